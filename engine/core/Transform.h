@@ -1,0 +1,68 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent. Every object has one.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  Transform() = default;
+  Transform(const Transform& other);
+
+  // Local values, relative to the parent.
+  Vec2 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+  float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec2 localScale() const { return localScale_; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  // Depth for sorting within a layer; not inherited.
+  float z() const { return z_; }
+  void SetZ(float z) { z_ = z; }
+
+  // World values.
+  Vec2 position() const;
+  void SetPosition(Vec2 world);
+  float rotation() const;
+  void SetRotation(float degrees);
+  Vec2 lossyScale() const;
+
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+  Vec2 TransformDirection(Vec2 local) const;
+  Vec2 right() const { return TransformDirection({1, 0}).Normalized(); }
+  Vec2 up() const { return TransformDirection({0, 1}).Normalized(); }
+  void Translate(Vec2 delta) { SetPosition(position() + delta); }
+
+  // Hierarchy. A child keeps its world position when `keepWorld` is true.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent, bool keepWorld = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  Transform* root();
+  // The direct child with this name, or the descendant at a path of child names ("a/b/c").
+  Transform* Find(std::string_view nameOrPath) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  void DetachFromParent();
+
+  Vec2 localPosition_{};
+  float localRotation_ = 0.f;
+  Vec2 localScale_{1.f, 1.f};
+  float z_ = 0.f;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine
