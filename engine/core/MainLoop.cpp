@@ -88,16 +88,22 @@ void MainLoop::ResetForTests() {
   quitRequested_ = false;
 }
 
+void HeadlessDriver::Frame() {
+  Input::BeginFrame();
+  if (script_) script_->Apply(Time::frameCount() + 1);
+  MainLoop::RunFrame(frameSeconds_);
+}
+
 uint64_t HeadlessDriver::Run(uint64_t frames) {
   uint64_t n = 0;
-  for (; n < frames && !MainLoop::quitRequested(); ++n) MainLoop::RunFrame(frameSeconds_);
+  for (; n < frames && !MainLoop::quitRequested(); ++n) Frame();
   return n;
 }
 
 bool HeadlessDriver::RunUntil(const std::function<bool()>& done, uint64_t maxFrames) {
   for (uint64_t n = 0; n < maxFrames && !MainLoop::quitRequested(); ++n) {
     if (done()) return true;
-    MainLoop::RunFrame(frameSeconds_);
+    Frame();
   }
   return done();
 }

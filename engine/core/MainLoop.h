@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Input.h"
+
 namespace engine {
 
 enum class LoopPhase : uint8_t { FrameBegin, FixedStep, PreUpdate, PostLateUpdate, Render, FrameEnd, Count };
@@ -43,6 +45,8 @@ class MainLoop {
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(int framesPerSecond = 60) : frameSeconds_(1.0 / framesPerSecond) {}
+  // Input applied at the start of each frame (by frame number); may be null.
+  void SetScript(const InputScript* script) { script_ = script; }
   // Runs `frames` frames, or until a quit is asked for; returns the frames run.
   uint64_t Run(uint64_t frames);
   // Runs frames until `done` is true or `maxFrames` have run; returns whether `done` became true.
@@ -51,6 +55,8 @@ class HeadlessDriver {
 
  private:
   double frameSeconds_;
+  const InputScript* script_ = nullptr;
+  void Frame();
 };
 
 }  // namespace engine
