@@ -27,6 +27,16 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+struct InputState {
+  bool held[static_cast<size_t>(Key::Count)] = {};
+  bool down[static_cast<size_t>(Key::Count)] = {};
+  bool up[static_cast<size_t>(Key::Count)] = {};
+  std::vector<Touch> touches;
+  Vec2 mouse;
+  bool mouseHeld = false, mouseDown = false, mouseUp = false;
+  float scroll = 0.f;
+};
+
 class Input {
  public:
   static bool GetKey(Key k) { return k < Key::Count && s_.held[static_cast<size_t>(k)]; }
@@ -55,15 +65,7 @@ class Input {
   static void Reset() { s_ = State{}; }
 
  private:
-  struct State {
-    bool held[static_cast<size_t>(Key::Count)] = {};
-    bool down[static_cast<size_t>(Key::Count)] = {};
-    bool up[static_cast<size_t>(Key::Count)] = {};
-    std::vector<Touch> touches;
-    Vec2 mouse;
-    bool mouseHeld = false, mouseDown = false, mouseUp = false;
-    float scroll = 0.f;
-  };
+  using State = InputState;
   static inline State s_{};
 };
 
