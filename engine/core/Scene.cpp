@@ -461,7 +461,13 @@ void SceneManager::QueueDestroy(GameObject& object, double atGameTime) {
     s.timed.push_back({Ref<GameObject>(&object), atGameTime});
     return;
   }
-  object.life()->destroying = true;
+  // Everything in it stops taking calls now; the hooks run at the end of the frame.
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) {
+    o->life()->destroying = true;
+    for (auto& c : o->components_) c->life()->destroying = true;
+  }
   s.destroyQueue.emplace_back(&object);
 }
 

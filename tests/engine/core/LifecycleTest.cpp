@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "engine/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> Take() {
+  auto l = Journal::lines();
+  Journal::lines().clear();
+  return l;
+}
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST_F(CoreTest, HooksRunInDocumentedOrder) {
+  Journal::lines().clear();
+  auto& o = GameObject::Create("a");
+  o.AddComponent<Recorder>("a");
+  EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (V{"a.Start", "a.Update"}));
+  o.SetActive(false);
+  EXPECT_EQ(Take(), (V{"a.OnDisable"}));
+  Frames(1);
+  EXPECT_TRUE(Take().empty());
+  o.SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.OnEnable"}));
+  Destroy(&o);
+  EXPECT_TRUE(Take().empty());  // end of frame
+  Frames(1);
+  EXPECT_EQ(Take(), (V{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(CoreTest, InactiveObjectAwakesWhenFirstActivated) {
+  Journal::lines().clear();
+  auto& o = GameObject::Create("a");
+  o.SetActive(false);
+  o.AddComponent<Recorder>("a");
+  EXPECT_TRUE(Take().empty());
+  o.SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(CoreTest, DestroyedObjectReadsAsEmptyEverywhere) {
+  auto& o = GameObject::Create("a");
+  auto& r = o.AddComponent<Recorder>();
+  Ref<GameObject> ro(&o);
+  Ref<Recorder> rc(&r);
+  Ref<GameObject> empty;
+  Destroy(&o);
+  EXPECT_TRUE(ro);  // deferred: still there during this frame
+  Frames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  EXPECT_TRUE(ro == empty);
+  EXPECT_TRUE(rc == nullptr);
+}
+
+TEST_F(CoreTest, DestroyImmediateRunsHooksAtOnceAndChildrenGoToo) {
+  Journal::lines().clear();
+  auto& parent = GameObject::Create("p");
+  parent.AddComponent<Recorder>("p");
+  auto& child = GameObject::Create("c", &parent.transform());
+  child.AddComponent<Recorder>("c");
+  Take();
+  Ref<GameObject> rc(&child);
+  DestroyImmediate(&parent);
+  EXPECT_EQ(Take(), (V{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+  EXPECT_FALSE(rc);
+  Frames(1);  // memory released without touching freed objects
+}
+
+TEST_F(CoreTest, SingleSceneLoadDestroysOldObjectsBeforeNewCreationHooks) {
+  Journal::lines().clear();
+  SceneManager::Register("A", 0, [](Scene&) { GameObject::Create("a").AddComponent<Recorder>("a"); });
+  SceneManager::Register("B", 1, [](Scene&) { GameObject::Create("b").AddComponent<Recorder>("b"); });
+  SceneManager::LoadScene("A");
+  Take();
+  SceneManager::LoadScene("B");
+  EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "B");
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+namespace {
+struct Seeker : Component {
+  Recorder* seen = nullptr;
+  void Awake() override { seen = SceneManager::FindObjectOfType<Recorder>(); }
+};
+}  // namespace
+
+TEST_F(CoreTest, SearchFromCreationHookFindsObjectsNotYetAwake) {
+  Seeker* seeker = nullptr;
+  SceneManager::Register("S", 0, [&](Scene&) {
+    seeker = &GameObject::Create("seeker").AddComponent<Seeker>();
+    GameObject::Create("target").AddComponent<Recorder>("t");
+  });
+  SceneManager::LoadScene("S");
+  ASSERT_NE(seeker, nullptr);
+  EXPECT_NE(seeker->seen, nullptr);
+}
+
+TEST_F(CoreTest, SurvivingObjectsOutliveSingleLoads) {
+  SceneManager::Register("A", 0, {});
+  SceneManager::Register("B", 1, {});
+  SceneManager::LoadScene("A");
+  auto& keep = GameObject::Create("keep");
+  auto& lose = GameObject::Create("lose");
+  SceneManager::DontDestroyOnLoad(keep);
+  Ref<GameObject> rk(&keep), rl(&lose);
+  SceneManager::LoadScene("B");
+  Frames(1);
+  EXPECT_TRUE(rk);
+  EXPECT_FALSE(rl);
+  EXPECT_EQ(SceneManager::FindObjectOfType<Transform>()->gameObject().name(), "keep");
+}
+
+TEST_F(CoreTest, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
+  SceneManager::Register("A", 0, {});
+  auto op = SceneManager::LoadSceneAsync("A");
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  Frames(5);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(SceneManager::GetSceneByName("A"), nullptr);
+  op->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(SceneManager::GetSceneByName("A"), nullptr);
+}
+
+TEST_F(CoreTest, RunTimeScenesHoldMovedObjectsAndUnloadWithThem) {
+  Scene* cache = SceneManager::CreateScene("UnitsScene");
+  auto& o = GameObject::Create("pooled");
+  SceneManager::MoveGameObjectToScene(o, *cache);
+  EXPECT_EQ(o.scene(), cache);
+  Ref<GameObject> r(&o);
+  SceneManager::UnloadScene(cache);
+  Frames(1);
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(cache->isLoaded());
+}
+
+TEST_F(CoreTest, PrefabInstancesKnowTheirTemplateAndRunHooksAfterBuild) {
+  Journal::lines().clear();
+  Prefab p("Bullet", [](GameObject& o) {
+    o.AddComponent<Recorder>("x");
+    GameObject::Create("child", &o.transform()).AddComponent<Recorder>("y");
+  });
+  auto& a = Instantiate(p, Vec2{3, 4});
+  EXPECT_EQ(Take(), (V{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable"}));
+  EXPECT_EQ(a.prefab(), &p);
+  EXPECT_EQ(a.transform().position(), (Vec2{3, 4}));
+  auto& copy = Instantiate(a);
+  EXPECT_EQ(copy.prefab(), &p);
+  EXPECT_EQ(copy.transform().childCount(), 1);
+}
+
+TEST_F(CoreTest, TransformHierarchyComposesAndKeepsWorldOnReparent) {
+  auto& p = GameObject::Create("p");
+  p.transform().SetLocalPosition({10, 0});
+  p.transform().SetLocalScale({2, 2});
+  auto& c = GameObject::Create("c", &p.transform());
+  c.transform().SetLocalPosition({1, 1});
+  EXPECT_EQ(c.transform().position(), (Vec2{12, 2}));
+  c.transform().SetParent(nullptr, true);
+  EXPECT_EQ(c.transform().position(), (Vec2{12, 2}));
+  EXPECT_EQ(c.transform().localScale(), (Vec2{2, 2}));
+  auto& d = GameObject::Create("d", &p.transform());
+  GameObject::Create("e", &d.transform());
+  EXPECT_NE(p.transform().Find("d/e"), nullptr);
+  EXPECT_EQ(p.transform().Find("e"), nullptr);  // a plain name looks at direct children only
+}
+
+namespace {
+struct Spawner : Component {
+  int updates = 0;
+  void Update() override {
+    if (updates++ == 0) GameObject::Create("late").AddComponent<Recorder>("late");
+  }
+};
+}  // namespace
+
+TEST_F(CoreTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  Journal::lines().clear();
+  GameObject::Create("s").AddComponent<Spawner>();
+  Frames(1);
+  EXPECT_EQ(Take(), (V{"late.Awake", "late.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (V{"late.Start", "late.Update"}));
+}
+
+TEST_F(CoreTest, FixedStepsFollowGameTimeAndCatchUpIsCapped) {
+  struct Fixed : Component {
+    int n = 0;
+    void FixedUpdate() override { ++n; }
+  };
+  auto& f = GameObject::Create("f").AddComponent<Fixed>();
+  Frames(1, 0.0);  // Start
+  Frames(50, 0.02);
+  EXPECT_EQ(f.n, 50);
+  Time::SetTimeScale(0.f);
+  Frames(10, 0.02);
+  EXPECT_EQ(f.n, 50);
+  Time::SetTimeScale(1.f);
+  const int before = f.n;
+  Frames(1, 5.0);  // a stalled frame counts as at most maximumDeltaTime
+  EXPECT_LE(f.n - before, MainLoop::maxFixedStepsPerFrame);
+  EXPECT_LE(Time::deltaTime(), Time::maximumDeltaTime());
+}
