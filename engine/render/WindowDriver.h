@@ -1,0 +1,64 @@
+#pragma once
+// The desktop driver: an SDL window showing the reference screen letterboxed, frames paced at
+// Time::targetFrameRate (the main loop runs the fixed steps inside each frame), SDL events fed
+// into Input (keys, the mouse as touch 0, touches as 1 and up; positions in reference pixels,
+// origin bottom-left), and a quit when the window is closed.
+//
+//   auto window = engine::WindowDriver::TryCreate();   // null without a display
+//   if (window) window->Run(); else engine::HeadlessDriver(60).Run(frames);
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Arena";
+  int width = 450, height = 800;
+  bool resizable = true;
+  bool vsync = false;
+  bool hidden = false;  // tests
+};
+
+class WindowDriver {
+ public:
+  // True when DISPLAY or WAYLAND_DISPLAY is set.
+  static bool DisplayAvailable();
+  // Opens the window and its renderer and installs the render system; null (logged) when there is
+  // no display or SDL cannot open a window.
+  static std::unique_ptr<WindowDriver> TryCreate(const WindowOptions& options = {});
+  ~WindowDriver();
+  WindowDriver(const WindowDriver&) = delete;
+  WindowDriver& operator=(const WindowDriver&) = delete;
+
+  // Runs frames until the window is closed or a quit is asked for (or `maxFrames` ran, when not 0);
+  // returns the frames run.
+  uint64_t Run(uint64_t maxFrames = 0);
+  // One frame of `seconds` without pacing (tests).
+  void Step(double seconds);
+  // Feeds waiting SDL events to Input; false once the window was closed.
+  bool PumpEvents();
+
+  Renderer& renderer() { return *renderer_; }
+  SDL_Window* window() const { return window_; }
+  bool closed() const { return closed_; }
+
+ private:
+  WindowDriver() = default;
+  void HandleEvent(const SDL_Event& e);
+  Vec2 WindowToScreen(float x, float y) const;
+  int FingerSlot(int64_t fingerId, bool add);
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool closed_ = false;
+  int64_t fingers_[10] = {};
+  bool fingerUsed_[10] = {};
+};
+
+}  // namespace engine
