@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/services/Assets.h"
-#include "engine/services/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/services/WorkerThread.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include "engine/services/CurlTransport.h"
-#include "engine/services/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 
 namespace engine {
 namespace {

@@ -20,12 +20,10 @@ namespace engine {
 namespace {
 
 struct MemoryBackend {
-  static constexpr bool kPersistent = false;
   std::unique_ptr<KeyValueStore> Open(const test::TempDir&) { return MakeMemoryStore(); }
 };
 
 struct SqliteBackend {
-  static constexpr bool kPersistent = true;
   std::unique_ptr<KeyValueStore> Open(const test::TempDir& dir) { return OpenSqliteStore(dir / "prefs.db"); }
 };
 
@@ -161,27 +159,26 @@ TYPED_TEST(KeyValueStoreContract, AtomicallyAppliesAllOrNothing) {
   EXPECT_EQ(s.GetInt("counter"), 4);
 }
 
-TYPED_TEST(KeyValueStoreContract, ReopenedStoreKeepsWhatWasWritten) {
-  if constexpr (!TypeParam::kPersistent) {
-    GTEST_SKIP() << "memory store keeps nothing across a reopen";
-  } else {
-    this->store->SetInt("MaxWave", 17);
-    this->store->SetString("save", "<PlayerSave />");
-    this->store->SetFloat("GameSpeed", 1.5f);
-    this->store.reset();
-    auto reopened = this->backend.Open(this->dir);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetInt("MaxWave"), 17);
-    EXPECT_EQ(reopened->GetString("save"), "<PlayerSave />");
-    EXPECT_EQ(reopened->GetFloat("GameSpeed"), 1.5f);
-  }
-}
-
 class SqliteStoreFile : public ::testing::Test {
  protected:
   test::TempDir dir;
   std::string path = dir / "prefs.db";
 };
+
+TEST_F(SqliteStoreFile, ReopenedStoreKeepsWhatWasWritten) {
+  {
+    auto store = OpenSqliteStore(path);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("MaxWave", 17);
+    store->SetString("save", "<PlayerSave />");
+    store->SetFloat("GameSpeed", 1.5f);
+  }
+  auto reopened = OpenSqliteStore(path);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("MaxWave"), 17);
+  EXPECT_EQ(reopened->GetString("save"), "<PlayerSave />");
+  EXPECT_EQ(reopened->GetFloat("GameSpeed"), 1.5f);
+}
 
 TEST_F(SqliteStoreFile, RunsInWalMode) {
   auto store = OpenSqliteStore(path);
