@@ -1,0 +1,110 @@
+#pragma once
+// Dense storage of the trigger areas of one world, shared by the world and its overlap backends.
+// Slots are reused; a slot's generation grows when it is released, which makes old handles stale.
+// World geometry (bounds, circle centre, convex pieces) is refreshed by `UpdateWorld`.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/Geometry2D.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine::physics_detail {
+
+enum DirtyBits : uint8_t {
+  kDirtyPose = 1 << 0,
+  kDirtyShape = 1 << 1,
+  kDirtyLayer = 1 << 2,
+  kDirtyActivity = 1 << 3,
+};
+
+struct AreaRecord {
+  uint32_t generation = 1;
+  bool alive = false;       // created and not destroyed
+  bool enabled = false;
+  bool solid = false;
+  bool shapeValid = false;  // the shape has a usable outline
+  bool active = false;      // known to the backend: alive, enabled, with finite, usable geometry
+  bool inDirtyList = false;
+  bool inBodyList = false;
+  uint8_t dirty = 0;
+  AreaShape shape = AreaShape::Circle;
+  BodyType body = BodyType::None;
+  uint8_t layer = 0;
+  void* userData = nullptr;
+  TriggerListener* listener = nullptr;
+  Vec2 position;
+  float rotation = 0.f;
+  Vec2 scale{1.f, 1.f};
+  Vec2 offset;
+  Vec2 velocity;
+  float radius = 0.f;
+  Vec2 size;
+  // Box and polygon: local pieces (before offset, scale and pose) in `localPieces`, mirrored by
+  // `worldPieces`; polygon outline in `outlines`.
+  uint32_t pieceFirst = 0, pieceCount = 0, pieceCapacity = 0;
+  uint32_t outlineFirst = 0, outlineCount = 0, outlineCapacity = 0;
+  // World geometry.
+  Vec2 worldCenter;
+  float worldRadius = 0.f;
+  geom::Aabb bounds;
+  uint32_t activeSlot = 0;
+  uint32_t bodySlot = 0;
+};
+
+class AreaStore {
+ public:
+  // A fresh or reused slot, alive, with its generation set.
+  uint32_t Allocate();
+  // Makes the slot reusable and its handles stale.
+  void Release(uint32_t index);
+  bool IsCurrent(AreaId id) const {
+    return id.index < records.size() && records[id.index].generation == id.generation && records[id.index].alive;
+  }
+  AreaId IdOf(uint32_t index) const { return {index, records[index].generation}; }
+
+  // Shape storage; false when the outline has no area (the shape is then unusable).
+  void SetCircle(uint32_t index, float radius);
+  void SetBox(uint32_t index, Vec2 size);
+  bool SetPolygon(uint32_t index, std::span<const Vec2> points);
+
+  // Recomputes world geometry from pose, scale and shape; false when it is not finite.
+  bool UpdateWorld(uint32_t index);
+  // A local piece with offset and scale applied (counter-clockwise also under a mirroring scale).
+  geom::ConvexPiece ScaledPiece(uint32_t index, uint32_t piece) const;
+  // Circle centre and radius with offset and scale applied, before the pose.
+  Vec2 ScaledCircleCenter(uint32_t index) const;
+  float ScaledRadius(uint32_t index) const;
+
+  // Exact tests on world geometry.
+  bool Overlap(uint32_t a, uint32_t b) const;
+  bool OverlapCircle(uint32_t a, Vec2 c, float r) const;
+  bool OverlapPiece(uint32_t a, const geom::ConvexPiece& p) const;
+  bool ContainsPoint(uint32_t a, Vec2 p) const;
+  OutlineDistance DistanceToOutline(uint32_t a, Vec2 p) const;
+
+  std::span<const geom::ConvexPiece> WorldPieces(uint32_t index) const {
+    const AreaRecord& r = records[index];
+    return {worldPieces.data() + r.pieceFirst, r.pieceCount};
+  }
+
+  std::vector<AreaRecord> records;
+  std::vector<uint32_t> epochs;      // grows when an area's contacts must end (disable, destroy)
+  std::vector<uint8_t> wantsStay;
+  std::vector<geom::ConvexPiece> localPieces;
+  std::vector<geom::ConvexPiece> worldPieces;
+  std::vector<Vec2> outlines;
+
+ private:
+  void ReservePieces(AreaRecord& r, uint32_t count);
+  void ReserveOutline(AreaRecord& r, uint32_t count);
+  void CompactPools();
+
+  std::vector<uint32_t> free_;
+  std::vector<Vec2> scratchOutline_;
+  std::vector<geom::ConvexPiece> scratchPieces_;
+  uint64_t wastedPieces_ = 0;
+  uint64_t wastedOutline_ = 0;
+};
+
+}  // namespace engine::physics_detail

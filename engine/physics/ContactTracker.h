@@ -1,0 +1,48 @@
+#pragma once
+// Turns each step's set of overlapping pairs into enter, stay and exit contacts by comparing it
+// with the previous step's set. A pair remembers the contact epochs of its two areas: when one of
+// them was disabled or destroyed since, the old contact ends (exit) even if the pair still
+// overlaps, and a new one begins (enter). Each pair also remembers which of its two sides was told
+// of the enter, so that only those sides hear the exit.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine::physics_detail {
+
+class ContactTracker {
+ public:
+  static constexpr uint8_t kToldLow = 1;
+  static constexpr uint8_t kToldHigh = 2;
+
+  struct Pair {
+    uint64_t key;
+    uint32_t epochLow, epochHigh;
+    uint8_t told;
+  };
+  struct Event {
+    uint64_t key;
+    uint32_t epochLow, epochHigh;
+    uint32_t pair;  // index into the current pairs (enter, stay)
+    uint8_t told;   // exits: the sides that heard the enter
+  };
+
+  // `pairs`: this step's overlapping pairs, sorted and without repeats.
+  void Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
+
+  const std::vector<Event>& exits() const { return exits_; }
+  const std::vector<Event>& enters() const { return enters_; }
+  const std::vector<Event>& stays() const { return stays_; }
+  Pair& pair(uint32_t index) { return current_[index]; }
+  size_t pairCount() const { return current_.size(); }
+
+ private:
+  void Begin(uint64_t key, std::span<const uint32_t> epochs);
+  void End(const Pair& p);
+
+  std::vector<Pair> previous_;
+  std::vector<Pair> current_;
+  std::vector<Event> exits_, enters_, stays_;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,37 @@
+#pragma once
+// What a world asks of the structure that finds overlapping areas. The world tells it which
+// areas are active and when their geometry or layer changed (always after refreshing the world
+// geometry in the store); it answers with the overlapping pairs and with candidates for queries.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/AreaStore.h"
+#include "engine/physics/CollisionLayers.h"
+
+namespace engine::physics_detail {
+
+// Key of an unordered pair of slots: the lower index in the high half.
+constexpr uint64_t PairKey(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+constexpr uint32_t PairLow(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+constexpr uint32_t PairHigh(uint64_t key) { return static_cast<uint32_t>(key); }
+
+class TriggerBackend {
+ public:
+  virtual ~TriggerBackend() = default;
+  virtual void Add(uint32_t index) = 0;
+  virtual void Remove(uint32_t index) = 0;
+  // Pose moved only / shape or scale changed.
+  virtual void Moved(uint32_t index) = 0;
+  virtual void Reshaped(uint32_t index) = 0;
+  virtual void LayerChanged(uint32_t index) = 0;
+  virtual void MatrixChanged() = 0;
+  // Appends every pair of active areas whose layers collide and whose shapes overlap, as pair
+  // keys, in any order; a pair may be given more than once.
+  virtual void FindPairs(std::vector<uint64_t>& out) = 0;
+  // Appends active areas whose bounds may overlap `box`; an area may be given more than once.
+  virtual void Query(const geom::Aabb& box, std::vector<uint32_t>& out) = 0;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,445 @@
+// The trigger world's contract, run on both overlap backends.
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+
+namespace engine {
+namespace {
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+void PrintTo(PhysicsWorld2D::Backend b, std::ostream* os) { *os << (b == PhysicsWorld2D::Backend::Grid ? "Grid" : "Box2D"); }
+
+namespace {
+
+const char* PhaseName(TriggerPhase p) {
+  switch (p) {
+    case TriggerPhase::Enter: return "enter";
+    case TriggerPhase::Stay: return "stay";
+    case TriggerPhase::Exit: return "exit";
+  }
+  return "?";
+}
+
+// A named area owner; every contact it hears goes to one shared log as "self phase other".
+struct Owner : TriggerListener {
+  Owner(std::string n, std::vector<std::string>& log) : name(std::move(n)), log_(&log) {}
+  std::string name;
+  std::function<void(const TriggerContact&)> onEnter;
+  void Record(const TriggerContact& c) {
+    const auto* other = static_cast<const Owner*>(c.otherUserData);
+    log_->push_back(name + " " + PhaseName(c.phase) + " " + (other ? other->name : "?"));
+  }
+  void OnAreaEnter(const TriggerContact& c) override {
+    Record(c);
+    if (onEnter) onEnter(c);
+  }
+  void OnAreaStay(const TriggerContact& c) override { Record(c); }
+  void OnAreaExit(const TriggerContact& c) override { Record(c); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+class TriggerContract : public ::testing::TestWithParam<PhysicsWorld2D::Backend> {
+ protected:
+  TriggerContract() : world(Options()) {}
+  static PhysicsWorld2D::Options Options() {
+    PhysicsWorld2D::Options o;
+    o.backend = GetParam();
+    return o;
+  }
+
+  // Owners are held by pointer so that their addresses stay put.
+  Owner& MakeOwner(const std::string& name) {
+    owners.push_back(std::make_unique<Owner>(name, log));
+    return *owners.back();
+  }
+  AreaId Add(const std::string& name, AreaDesc desc) {
+    Owner& o = MakeOwner(name);
+    desc.userData = &o;
+    desc.listener = &o;
+    return world.CreateArea(desc);
+  }
+  AreaId Circle(const std::string& name, Vec2 at, float r = 10.f, int layer = 0) {
+    return Add(name, AreaDesc::Circle(r, at, layer));
+  }
+  // Whether two areas, alone in a fresh world (with these layers), hear each other at the first step.
+  static bool TouchAlone(AreaDesc a, AreaDesc b, const CollisionLayers* layers = nullptr) {
+    PhysicsWorld2D alone(Options());
+    if (layers) alone.layers() = *layers;
+    std::vector<std::string> seen;
+    Owner oa("a", seen), ob("b", seen);
+    a.listener = &oa;
+    a.userData = &oa;
+    b.listener = &ob;
+    b.userData = &ob;
+    alone.CreateArea(a);
+    alone.CreateArea(b);
+    alone.Step(1.f / 60);
+    return !seen.empty();
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(log);
+    return out;
+  }
+
+  PhysicsWorld2D world;
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<Owner>> owners;
+};
+
+TEST_P(TriggerContract, ContactsComeAfterTheStepInPhaseThenSlotOrder) {
+  const AreaId a = Circle("a", {0, 0});
+  const AreaId b = Circle("b", {15, 0});
+  Circle("c", {-15, 0});
+  const AreaId d = Circle("d", {100, 0});
+  world.SetReportStay(a, true);
+  EXPECT_TRUE(Take().empty()) << "nothing is told before a step";
+
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a enter b", "b enter a", "a enter c", "c enter a"}));
+
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a stay b", "a stay c"})) << "stays only to the area that asked";
+
+  // One step with an exit, an enter and a stay: exits first, then enters, then stays.
+  world.SetPosition(b, {200, 0});
+  world.SetPosition(d, {0, 15});
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b", "b exit a", "a enter d", "d enter a", "a stay c"}));
+}
+
+TEST_P(TriggerContract, EveryOverlapIsFoundBeforeAnyListenerRuns) {
+  Circle("hit", {0, 0}, 5);
+  Circle("u1", {12, 0});
+  const AreaId u2 = Circle("u2", {-12, 0});
+  // u1 moves u2 away and asks for a step while being told; neither changes this delivery.
+  owners[1]->onEnter = [&](const TriggerContact&) {
+    world.SetPosition(u2, {500, 0});
+    world.Step(1.f / 60);
+  };
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"hit enter u1", "u1 enter hit", "hit enter u2", "u2 enter hit"}));
+  owners[1]->onEnter = nullptr;
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"hit exit u2", "u2 exit hit"}));
+}
+
+TEST_P(TriggerContract, DisablingEndsContactsAtTheNextStepAndEnablingStartsThemAgain) {
+  const AreaId a = Circle("a", {0, 0});
+  Circle("b", {5, 0});
+  world.Step(1.f / 60);
+  Take();
+
+  world.SetEnabled(a, false);
+  EXPECT_TRUE(Take().empty());
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b", "b exit a"})) << "a disabled area hears its own exit";
+  world.Step(1.f / 60);
+  EXPECT_TRUE(Take().empty());
+
+  world.SetEnabled(a, true);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a enter b", "b enter a"})) << "enabling while overlapping gives an enter";
+
+  // Off and on again between two steps still ends the old contact and starts a new one.
+  world.SetEnabled(a, false);
+  world.SetEnabled(a, true);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b", "b exit a", "a enter b", "b enter a"}));
+}
+
+TEST_P(TriggerContract, AreaCreatedDisabledOverOthersEntersWhenEnabled) {
+  AreaDesc desc = AreaDesc::Box({40, 40}, {0, 0});
+  desc.enabled = false;
+  const AreaId box = Add("box", desc);
+  Circle("c", {10, 10});
+  world.Step(1.f / 60);
+  EXPECT_TRUE(Take().empty());
+  world.SetEnabled(box, true);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"box enter c", "c enter box"}));
+}
+
+TEST_P(TriggerContract, DestroyingEndsContactsForTheOtherSideOnly) {
+  Circle("a", {0, 0});
+  const AreaId b = Circle("b", {5, 0});
+  world.Step(1.f / 60);
+  Take();
+
+  ASSERT_TRUE(world.DestroyArea(b));
+  EXPECT_FALSE(world.IsValid(b));
+  EXPECT_TRUE(Take().empty());
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b"})) << "the exit names the destroyed owner; it hears nothing itself";
+
+  // The slot is reused after that step; the old handle stays stale and cannot touch the new area.
+  const AreaId again = Circle("again", {5, 0});
+  EXPECT_EQ(again.index, b.index);
+  EXPECT_NE(again.generation, b.generation);
+  EXPECT_FALSE(world.SetPosition(b, {1000, 0}));
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a enter again", "again enter a"}));
+}
+
+TEST_P(TriggerContract, AreaDisabledDuringDeliveryGetsNoFurtherEnters) {
+  // A projectile touching two units in one step hits only the first: the first unit's listener
+  // retires it, so the second never hears of it, and only the first hears the exit.
+  const AreaId shot = Circle("shot", {0, 0}, 5);
+  Circle("u1", {12, 0});
+  Circle("u2", {-12, 0});
+  owners[1]->onEnter = [&](const TriggerContact&) { world.SetEnabled(shot, false); };
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"shot enter u1", "u1 enter shot"}));
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"shot exit u1", "u1 exit shot"}));
+}
+
+TEST_P(TriggerContract, AreaDestroyedDuringDeliveryIsReleasedSafely) {
+  Circle("a", {0, 0});
+  const AreaId b = Circle("b", {5, 0});
+  Circle("c", {-5, 0});
+  owners[0]->onEnter = [&](const TriggerContact& contact) {
+    if (contact.other == b) world.DestroyArea(b);
+  };
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a enter b", "a enter c", "c enter a"}));
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b"}));
+  EXPECT_EQ(world.AreaCount(), 2u);
+}
+
+TEST_P(TriggerContract, TeleportedAreaIsTestedAgain) {
+  const AreaId a = Circle("a", {1000, 1000});
+  Circle("b", {0, 0});
+  world.Step(1.f / 60);
+  EXPECT_TRUE(Take().empty());
+  world.SetPosition(a, {3, 3});
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a enter b", "b enter a"}));
+  world.SetPosition(a, {-5000, 200});
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b", "b exit a"}));
+  // Away and back between two steps: the contact simply goes on.
+  world.SetPosition(a, {3, 3});
+  world.Step(1.f / 60);
+  Take();
+  world.SetPosition(a, {9000, 0});
+  world.SetPosition(a, {3, 3});
+  world.Step(1.f / 60);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_P(TriggerContract, LayerMatrixDecidesWhichAreasTouch) {
+  CollisionLayers& layers = world.layers();
+  ASSERT_TRUE(layers.SetName(8, "Hit"));
+  ASSERT_TRUE(layers.SetName(9, "Hurt"));
+  ASSERT_TRUE(layers.SetName(10, "Pickup"));
+  const int hit = layers.IndexOf("Hit"), hurt = layers.IndexOf("Hurt"), pickup = layers.IndexOf("Pickup");
+  for (int l : {hit, hurt, pickup}) layers.SetCollidesWithAll(l, false);
+  layers.SetCollides(hit, hurt, true);
+  layers.SetCollides(pickup, pickup, true);
+
+  struct Case {
+    int a, b;
+    bool touch;
+  };
+  const Case cases[] = {
+      {hit, hurt, true},  {hurt, hit, true},      {hit, hit, false}, {hurt, hurt, false},
+      {hit, pickup, false}, {pickup, pickup, true}, {0, 0, true},      {0, hit, false},
+  };
+  // Every row alone in a world of its own, with the same layer table.
+  for (const Case& c : cases)
+    EXPECT_EQ(TouchAlone(AreaDesc::Circle(10, {0, 0}, c.a), AreaDesc::Circle(10, {5, 0}, c.b), &layers), c.touch)
+        << "layers " << c.a << " and " << c.b;
+}
+
+TEST_P(TriggerContract, LayerChangesAtRunTimeEndOrStartContacts) {
+  CollisionLayers& layers = world.layers();
+  layers.SetName(3, "Ghost");
+  layers.SetCollides(3, 0, false);
+  const AreaId a = Circle("a", {0, 0});
+  Circle("b", {5, 0});
+  world.Step(1.f / 60);
+  Take();
+  world.SetLayer(a, layers.IndexOf("Ghost"));
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a exit b", "b exit a"}));
+  layers.SetCollides(3, 0, true);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"a enter b", "b enter a"}));
+  EXPECT_FALSE(world.SetLayer(a, 32));
+  EXPECT_EQ(world.Layer(a), 3);
+}
+
+TEST_P(TriggerContract, SizeChangesAtRunTimeAreSeenByTheNextStep) {
+  const AreaId range = Circle("range", {0, 0}, 10);
+  Circle("unit", {50, 0}, 5);
+  world.Step(1.f / 60);
+  EXPECT_TRUE(Take().empty());
+  world.SetCircle(range, 60);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"range enter unit", "unit enter range"}));
+  EXPECT_FLOAT_EQ(world.WorldRadius(range), 60.f);
+  world.SetCircle(range, 30);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"range exit unit", "unit exit range"}));
+  world.SetScale(range, {2.f, 0.5f});  // a circle takes the larger scale
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"range enter unit", "unit enter range"}));
+  world.SetBox(range, {20, 20});  // 20 wide at scale 2 reaches x = 20; the unit starts at 45
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"range exit unit", "unit exit range"}));
+}
+
+// Shape pairs judged by each backend exactly as by the geometry.
+TEST_P(TriggerContract, ShapePairsOverlapExactly) {
+  const Vec2 ell[] = {{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}};  // concave, notch at top right
+  const Vec2 tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  struct Case {
+    const char* name;
+    AreaDesc a, b;
+    bool touch;
+  };
+  auto rotated = [](AreaDesc d, float deg) { d.rotation = deg; return d; };
+  auto offset = [](AreaDesc d, Vec2 o) { d.offset = o; return d; };
+  const Case cases[] = {
+      {"circles apart", AreaDesc::Circle(10, {0, 0}), AreaDesc::Circle(10, {20.5f, 0}), false},
+      {"circles close", AreaDesc::Circle(10, {0, 0}), AreaDesc::Circle(10, {19.5f, 0}), true},
+      {"circle near box corner", AreaDesc::Box({20, 20}, {0, 0}), AreaDesc::Circle(5, {14, 14}), false},
+      {"circle at box side", AreaDesc::Box({20, 20}, {0, 0}), AreaDesc::Circle(5, {14.5f, 0}), true},
+      {"rotated box reaches", rotated(AreaDesc::Box({20, 20}, {0, 0}), 45), AreaDesc::Circle(1, {14, 0}), true},
+      {"unrotated box does not", AreaDesc::Box({20, 20}, {0, 0}), AreaDesc::Circle(1, {12, 0}), false},
+      {"circle in ell notch", AreaDesc::Polygon(ell), AreaDesc::Circle(5, {25, 25}), false},
+      {"circle on ell arm", AreaDesc::Polygon(ell), AreaDesc::Circle(5, {25, 12}), true},
+      {"box in ell notch", AreaDesc::Polygon(ell), AreaDesc::Box({20, 20}, {28, 28}), false},
+      {"box over ell arm", AreaDesc::Polygon(ell), AreaDesc::Box({10, 10}, {35, 5}), true},
+      {"triangles apart", AreaDesc::Polygon(tri), AreaDesc::Polygon(tri, {5.5f, 5.5f}), false},
+      {"triangles cross", AreaDesc::Polygon(tri), AreaDesc::Polygon(tri, {4, 4}), true},
+      {"offset circle", offset(AreaDesc::Circle(5, {0, 0}), {30, 0}), AreaDesc::Circle(5, {38, 0}), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TouchAlone(c.a, c.b), c.touch) << c.name;
+}
+
+TEST_P(TriggerContract, QueriesSeeCurrentAreasSortedAndCountAllMatches) {
+  world.layers().SetName(4, "Units");
+  const LayerMask units = world.layers().MaskOf({"Units"});
+  const AreaId u0 = Circle("u0", {0, 0}, 10, 4);
+  const AreaId other = Circle("other", {2, 0}, 10, 0);
+  const AreaId u1 = Add("u1", AreaDesc::Box({10, 10}, {30, 0}, 4));
+  const AreaId u2 = Circle("u2", {-20, 0}, 5, 4);
+  const AreaId far = Circle("far", {500, 0}, 10, 4);
+
+  AreaId out[8];
+  int n = world.OverlapCircle({0, 0}, 27, units, out);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(out[0], u0);
+  EXPECT_EQ(out[1], u1);
+  EXPECT_EQ(out[2], u2);
+
+  // A short buffer gets the first matches; the count still tells all of them.
+  AreaId one[1];
+  EXPECT_EQ(world.OverlapCircle({0, 0}, 27, kAllLayers, one), 4);
+  EXPECT_EQ(one[0], u0);
+
+  // Changes since the last step are seen; disabled areas are not.
+  world.SetPosition(far, {0, 5});
+  world.SetEnabled(u0, false);
+  n = world.OverlapPoint({0, 4}, units, out);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(out[0], far);
+
+  n = world.OverlapBox({30, 0}, {4, 4}, 45, kAllLayers, out);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(out[0], u1);
+  EXPECT_EQ(world.OverlapPoint({5000, 5000}, kAllLayers, out), 0);
+  EXPECT_TRUE(world.AreaContainsPoint(other, {10, 0}));
+  EXPECT_FALSE(world.AreaContainsPoint(u0, {0, 0})) << "disabled";
+}
+
+TEST_P(TriggerContract, PolygonPointTestsAndOutlineDistance) {
+  const Vec2 ell[] = {{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}};
+  const AreaId a = Add("ell", AreaDesc::Polygon(ell, {100, 100}));
+  EXPECT_TRUE(world.AreaContainsPoint(a, {105, 135}));
+  EXPECT_FALSE(world.AreaContainsPoint(a, {125, 125}));
+
+  const OutlineDistance in = world.DistanceToOutline(a, {104, 120});
+  EXPECT_TRUE(in.inside);
+  EXPECT_NEAR(in.distance, 4.f, 1e-4f);
+  EXPECT_NEAR(in.closest.x, 100.f, 1e-4f);
+  const OutlineDistance notch = world.DistanceToOutline(a, {130, 125});
+  EXPECT_FALSE(notch.inside);
+  EXPECT_NEAR(notch.distance, 15.f, 1e-4f);
+
+  const Vec2 line[] = {{0, 0}, {10, 0}, {20, 0}};
+  const AreaId bad = Add("bad", AreaDesc::Polygon(line));
+  EXPECT_FALSE(world.SetPolygon(bad, line));
+  Circle("probe", {5, 0}, 3);
+  world.Step(1.f / 60);
+  EXPECT_TRUE(Take().empty()) << "an outline without area touches nothing";
+}
+
+TEST_P(TriggerContract, StaleHandlesAreRefused) {
+  const AreaId a = Circle("a", {0, 0});
+  ASSERT_TRUE(world.DestroyArea(a));
+  EXPECT_FALSE(world.DestroyArea(a));
+  EXPECT_FALSE(world.SetPosition(a, {1, 1}));
+  EXPECT_FALSE(world.SetEnabled(a, true));
+  EXPECT_FALSE(world.SetCircle(a, 4));
+  EXPECT_FALSE(world.SetLayer(a, 1));
+  EXPECT_EQ(world.UserData(a), nullptr);
+  EXPECT_FALSE(world.IsValid(AreaId{}));
+  EXPECT_FALSE(world.SetPosition(AreaId{77, 1}, {0, 0}));
+  EXPECT_EQ(world.AreaCount(), 0u);
+}
+
+TEST_P(TriggerContract, BodiesMoveByVelocityAndSolidCirclesPushApart) {
+  AreaDesc player = AreaDesc::Circle(10, {0, 0});
+  player.body = BodyType::Kinematic;
+  player.velocity = {60, 0};
+  const AreaId p = Add("player", player);
+  world.Step(0.5f);
+  EXPECT_FLOAT_EQ(world.Position(p).x, 30.f);
+
+  // Two dynamic solids share the push; a kinematic solid is not moved by a dynamic one.
+  AreaDesc m = AreaDesc::Circle(10, {200, 0});
+  m.solid = true;
+  m.body = BodyType::Dynamic;
+  const AreaId m1 = Add("m1", m);
+  m.position = {216, 0};
+  const AreaId m2 = Add("m2", m);
+  AreaDesc wall = AreaDesc::Circle(10, {300, 0});
+  wall.solid = true;
+  wall.body = BodyType::Kinematic;
+  const AreaId w = Add("wall", wall);
+  m.position = {318, 0};
+  const AreaId m3 = Add("m3", m);
+  // A trigger over the solids still hears them.
+  Circle("zone", {300, 0}, 5);
+  world.Step(1.f / 60);
+  EXPECT_NEAR(world.Position(m1).x, 198.f, 1e-4f);
+  EXPECT_NEAR(world.Position(m2).x, 218.f, 1e-4f);
+  EXPECT_FLOAT_EQ(world.Position(w).x, 300.f);
+  EXPECT_NEAR(world.Position(m3).x, 320.f, 1e-4f);
+  EXPECT_EQ(Take(), (Log{"wall enter zone", "zone enter wall"})) << "solid against solid raises no contact";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TriggerContract,
+                         ::testing::Values(PhysicsWorld2D::Backend::Grid, PhysicsWorld2D::Backend::Box2D),
+                         [](const auto& info) {
+                           return info.param == PhysicsWorld2D::Backend::Grid ? std::string("Grid") : std::string("Box2D");
+                         });
+
+}  // namespace
+}  // namespace engine
