@@ -1,0 +1,403 @@
+#include "data/SaveManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/CurrentSettings.h"
+#include "data/EnumNames.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/XmlArchive.h"
+
+namespace {
+
+constexpr const char* kProfileBackupPrefix = "save_unreadable_";
+constexpr const char* kRunBackupPrefix = "GameSave_unreadable_";
+
+// A key beginning with `prefix` that the store does not hold yet: the prefix, the time and, when
+// needed, a counter.
+std::string FreeBackupKey(const char* prefix) {
+  const std::string stem = prefix + std::to_string(SaveManager::Now());
+  std::string key = stem;
+  for (int n = 2; engine::Store().HasKey(key); ++n) key = stem + "_" + std::to_string(n);
+  return key;
+}
+
+std::string EquipSlotKey(int32_t characterNumber, EquipType slot) {
+  return "EquipWeaponId_" + std::to_string(characterNumber) + "_" + std::string(EnumName(slot));
+}
+
+std::string CardKey(std::string_view name, const char* suffix) { return std::string(name) + suffix; }
+
+}  // namespace
+
+int64_t SaveManager::Now() {
+  if (clock) return clock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void SaveManager::Awake() {
+  SingletonBehavior<SaveManager>::Awake();
+  if (instance_.get() != this) return;
+  Load();
+  LoadGameData();
+  InvokeRepeating([this] { StrengthTick(); }, 0.f, 1.f);
+}
+
+// --- the profile ---
+
+std::string SaveManager::Serialize(const PlayerSave& save) { return engine::ToXml(save); }
+
+engine::Result<PlayerSave> SaveManager::Deserialize(std::string_view text) {
+  engine::Result<PlayerSave> save = engine::FromXml<PlayerSave>(text);
+  if (save) save->PadArrays();
+  return save;
+}
+
+void SaveManager::Load() {
+  std::string text;
+  engine::ReadStatus status = engine::Store().TryGetString(kProfileKey, text);
+  if (status == engine::ReadStatus::Unreadable) status = engine::Store().TryGetString(kProfileKey, text);
+  switch (status) {
+    case engine::ReadStatus::Absent:
+      NewSave();
+      return;
+    case engine::ReadStatus::Unreadable:
+      engine::log::Error("The profile under \"{}\" cannot be read from the store; this session uses a new profile "
+                         "and nothing is written over the stored one", kProfileKey);
+      state = PlayerSave{};
+      state.Init();
+      profileWritesHeld_ = true;
+      profileResetNotice_ = true;
+      return;
+    case engine::ReadStatus::Ok:
+      break;
+  }
+  engine::Result<PlayerSave> loaded = Deserialize(text);
+  if (!loaded) {
+    RecoverUnparsedProfile(text, loaded.error());
+    return;
+  }
+  state = std::move(loaded.value());
+  for (auto& piece : state.EquipDatas) piece->InitEffect();
+  for (auto& piece : state.TempEquipDatas) piece->InitEffect();
+}
+
+void SaveManager::RecoverUnparsedProfile(const std::string& text, const std::string& error) {
+  const std::string backupKey = FreeBackupKey(kProfileBackupPrefix);
+  engine::log::Error("The profile does not read back ({}); it is kept under \"{}\" and a new profile starts", error, backupKey);
+  engine::log::Info("Creating new save file");
+  PlayerSave fresh;
+  fresh.Init();
+  const std::string freshText = Serialize(fresh);
+  // The broken text, the new profile and the notice land together, so the old text is never lost.
+  const bool kept = engine::Store().Atomically([&](engine::KeyValueStore::Batch& batch) {
+    batch.SetString(backupKey, text);
+    batch.SetString(kProfileKey, freshText);
+    batch.SetInt(kProfileResetNoticeKey, 1);
+  });
+  state = std::move(fresh);
+  profileResetNotice_ = true;
+  if (!kept) {
+    engine::log::Error("Putting the unreadable profile aside failed; it is left as it is and not written this session");
+    profileWritesHeld_ = true;
+  }
+}
+
+void SaveManager::NewSave() {
+  state = PlayerSave{};
+  state.Init();
+  Save();
+  engine::log::Info("Creating new save file");
+}
+
+bool SaveManager::Save() {
+  if (profileWritesHeld_) {
+    engine::log::Error("The profile is not saved: the stored one could not be read and is kept as it is");
+    return false;
+  }
+  if (!engine::Store().SetString(kProfileKey, Serialize(state))) {
+    engine::log::Error("Saving the profile failed; the previous save is kept");
+    return false;
+  }
+  return true;
+}
+
+bool SaveManager::TakeProfileResetNotice() {
+  const bool stored = engine::Store().GetInt(kProfileResetNoticeKey, 0) == 1;
+  if (stored) engine::Store().DeleteKey(kProfileResetNoticeKey);
+  const bool notice = stored || profileResetNotice_;
+  profileResetNotice_ = false;
+  return notice;
+}
+
+// --- the run save ---
+
+std::string SaveManager::Serialize(const GameSave& save) { return engine::ToXml(save); }
+
+engine::Result<GameSave> SaveManager::DeserializeGameSave(std::string_view text) {
+  engine::Result<GameSave> save = engine::FromXml<GameSave>(text);
+  if (save) save->PadArrays();
+  return save;
+}
+
+void SaveManager::LoadGameData() {
+  std::string text;
+  switch (engine::Store().TryGetString(kRunKey, text)) {
+    case engine::ReadStatus::Absent:
+      return;
+    case engine::ReadStatus::Unreadable:
+      engine::log::Error("The run save cannot be read from the store; no resume is offered and it is left as it is");
+      return;
+    case engine::ReadStatus::Ok:
+      break;
+  }
+  engine::Result<GameSave> loaded = DeserializeGameSave(text);
+  if (!loaded) return DropRunSave(text, loaded.error());
+  if (cardCounts) {
+    if (std::string damage = loaded->FindDamage(cardCounts()); !damage.empty()) return DropRunSave(text, damage);
+  }
+  GameSaveData = std::make_shared<GameSave>(std::move(loaded.value()));
+}
+
+void SaveManager::DropRunSave(const std::string& text, const std::string& why) {
+  GameSaveData = nullptr;
+  const std::string backupKey = FreeBackupKey(kRunBackupPrefix);
+  engine::log::Error("The run save is damaged ({}); it is kept under \"{}\" and no resume is offered", why, backupKey);
+  const bool moved = engine::Store().Atomically([&](engine::KeyValueStore::Batch& batch) {
+    batch.SetString(backupKey, text);
+    batch.DeleteKey(kRunKey);
+  });
+  if (!moved) engine::log::Error("Putting the damaged run save aside failed; it is left as it is");
+}
+
+bool SaveManager::SaveGameData(std::shared_ptr<GameSave> record) {
+  if (!record) return true;
+  GameSaveData = std::move(record);
+  if (!engine::Store().SetString(kRunKey, Serialize(*GameSaveData))) {
+    engine::log::Error("Saving the run failed; the previous run save is kept");
+    return false;
+  }
+  return true;
+}
+
+void SaveManager::DeleteGameData() {
+  SaveGolds.Set(0.f);
+  if (!engine::Store().HasKey(kRunKey)) return;
+  engine::Store().DeleteKey(kRunKey);
+  GameSaveData = nullptr;
+}
+
+// --- equipment ---
+
+std::shared_ptr<EquipData> SaveManager::GetEquipData(int32_t id) const {
+  for (const auto* list : {&state.EquipDatas, &state.TempEquipDatas}) {
+    for (const auto& piece : *list) {
+      if (piece->Id == id) return piece;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<EquipData> SaveManager::NewPiece(int32_t cardNumber, bool equipped) {
+  auto piece = std::make_shared<EquipData>();
+  piece->Id = EquipId.Get();
+  EquipId.Set(piece->Id + 1);
+  piece->CardNumber = cardNumber;
+  piece->IsEquip = equipped;
+  return piece;
+}
+
+std::shared_ptr<EquipData> SaveManager::DropEquip(int32_t cardNumber) {
+  auto piece = NewPiece(cardNumber, false);
+  piece->CreateEffect();
+  state.TempEquipDatas.push_back(piece);
+  return piece;
+}
+
+std::shared_ptr<EquipData> SaveManager::CreateEquip(int32_t cardNumber) {
+  auto piece = DropEquip(cardNumber);
+  state.EquipDatas.push_back(piece);
+  Save();
+  return piece;
+}
+
+void SaveManager::AddDropEquip(std::shared_ptr<EquipData> piece) {
+  if (!piece) return;
+  state.EquipDatas.push_back(std::move(piece));
+  Save();
+}
+
+void SaveManager::RemoveEquipData(int32_t id) {
+  auto& owned = state.EquipDatas;
+  const auto it = std::find_if(owned.begin(), owned.end(), [id](const auto& piece) { return piece->Id == id; });
+  if (it != owned.end()) owned.erase(it);
+  Save();
+}
+
+void SaveManager::ClearTempEquipDatas() { state.TempEquipDatas.clear(); }
+
+int32_t SaveManager::GetEquipWeaponId(int32_t characterNumber, EquipType slot) {
+  return prefs::GetInt(EquipSlotKey(characterNumber, slot), 0);
+}
+
+void SaveManager::SetEquipWeaponId(int32_t characterNumber, EquipType slot, int32_t pieceId) {
+  prefs::SetInt(EquipSlotKey(characterNumber, slot), pieceId);
+}
+
+std::shared_ptr<EquipData> SaveManager::GetEquipData(int32_t characterNumber, EquipType slot) const {
+  const int32_t id = GetEquipWeaponId(characterNumber, slot);
+  return id < 1 ? nullptr : GetEquipData(id);
+}
+
+// --- gift offers ---
+
+const GiftConfig* SaveManager::GetGiftConfig(int32_t id) {
+  for (const GiftConfig& gift : ClientStaticConfig::Instance().Gifts) {
+    if (gift.Id == id) return &gift;
+  }
+  return nullptr;
+}
+
+void SaveManager::RemoveExpireGiftData() {
+  const int64_t now = Now();
+  bool removed = false;
+  for (size_t i = state.GiftDatas.size(); i-- > 0;) {
+    if (state.GiftDatas[i].ExpireTime <= now) {
+      state.GiftDatas.erase(state.GiftDatas.begin() + static_cast<std::ptrdiff_t>(i));
+      removed = true;
+    }
+  }
+  if (removed) Save();
+}
+
+bool SaveManager::GiftContainsName(int32_t id) const {
+  const GiftConfig* gift = GetGiftConfig(id);
+  if (!gift) return false;
+  return std::any_of(state.GiftDatas.begin(), state.GiftDatas.end(), [gift](const GiftData& open) {
+    const GiftConfig* openGift = GetGiftConfig(open.Id);
+    return openGift && openGift->Name == gift->Name;
+  });
+}
+
+void SaveManager::AddGiftData(const GiftConfig& gift, int32_t value) {
+  RemoveExpireGiftData();
+  if (GiftContainsName(gift.Id)) return;
+  state.GiftDatas.push_back({gift.Id, Now() + int64_t{gift.LimitTime} * 3600, value});
+  Save();
+}
+
+int32_t SaveManager::GetGiftEquip(const GiftConfig& gift) {
+  const int32_t draw = engine::Random::Global().Range(0, 100);
+  int32_t result = 1;
+  int64_t weights = 0;
+  for (size_t i = 0; i + 1 < gift.Items.size(); i += 2) {
+    weights += gift.Items[i + 1];
+    if (weights >= draw) {
+      result = gift.Items[i];
+      break;
+    }
+  }
+  engine::log::Debug("GetGiftEquip:{}", result);
+  return result;
+}
+
+// --- weapon fragments ---
+
+int32_t SaveManager::GetWeaponDebrisCountByName(std::string_view name) const {
+  for (const WeaponDebris& debris : state.WeaponDebries) {
+    if (debris.Name == name) return debris.Count;
+  }
+  return 0;
+}
+
+bool SaveManager::AddWeaponDebrisByName(std::string_view name, int32_t delta) {
+  for (WeaponDebris& debris : state.WeaponDebries) {
+    if (debris.Name != name) continue;
+    if (int64_t{debris.Count} + delta < 0) return false;
+    debris.Count += delta;
+    return true;
+  }
+  if (delta < 0) return false;
+  state.WeaponDebries.push_back({std::string(name), delta});
+  return true;
+}
+
+// --- per-card keys ---
+
+void SaveManager::UpdateLockState(std::string_view name, int32_t value) { prefs::SetInt(CardKey(name, "_LOCK"), value); }
+
+int32_t SaveManager::GetLockState(std::string_view name) { return prefs::GetInt(CardKey(name, "_LOCK"), 0); }
+
+void SaveManager::SaveCardLevelUp(std::string_view name, int32_t level) { prefs::SetInt(CardKey(name, "_LevelUp"), level); }
+
+void SaveManager::UpdateCharacterMaxLevel(std::string_view name, int32_t level) {
+  const std::string key = CardKey(name, "_Level");
+  if (prefs::GetInt(key, -1) < level) prefs::SetInt(key, level);
+}
+
+void SaveManager::UpdateEndLessMaxLevel(std::string_view name, int32_t level, int32_t difficulty) {
+  const std::string diffKey = CardKey(name, "_EndLessDiff");
+  const std::string levelKey = CardKey(name, "_EndLessLevel");
+  const int32_t storedDiff = prefs::GetInt(diffKey, -1);
+  const int32_t storedLevel = prefs::GetInt(levelKey, -1);
+  if (storedDiff < difficulty || (storedDiff == difficulty && storedLevel < level)) {
+    prefs::SetInt(diffKey, difficulty);
+    prefs::SetInt(levelKey, level);
+  }
+}
+
+// --- tower-mode levels ---
+
+bool SaveManager::AddToLevel(std::vector<int32_t>& levels, int32_t index, const char* what) {
+  if (index < 0 || static_cast<size_t>(index) >= levels.size()) {
+    engine::log::Error("{} has no entry {}; nothing changed", what, index);
+    return false;
+  }
+  levels[static_cast<size_t>(index)] += 1;
+  Save();
+  return true;
+}
+
+void SaveManager::SetWeaponUnLockAt(size_t weaponIndex) {
+  if (weaponIndex >= state.WeaponLocks.size()) {
+    engine::log::Error("WeaponLocks has no entry {}; nothing changed", weaponIndex);
+    return;
+  }
+  state.WeaponLocks[weaponIndex] = 1;
+  Save();
+}
+
+void SaveManager::AddWeaponLevelAt(int32_t column, size_t weaponIndex) {
+  const int64_t index = int64_t{column} + int64_t{PlayerSave::kWeaponLevelColumns} * static_cast<int64_t>(weaponIndex);
+  AddToLevel(state.WeaponLevels, column < 0 || index > INT32_MAX ? -1 : static_cast<int32_t>(index), "WeaponLevels");
+}
+
+void SaveManager::AddMinerLevel(int32_t index) { AddToLevel(state.MinerLevels, index, "MinerLevels"); }
+void SaveManager::AddHomeLevel(int32_t index) { AddToLevel(state.HomeLevels, index, "HomeLevels"); }
+void SaveManager::SetSpeedUnLock(int32_t index) { AddToLevel(state.SpeedLocks, index, "SpeedLocks"); }
+
+bool SaveManager::GetNewTaskBoxState(int32_t id) { return prefs::GetInt("NewTaskBoxState" + std::to_string(id), 0) == 1; }
+
+void SaveManager::SetNewTaskBoxState(int32_t id) { prefs::SetInt("NewTaskBoxState" + std::to_string(id), 1); }
+
+// --- stamina ---
+
+void SaveManager::StrengthTick() {
+  if (StrengthCD >= 1) {
+    --StrengthCD;
+  } else if (StrengthCD == 0) {
+    StrengthCD = -1;
+    CurrentSettings::Instance()->UpdateStrength(1, false);
+  }
+}
+
+// --- plain keys ---
+
+void SaveManager::ClearDayData() {
+  for (const IntPref& key : {Day_EnterGame, Day_PassGame, Day_EnterRoleUI, Day_PassGameTimes, Day_BuyBox, Day_EnterEquipUI,
+                             Day_LevelUpRole, Day_LevelUpEquipNot, Day_LevelUpRoleNot, Day_FailGameTimes}) {
+    key.Set(0);
+  }
+}

@@ -1,0 +1,160 @@
+#pragma once
+// Everything the game keeps from one launch to the next: the profile (PlayerSave, XML under "save"),
+// the run in progress (GameSave, XML under "GameSave"), and the save manager's plain keys. Also
+// creates and finds equipment pieces, keeps gift offers and weapon fragments, and counts down the
+// stamina regeneration once a second of game time.
+//
+// Nothing saved is ever lost: a stored text that does not read back is copied under a backup key
+// before anything replaces it, a store that cannot be read is never written over, and a failed
+// write leaves the previous save whole.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/CardEnums.h"
+#include "data/ClientStaticConfig.h"
+#include "data/GameSave.h"
+#include "data/PlayerSave.h"
+#include "data/PrefKey.h"
+#include "engine/services/Result.h"
+#include "framework/SingletonBehavior.h"
+
+class SaveManager : public SingletonBehavior<SaveManager> {
+ public:
+  static constexpr const char* kProfileKey = "save";
+  static constexpr const char* kRunKey = "GameSave";
+  // Set (in the same write as the new profile) when a profile that could not be read was put
+  // aside; the lobby shows kProfileResetToast once and clears it (TakeProfileResetNotice).
+  static constexpr const char* kProfileResetNoticeKey = "SaveResetNotice";
+  static constexpr const char* kProfileResetToast = "Txt_Tips_SaveReset";
+  static constexpr int32_t kStrengthCountdown = 1200;
+
+  // The one save manager (SingletonBehavior::Instance): created on first use, it loads the
+  // profile and the run save, survives scene changes and ticks the stamina countdown once a
+  // second of game time.
+  void Awake() override;
+
+  PlayerSave state;
+  std::shared_ptr<GameSave> GameSaveData;  // null: no run to resume
+  int32_t StrengthCD = -1;                 // seconds to the next stamina point; -1: none
+
+  // Unix seconds; tests replace it.
+  static inline std::function<int64_t()> clock;
+  static int64_t Now();
+  // Sizes of the card arrays that a run save indexes; the game database installs it. Without it
+  // card IDs are not checked.
+  static inline std::function<GameSave::CardCounts()> cardCounts;
+
+  // --- the profile ---
+  void Load();
+  void NewSave();
+  // False, with an error logged, when the text could not be written; the stored profile is then
+  // the previous one. Also false while the stored profile could not be read at all.
+  bool Save();
+  static std::string Serialize(const PlayerSave& save);
+  static engine::Result<PlayerSave> Deserialize(std::string_view text);
+  // True once after a profile that could not be read was replaced by a new one.
+  bool TakeProfileResetNotice();
+  // The stored profile could not be read this session (storage fault), so it is never written.
+  bool profileWritesHeld() const { return profileWritesHeld_; }
+
+  // --- the run save ---
+  void LoadGameData();
+  // Ignored for null. False when the text could not be written (the stored run stays as it was).
+  bool SaveGameData(std::shared_ptr<GameSave> record);
+  void DeleteGameData();
+  static std::string Serialize(const GameSave& save);
+  static engine::Result<GameSave> DeserializeGameSave(std::string_view text);
+
+  // --- equipment (pieces are shared with the run that wears them) ---
+  // The piece of EquipDatas with that Id, else of TempEquipDatas, else null.
+  std::shared_ptr<EquipData> GetEquipData(int32_t id) const;
+  // A new piece of the card with the next "EquipId", its stat lines rolled, in TempEquipDatas;
+  // not saved.
+  std::shared_ptr<EquipData> DropEquip(int32_t cardNumber);
+  // DropEquip, also owned at once (EquipDatas), saved.
+  std::shared_ptr<EquipData> CreateEquip(int32_t cardNumber);
+  void AddDropEquip(std::shared_ptr<EquipData> piece);
+  void RemoveEquipData(int32_t id);
+  void ClearTempEquipDatas();
+  // Which piece a character wears in a slot ("EquipWeaponId_<number>_<slot name>", 0 = none).
+  static int32_t GetEquipWeaponId(int32_t characterNumber, EquipType slot);
+  static void SetEquipWeaponId(int32_t characterNumber, EquipType slot, int32_t pieceId);
+  // Null when the slot's id is below 1.
+  std::shared_ptr<EquipData> GetEquipData(int32_t characterNumber, EquipType slot) const;
+
+  // --- gift offers ---
+  static const GiftConfig* GetGiftConfig(int32_t id);
+  void AddGiftData(const GiftConfig& gift, int32_t value);
+  void RemoveExpireGiftData();
+  bool GiftContainsName(int32_t id) const;
+  // The gold multiplier of a NotLevel offer: the first (value, weight) pair whose running weight
+  // reaches a draw from 0 to 99, else 1.
+  static int32_t GetGiftEquip(const GiftConfig& gift);
+
+  // --- weapon fragments (the caller saves) ---
+  int32_t GetWeaponDebrisCountByName(std::string_view name) const;
+  bool AddWeaponDebrisByName(std::string_view name, int32_t delta);
+
+  // --- per-card keys ---
+  static void UpdateLockState(std::string_view name, int32_t value);
+  static int32_t GetLockState(std::string_view name);
+  static void SaveCardLevelUp(std::string_view name, int32_t level);
+  static void UpdateCharacterMaxLevel(std::string_view name, int32_t level);
+  static void UpdateEndLessMaxLevel(std::string_view name, int32_t level, int32_t difficulty);
+
+  // --- tower-mode levels (index into WeaponsList found by the caller) ---
+  void SetWeaponUnLockAt(size_t weaponIndex);
+  void AddWeaponLevelAt(int32_t column, size_t weaponIndex);
+  void AddMinerLevel(int32_t index);
+  void AddHomeLevel(int32_t index);
+  void SetSpeedUnLock(int32_t index);
+
+  static bool GetNewTaskBoxState(int32_t id);
+  static void SetNewTaskBoxState(int32_t id);
+
+  // --- stamina ---
+  // One second of the regeneration countdown.
+  void StrengthTick();
+
+  // --- plain keys ---
+  static constexpr IntPref ShopTimes{"ShopTimes", 0};
+  static constexpr IntPref PassLevelRewardIndex{"PassLevelRewardIndex", 0};
+  static constexpr Int64TextPref FreeTime{"FreeTime", 0};
+  static constexpr Int64TextPref GameExitTime{"GameExitTime", 0};
+  static constexpr Int64TextPref RegisterTime{"RegisterTime", 0};
+  static constexpr IntPref EquipId{"EquipId", 1};
+  static constexpr IntPref BuyGoldsLevel{"BuyGoldsLevel", 0};
+  static constexpr IntPref NewTaskScore{"NewTaskScore", 0};
+  static constexpr FloatPref GameSpeed{"GameSpeed", 1.f};
+  static constexpr FloatPref SaveGolds{"SaveGolds", 0.f};
+  static constexpr IntPref LoginDays{"LoginDays", 0};
+  static constexpr IntPref DailyRefresh{"DailyRefresh", 0};
+  static constexpr IntPref EnterGameTimes{"EnterGameTimes", 0};
+  static constexpr IntPref MaxWave{"MaxWave", 0};
+  static constexpr FlagPref TeachProp{"TeachProp"};
+  static constexpr IntPref Day_EnterGame{"Day_EnterGame", 0};
+  static constexpr IntPref Day_PassGame{"Day_PassGame", 0};
+  static constexpr IntPref Day_EnterRoleUI{"Day_EnterRoleUI", 0};
+  static constexpr IntPref Day_PassGameTimes{"Day_PassGameTimes", 0};
+  static constexpr IntPref Day_BuyBox{"Day_BuyBox", 0};
+  static constexpr IntPref Day_EnterEquipUI{"Day_EnterEquipUI", 0};
+  static constexpr IntPref Day_LevelUpRole{"Day_LevelUpRole", 0};
+  static constexpr IntPref Day_LevelUpEquipNot{"Day_LevelUpEquipNot", 0};
+  static constexpr IntPref Day_LevelUpRoleNot{"Day_LevelUpRoleNot", 0};
+  static constexpr IntPref Day_FailGameTimes{"Day_FailGameTimes", 0};
+  // The daily reset: the ten "Day_" keys to 0.
+  static void ClearDayData();
+
+ private:
+  void RecoverUnparsedProfile(const std::string& text, const std::string& error);
+  void DropRunSave(const std::string& text, const std::string& why);
+  std::shared_ptr<EquipData> NewPiece(int32_t cardNumber, bool equipped);
+  bool AddToLevel(std::vector<int32_t>& levels, int32_t index, const char* what);
+
+  bool profileWritesHeld_ = false;
+  bool profileResetNotice_ = false;
+};
