@@ -67,6 +67,8 @@ class Renderer {
   const Letterbox& letterbox() const { return box_; }
   SDL_Renderer* device() const { return device_; }
   uint64_t serial() const { return serial_; }
+  // Whether the renderer with this serial still exists (device copies die with it).
+  static bool IsLive(uint64_t serial);
 
   // --- sprites and textures ---
   // `position`: where the sprite's pivot lands; `size`: the whole sprite. A missing sprite draws
@@ -125,6 +127,7 @@ class Renderer {
   void SetDrawColor(Color c);
   void DrawTextureQuad(void* texture, Rect source, Vec2 position, Vec2 size, Vec2 pivot, float rotation, bool flipX,
                        bool flipY, Color color);
+  Vec2 DrawTextAt(std::string_view text, Vec2 anchor, const TextStyle& style, float wrap);
   void FillFan(Vec2 center, std::span<const Vec2> rim, Color c);
   void StrokeLoop(std::span<const Vec2> points, bool closed, Color c, float thickness);
 
@@ -137,7 +140,9 @@ class Renderer {
   std::vector<std::string> shots_;  // screenshots asked for
   std::vector<Vec2> scratchPoints_;
   std::vector<float> scratchXY_;
+  std::vector<Color32> scratchColors_;
   std::vector<int> scratchIndices_;
+  bool clippedAway_ = false;  // the clip rectangle is empty: nothing is drawn
   Stats stats_, lastStats_;
   Renderer* previous_ = nullptr;  // the current renderer before this one
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one sprite at its object's transform: position at the sprite's pivot, turned by the world
-// rotation, scaled by the world scale. A missing sprite (none set, or a placeholder for missing
-// art) draws a coloured box of `placeholderSize` world units. The material's outline and hit-flash
+// rotation, scaled by the world scale (a negative scale mirrors). With no sprite set nothing is
+// drawn; a placeholder sprite (missing art) draws its coloured box, `placeholderSize` world units
+// when that is set, else the placeholder's own size. The material's outline and hit-flash
 // properties (Material.h) decorate the sprite.
 #include <memory>
 
@@ -27,7 +28,7 @@ class SpriteRenderer : public Drawable {
   bool flipY() const { return flipY_; }
   void SetFlipY(bool v) { flipY_ = v; }
 
-  // Size of the box drawn when there is no sprite (world units).
+  // Size of the box drawn for missing art (world units); zero = the placeholder's own size.
   Vec2 placeholderSize() const { return placeholderSize_; }
   void SetPlaceholderSize(Vec2 s) { placeholderSize_ = s; }
 
@@ -49,7 +50,7 @@ class SpriteRenderer : public Drawable {
   bool ownMaterial_ = false;
   Color color_ = Color::White();
   bool flipX_ = false, flipY_ = false;
-  Vec2 placeholderSize_{64.f, 64.f};
+  Vec2 placeholderSize_{};
 };
 
 }  // namespace engine
