@@ -53,6 +53,12 @@ void RenderSystem::Uninstall() {
 
 bool RenderSystem::installed() { return S().installed; }
 
+void RenderSystem::ResetForTests() {
+  Uninstall();
+  S().overlays.clear();
+  S().pending.clear();
+}
+
 RenderSystem::OverlayId RenderSystem::AddOverlay(Overlay overlay, int order) {
   State& s = S();
   const OverlayId id = s.nextOverlay++;

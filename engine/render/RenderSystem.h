@@ -22,6 +22,8 @@ class RenderSystem {
   static void Install();
   static void Uninstall();
   static bool installed();
+  // Uninstalls and forgets every overlay (tests).
+  static void ResetForTests();
 
   // Drawn after the world, lowest `order` first, then in the order added.
   static OverlayId AddOverlay(Overlay overlay, int order = 0);
