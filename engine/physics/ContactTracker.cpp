@@ -1,8 +1,39 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/physics/TriggerBackend.h"
 
 namespace engine::physics_detail {
+
+void ContactTracker::SortUnique(std::vector<uint64_t>& keys) {
+  // Both halves of a key hold a slot index below 2^bits; least significant digits first, over the
+  // low half's used bits, then the high half's.
+  constexpr int kDigitBits = 11;
+  uint32_t maxIndex = 0;
+  for (const uint64_t k : keys) maxIndex = std::max(maxIndex, PairHigh(k));  // high index >= low index
+  const int bits = std::max(1, static_cast<int>(std::bit_width(maxIndex)));
+  sortScratch_.resize(keys.size());
+  digitCounts_.resize(size_t{1} << kDigitBits);
+  for (const int half : {0, 32}) {
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+      const int s = half + shift;
+      const uint64_t mask = (uint64_t{1} << std::min(kDigitBits, bits - shift)) - 1;
+      std::fill(digitCounts_.begin(), digitCounts_.end(), 0u);
+      for (const uint64_t k : keys) ++digitCounts_[(k >> s) & mask];
+      uint32_t sum = 0;
+      for (uint32_t& c : digitCounts_) {
+        const uint32_t n = c;
+        c = sum;
+        sum += n;
+      }
+      for (const uint64_t k : keys) sortScratch_[digitCounts_[(k >> s) & mask]++] = k;
+      keys.swap(sortScratch_);
+    }
+  }
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
 
 void ContactTracker::Begin(uint64_t key, std::span<const uint32_t> epochs) {
   const uint32_t el = epochs[PairLow(key)], eh = epochs[PairHigh(key)];

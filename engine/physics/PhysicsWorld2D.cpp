@@ -356,8 +356,7 @@ void PhysicsWorld2D::Step(float dt) {
   Sync();
   pairs_.clear();
   backend_->FindPairs(pairs_);
-  std::sort(pairs_.begin(), pairs_.end());
-  pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+  tracker_.SortUnique(pairs_);
   triggerPairs_.clear();
   solidPairs_.clear();
   for (const uint64_t key : pairs_) {
