@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/motion/Ease.h"
+#include "engine/motion/UiTweens.h"
 #include "tests/engine/motion/MotionFixture.h"
 
 using namespace engine;
@@ -340,6 +341,42 @@ TEST_F(TweenTest, PathPassesThroughItsPointsAndEndsOnTheLast) {
   }
   EXPECT_LT(nearest, 1.5f);
   EXPECT_EQ(t.localPosition(), points[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Stand-ins with the UI's member names.
+struct FakeGroup : engine::Component {
+  float a = 1.f;
+  float alpha() const { return a; }
+  void SetAlpha(float v) { a = v; }
+};
+struct FakeRect : engine::Component {
+  engine::Vec2 p{};
+  engine::Vec2 anchoredPosition() const { return p; }
+  void SetAnchoredPosition(engine::Vec2 v) { p = v; }
+};
+
+TEST_F(TweenTest, UiAlphaAndAnchoredPositionOnRealTime) {
+  GameObject& o = GameObject::Create("panel");
+  auto& group = o.AddComponent<FakeGroup>();
+  auto& rect = o.AddComponent<FakeRect>();
+  rect.p = {10, -400};
+  Time::SetTimeScale(0.f);  // menus animate while the game is paused
+  TweenAlpha(group, 0.f, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
+  TweenAnchorPosY(rect, 600.f, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
+  Frames(15);
+  EXPECT_NEAR(group.a, 0.5f, 1e-4);
+  EXPECT_NEAR(rect.p.y, 100.f, 1e-2);
+  EXPECT_EQ(rect.p.x, 10.f);
+  EXPECT_EQ(Tweens::Complete(&group), 1);
+  EXPECT_EQ(group.a, 0.f);
+  TweenAnchorPos(rect, {0, 0}, 1.f).SetUpdate(true);
+  Destroy(&o);
+  Frames(30);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 }  // namespace
