@@ -1,10 +1,12 @@
 #include "data/SaveManager.h"
 
 #include <algorithm>
-#include <chrono>
+#include <optional>
 
 #include "data/CurrentSettings.h"
 #include "data/EnumNames.h"
+#include "data/GameData.h"
+#include "framework/GameUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/KeyValueStore.h"
@@ -33,8 +35,7 @@ std::string CardKey(std::string_view name, const char* suffix) { return std::str
 }  // namespace
 
 int64_t SaveManager::Now() {
-  if (clock) return clock();
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return clock ? clock() : GameUtils::GetUnixTimeSeconds();
 }
 
 void SaveManager::Awake() {
@@ -42,7 +43,11 @@ void SaveManager::Awake() {
   if (instance_.get() != this) return;
   Load();
   LoadGameData();
-  InvokeRepeating([this] { StrengthTick(); }, 0.f, 1.f);
+}
+
+void SaveManager::OnEnable() {
+  // Routines stop while the object is disabled; the countdown resumes with it.
+  if (instance_.get() == this) InvokeRepeating([this] { StrengthTick(); }, 0.f, 1.f);
 }
 
 // --- the profile ---
@@ -155,8 +160,17 @@ void SaveManager::LoadGameData() {
   }
   engine::Result<GameSave> loaded = DeserializeGameSave(text);
   if (!loaded) return DropRunSave(text, loaded.error());
+  std::optional<GameSave::CardCounts> counts;
   if (cardCounts) {
-    if (std::string damage = loaded->FindDamage(cardCounts()); !damage.empty()) return DropRunSave(text, damage);
+    counts = cardCounts();
+  } else if (const GameData* data = GameData::Instance()) {
+    counts = GameSave::CardCounts{data->AllDifficulty.size(), data->AllCharacter.size(), data->AllWeapon.size(),
+                                  data->AllProp.size(), data->AllLevelUpCards.size()};
+  }
+  if (!counts) {
+    engine::log::Warn("No game database: the run save's card IDs are not checked");
+  } else if (std::string damage = loaded->FindDamage(*counts); !damage.empty()) {
+    return DropRunSave(text, damage);
   }
   GameSaveData = std::make_shared<GameSave>(std::move(loaded.value()));
 }
@@ -209,18 +223,43 @@ std::shared_ptr<EquipData> SaveManager::NewPiece(int32_t cardNumber, bool equipp
   return piece;
 }
 
-std::shared_ptr<EquipData> SaveManager::DropEquip(int32_t cardNumber) {
-  auto piece = NewPiece(cardNumber, false);
+std::shared_ptr<EquipData> SaveManager::DropEquip(const EquipCard& card) {
+  auto piece = NewPiece(card.CardNumber, false);
   piece->CreateEffect();
   state.TempEquipDatas.push_back(piece);
   return piece;
 }
 
-std::shared_ptr<EquipData> SaveManager::CreateEquip(int32_t cardNumber) {
-  auto piece = DropEquip(cardNumber);
+std::shared_ptr<EquipData> SaveManager::CreateEquip(const EquipCard& card) {
+  auto piece = DropEquip(card);
   state.EquipDatas.push_back(piece);
   Save();
   return piece;
+}
+
+std::shared_ptr<EquipData> SaveManager::CreateEquipData(bool drop, bool fromShop, const std::vector<float>& tierChances,
+                                                        int32_t fixedTier) {
+  if (tierChances.size() < 3) {
+    engine::log::Error("CreateEquipData needs three tier chances, got {}; no piece", tierChances.size());
+    return nullptr;
+  }
+  if (fromShop) ShopTimes.Add(1);
+  const float draw = engine::Random::Global().Value();
+  int32_t tier = draw <= tierChances[0] ? 1 : draw <= tierChances[1] ? 2 : draw <= tierChances[2] ? 3 : 4;
+  if (ShopTimes.Get() >= 10) tier = 4;
+  if (tier == 4 && fromShop) ShopTimes.Set(0);
+  if (fixedTier >= 1) tier = fixedTier;
+
+  const GameData* data = GameData::Instance();
+  std::vector<WeaponCard*> candidates;
+  if (data) {
+    for (WeaponCard* weapon : data->AllWeapon) {
+      if (weapon && weapon->Level() == tier) candidates.push_back(weapon);
+    }
+  }
+  if (candidates.empty()) return nullptr;
+  const WeaponCard& card = *GameUtils::RandomElement(candidates);
+  return drop ? DropEquip(card) : CreateEquip(card);
 }
 
 void SaveManager::AddDropEquip(std::shared_ptr<EquipData> piece) {
@@ -249,6 +288,47 @@ void SaveManager::SetEquipWeaponId(int32_t characterNumber, EquipType slot, int3
 std::shared_ptr<EquipData> SaveManager::GetEquipData(int32_t characterNumber, EquipType slot) const {
   const int32_t id = GetEquipWeaponId(characterNumber, slot);
   return id < 1 ? nullptr : GetEquipData(id);
+}
+
+std::vector<std::shared_ptr<EquipData>> SaveManager::GetAllNoEquipData(EquipType slot) const {
+  struct Entry {
+    std::shared_ptr<EquipData> piece;
+    int32_t tier;
+  };
+  std::vector<Entry> found;
+  const GameData* data = GameData::Instance();
+  for (const auto& piece : state.EquipDatas) {
+    if (piece->IsEquip) continue;
+    const EquipCard* card = data ? data->GetCardByNumber(piece->CardNumber) : nullptr;
+    if (card && card->EquipType == slot) found.push_back({piece, card->Level()});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+    return a.tier != b.tier ? a.tier > b.tier : a.piece->Level > b.piece->Level;
+  });
+  std::vector<std::shared_ptr<EquipData>> pieces;
+  pieces.reserve(found.size());
+  for (Entry& e : found) pieces.push_back(std::move(e.piece));
+  return pieces;
+}
+
+void SaveManager::ActiveCharacter(const CharacterCard& character) {
+  const WeaponCard* first = character.FirstWeapons.empty() ? nullptr : character.FirstWeapons.front();
+  if (!character.IsLock() && first) {
+    auto piece = NewPiece(first->CardNumber, true);
+    SetEquipWeaponId(character.CardNumber, EquipType::Weapon, piece->Id);
+    piece->CreateEffect();
+    state.EquipDatas.push_back(std::move(piece));
+  }
+  Save();
+}
+
+void SaveManager::InitEquipData() {
+  state.EquipDatas.clear();
+  if (const GameData* data = GameData::Instance()) {
+    for (const CharacterCard* character : data->AllCharacter) {
+      if (character) ActiveCharacter(*character);
+    }
+  }
 }
 
 // --- gift offers ---
@@ -301,6 +381,33 @@ int32_t SaveManager::GetGiftEquip(const GiftConfig& gift) {
   }
   engine::log::Debug("GetGiftEquip:{}", result);
   return result;
+}
+
+void SaveManager::AddGiftGoods(const GiftConfig& gift, int32_t count) {
+  switch (gift.TypeId) {
+    case GiftType::Role: {
+      const GameData* data = GameData::Instance();
+      const std::vector<CharacterCard*> locked = data ? data->GetLockedCharacters() : std::vector<CharacterCard*>{};
+      if (locked.empty()) return;
+      const CharacterCard& character = *locked[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int32_t>(locked.size())))];
+      engine::log::Debug("UnLock:{}", character.ItemName);
+      UpdateLockState(character.ItemName, 1);
+      ActiveCharacter(character);
+      return;
+    }
+    case GiftType::Goods:
+      for (size_t i = 0; i + 1 < gift.Items.size(); i += 2) {
+        const int32_t kind = gift.Items[i], amount = gift.Items[i + 1];
+        if (kind == 2) CurrentSettings::Instance()->UpdateCurrency(amount);
+        else if (kind == 1) CurrentSettings::Instance()->UpdateGolds(amount);
+      }
+      return;
+    case GiftType::NotLevel:
+      CurrentSettings::Instance()->UpdateGolds(count * GetGiftEquip(gift));
+      return;
+    default:
+      return;
+  }
 }
 
 // --- weapon fragments ---
@@ -360,18 +467,21 @@ bool SaveManager::AddToLevel(std::vector<int32_t>& levels, int32_t index, const 
   return true;
 }
 
-void SaveManager::SetWeaponUnLockAt(size_t weaponIndex) {
-  if (weaponIndex >= state.WeaponLocks.size()) {
-    engine::log::Error("WeaponLocks has no entry {}; nothing changed", weaponIndex);
-    return;
-  }
-  state.WeaponLocks[weaponIndex] = 1;
+void SaveManager::SetWeaponUnLock(int32_t weaponCardNumber) {
+  const std::optional<size_t> index = GameData::TowerWeaponIndex(weaponCardNumber);
+  if (!index || *index >= state.WeaponLocks.size()) return;
+  state.WeaponLocks[*index] = 1;
   Save();
 }
 
-void SaveManager::AddWeaponLevelAt(int32_t column, size_t weaponIndex) {
-  const int64_t index = int64_t{column} + int64_t{PlayerSave::kWeaponLevelColumns} * static_cast<int64_t>(weaponIndex);
-  AddToLevel(state.WeaponLevels, column < 0 || index > INT32_MAX ? -1 : static_cast<int32_t>(index), "WeaponLevels");
+void SaveManager::AddWeaponLevel(int32_t column, int32_t weaponCardNumber) {
+  const std::optional<size_t> index = GameData::TowerWeaponIndex(weaponCardNumber);
+  if (!index) return;
+  if (column < 0 || column >= static_cast<int32_t>(PlayerSave::kWeaponLevelColumns)) {
+    engine::log::Error("Tower weapon levels have no column {}; nothing changed", column);
+    return;
+  }
+  AddToLevel(state.WeaponLevels, column + static_cast<int32_t>(PlayerSave::kWeaponLevelColumns * *index), "WeaponLevels");
 }
 
 void SaveManager::AddMinerLevel(int32_t index) { AddToLevel(state.MinerLevels, index, "MinerLevels"); }

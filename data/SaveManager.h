@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "data/CardEnums.h"
+#include "data/CharacterCard.h"
+#include "data/EquipCard.h"
 #include "data/ClientStaticConfig.h"
 #include "data/GameSave.h"
 #include "data/PlayerSave.h"
@@ -36,6 +38,7 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // profile and the run save, survives scene changes and ticks the stamina countdown once a
   // second of game time.
   void Awake() override;
+  void OnEnable() override;
 
   PlayerSave state;
   std::shared_ptr<GameSave> GameSaveData;  // null: no run to resume
@@ -44,8 +47,8 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // Unix seconds; tests replace it.
   static inline std::function<int64_t()> clock;
   static int64_t Now();
-  // Sizes of the card arrays that a run save indexes; the game database installs it. Without it
-  // card IDs are not checked.
+  // Sizes of the card arrays that a run save indexes (the game database installs it); without it
+  // they are taken from the loaded database, and without either the IDs are not checked.
   static inline std::function<GameSave::CardCounts()> cardCounts;
 
   // --- the profile ---
@@ -74,9 +77,14 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   std::shared_ptr<EquipData> GetEquipData(int32_t id) const;
   // A new piece of the card with the next "EquipId", its stat lines rolled, in TempEquipDatas;
   // not saved.
-  std::shared_ptr<EquipData> DropEquip(int32_t cardNumber);
+  std::shared_ptr<EquipData> DropEquip(const EquipCard& card);
   // DropEquip, also owned at once (EquipDatas), saved.
-  std::shared_ptr<EquipData> CreateEquip(int32_t cardNumber);
+  std::shared_ptr<EquipData> CreateEquip(const EquipCard& card);
+  // A piece of a random weapon of a tier drawn from the chances (tier 1 up to chances[0], 2 up to
+  // chances[1], 3 up to chances[2], else 4; the tenth shop purchase without a tier-4 piece gets
+  // one), or of `fixedTier` when it is 1 or more. A run drop (DropEquip) or owned (CreateEquip);
+  // null when no weapon has the tier or fewer than three chances are given.
+  std::shared_ptr<EquipData> CreateEquipData(bool drop, bool fromShop, const std::vector<float>& tierChances, int32_t fixedTier);
   void AddDropEquip(std::shared_ptr<EquipData> piece);
   void RemoveEquipData(int32_t id);
   void ClearTempEquipDatas();
@@ -85,6 +93,12 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static void SetEquipWeaponId(int32_t characterNumber, EquipType slot, int32_t pieceId);
   // Null when the slot's id is below 1.
   std::shared_ptr<EquipData> GetEquipData(int32_t characterNumber, EquipType slot) const;
+  // Owned pieces of the slot type not worn, best card tier first, then highest piece level.
+  std::vector<std::shared_ptr<EquipData>> GetAllNoEquipData(EquipType slot) const;
+  // An unlocked character with a starting weapon gets a worn piece of its first one; saves.
+  void ActiveCharacter(const CharacterCard& character);
+  // The default equipment of a new player: every character's starting piece.
+  void InitEquipData();
 
   // --- gift offers ---
   static const GiftConfig* GetGiftConfig(int32_t id);
@@ -94,6 +108,9 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // The gold multiplier of a NotLevel offer: the first (value, weight) pair whose running weight
   // reaches a draw from 0 to 99, else 1.
   static int32_t GetGiftEquip(const GiftConfig& gift);
+  // Grants an offer: Role unlocks a random locked character, Goods adds its (kind, amount) pairs
+  // (1 gold, 2 diamonds), NotLevel adds `count` x GetGiftEquip gold.
+  void AddGiftGoods(const GiftConfig& gift, int32_t count);
 
   // --- weapon fragments (the caller saves) ---
   int32_t GetWeaponDebrisCountByName(std::string_view name) const;
@@ -106,9 +123,9 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static void UpdateCharacterMaxLevel(std::string_view name, int32_t level);
   static void UpdateEndLessMaxLevel(std::string_view name, int32_t level, int32_t difficulty);
 
-  // --- tower-mode levels (index into WeaponsList found by the caller) ---
-  void SetWeaponUnLockAt(size_t weaponIndex);
-  void AddWeaponLevelAt(int32_t column, size_t weaponIndex);
+  // --- tower-mode levels; a number that is not a tower weapon changes nothing ---
+  void SetWeaponUnLock(int32_t weaponCardNumber);
+  void AddWeaponLevel(int32_t column, int32_t weaponCardNumber);
   void AddMinerLevel(int32_t index);
   void AddHomeLevel(int32_t index);
   void SetSpeedUnLock(int32_t index);

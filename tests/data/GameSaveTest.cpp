@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameSave.h"
+#include "data/SaveManager.h"
+#include "tests/data/SaveTestSupport.h"
+
+namespace {
+
+using savetest::Fixture;
+using savetest::SaveTest;
+
+// The sizes of the card arrays the fixtures were written against.
+constexpr GameSave::CardCounts kCounts{5, 4, 6, 4, 2};
+
+class GameSaveTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    SaveManager::cardCounts = [] { return kCounts; };
+  }
+  // Stores `text` as the run save and starts the game.
+  SaveManager& LaunchWith(const std::string& text) {
+    engine::Store().SetString(SaveManager::kRunKey, text);
+    return Saves();
+  }
+  static std::string RunBackupKey() { return "GameSave_unreadable_" + std::to_string(kNow); }
+};
+
+// ',' as the decimal mark, as a German or French device would have it.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+void ExpectFullFixture(const GameSave& s) {
+  EXPECT_EQ(s.ElitesSpawn, (std::vector<std::string>{"3#1#17", "13#2#0"}));
+  EXPECT_EQ(s.Weapons, (std::vector<int32_t>{2, 2, 5}));
+  EXPECT_EQ(s.Items, (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(s.Effects, (std::vector<StatPair>{{"stat_max_hp", 14}, {"stat_armor", -2}, {"weapon_slot", 6}}));
+  EXPECT_EQ(s.LockedShopItems, (std::vector<IntTriple>{{0, 5, 4}, {1, 3, 6}}));
+  ASSERT_EQ(s.BagItems.size(), 1u);
+  EXPECT_EQ(s.BagItems[0], (SaveDragItem{12, 20101, {12, 13}}));
+  EXPECT_EQ(s.GameWave, 7);
+  EXPECT_TRUE(s.IsMixRun);
+  EXPECT_EQ(s.GameGold, 1234.75f);
+  EXPECT_EQ(s.Wood, 0.1f);
+  EXPECT_EQ(s.CurrentXp, 12.5f);
+  EXPECT_EQ(s.GameCombatTime, 187.25f);
+  EXPECT_EQ(s.CurrentOtherCharacterID, -1);
+  EXPECT_EQ(s.EquipId, -1);
+  EXPECT_EQ(s.StartingWeapon, 20101);
+  EXPECT_EQ(s.UpgradesToProcess, (std::vector<int32_t>{10}));
+  EXPECT_EQ(s.CurBagIndex, 2);
+  EXPECT_TRUE(s.CurBagAD);
+  EXPECT_EQ(s.WeaponLevels.size(), 48u);
+}
+
+TEST_F(GameSaveTest, RunFixtureLoadsAndWritesBackTheSameText) {
+  const std::string text = Fixture("run_full.xml");
+  SaveManager& saves = LaunchWith(text);
+  ASSERT_NE(saves.GameSaveData, nullptr);
+  ExpectFullFixture(*saves.GameSaveData);
+  EXPECT_EQ(SaveManager::Serialize(*saves.GameSaveData), text);
+}
+
+TEST_F(GameSaveTest, FloatsReadAndWriteTheSameUnderACommaDecimalLocale) {
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  const std::string text = Fixture("run_full.xml");
+  SaveManager& saves = LaunchWith(text);
+  ASSERT_NE(saves.GameSaveData, nullptr);
+  ExpectFullFixture(*saves.GameSaveData);
+  saves.GameSaveData->CurrentXp = 0.3f;
+  saves.SaveGameData(saves.GameSaveData);
+  const std::string written = engine::Store().GetString(SaveManager::kRunKey);
+  std::locale::global(previous);
+  EXPECT_NE(written.find("<CurrentXp>0.3</CurrentXp>"), std::string::npos);
+  EXPECT_NE(written.find("<GameGold>1234.75</GameGold>"), std::string::npos);
+  engine::Result<GameSave> back = SaveManager::DeserializeGameSave(written);
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_EQ(back->CurrentXp, 0.3f);
+}
+
+TEST_F(GameSaveTest, MissingMembersStartAsANewRecordAndShortArraysArePadded) {
+  SaveManager& saves = LaunchWith(Fixture("run_missing_members.xml"));
+  ASSERT_NE(saves.GameSaveData, nullptr);
+  const GameSave& s = *saves.GameSaveData;
+  EXPECT_EQ(s.GameWave, 4);
+  EXPECT_EQ(s.Gold, 50);
+  EXPECT_EQ(s.CurrentXp, 3.5f);
+  EXPECT_EQ(s.UpgradeCards, std::vector<int32_t>(4, 0));
+  EXPECT_EQ(s.HomeLevels, std::vector<int32_t>(6, 0));
+  EXPECT_EQ(s.WeaponLevels, std::vector<int32_t>(48, 0));
+  EXPECT_TRUE(s.Weapons.empty());
+
+  Relaunch();
+  SaveManager& again = LaunchWith(Fixture("run_short_arrays.xml"));
+  ASSERT_NE(again.GameSaveData, nullptr);
+  EXPECT_EQ(again.GameSaveData->UpgradeCards, std::vector<int32_t>(4, 0));
+  EXPECT_EQ(again.GameSaveData->HomeLevels, (std::vector<int32_t>{2, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(again.GameSaveData->WeaponLevels, std::vector<int32_t>(48, 0));
+  EXPECT_EQ(again.GameSaveData->MinerLevels, std::vector<int32_t>(6, 0));
+}
+
+TEST_F(GameSaveTest, ADamagedRunSaveIsBackedUpAndNotOffered) {
+  for (const char* name : {"run_truncated.xml", "run_comma_decimal.xml", "run_bad_difficulty.xml", "run_bad_weapon.xml",
+                           "run_bad_elite.xml", "run_bad_kept_good.xml"}) {
+    SCOPED_TRACE(name);
+    Relaunch();
+    engine::SetStore(nullptr);
+    const std::string broken = Fixture(name);
+    const uint64_t errors = Errors();
+    SaveManager& saves = LaunchWith(broken);
+    EXPECT_EQ(saves.GameSaveData, nullptr);
+    EXPECT_GT(Errors(), errors);
+    EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
+    EXPECT_EQ(engine::Store().GetString(RunBackupKey()), broken);
+    // The profile is untouched by a damaged run.
+    EXPECT_FALSE(saves.TakeProfileResetNotice());
+  }
+}
+
+TEST_F(GameSaveTest, IndexesAreCheckedAgainstEveryCardArray) {
+  GameSave s;
+  s.CurrentOtherCharacterID = -1;
+  EXPECT_EQ(s.FindDamage(kCounts), "");
+  struct Case {
+    const char* what;
+    void (*spoil)(GameSave&);
+  };
+  const Case cases[] = {
+      {"difficulty", [](GameSave& g) { g.DifficultyID = 5; }},
+      {"character", [](GameSave& g) { g.CurrentCharacterID = -1; }},
+      {"second character", [](GameSave& g) { g.CurrentOtherCharacterID = 4; }},
+      {"weapon", [](GameSave& g) { g.Weapons = {0, 6}; }},
+      {"item", [](GameSave& g) { g.Items = {4}; }},
+      {"upgrade", [](GameSave& g) { g.LevelUpItems = {2}; }},
+      {"box", [](GameSave& g) { g.BoxItems = {-1}; }},
+      {"kept weapon", [](GameSave& g) { g.LockedShopItems = {{0, 6, 1}}; }},
+      {"kept other card, read as a prop", [](GameSave& g) { g.LockedShopItems = {{2, 4, 1}}; }},
+      {"elite", [](GameSave& g) { g.ElitesSpawn = {"3#1#x"}; }},
+      {"elite with four parts", [](GameSave& g) { g.ElitesSpawn = {"3#1#2#4"}; }},
+  };
+  for (const Case& c : cases) {
+    GameSave spoiled = s;
+    c.spoil(spoiled);
+    EXPECT_NE(spoiled.FindDamage(kCounts), "") << c.what;
+  }
+  GameSave edges = s;
+  edges.DifficultyID = 4;
+  edges.CurrentOtherCharacterID = 3;
+  edges.Weapons = {5};
+  edges.LockedShopItems = {{0, 5, 1}, {1, 3, 1}};
+  edges.ElitesSpawn = {"10#1#17", "-1#0#0"};
+  EXPECT_EQ(edges.FindDamage(kCounts), "");
+}
+
+TEST_F(GameSaveTest, EliteEntriesReadAsThreeIntegers) {
+  EliteSpawnEntry e;
+  ASSERT_TRUE(EliteSpawnEntry::Parse("13#2#0", e));
+  EXPECT_EQ(e.wave, 13);
+  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.number, 0);
+  for (const char* bad : {"", "#", "1#2", "1##3", "1#2#", "a#1#2", "1#2#3#"}) EXPECT_FALSE(EliteSpawnEntry::Parse(bad, e)) << bad;
+}
+
+TEST_F(GameSaveTest, StoreOperations) {
+  savetest::FaultyStore& store = UseFaultyStore();
+  SaveManager& saves = Saves();
+  EXPECT_EQ(saves.GameSaveData, nullptr);
+
+  auto run = std::make_shared<GameSave>();
+  run->CurrentOtherCharacterID = -1;
+  run->EquipId = -1;
+  run->GameWave = 3;
+  ASSERT_TRUE(saves.SaveGameData(run));
+  EXPECT_EQ(saves.GameSaveData, run);
+  const std::string stored = store.GetString(SaveManager::kRunKey, "");
+  EXPECT_NE(stored.find("<CurrentOtherCharacterID>-1</CurrentOtherCharacterID>"), std::string::npos);
+  EXPECT_NE(stored.find("<EquipId>-1</EquipId>"), std::string::npos);
+
+  // Null changes nothing.
+  EXPECT_TRUE(saves.SaveGameData(nullptr));
+  EXPECT_EQ(saves.GameSaveData, run);
+  EXPECT_EQ(store.GetString(SaveManager::kRunKey, ""), stored);
+
+  // A failed write is logged and the stored run stays the one before.
+  store.failWritesOf.insert(SaveManager::kRunKey);
+  run->GameWave = 4;
+  const uint64_t errors = Errors();
+  EXPECT_FALSE(saves.SaveGameData(run));
+  EXPECT_GT(Errors(), errors);
+  EXPECT_EQ(store.GetString(SaveManager::kRunKey, ""), stored);
+  store.failWritesOf.clear();
+
+  // The next launch offers the stored run.
+  Relaunch();
+  ASSERT_NE(Saves().GameSaveData, nullptr);
+  EXPECT_EQ(Saves().GameSaveData->GameWave, 3);
+
+  SaveManager::SaveGolds.Set(12.5f);
+  Saves().DeleteGameData();
+  EXPECT_EQ(Saves().GameSaveData, nullptr);
+  EXPECT_FALSE(store.HasKey(SaveManager::kRunKey));
+  EXPECT_EQ(SaveManager::SaveGolds.Get(), 0.f);
+  // Without a run save the gold of the run is still cleared.
+  SaveManager::SaveGolds.Set(3.f);
+  Saves().DeleteGameData();
+  EXPECT_EQ(SaveManager::SaveGolds.Get(), 0.f);
+}
+
+TEST_F(GameSaveTest, AnUnreadableRunSaveIsNotOfferedAndNotDropped) {
+  savetest::FaultyStore& store = UseFaultyStore();
+  store.inner.SetString(SaveManager::kRunKey, Fixture("run_full.xml"));
+  store.unreadable.insert(SaveManager::kRunKey);
+  EXPECT_EQ(Saves().GameSaveData, nullptr);
+  EXPECT_TRUE(store.inner.HasKey(SaveManager::kRunKey));
+  Relaunch();
+  store.unreadable.clear();
+  EXPECT_NE(Saves().GameSaveData, nullptr);
+}
+
+}  // namespace
