@@ -48,7 +48,11 @@ Renderer::Renderer(SDL_Renderer* device, bool presents) : device_(device), prese
   auto& live = LiveRenderers();
   previous_ = live.empty() ? nullptr : live.back();
   live.push_back(this);
-  if (device_) SDL_SetRenderDrawBlendMode(device_, SDL_BLENDMODE_BLEND);
+  if (device_) {
+    SDL_SetRenderDrawBlendMode(device_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(device_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   UpdateTargetSize();
 }
 
@@ -156,14 +160,18 @@ void Renderer::DrawTextureQuad(void* texture, Rect source, Vec2 position, Vec2 s
   const Color32 c = ToBytes(color);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
-  if (rotation == 0.f && !flipX && !flipY) {
+  const bool unscaled = std::fabs(w - source.width) < 0.01f && std::fabs(h - source.height) < 0.01f;
+  if (rotation == 0.f && !flipX && !flipY && (unscaled || !software_)) {
     SDL_RenderCopyF(device_, tex, &src, &dst);
-  } else {
-    const SDL_FPoint centre{px, py};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    // SDL turns clockwise on a y-down target; the engine's angles are counter-clockwise.
-    SDL_RenderCopyExF(device_, tex, &src, &dst, -rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    return;
   }
+  // Scaled, turned or mirrored. SDL turns clockwise on a y-down target; the engine's angles are
+  // counter-clockwise. On the software device a scaled blended copy takes SDL's per-pixel slow
+  // path unless it goes through the rotating path, which a turn too small to move a pixel forces.
+  const SDL_FPoint centre{px, py};
+  if (software_ && rotation == 0.f && !unscaled) rotation = 1e-3f;
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(device_, tex, &src, &dst, -rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, Vec2 position, Vec2 size, float rotation, const SpriteStyle& style) {

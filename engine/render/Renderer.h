@@ -133,6 +133,7 @@ class Renderer {
 
   SDL_Renderer* device_ = nullptr;
   bool presents_ = false;
+  bool software_ = false;  // SDL's software device (offscreen targets)
   bool inFrame_ = false;
   uint64_t serial_ = 0;
   Letterbox box_;
