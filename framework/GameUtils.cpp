@@ -162,7 +162,9 @@ const std::string* GameUtils::Translation(std::string_view term) {
 }
 
 void GameUtils::Substitute(std::string& text, int index, std::string_view argument) {
-  const std::string token = "{" + std::to_string(index) + "}";
+  std::string token(1, '{');
+  token += std::to_string(index);
+  token += '}';
   if (text.find(token) == std::string::npos) return;
   const std::string* translated = Translation(argument);
   const std::string_view with = translated ? std::string_view(*translated) : argument;
