@@ -1,0 +1,49 @@
+#pragma once
+// The scene side of the trigger world: one world shared by every `TriggerArea2D` and `Body2D`, stepped
+// in the main loop's fixed step (after the components' FixedUpdate). Each fixed step:
+//   1. every active body moves its object by velocity × step;
+//   2. every active area takes its object's position, rotation, scale and layer;
+//   3. the world steps and tells the areas' listeners (their events);
+//   4. solid areas of dynamic bodies hand the push they got back to their body's object.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld2D.h"
+
+namespace engine {
+
+class Body2D;
+class TriggerArea2D;
+
+class PhysicsSystem2D {
+ public:
+  // Adds the fixed-step hook; the world is made with `options` unless it exists already.
+  static void Install(const PhysicsWorld2D::Options& options = {});
+  static void Uninstall();
+  static bool installed();
+  static PhysicsWorld2D& world();
+
+  // The component that owns an area, or null (stale handle, or an area made without a component).
+  static TriggerArea2D* ComponentOf(AreaId id);
+
+  // One step as described above; the hook calls it with the fixed step length.
+  static void FixedStep(float dt);
+
+  // Drops the hook and the world with every area: for tests, after the scenes are gone.
+  static void ResetForTests();
+
+ private:
+  friend class TriggerArea2D;
+  friend class Body2D;
+  static void Add(TriggerArea2D& area);
+  static void Remove(TriggerArea2D& area);
+  static void Add(Body2D& body);
+  static void Remove(Body2D& body);
+  static void Bind(AreaId id, TriggerArea2D* area);
+  template <typename T>
+  static void AddTo(std::vector<T*>& list, T& item);
+  template <typename T>
+  static void RemoveFrom(std::vector<T*>& list, T& item);
+};
+
+}  // namespace engine

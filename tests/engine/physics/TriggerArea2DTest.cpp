@@ -1,0 +1,163 @@
+// Trigger areas and bodies on scene objects, stepped by the main loop's fixed step.
+#include "engine/physics/TriggerArea2D.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/PhysicsSystem2D.h"
+
+namespace engine {
+namespace {
+
+class TriggerArea2DTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainLoop::ResetForTests();
+    PhysicsSystem2D::ResetForTests();
+  }
+  void TearDown() override {
+    MainLoop::ResetForTests();
+    PhysicsSystem2D::ResetForTests();
+  }
+  // One frame of one fixed step.
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) MainLoop::RunFrame(Time::fixedDeltaTime());
+  }
+  TriggerArea2D& Area(const std::string& name, Vec2 at, float radius) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(at);
+    TriggerArea2D& a = o.AddComponent<TriggerArea2D>();
+    a.SetCircle(radius);
+    return a;
+  }
+  // Records "enter <other>" / "exit <other>" heard by `area` ("exit -" when the other is gone).
+  void Listen(TriggerArea2D& area) {
+    auto record = [this](const char* what) {
+      return [this, what](TriggerArea2D* other) { heard.push_back(std::string(what) + " " + (other ? other->name() : "-")); };
+    };
+    area.onTriggerEnter += Delegate<TriggerArea2D*>::Lambda(this, &kEnterKey, record("enter"));
+    area.onTriggerExit += Delegate<TriggerArea2D*>::Lambda(this, &kExitKey, record("exit"));
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(heard);
+    return out;
+  }
+  using Log = std::vector<std::string>;
+  static inline const char kEnterKey = 0, kExitKey = 0;
+  std::vector<std::string> heard;
+};
+
+TEST_F(TriggerArea2DTest, AreasFollowTheirObjectsAndNameTheOtherComponent) {
+  TriggerArea2D& range = Area("range", {0, 0}, 10);
+  TriggerArea2D& unit = Area("unit", {100, 0}, 5);
+  Listen(range);
+  Steps(1);
+  EXPECT_TRUE(Take().empty());
+
+  unit.transform().SetPosition({12, 0});
+  EXPECT_TRUE(Take().empty()) << "nothing until the fixed step";
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter unit"}));
+
+  // The area takes its object's scale.
+  range.transform().SetLocalScale({0.5f, 0.5f});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"exit unit"}));
+  range.transform().SetLocalScale({1, 1});
+  range.SetCircle(20);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter unit"}));
+  EXPECT_TRUE(unit.OverlapPoint({14, 0}));
+}
+
+TEST_F(TriggerArea2DTest, DisablingAndDestroyingEndContacts) {
+  TriggerArea2D& hurt = Area("hurt", {0, 0}, 10);
+  TriggerArea2D& shot = Area("shot", {5, 0}, 2);
+  Listen(hurt);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter shot"}));
+
+  shot.SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"exit shot"}));
+  shot.SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter shot"}));
+
+  shot.gameObject().SetActive(false);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"exit shot"}));
+  shot.gameObject().SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter shot"}));
+
+  Destroy(&shot.gameObject());
+  Steps(2);
+  EXPECT_EQ(Take(), (Log{"exit -"})) << "the destroyed other is no longer named";
+}
+
+TEST_F(TriggerArea2DTest, AreaTakesItsObjectsLayer) {
+  PhysicsWorld2D& world = PhysicsSystem2D::world();
+  world.layers().SetName(8, "Neutral_Projectiles");
+  world.layers().SetCollides(8, 0, false);
+  TriggerArea2D& a = Area("a", {0, 0}, 10);
+  Area("b", {5, 0}, 10);
+  Listen(a);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter b"}));
+  a.gameObject().SetLayer(world.layers().IndexOf("Neutral_Projectiles"));
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"exit b"}));
+  EXPECT_EQ(world.Layer(a.area()), 8);
+}
+
+TEST_F(TriggerArea2DTest, BodiesMoveTheirObjectsAndSolidsPushThemApart) {
+  GameObject& player = GameObject::Create("player");
+  Body2D& body = player.AddComponent<Body2D>();
+  body.SetType(BodyType::Kinematic);
+  body.SetVelocity({50, 0});
+  Steps(2);
+  EXPECT_NEAR(player.transform().position().x, 50.f * 2 * Time::fixedDeltaTime(), 1e-4f);
+
+  // Two dynamic monsters whose solid circles sit on child objects overlap by 4: each is pushed 2.
+  auto monster = [](const char* name, Vec2 at) -> GameObject& {
+    GameObject& m = GameObject::Create(name);
+    m.transform().SetPosition(at);
+    m.AddComponent<Body2D>();
+    GameObject& collider = GameObject::Create("collider", &m.transform());
+    TriggerArea2D& solid = collider.AddComponent<TriggerArea2D>();
+    solid.SetCircle(10);
+    solid.SetSolid(true);
+    return m;
+  };
+  GameObject& m1 = monster("m1", {200, 0});
+  GameObject& m2 = monster("m2", {216, 0});
+  Steps(1);
+  EXPECT_NEAR(m1.transform().position().x, 198.f, 1e-3f);
+  EXPECT_NEAR(m2.transform().position().x, 218.f, 1e-3f);
+  Steps(1);
+  EXPECT_NEAR(m2.transform().position().x - m1.transform().position().x, 20.f, 1e-3f);
+}
+
+TEST_F(TriggerArea2DTest, CopiedObjectGetsAnAreaOfItsOwn) {
+  TriggerArea2D& original = Area("original", {0, 0}, 10);
+  original.SetReportStay(true);
+  GameObject& copy = Instantiate(original.gameObject());
+  TriggerArea2D* area = copy.GetComponent<TriggerArea2D>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_NE(area->area(), original.area());
+  EXPECT_FLOAT_EQ(area->radius(), 10.f);
+  Listen(original);
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter original"}));
+}
+
+}  // namespace
+}  // namespace engine
