@@ -29,9 +29,13 @@
 #include "combat/units/EliteWavePlan.h"
 #include "combat/units/LinkedStatTable.h"
 #include "combat/units/RunStatCatalog.h"
+#include "data/CardEnums.h"
 #include "data/RunView.h"
+#include "data/ShopItem.h"
 #include "data/SaveRecords.h"
+#include "engine/core/Math.h"
 #include "engine/core/Name.h"
+#include "framework/GameUtils.h"
 #include "framework/StatDictionary.h"
 #include "framework/StatKey.h"
 
@@ -39,13 +43,15 @@ class CardBase;
 class CharacterCard;
 class DifficultyCard;
 class Effect;
+class ItemExplodingEffect;
+class LevelUpEffect;
+struct EffectDef;
 class GameSave;
 class PlayerController;
 class PlayerEntry;
 class WeaponCard;
 struct AppearanceData;
 struct EquipData;
-struct ShopItem;
 struct WeaponStats;
 
 // An amount a recomputation added to a stat and must take off again.
@@ -89,6 +95,11 @@ class PlayerRunData {
     // An equipment piece's own effects and level bonus, on and off (EquipData.EquipThis / DiscardThis).
     std::function<void(EquipData&, PlayerRunData&)> equipThis;
     std::function<void(EquipData&, PlayerRunData&)> discardThis;
+    // A worn piece's level bonus for one of its card's effects (EquipData.GetLevelUpProp at the
+    // piece's level).
+    std::function<float(const EquipData&, const EffectDef&)> equipLevelBonus;
+    // Steps 3 and 4 of an item explosion: the summed damage of the list and the explosion itself.
+    std::function<void(PlayerRunData&, const EffectList<ItemExplodingEffect>&, engine::Vec2)> spawnItemExplosion;
     // The run flow's lists a snapshot copies: upgrades still to choose, props waiting in boxes
     // (first to last), the combat time.
     std::function<std::vector<int32_t>()> upgradesToProcess;
@@ -119,8 +130,8 @@ class PlayerRunData {
   int Diamonds = 0;
   std::vector<WeaponCard*> Weapons;  // in the order gained; duplicates allowed
   std::vector<BagShape*> BagShapes;
-  // Shop goods kept between waves, at most one per card number, in the order kept.
-  std::vector<std::pair<int, std::shared_ptr<ShopItem>>> LockedShopItems;
+  // Shop goods kept between waves, at most one per card number (of Card), in the order kept.
+  std::vector<ShopItem> LockedShopItems;
   std::vector<CardBase*> Items;  // characters and props
   std::vector<std::shared_ptr<EquipData>> Equips;
   std::vector<CardBase*> Upgrades;
@@ -136,9 +147,9 @@ class PlayerRunData {
   LinkedStatTable Linked;
   float Wood = 0.f;
   float Silver = 0.f;
-  std::array<int, 6> HomeLevels{};
-  std::array<int, 48> WeaponLevels{};
-  std::array<int, 6> MinerLevels{};
+  std::vector<int> HomeLevels = std::vector<int>(6, 0);
+  std::vector<int> WeaponLevels = std::vector<int>(48, 0);  // 12 tower weapons × 4 columns
+  std::vector<int> MinerLevels = std::vector<int>(6, 0);
   int LootDropCount = 0;
   int TimeSkillCount = 0;
   int HomeReviveCount = 0;
@@ -230,17 +241,22 @@ class PlayerRunData {
   static bool ContainsCardNumber(const CardBase& card, std::span<CardBase* const> list);
   int SumWeaponEffect(StatKey key) const;
   int SumLevelUpEffect(const WeaponCard* card, StatKey key) const;
-  // The "levelup_effect" entry with the shape's weapon type and the key and the greatest value
-  // (the first of equal ones), or null.
-  const Effect* FindBagLevelUpEffect(const BagShape* shape, StatKey key) const;
+  // The first "levelup_effect" entry with the shape's weapon type and the key, or null (callers
+  // that want one kind test the result's kind).
+  const LevelUpEffect* FindLevelUpEffect(const BagShape* shape, StatKey key) const;
+  // Among those entries, the one with the greatest value (the first of equal ones), or null.
+  const LevelUpEffect* FindBagLevelUpEffect(const BagShape* shape, StatKey key) const;
   int SumBagLevelUpEffect(const BagShape* shape, StatKey key) const;
   int SumNearLevelUpEffect(const BagShape* shape, StatKey nearKey, StatKey statKey) const;
-  static bool HasNeighbourOfType(const BagShape& shape, int weaponType);
-  static bool IsNeighbourOfType(const BagShape& a, const BagShape& b, int weaponType);
+  static bool HasNeighbourOfType(const BagShape& shape, WeaponType type);
+  static bool IsNeighbourOfType(const BagShape& a, const BagShape& b, WeaponType type);
   bool HasNearBonus(const BagShape& a, const BagShape& b) const;
   bool HasNearLevelUpNeighbour(const BagShape& a, const BagShape& b, StatKey nearKey) const;
   bool IsCardRecommended(const CardBase& card) const;
   void AddAppearances(std::span<const AppearanceData> pieces);
+  // Rolls the summed chance of the list's exploding effects and, when it hits, has the weapon
+  // code spawn one explosion at the position (Hooks::spawnItemExplosion).
+  void TriggerExplodingEffects(StatKey key, engine::Vec2 position);
 
   // --- currencies and experience ---
   void AddMaterials(int amount);
@@ -270,6 +286,14 @@ class PlayerRunData {
   bool IsEliteWave(EliteWaveKind kind) const;
   void ResetConsumableStatCounters();
 
+  // --- kept shop goods ---
+  // The kept good of that card number, or null.
+  ShopItem* FindLockedShopItem(int cardNumber);
+  // Keeps the good (replacing a kept good of the same card number).
+  void KeepShopItem(const ShopItem& item);
+  // False when no good of that card number was kept.
+  bool ReleaseLockedShopItem(int cardNumber);
+
   // --- run save ---
   std::shared_ptr<GameSave> BuildGameSave(std::span<BagShape* const> goodsRow, int currentBagIndex,
                                           bool currentBagAd);
@@ -294,3 +318,12 @@ class PlayerRunData {
   std::vector<CardApplication> applied_;
   uint32_t lastEffectOwner_ = 0;
 };
+
+template <typename T>
+T* PlayerRunData::GetList(StatKey key) {
+  return GameUtils::GetTableValue<T>(Stats, key);
+}
+template <typename T>
+const T* PlayerRunData::GetList(StatKey key) const {
+  return GameUtils::GetTableValue<T>(Stats, key);
+}

@@ -63,6 +63,8 @@ class RunStatCatalog {
   // The StatKey of an interned name (interning the name as a stat key on first use), by an array
   // read after the first time.
   static StatKey KeyOf(engine::Name name);
+  static StatKey KeyOf(StatKey key) { return key; }
+  static StatKey KeyOf(std::string_view text) { return StatKey(text); }
 
  private:
   struct Data {
@@ -126,4 +128,6 @@ inline const StatKey ExplodeOnConsumable{"explode_on_consumable"};
 inline const StatKey StatsNextWave{"stats_next_wave"};
 inline const StatKey LevelUpEffect{"levelup_effect"};
 inline const StatKey WeaponEffect{"weapon_effect"};
+inline const StatKey NearMeleeWeaponStat{"near_meleeweapon_stat"};
+inline const StatKey NearRangeWeaponStat{"near_rangeweapon_stat"};
 }  // namespace RunStats
