@@ -101,3 +101,23 @@ void BM_RenderSystemFrame5000(benchmark::State& state) {
 BENCHMARK(BM_RenderSystemFrame5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+// Collecting and sorting 5,000 drawables alone (no drawing).
+void BM_CollectSorted5000(benchmark::State& state) {
+  MainLoop::ResetForTests();
+  for (int i = 0; i < kSprites; ++i) {
+    auto& go = GameObject::Create("s");
+    go.transform().SetZ(static_cast<float>(i % 13));
+    go.AddComponent<SpriteRenderer>().SetSortingOrder(i % 7);
+  }
+  std::vector<Drawable*> order;
+  for (auto _ : state) {
+    Drawable::CollectSorted(order);
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSprites);
+  MainLoop::ResetForTests();
+}
+BENCHMARK(BM_CollectSorted5000)->Unit(benchmark::kMicrosecond);
+}  // namespace
