@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -388,6 +389,53 @@ TEST_P(TriggerContract, PolygonPointTestsAndOutlineDistance) {
   Circle("probe", {5, 0}, 3);
   world.Step(1.f / 60);
   EXPECT_TRUE(Take().empty()) << "an outline without area touches nothing";
+}
+
+TEST_P(TriggerContract, FarApartAndHugeAreasStillMeet) {
+  // Pairs a million units from the origin, on opposite sides.
+  Circle("east", {1e6f, 1e6f});
+  Circle("eastmate", {1e6f + 12, 1e6f});
+  Circle("west", {-1e6f, -1e6f});
+  Circle("westmate", {-1e6f, -1e6f + 12});
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"east enter eastmate", "eastmate enter east", "west enter westmate", "westmate enter west"}));
+
+  // A round arena outline of radius 3,000 (many grid cells, many pieces) against small areas.
+  std::vector<Vec2> ring;
+  for (int i = 0; i < 48; ++i) ring.push_back({3000.f * std::cos(i * 0.1308997f), 3000.f * std::sin(i * 0.1308997f)});
+  const AreaId arena = Add("arena", AreaDesc::Polygon(ring));
+  Circle("inside", {2900, 0}, 5);
+  Circle("outside", {3100, 0}, 5);
+  Circle("edge", {0, -3003}, 5);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"arena enter inside", "inside enter arena", "arena enter edge", "edge enter arena"}));
+  const OutlineDistance d = world.DistanceToOutline(arena, {2900, 0});
+  EXPECT_TRUE(d.inside);
+  EXPECT_NEAR(d.distance, 100.f, 1.f);
+}
+
+TEST_P(TriggerContract, ReshapingManyTimesKeepsEveryAreasGeometry) {
+  const Vec2 ell[] = {{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}};
+  const AreaId fixed = Add("fixed", AreaDesc::Polygon(ell));
+  const AreaId growing = Add("growing", AreaDesc::Polygon(ell, {1000, 0}));
+  std::vector<Vec2> comb;
+  for (int teeth = 3; teeth < 80; ++teeth) {
+    // A comb: a bar along the bottom and `teeth` teeth, so ear clipping gives many pieces.
+    comb.clear();
+    comb.push_back({0, 0});
+    comb.push_back({teeth * 20.f, 0});
+    for (int t = teeth - 1; t >= 0; --t) {
+      comb.push_back({t * 20.f + 10, 40});
+      comb.push_back({t * 20.f, 10});
+    }
+    ASSERT_TRUE(world.SetPolygon(growing, comb));
+    ASSERT_TRUE(world.AreaContainsPoint(fixed, {5, 35})) << teeth;
+    ASSERT_FALSE(world.AreaContainsPoint(fixed, {25, 25})) << teeth;
+    ASSERT_TRUE(world.AreaContainsPoint(growing, {1000 + (teeth - 1) * 20.f + 3, 15})) << teeth;
+  }
+  Circle("probe", {5, 35}, 1);
+  world.Step(1.f / 60);
+  EXPECT_EQ(Take(), (Log{"fixed enter probe", "probe enter fixed"}));
 }
 
 TEST_P(TriggerContract, StaleHandlesAreRefused) {
