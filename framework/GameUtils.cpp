@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "engine/services/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/services/Localization.h"
+#include "run/GameManager.h"
 
 namespace {
 
@@ -114,6 +116,19 @@ void GameUtils::ReleaseAllHandles() {
 }
 
 const std::vector<AddressableHandle>& GameUtils::LoadedHandles() { return Handles(); }
+
+// --- geometry ---
+
+bool GameUtils::IsOffScreen(engine::Vec2 world) {
+  const GameManager* manager = GameManager::Instance();
+  const engine::Camera* camera = manager ? manager->MainRenderCamera : nullptr;
+  if (!camera) {
+    LOG_WARN_LIMITED("IsOffScreen: no run camera");
+    return false;
+  }
+  const engine::Vec2 v = camera->WorldToViewportPoint(world);
+  return v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f;
+}
 
 // --- formatting ---
 

@@ -90,6 +90,9 @@ class GameUtils {
     const float lo = static_cast<float>(min), hi = static_cast<float>(max);
     return inclusive ? lo <= value && value <= hi : lo < value && value < hi;
   }
+  // Whether the world point falls outside the viewport of the run's main render camera (false
+  // when there is no run scene or camera).
+  static bool IsOffScreen(engine::Vec2 world);
   // -90 < angle < 90.
   static bool IsAngleFacingRight(float degrees) { return degrees > -90.f && degrees < 90.f; }
   // The decimal text of value, cut to maxLength characters with `suffix` added when longer.

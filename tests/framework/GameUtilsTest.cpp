@@ -9,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/services/AssetLoader.h"
 #include "engine/services/Localization.h"
 #include "framework/GameUtils.h"
+#include "run/GameManager.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -143,6 +146,27 @@ TEST(GameUtilsNumbers, TruncateNumberAndFormatSeconds) {
   const std::pair<int, const char*> times[] = {
       {0, "00:00:00"}, {3599, "00:59:59"}, {36000, "10:00:00"}, {360000, "100:00:00"}, {3661, "01:01:01"}, {-5, "00:00:00"}};
   for (auto [s, text] : times) EXPECT_EQ(GameUtils::FormatSeconds(s), text) << s;
+}
+
+class GameUtilsScreen : public EngineTest {};
+
+TEST_F(GameUtilsScreen, IsOffScreenMapsThroughTheRunCamera) {
+  EXPECT_FALSE(GameUtils::IsOffScreen({5000.f, 0.f}));  // no run scene: nothing is off screen
+  engine::Camera& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+  GameManager& manager = engine::GameObject::Create("GameManager").AddComponent<GameManager>();
+  manager.MainRenderCamera = &camera;
+  const float halfHeight = camera.orthographicSize();
+  const float halfWidth = halfHeight * camera.aspect();
+  struct Case {
+    engine::Vec2 point;
+    bool off;
+  };
+  const Case cases[] = {{{0.f, 0.f}, false},
+                        {{halfWidth, halfHeight}, false},  // the corner is inside
+                        {{halfWidth + 1.f, 0.f}, true},
+                        {{0.f, -halfHeight - 1.f}, true},
+                        {{-halfWidth - 1.f, halfHeight + 1.f}, true}};
+  for (const auto& c : cases) EXPECT_EQ(GameUtils::IsOffScreen(c.point), c.off) << c.point.x << ", " << c.point.y;
 }
 
 // --- time ---

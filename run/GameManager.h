@@ -1,0 +1,64 @@
+#pragma once
+// The run manager of the battle scene: run phases, the local player's scene references, the arena
+// camera, and the cache scenes that hold a wave's pooled objects.
+#include <map>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "framework/BehaviourBase.h"
+#include "run/MatchState.h"
+
+class EntitySpawnerManager;
+class FirstPlayerController;
+class CameraFollow;
+
+// Scene references of the local player.
+struct PlayerReferences {
+  FirstPlayerController* FirstPlayer = nullptr;
+  ::CameraFollow* CameraFollow = nullptr;
+  engine::Component* Rigidbody = nullptr;
+  engine::Component* PickupCollider2D = nullptr;
+  // Its position is the player position that monsters aim at.
+  engine::Transform* transform = nullptr;
+};
+
+class GameManager : public BehaviourBase {
+  DECLARE_BEHAVIOUR(GameManager)
+
+ public:
+  // The manager of the loaded run scene, found once and kept; empty outside a run scene.
+  static GameManager* Instance() {
+    if (!instance_) instance_ = engine::FindObjectOfType<GameManager>();
+    return instance_.get();
+  }
+
+  // The run's combat time, copied into and restored from the run save.
+  static inline float GameCombatTime = 0.f;
+  // Weapons search for targets only while it is Playing.
+  static MatchState GetMatchState() { return matchState_; }
+
+  ::EntitySpawnerManager* EntitySpawnerManager = nullptr;
+  ::PlayerReferences PlayerReferences;
+  engine::Camera* MainRenderCamera = nullptr;
+  FirstPlayerController* LocalPlayer = nullptr;
+
+  // A new empty scene with that name, recorded so that it is unloaded (with everything moved into
+  // it) between waves.
+  engine::Scene* CreateCacheScene(const std::string& name) {
+    engine::Scene* scene = engine::SceneManager::CreateScene(name);
+    cacheScenes_[name] = scene;
+    return scene;
+  }
+  const std::map<std::string, engine::Scene*>& CacheScenes() const { return cacheScenes_; }
+
+ protected:
+  static inline MatchState matchState_ = MatchState::Wait;
+
+ private:
+  static inline engine::Ref<GameManager> instance_;
+  std::map<std::string, engine::Scene*> cacheScenes_;
+};

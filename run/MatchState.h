@@ -1,0 +1,3 @@
+#pragma once
+// The run phase.
+enum class MatchState : int { Wait, Playing, Pause, Shoping, Finish };
