@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -19,7 +20,9 @@ uint64_t g_serial = 0;
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() { return Enabled(); }
 
-void Canvas::ForceUpdateCanvases() { UISystem::Update(); }
+void Canvas::ForceUpdateCanvases() {
+  if (!LayoutRebuilder::rebuilding()) UISystem::Update();
+}
 
 void Canvas::SetReferenceResolution(Vec2 r) {
   if (r.x <= 0.f || r.y <= 0.f) {

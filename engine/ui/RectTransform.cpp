@@ -55,6 +55,14 @@ Vec2 RectTransform::AnchorReference(const Rect& pr) const {
 }
 
 void RectTransform::TakeOverTransform() {
+  // Children first: positions written into their transforms were written against this
+  // rectangle as it is now.
+  for (Transform* child : transform().children())
+    if (RectTransform* crt = Find(*child)) crt->TakeOverOwn();
+  TakeOverOwn();
+}
+
+void RectTransform::TakeOverOwn() {
   if (!synced_ || transform().parent() != parentSeen_) {
     Sync(ParentRect());
     return;
@@ -114,6 +122,9 @@ void RectTransform::Resync() {
 }
 
 void RectTransform::ForceUpdate() { SyncSubtree(ParentRect()); }
+
+void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(); }
+void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   if (v == anchorMin_) return;

@@ -78,6 +78,10 @@ class RectTransform final : public Component {
   // Recomputes this rectangle and every one below it from the parent's rectangle now.
   void ForceUpdate();
 
+  // Layouts change when an object comes or goes.
+  void OnEnable() override;
+  void OnDisable() override;
+
   // The UI parts on this object, registered by the parts themselves.
   Graphic* graphic() const { return graphic_; }
   CanvasGroup* canvasGroup() const { return group_; }
@@ -104,7 +108,10 @@ class RectTransform final : public Component {
   Rect ParentRect() const;
   Vec2 AnchorReference(const Rect& parentRect) const;
   void Resync();              // after a change of this rectangle's own settings
-  void TakeOverTransform();   // a position written into the Transform becomes the anchored position
+  // A position written into the Transform (of this object and its children) becomes the
+  // anchored position; done before any change of this rectangle.
+  void TakeOverTransform();
+  void TakeOverOwn();
   void WriteLocal(Vec2 anchoredPosition);
 
   Vec2 anchorMin_{0.5f, 0.5f};
