@@ -116,7 +116,7 @@ inline std::set<int> Candidates(ScriptedRandom& rnd, const std::vector<float>& v
 
 // A fresh store and assets from a fixture root; the database installed as the game's.
 class DataTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     engine::SetStore(engine::MakeMemoryStore());
     engine::Assets::SetRoot(Root("db"));
