@@ -8,6 +8,7 @@
 
 #include "data/ClientStaticConfig.h"
 #include "engine/core/Log.h"
+#include "engine/services/FileIo.h"
 
 namespace {
 
@@ -201,6 +202,35 @@ TEST(ClientStaticConfigTest, GiftEntriesAreCheckedOneByOne) {
   EXPECT_EQ(config.Gifts[1].LimitTime, -1);
   EXPECT_TRUE(Parsed(R"({"Gifts": null})").Gifts.empty());
   EXPECT_TRUE(Parsed(R"({"Gifts": {"Id": 1}})").Gifts.empty());
+}
+
+std::string ConfigFixture(const char* name) {
+  return engine::ReadWholeFile(std::string(GAME_SOURCE_DIR) + "/tests/data/fixtures/saves/" + name).value_or("");
+}
+
+TEST(ClientStaticConfigTest, DocumentFixtures) {
+  const ClientStaticConfig full = Parsed(ConfigFixture("config_full.json"));
+  EXPECT_FALSE(full.EnableADBanner);
+  EXPECT_EQ(full.OrderADReward, (std::vector<std::string>{"CSJ", "GDT", "KS"}));
+  EXPECT_EQ(full.RebirthCount, 2);
+  EXPECT_EQ(full.LevelUpCostAt(3), 600);
+  EXPECT_EQ(full.RecyclePriceAt(3), 1600);
+  EXPECT_EQ(full.WeaponLevelUpCostAt(2, 3), 800);  // not in the document
+  EXPECT_EQ(full.IDAuthenticateURL, "https://id.example.org/IDVerify");
+  ASSERT_EQ(full.Gifts.size(), 3u);
+  EXPECT_EQ(full.Gifts[1].TypeId, GiftType::NotLevel);
+  EXPECT_EQ(full.Gifts[2].Name, "Hero");
+
+  const ClientStaticConfig faulty = Parsed(ConfigFixture("config_faulty.json"));
+  const ClientStaticConfig defaults;
+  EXPECT_EQ(faulty.RebirthCount, 3);
+  EXPECT_TRUE(faulty.OrderADReward.empty());
+  EXPECT_EQ(faulty.OpenMode, defaults.OpenMode);
+  EXPECT_EQ(faulty.WeaponLevelUpCost, defaults.WeaponLevelUpCost);
+  EXPECT_EQ(faulty.IDAuthenticateURL, defaults.IDAuthenticateURL);
+  ASSERT_EQ(faulty.Gifts.size(), 1u);
+  EXPECT_EQ(faulty.Gifts[0].Id, 3);
+  EXPECT_EQ(faulty.PauseADNumber, 12);
 }
 
 TEST(ClientStaticConfigTest, TableLookupsFollowTheirReadersIndexRules) {
