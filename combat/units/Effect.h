@@ -1,0 +1,98 @@
+#pragma once
+// An effect of a card: a stat key, an integer value and a storage mode, applied to and removed
+// from one player's run data, and its own description text.
+//
+// Effect objects are immutable and shared: one live effect is built per effect definition of a
+// card (Effect::Of) and referenced by every run that owns the card. They keep NO per-owner state.
+// Whatever one application must remember (the value a REPLACE overwrote, a heal amount, a capped
+// effect's running total, a counter) lives in the run data that applied it, under the key of that
+// application: data.EffectState(key) (see EffectStateStore.h). List effects add
+// EffectRef{this, key} to their list and Unapply removes that same entry, so every Apply has an
+// exact inverse.
+//
+//   SUM       (no CustomKey): Key += value;        unapply: Key -= value
+//   REPLACE   (no CustomKey): remember Key, Key = value;  unapply: Key = remembered
+//   KEY_VALUE or a CustomKey: join the effect list under CustomKey;  unapply: leave it
+//
+// The kinds: StatEffects.h (stat and stat-list effects), SpecialEffects.h (null, weapon-only,
+// list-registering and own-logic effects), BurningEffects.h (burning); the definition record and
+// the enumerations are in data/EffectDef.h. EffectFactory builds a live effect from a definition.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/units/EffectStateStore.h"
+#include "data/EffectDef.h"
+#include "framework/StatKey.h"
+
+class CardBase;
+class PlayerRunData;
+
+class Effect {
+ public:
+  Effect() = default;
+  // The fields every effect has, from the definition (kind-own fields are read by the kinds).
+  explicit Effect(const EffectDef& def);
+  virtual ~Effect() = default;
+  Effect(const Effect&) = delete;
+  Effect& operator=(const Effect&) = delete;
+
+  // --- fields ---
+  int OwnerNumber = 0;
+  EffectOwnerType OwnerType = EffectOwnerType::NONE;
+  StatKey Key;          // a stat key, or the effect's name; invalid when not written
+  std::string TextKey;  // empty: the description uses Key
+  int value = 0;
+  StatKey CustomKey;    // when valid, the effect joins the list stored under it
+  EffectStorage Storage = EffectStorage::SUM;
+  EffectSign Sign = EffectSign::FROM_VALUE;
+  std::string Remarks;
+  std::vector<int> NeedingOperator;
+  std::vector<int> NeedingPercent;
+  std::vector<EffectCustomArg> CustomArgs;
+
+  EffectKind kind() const { return kind_; }
+  // True when the effect is of `kind` or of a kind derived from it.
+  bool IsA(EffectKind kind) const;
+
+  // --- run data ---
+  virtual void Apply(PlayerRunData& data, EffectInstanceKey key) const;
+  virtual void Unapply(PlayerRunData& data, EffectInstanceKey key) const;
+
+  // --- description (data may be null outside a run; card null and level < 0 mean "no card") ---
+  virtual int GetValue(const PlayerRunData* data, const CardBase* card, int level, int equipId) const;
+  virtual std::vector<std::string> GetArgs(const PlayerRunData* data, const CardBase* card, int level,
+                                           int equipId) const;
+  virtual std::string GetText(const PlayerRunData* data, const CardBase* card, int level, int equipId,
+                              bool coloured) const;
+  std::string GetArgValue(const PlayerRunData* data, EffectArgValue kind, std::string_view text) const;
+  static std::string FormatArg(EffectArgFormat format, std::string_view text, int number);
+  // The description key: TextKey when set, else Key's text.
+  std::string_view DescriptionKey() const;
+
+  // --- building ---
+  // The live effect of a definition, built on first use and kept for the process (null never;
+  // a kind that cannot be built falls back to a plain Effect with an error logged).
+  static const Effect* Of(const EffectDef& def);
+  // A new live effect of the definition's kind (EffectFactory.cpp).
+  static std::unique_ptr<Effect> Create(const EffectDef& def);
+  // A plain SUM effect made at run time (an equipment piece's rolled line): Key and value only.
+  static std::unique_ptr<Effect> MakeRuntime(StatKey key, int value);
+
+ protected:
+  explicit Effect(EffectKind kind) : kind_(kind) {}
+  Effect(EffectKind kind, const EffectDef& def);
+  // The value of the list helpers below: adds / removes EffectRef{this, key} in the list of
+  // element type T stored under listKey. A missing or mistyped list is logged and skipped.
+  template <typename T>
+  void JoinList(PlayerRunData& data, StatKey listKey, EffectInstanceKey key) const;
+  template <typename T>
+  void LeaveList(PlayerRunData& data, StatKey listKey, EffectInstanceKey key) const;
+
+  EffectKind kind_ = EffectKind::Effect;
+};
+
+// The sign shown for a number: POSITIVE above 0, NEUTRAL at 0, NEGATIVE below.
+EffectSign SignOf(int number);
