@@ -152,6 +152,11 @@ const TextLayoutResult& Text::layout() {
   return layout_;
 }
 
+uint32_t Text::shownLineCount() {
+  EnsureLayout();
+  return shownLines_;
+}
+
 float Text::shownFontSize() {
   EnsureLayout();
   return shownSize_;

@@ -50,8 +50,10 @@ class Text : public Graphic, public ILayoutElement {
 
   // Font size used after best fit (the font size without it).
   float shownFontSize();
-  // The layout for the current rectangle.
+  // The layout for the current rectangle (every line, also those truncated away).
   const TextLayoutResult& layout();
+  // Lines drawn: all of them, or those that fit entirely when truncating.
+  uint32_t shownLineCount();
   const ParsedText& parsed();
   // Where the block of lines starts in local space: the left edge of line 0 is at
   // LineOrigin(0).x, its top at LineOrigin(0).y.
