@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 DataReader::DataReader(std::string file, const nlohmann::json& object)
     : ctx_(std::make_shared<Context>()), object_(&object) {
   ctx_->file = std::move(file);
@@ -74,3 +76,9 @@ void DataReader::ReadColor(const nlohmann::json& j, engine::Color& value) {
   }
   Fail(j, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
 }
+
+void LogDataWarnings(const DataReader& r) {
+  for (const std::string& w : r.warnings()) engine::log::Warn("{}", w);
+}
+
+void LogDataError(const std::string& error) { engine::log::Error("{}", error); }

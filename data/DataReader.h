@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Name.h"
 #include "engine/services/Record.h"
+#include "engine/services/Result.h"
 
 class DataReader;
 
@@ -205,3 +206,26 @@ class DataReader {
   const nlohmann::json* object_;
   std::vector<std::string_view> seen_;
 };
+
+// A whole document read as a record: warnings are logged, the first fault fails the read (and is
+// logged as an error naming the file and the field).
+void LogDataWarnings(const DataReader& r);
+void LogDataError(const std::string& error);
+
+template <DataRecord T>
+engine::Result<T> ReadDataDocument(const nlohmann::json& json, const std::string& file) {
+  if (!json.is_object()) {
+    LogDataError(file + ": expected a JSON object, found " + json.type_name());
+    return engine::Result<T>::Fail(file + ": expected a JSON object");
+  }
+  T record{};
+  DataReader r(file, json);
+  record.Read(r);
+  if (!r.failed()) r.CheckUnknownKeys();
+  LogDataWarnings(r);
+  if (r.failed()) {
+    LogDataError(r.error());
+    return engine::Result<T>::Fail(r.error());
+  }
+  return engine::Result<T>::Ok(std::move(record));
+}

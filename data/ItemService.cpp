@@ -60,49 +60,42 @@ engine::Result<ItemService> ItemService::LoadFromAsset(const nlohmann::json& jso
   return Load(json, Path() + ".json", GameData::Instance());
 }
 
+void ItemService::Read(DataReader& r) {
+  r.Field("Elites", EliteNumbers);
+  r.Field("PickPrefabe", PickPrefabe);
+  r.Field("PickupItem", PickupItem);
+  r.Field("Sets", Sets);
+  r.Field("StatMaxHpSprite", StatMaxHpSprite);
+  r.Field("BoxSprite", BoxSprite);
+  r.Field("LegendaryBoxSprite", LegendaryBoxSprite);
+  r.Field("GoldsSprite", GoldsSprite);
+  r.Field("DiamondSprite", DiamondSprite);
+  r.Field("StrengthSprite", StrengthSprite);
+  r.Field("ShopNPC", ShopNPC);
+  r.Field("LevelNPC", LevelNPC);
+  r.Field("GhostBurningParticles", GhostBurningParticles);
+  r.Field("TorchBurningParticles", TorchBurningParticles);
+  r.Field("RunSmoke", RunSmoke);
+  r.Field("FreezingParticle", FreezingParticle);
+  r.Field("BurningParticles", BurningParticles);
+  r.Field("LevelHeadBackground", LevelHeadBackground);
+  r.Field("LevelMaskBackground", LevelMaskBackground);
+  r.Field("LockSprite", LockSprite);
+  r.Field("UnlockSprite", UnlockSprite);
+  r.Field("ForkSprite", ForkSprite);
+  r.Field("PropSprites", PropSprites);
+}
+
 engine::Result<ItemService> ItemService::Load(const nlohmann::json& json, const std::string& file, const GameData* db) {
-  if (!json.is_object()) {
-    engine::log::Error("{}: expected a JSON object", file);
-    return engine::Result<ItemService>::Fail(file + ": expected a JSON object");
-  }
-  ItemService service;
-  DataReader r(file, json);
-  std::vector<int> elites;
-  r.Field("Elites", elites);
-  r.Field("PickPrefabe", service.PickPrefabe);
-  r.Field("PickupItem", service.PickupItem);
-  r.Field("Sets", service.Sets);
-  r.Field("StatMaxHpSprite", service.StatMaxHpSprite);
-  r.Field("BoxSprite", service.BoxSprite);
-  r.Field("LegendaryBoxSprite", service.LegendaryBoxSprite);
-  r.Field("GoldsSprite", service.GoldsSprite);
-  r.Field("DiamondSprite", service.DiamondSprite);
-  r.Field("StrengthSprite", service.StrengthSprite);
-  r.Field("ShopNPC", service.ShopNPC);
-  r.Field("LevelNPC", service.LevelNPC);
-  r.Field("GhostBurningParticles", service.GhostBurningParticles);
-  r.Field("TorchBurningParticles", service.TorchBurningParticles);
-  r.Field("RunSmoke", service.RunSmoke);
-  r.Field("FreezingParticle", service.FreezingParticle);
-  r.Field("BurningParticles", service.BurningParticles);
-  r.Field("LevelHeadBackground", service.LevelHeadBackground);
-  r.Field("LevelMaskBackground", service.LevelMaskBackground);
-  r.Field("LockSprite", service.LockSprite);
-  r.Field("UnlockSprite", service.UnlockSprite);
-  r.Field("ForkSprite", service.ForkSprite);
-  r.Field("PropSprites", service.PropSprites);
-  if (!r.failed()) r.CheckUnknownKeys();
-  for (const std::string& w : r.warnings()) engine::log::Warn("{}", w);
-  if (r.failed()) {
-    engine::log::Error("{}", r.error());
-    return engine::Result<ItemService>::Fail(r.error());
-  }
-  for (size_t i = 0; i < elites.size(); ++i) {
-    MonsterSettings* m = db ? db->FindMonster(elites[i]) : nullptr;
+  engine::Result<ItemService> read = ReadDataDocument<ItemService>(json, file);
+  if (!read) return read;
+  ItemService& service = read.value();
+  for (size_t i = 0; i < service.EliteNumbers.size(); ++i) {
+    MonsterSettings* m = db ? db->FindMonster(service.EliteNumbers[i]) : nullptr;
     if (m) service.Elites.push_back(m);
-    else engine::log::Error("{}: field Elites[{}]: no monster numbered {} (left out)", file, i, elites[i]);
+    else engine::log::Error("{}: field Elites[{}]: no monster numbered {} (left out)", file, i, service.EliteNumbers[i]);
   }
-  return engine::Result<ItemService>::Ok(std::move(service));
+  return read;
 }
 
 const GameData* ItemService::database() const { return db_ ? db_ : GameData::Instance(); }

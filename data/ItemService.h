@@ -27,6 +27,7 @@
 #include "framework/SignletonsDataBase.h"
 
 class CardBase;
+class DataReader;
 class GameData;
 class LevelUpCard;
 class PropCard;
@@ -50,7 +51,8 @@ class ItemService : public SignletonsDataBase<ItemService> {
   ItemService();
 
   // Authored fields (templates and sprites as asset paths).
-  std::vector<MonsterSettings*> Elites;  // in data their monster numbers
+  std::vector<MonsterSettings*> Elites;
+  std::vector<int> EliteNumbers;  // Elites as written: monster numbers
   std::string PickPrefabe;
   std::string PickupItem;
   std::vector<SuitCardEffect> Sets;
@@ -66,6 +68,7 @@ class ItemService : public SignletonsDataBase<ItemService> {
   static engine::Result<ItemService> LoadFromAsset(const nlohmann::json& json);
   // The same with an explicit database for the elite monsters (`file` names the document in messages).
   static engine::Result<ItemService> Load(const nlohmann::json& json, const std::string& file, const GameData* db);
+  void Read(DataReader& r);
 
   // --- what the rolls read (defaults: GameData::Instance(), RunView::Local(), the engine's source) ---
   void SetDatabase(const GameData* db) { db_ = db; }

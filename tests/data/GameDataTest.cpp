@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "DataFixture.h"
+#include "data/GameStoreData.h"
+#include "data/PassLevelData.h"
+#include "data/ProgressData.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -173,6 +176,49 @@ TEST_F(DataTest, UnknownTowerWeaponsReadNothing) {
   EXPECT_EQ(engine::log::counters().warn.load(), warnings + 2);
   GameData::runTowerLevels = nullptr;
   EXPECT_EQ(db->GetWeaponLevels(20001, 2), (std::array<int, 4>{}));  // no run
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataTest, SingletonsLoadOnFirstUse) {
+  GameData::SetInstance(nullptr);
+  ASSERT_NE(GameData::Instance(), nullptr);
+  EXPECT_EQ(GameData::Instance()->AllWeapon.size(), 7u);
+  ASSERT_NE(ItemService::Instance(), nullptr);
+  EXPECT_EQ(ItemService::Instance()->Elites.size(), 1u);
+  ItemService::SetInstance(nullptr);
+
+  ASSERT_NE(ProgressData::Instance(), nullptr);
+  EXPECT_FLOAT_EQ(ProgressData::Instance()->EnemyScaling.Health, 1.5f);
+  EXPECT_FLOAT_EQ(ProgressData::Instance()->EnemyScaling.Speed, 1.f);
+  ProgressData::SetInstance(nullptr);
+
+  const GameStoreData* store = GameStoreData::Instance();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->LowToMiddleCurrencyRatio, 100);
+  ASSERT_EQ(store->PassData.size(), 2u);
+  EXPECT_TRUE(store->PassData[0].IsFree);
+  EXPECT_EQ(store->PassData[0].PassItemDatas[0].ItemCardType, PassRewardKind::ValueKey);
+  EXPECT_TRUE(store->PassData[1].PassItemDatas[0].IsLimit);
+  GameStoreData::SetInstance(nullptr);
+
+  const PassLevelData* pass = PassLevelData::Instance();
+  ASSERT_NE(pass, nullptr);
+  ASSERT_EQ(pass->LevelData.size(), 2u);
+  EXPECT_TRUE(pass->LevelData[0].GrantAll().empty());  // no reward handler yet
+  std::vector<RewardKind> granted;
+  ItemData::grant = [&](const ItemData& d) {
+    granted.push_back(d.ItemCardType);
+    return GoodsEntry{d.ItemCardType, d.Value, nullptr};
+  };
+  const std::vector<GoodsEntry> goods = pass->LevelData[0].GrantAll();
+  ItemData::grant = nullptr;
+  EXPECT_EQ(granted, (std::vector<RewardKind>{RewardKind::Golds, RewardKind::Weapon}));
+  ASSERT_EQ(goods.size(), 2u);
+  EXPECT_EQ(goods[1].Value, 20001);
+  PassLevelData::SetInstance(nullptr);
 }
 
 }  // namespace
