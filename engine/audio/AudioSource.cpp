@@ -32,8 +32,8 @@ void AudioSource::SetPitch(float pitch) { pitch_ = std::clamp(pitch, 0.f, 3.f); 
 
 void AudioSource::SetLoop(bool loop) {
   loop_ = loop;
-  // A playing clip keeps its channel; its looping changes from the next start.
-  main_.loop = main_.playing ? loop : main_.loop;
+  // The source's clock follows at once; the device keeps the looping it was started with.
+  if (main_.playing) main_.loop = loop;
 }
 
 void AudioSource::SetDistances(float minDistance, float maxDistance) {

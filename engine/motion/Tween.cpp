@@ -425,7 +425,7 @@ bool SequenceGoto(uint32_t index, uint32_t generation, double prev, double now) 
   }
   for (int loop = pLoop; loop <= nLoop; ++loop) {
     const double s = loop == pLoop ? pt - loop * d : 0.0;
-    const double e = loop == nLoop ? std::min(d, nt - loop * d) : d;
+    const double e = loop == nLoop ? std::clamp(nt - loop * d, s, d) : d;
     const bool backwards = seq.loopType == LoopType::Yoyo && (loop & 1);
     if (loop > pLoop && !backwards && seq.loopType == LoopType::Restart) RewindChildren(p.records[index]);
     const bool inclusive = first && loop == pLoop;

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "engine/core/Transform.h"
 #include "engine/motion/CameraRig.h"
 #include "tests/engine/motion/MotionFixture.h"
@@ -6,13 +8,20 @@ using namespace engine;
 
 namespace {
 
-using CameraRigTest = MotionTest;
+class CameraRigTest : public MotionTest {
+ protected:
+  // A player and a camera whose rig follows it.
+  struct Scene {
+    Transform& player = NewTransform("player");
+    GameObject& cam = engine::GameObject::Create("camera");
+    CameraRig& rig = cam.AddComponent<CameraRig>();
+    Scene() { rig.SetTarget(&player); }
+  };
+};
 
 TEST_F(CameraRigTest, FollowsTheTargetSmoothlyWithoutOvershoot) {
-  Transform& player = NewTransform("player");
-  GameObject& cam = GameObject::Create("camera");
-  auto& rig = cam.AddComponent<CameraRig>();
-  rig.SetTarget(&player);
+  Scene s;
+  auto [player, cam, rig] = std::tie(s.player, s.cam, s.rig);
   rig.SetSmoothTime(0.2f);
   player.SetPosition({100, 0});
   float last = 0.f;
@@ -39,10 +48,8 @@ TEST_F(CameraRigTest, FollowsTheTargetSmoothlyWithoutOvershoot) {
 }
 
 TEST_F(CameraRigTest, ViewStaysInsideTheBounds) {
-  Transform& player = NewTransform("player");
-  GameObject& cam = GameObject::Create("camera");
-  auto& rig = cam.AddComponent<CameraRig>();
-  rig.SetTarget(&player);
+  Scene s;
+  auto [player, cam, rig] = std::tie(s.player, s.cam, s.rig);
   rig.SetSmoothTime(0.f);
   rig.SetViewHalfSize({100, 50});
   rig.SetBounds({-300, -200, 600, 400});
