@@ -34,7 +34,8 @@ class MainLoop {
   static bool quitRequested() { return quitRequested_; }
   static void ClearQuit() { quitRequested_ = false; }
 
-  // Resets clocks, scenes, routines and hooks: a fresh engine for the next test.
+  // Resets clocks, scenes and routines: a fresh engine for the next test. Hooks stay: each module
+  // removes or keeps its own.
   static void ResetForTests();
 
  private:
