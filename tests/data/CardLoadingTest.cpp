@@ -357,3 +357,36 @@ TEST(GameDataDocument, AnUnreadableDocumentFailsTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content shipped with the game loads without a fault and fills every tier of every pool.
+TEST(ShippedContent, LoadsCleanlyAndFillsEveryTier) {
+  engine::SetStore(engine::MakeMemoryStore());
+  engine::Assets::SetRoot(GAME_ASSETS_DIR);
+  auto loaded = GameData::LoadFromPath("Singletons/GameData");
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  auto db = std::make_shared<GameData>(std::move(loaded).value());
+  EXPECT_TRUE(db->loadReport().errors.empty()) << db->loadReport().errors.front();
+  EXPECT_TRUE(db->loadReport().warnings.empty()) << db->loadReport().warnings.front();
+  EXPECT_EQ(db->AllWaveData.size(), 20u);
+  GameData::SetInstance(db);
+
+  const auto text = engine::Assets::LoadDataAsset("Singletons/ItemService");
+  ASSERT_TRUE(text);
+  auto items = ItemService::Load(nlohmann::json::parse(*text), "Singletons/ItemService.json", db.get());
+  ASSERT_TRUE(items.ok()) << items.error();
+  items->SetDatabase(db.get());
+  items->BuildItemPools();
+  for (int tier = 0; tier < ItemService::kTierCount; ++tier) {
+    for (ItemPoolKey key : {ItemPoolKey::ITEMS, ItemPoolKey::WEAPONS, ItemPoolKey::UPGRADES}) {
+      EXPECT_FALSE(items->m_TiersData[static_cast<size_t>(tier)].Pool(key).empty())
+          << "tier " << tier + 1 << " " << EnumName(key);
+    }
+  }
+  GameData::SetInstance(nullptr);
+  engine::Assets::SetRoot("");
+  engine::SetStore(nullptr);
+}
+
+}  // namespace
