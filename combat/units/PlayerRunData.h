@@ -76,14 +76,11 @@ class PlayerRunData {
   static inline int ShareReviveCount = 0;
   static inline bool LoadedFromSave = false;
 
-  // The local player's run data (installed by the player registry), or null. Installing it also
-  // installs the game data's view of the local run (RunView::SetLocal).
-  static PlayerRunData* Mine() { return mine_; }
-  static void SetMine(PlayerRunData* data);
+  // The run data of the local player's record in the player registry, or null.
+  static PlayerRunData* Mine();
 
   // Links to the run flow and the screens above this layer; each is optional (unset: nothing).
   struct Hooks {
-    std::function<PlayerController*(const PlayerEntry*)> controllerOf;
     // A simulated player's life steal (its controller's OnLifeStealEffect).
     std::function<void(PlayerRunData&, int)> otherLifeSteal;
     // The local player's bank display of unpicked coins.
@@ -95,16 +92,12 @@ class PlayerRunData {
     // An equipment piece's own effects and level bonus, on and off (EquipData.EquipThis / DiscardThis).
     std::function<void(EquipData&, PlayerRunData&)> equipThis;
     std::function<void(EquipData&, PlayerRunData&)> discardThis;
-    // A worn piece's level bonus for one of its card's effects (EquipData.GetLevelUpProp at the
-    // piece's level).
-    std::function<float(const EquipData&, const EffectDef&)> equipLevelBonus;
     // Steps 3 and 4 of an item explosion: the summed damage of the list and the explosion itself.
     std::function<void(PlayerRunData&, const EffectList<ItemExplodingEffect>&, engine::Vec2)> spawnItemExplosion;
-    // The run flow's lists a snapshot copies: upgrades still to choose, props waiting in boxes
-    // (first to last), the combat time.
+    // The run flow's lists a snapshot copies: upgrades still to choose, and the props waiting in
+    // boxes (from the last to the first).
     std::function<std::vector<int32_t>()> upgradesToProcess;
     std::function<std::vector<int32_t>()> boxItems;
-    std::function<float()> combatTime;
   };
   static Hooks& hooks();
 
@@ -113,7 +106,9 @@ class PlayerRunData {
   PlayerRunData(const PlayerRunData&) = delete;
   PlayerRunData& operator=(const PlayerRunData&) = delete;
 
-  bool IsLocal() const { return mine_ == this; }
+  // Owner is the local player. A reset of the local player's run data also makes it the run that
+  // the game data reads (RunView::SetLocal) and whose tower levels it combines.
+  bool IsLocal() const;
   PlayerController* GetController() const;
 
   // --- fields ---
@@ -162,6 +157,8 @@ class PlayerRunData {
 
   // --- stats (hot path: StatKey and Name overloads allocate nothing) ---
   float GainMultiplier(StatKey key) const;
+  // value × the key's gain multiplier, truncated toward zero (the side tables' reads).
+  int ScaleByGain(StatKey key, int value) const;
   float GetBaseStat(StatKey key) const;
   float GetStat(StatKey key) const;
   float GetStat(engine::Name key) const { return GetStat(RunStatCatalog::KeyOf(key)); }
@@ -308,11 +305,12 @@ class PlayerRunData {
     int upgradeLevels = 0;  // upgrade levels applied
     int addedMaxHp = 0;     // a weapon's extra maximum health (upgrade total and gains)
   };
+  void InstallAsLocal();
   void ApplyCardEffects(CardBase& card, int equipId);
   void RemoveCardEffects(CardBase& card, int equipId);
   void AfterInventoryChange(bool setBonuses);
+  void AddOwnedCard(std::vector<CardBase*>& list, CardBase* card);
 
-  static inline PlayerRunData* mine_ = nullptr;
   std::unique_ptr<RunView> view_;  // what the game data reads of this run
   EffectStateStore effectStates_;
   std::vector<CardApplication> applied_;

@@ -128,6 +128,9 @@ inline const StatKey ExplodeOnConsumable{"explode_on_consumable"};
 inline const StatKey StatsNextWave{"stats_next_wave"};
 inline const StatKey LevelUpEffect{"levelup_effect"};
 inline const StatKey WeaponEffect{"weapon_effect"};
+// Sources of stat links that are not stats.
+inline const StatKey Structure{"structure"};
+inline const StatKey LivingEnemy{"living_enemy"};
 inline const StatKey NearMeleeWeaponStat{"near_meleeweapon_stat"};
 inline const StatKey NearRangeWeaponStat{"near_rangeweapon_stat"};
 }  // namespace RunStats
