@@ -32,7 +32,7 @@ bool IsWholeRect(const std::vector<Vec2>& p) {
 
 }  // namespace
 
-void UIImage::SetSprite(std::shared_ptr<Sprite> s) {
+void UIImage::SetSprite(std::shared_ptr<const Sprite> s) {
   if (s == sprite_) return;
   sprite_ = std::move(s);
   LayoutRebuilder::MarkDirty();

@@ -18,8 +18,8 @@ class UIImage : public Graphic, public ILayoutElement {
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
   using FillOrigin = int;
 
-  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> s);
+  const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+  void SetSprite(std::shared_ptr<const Sprite> s);
   Type type() const { return type_; }
   void SetType(Type t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }
@@ -53,7 +53,7 @@ class UIImage : public Graphic, public ILayoutElement {
   void DrawQuad(Renderer& r, const Rect& localPart, Vec2 uvMin, Vec2 uvMax, Color c);
   void DrawPolygon(Renderer& r, const Rect& local, Color c);
 
-  std::shared_ptr<Sprite> sprite_;
+  std::shared_ptr<const Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   FillOrigin fillOrigin_ = 0;
