@@ -17,7 +17,10 @@
 // The kinds: StatEffects.h (stat and stat-list effects), SpecialEffects.h (null, weapon-only,
 // list-registering and own-logic effects), BurningEffects.h (burning); the definition record and
 // the enumerations are in data/EffectDef.h. EffectFactory builds a live effect from a definition.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +32,9 @@
 
 class CardBase;
 class PlayerRunData;
+struct BurningData;
+struct EquipData;
+class ExplodingEffect;
 
 class Effect {
  public:
@@ -72,6 +78,32 @@ class Effect {
   // The description key: TextKey when set, else Key's text.
   std::string_view DescriptionKey() const;
 
+  // Links to the text tables and the weapon calculator above this layer; each is optional
+  // (unset: the fallback named).
+  struct Hooks {
+    // UITexts.StatTextKeys: the text key of a stat or effect key (unset or no entry: none).
+    std::function<std::optional<std::string>(std::string_view key)> statTextKey;
+    // UITexts.CardTypeTextKeys (unset: the type's name).
+    std::function<std::string(CardType type)> cardTypeTextKey;
+    // UITexts.TierNumerals (unset: the built-in numerals).
+    std::function<std::string(int tier)> tierNumeral;
+    // Weapon stat texts: one scaling stat ("stat text") and a stats record's scaling stats.
+    std::function<std::string(StatKey stat, float scale)> scalingStatText;
+    std::function<std::string(const nlohmann::json& stats)> scalingStatsText;
+    // The weapon calculator's sum of one scaling stat for the run (unset: 0).
+    std::function<float(const PlayerRunData& data, StatKey stat, float scale)> sumScalingStats;
+    // The damage of a weapon stats record for the run (ranged: as a projectile; else with the
+    // exploding effect as its only effect) (unset: the record's "damage").
+    std::function<int(const PlayerRunData* data, const nlohmann::json& stats, bool ranged,
+                      const ExplodingEffect* explosion)> weaponDamage;
+    // The burning a weapon or item deals for the run (unset: the data unchanged).
+    std::function<BurningData(const PlayerRunData* data, const BurningData& burning, bool skipPlayerStats,
+                              bool skipRunBurn)> calculateBurningData;
+    // An owned equipment piece's level bonus for this effect at the level.
+    std::function<float(const EquipData& piece, const Effect& effect, int level)> equipLevelBonus;
+  };
+  static Hooks& hooks();
+
   // --- building ---
   // The live effect of a definition, built on first use and kept for the process (null never;
   // a kind that cannot be built falls back to a plain Effect with an error logged).
@@ -84,15 +116,27 @@ class Effect {
  protected:
   explicit Effect(EffectKind kind) : kind_(kind) {}
   Effect(EffectKind kind, const EffectDef& def);
-  // The value of the list helpers below: adds / removes EffectRef{this, key} in the list of
-  // element type T stored under listKey. A missing or mistyped list is logged and skipped.
-  template <typename T>
+  // Adds / removes EffectRef{this, key} in the effect list stored under listKey, whatever its
+  // element class, when this effect is of that class. A missing list, or one of a class this
+  // effect is not, is logged and left as it is.
   void JoinList(PlayerRunData& data, StatKey listKey, EffectInstanceKey key) const;
-  template <typename T>
   void LeaveList(PlayerRunData& data, StatKey listKey, EffectInstanceKey key) const;
+
+  // A kind-own field of the definition, or `fallback` when it is absent or of another type
+  // (definitions made in code may leave fields out).
+  static int IntOr(const EffectDef& def, const char* name, int fallback);
+  static float FloatOr(const EffectDef& def, const char* name, float fallback);
+  static bool BoolOr(const EffectDef& def, const char* name, bool fallback);
+  static std::string TextOr(const EffectDef& def, const char* name, std::string_view fallback);
+  static const nlohmann::json& ObjectOr(const EffectDef& def, const char* name);
 
   EffectKind kind_ = EffectKind::Effect;
 };
+
+// An int64 result clamped into int.
+constexpr int ClampToInt(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+}
 
 // The sign shown for a number: POSITIVE above 0, NEUTRAL at 0, NEGATIVE below.
 EffectSign SignOf(int number);
