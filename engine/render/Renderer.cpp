@@ -342,28 +342,25 @@ void Renderer::FillRotatedRect(Vec2 centre, Vec2 size, float rotation, Color c) 
 
 namespace {
 int CircleSegments(float radiusPixels) { return std::clamp(static_cast<int>(radiusPixels * 0.5f), 12, 64); }
+void CirclePoints(Vec2 centre, float radius, int n, std::vector<Vec2>& out) {
+  out.clear();
+  for (int i = 0; i < n; ++i) {
+    const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(n);
+    out.push_back({centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius});
+  }
+}
 }  // namespace
 
 void Renderer::FillCircle(Vec2 centre, float radius, Color c) {
   if (!device_ || clippedAway_ || radius <= 0.f) return;
-  const int n = CircleSegments(radius * box_.scale);
-  scratchPoints_.clear();
-  for (int i = 0; i < n; ++i) {
-    const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(n);
-    scratchPoints_.push_back({centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius});
-  }
+  CirclePoints(centre, radius, CircleSegments(radius * box_.scale), scratchPoints_);
   FillFan(centre, scratchPoints_, c);
   ++stats_.shapes;
 }
 
 void Renderer::DrawCircle(Vec2 centre, float radius, Color c, float thickness) {
   if (!device_ || clippedAway_ || radius <= 0.f) return;
-  const int n = CircleSegments(radius * box_.scale);
-  scratchPoints_.clear();
-  for (int i = 0; i < n; ++i) {
-    const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(n);
-    scratchPoints_.push_back({centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius});
-  }
+  CirclePoints(centre, radius, CircleSegments(radius * box_.scale), scratchPoints_);
   StrokeLoop(scratchPoints_, true, c, thickness);
   ++stats_.shapes;
 }

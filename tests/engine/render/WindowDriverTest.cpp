@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -90,10 +91,25 @@ class VirtualDisplay {
   std::string display_;
 };
 
+// SDL loads the X libraries at video start and unloads them at video quit; kept loaded here, the leak
+// checker can still name them (and their known leaks are suppressed by name).
+void PinXLibraries() {
+  static const bool pinned = [] {
+    for (const char* lib : {"libX11.so.6", "libXext.so.6", "libXi.so.6", "libXcursor.so.1", "libXrandr.so.2",
+                            "libXfixes.so.3", "libXss.so.1", "libXinerama.so.1", "libxkbcommon.so.0", "libGL.so.1",
+                            "libGLX.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+      dlopen(lib, RTLD_NOW | RTLD_GLOBAL);
+    return true;
+  }();
+  (void)pinned;
+}
+
 class WindowTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
+    PinXLibraries();
     if (!WindowDriver::DisplayAvailable()) {
       if (!FindXvfb()) GTEST_SKIP() << "no display and no Xvfb";
       xvfb_.emplace();
