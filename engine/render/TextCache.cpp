@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr uint64_t kKeepFrames = 120;  // a text not drawn for this many frames is dropped
 constexpr uint64_t kSweepEvery = 30;
+constexpr size_t kMaxEntries = 4096;  // past this, a sweep keeps only what this frame used
 
 uint64_t Fnv(std::string_view text, uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
@@ -175,6 +177,7 @@ void TextCache::BuildLayout(std::string_view text, int px, bool bold, float wrap
 }
 
 const TextCache::Layout& TextCache::LayoutOf(std::string_view text, float size, bool bold, float wrapWidth) {
+  Tick();
   const Key key{Mix(Mix(Mix(Fnv(text), Bits(size)), bold), Bits(wrapWidth))};
   auto it = layouts_.find(key);
   if (it != layouts_.end() && it->second.text == text && it->second.size == size && it->second.bold == bold &&
@@ -194,6 +197,7 @@ const TextCache::Layout& TextCache::LayoutOf(std::string_view text, float size, 
 
 TextCache::Rendered TextCache::Render(Renderer& renderer, std::string_view text, float size, bool bold, float wrapWidth,
                                       int align) {
+  Tick();
   const float scale = renderer.letterbox().scale;
   const Key key{Mix(Mix(Mix(Mix(Mix(Mix(Fnv(text), Bits(size)), bold), Bits(wrapWidth)), Bits(scale)),
                         static_cast<uint64_t>(align)), renderer.serial())};
@@ -260,18 +264,27 @@ TextCache::Rendered TextCache::Render(Renderer& renderer, std::string_view text,
   return out;
 }
 
-void TextCache::EndFrame() {
-  ++frame_;
-  if (frame_ % kSweepEvery != 0) return;
+void TextCache::EndFrame() { Tick(); }
+
+void TextCache::Tick() {
+  // Frames are counted by the main loop, so measuring alone (no renderer) is swept as well.
+  const uint64_t now = Time::frameCount();
+  if (now < frame_) lastSweep_ = now;  // clocks were reset
+  frame_ = now;
+  const bool full = layouts_.size() > kMaxEntries || rendered_.size() > kMaxEntries;
+  if (!full && frame_ - lastSweep_ < kSweepEvery) return;
+  lastSweep_ = frame_;
+  const uint64_t keep = full ? 0 : kKeepFrames;
+  auto stale = [&](uint64_t lastUsed) { return lastUsed + keep < frame_; };
   for (auto it = rendered_.begin(); it != rendered_.end();) {
-    if (it->second.lastUsed + kKeepFrames < frame_) {
+    if (stale(it->second.lastUsed)) {
       if (it->second.rendered.texture && Renderer::IsLive(it->second.renderer)) SDL_DestroyTexture(it->second.rendered.texture);
       it = rendered_.erase(it);
     } else {
       ++it;
     }
   }
-  std::erase_if(layouts_, [&](const auto& kv) { return kv.second.lastUsed + kKeepFrames < frame_; });
+  std::erase_if(layouts_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
 }
 
 void TextCache::ForgetRenderer(uint64_t serial) {

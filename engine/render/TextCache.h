@@ -73,6 +73,7 @@ class TextCache {
     uint64_t lastUsed = 0;
   };
 
+  void Tick();
   void* Font(int pixelSize, bool bold);
   void BuildLayout(std::string_view text, int pixelSize, bool bold, float wrapWidth, Layout& out);
   float MeasureRun(void* font, std::string_view text);
@@ -81,7 +82,7 @@ class TextCache {
   std::unordered_map<Key, LayoutEntry, KeyHash> layouts_;
   std::unordered_map<Key, RenderEntry, KeyHash> rendered_;
   std::string scratch_;
-  uint64_t frame_ = 0;
+  uint64_t frame_ = 0, lastSweep_ = 0;
   bool initTried_ = false, ttfReady_ = false, fontMissing_ = false;
 };
 
