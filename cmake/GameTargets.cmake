@@ -1,9 +1,15 @@
-# game_library(<target> <folder> [DEPS ...])
+# game_library(<target> <folder> [DEPS ...] [STATIC_ALWAYS])
 # Every .cpp below <folder> (relative to the source root) builds into <target>.
-# A folder with no sources yet gives an interface target, so dependants link either way.
+# A folder with no sources yet gives an interface target (or, with STATIC_ALWAYS, a static library
+# built from an empty file), so dependants link either way.
 function(game_library target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ALWAYS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources AND ARG_STATIC_ALWAYS)
+    set(empty ${CMAKE_BINARY_DIR}/empty/${target}.cpp)
+    file(WRITE ${empty} "// ${folder} has no sources yet\n")
+    set(sources ${empty})
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
