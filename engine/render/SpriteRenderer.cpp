@@ -8,6 +8,15 @@
 
 namespace engine {
 
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
+    : Drawable(other),
+      sprite_(other.sprite_),
+      material_(other.material_),
+      color_(other.color_),
+      flipX_(other.flipX_),
+      flipY_(other.flipY_),
+      placeholderSize_(other.placeholderSize_) {}
+
 Material& SpriteRenderer::material() {
   if (!ownMaterial_) {
     material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();

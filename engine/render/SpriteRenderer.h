@@ -17,6 +17,8 @@ class SpriteRenderer : public Drawable {
  public:
   SpriteRenderer() = default;
   explicit SpriteRenderer(std::shared_ptr<const Sprite> sprite) : sprite_(std::move(sprite)) {}
+  // A copy shares the material until it asks for its own.
+  SpriteRenderer(const SpriteRenderer& other);
 
   const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }

@@ -102,6 +102,24 @@ TEST_F(RenderTest, MaterialOutlineAndHitFlash) {
   EXPECT_PRED2(Near, PixelAtWorld({100, 0}), kYellow);
 }
 
+TEST_F(RenderTest, CopiedRendererKeepsItsLookButNotTheOriginalsOwnMaterial) {
+  SpriteLibrary::LoadAtlas("Sprites/test/shapes");
+  auto& original = AddSprite("red", {0, 0});
+  original.SetSortingLayer("Effects");
+  original.SetSortingOrder(4);
+  original.SetFlipX(true);
+  original.material().SetFloat("_HitFlash", 0.25f);
+  auto* copy = Instantiate(original.gameObject()).GetComponent<SpriteRenderer>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->sprite(), original.sprite());
+  EXPECT_EQ(copy->sortingLayerName(), "Effects");
+  EXPECT_EQ(copy->sortingOrder(), 4);
+  EXPECT_TRUE(copy->flipX());
+  EXPECT_EQ(copy->material().GetFloat("_HitFlash"), 0.25f);
+  copy->material().SetFloat("_HitFlash", 1.f);
+  EXPECT_EQ(original.material().GetFloat("_HitFlash"), 0.25f);
+}
+
 TEST_F(RenderTest, MissingSpriteDrawsItsPlaceholderAndWarnsOnce) {
   StartDrawing();
   const auto warnsBefore = log::counters().warn.load();
