@@ -9,13 +9,14 @@
 namespace engine {
 namespace {
 template <typename Get>
-float LayoutProperty(const RectTransform& rt, Get get, float fallback) {
+float LayoutProperty(const RectTransform& crt, Get get, float fallback) {
   float best = fallback;
   int bestPriority = INT_MIN;
-  for (const auto& c : rt.gameObject().components()) {
-    if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!e) continue;
+  auto& rt = const_cast<RectTransform&>(crt);  // the parts cache is filled on first use
+  for (const auto& entry : rt.layoutComponents().entries) {
+    Component* c = entry.owner.get();
+    const ILayoutElement* e = entry.element;
+    if (!e || !c || !c->isActiveAndEnabled()) continue;
     const int priority = e->layoutPriority();
     if (priority < bestPriority) continue;
     const float v = get(*e);
@@ -50,9 +51,9 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
 bool LayoutUtility::TakesPart(const RectTransform& rt) {
   const GameObject& o = rt.gameObject();
   if (!o.activeInHierarchy() || o.IsDestroyedOrDestroying()) return false;
-  for (const auto& c : o.components()) {
-    if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get()); i && i->ignoreLayout()) return false;
+  for (const auto& entry : const_cast<RectTransform&>(rt).layoutComponents().entries) {
+    Component* c = entry.owner.get();
+    if (entry.ignorer && c && c->isActiveAndEnabled() && entry.ignorer->ignoreLayout()) return false;
   }
   return true;
 }

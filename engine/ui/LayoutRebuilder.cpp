@@ -22,22 +22,24 @@ void ForEachChild(RectTransform& rt, F&& f) {
 
 void CalculateInputs(RectTransform& rt, int axis) {
   ForEachChild(rt, [axis](RectTransform& c) { CalculateInputs(c, axis); });
-  for (const auto& comp : rt.gameObject().components()) {
-    if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
-    if (auto* e = dynamic_cast<ILayoutElement*>(comp.get())) {
-      if (axis == 0) e->CalculateLayoutInputHorizontal();
-      else e->CalculateLayoutInputVertical();
-    }
+  const auto& entries = rt.layoutComponents().entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Component* c = entries[i].owner.get();
+    ILayoutElement* e = entries[i].element;
+    if (!e || !c || !c->isActiveAndEnabled()) continue;
+    if (axis == 0) e->CalculateLayoutInputHorizontal();
+    else e->CalculateLayoutInputVertical();
   }
 }
 
 void SetLayouts(RectTransform& rt, int axis) {
   // Self controllers first: a fitter sizes the object before a group on it places the children.
+  const auto& entries = rt.layoutComponents().entries;
   for (int selfPass = 1; selfPass >= 0; --selfPass) {
-    for (const auto& comp : rt.gameObject().components()) {
-      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
-      auto* ctl = dynamic_cast<ILayoutController*>(comp.get());
-      if (!ctl || (dynamic_cast<ILayoutSelfController*>(ctl) != nullptr) != (selfPass == 1)) continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Component* c = entries[i].owner.get();
+      ILayoutController* ctl = entries[i].controller;
+      if (!ctl || !c || !c->isActiveAndEnabled() || entries[i].selfController != (selfPass == 1)) continue;
       if (axis == 0) ctl->SetLayoutHorizontal();
       else ctl->SetLayoutVertical();
     }
@@ -59,7 +61,7 @@ bool CheckSignatures(RectTransform& rt) {
       h = Mix(h, reinterpret_cast<uintptr_t>(child));
       h = Mix(h, Visible(o) ? 1u : 0u);
     }
-    const Rect r = rt.rect();
+    const Rect r = rt.cachedRect();
     h = Mix(h, std::bit_cast<uint32_t>(r.width));
     h = Mix(h, std::bit_cast<uint32_t>(r.height));
     if (h != rt.layoutSignature) {

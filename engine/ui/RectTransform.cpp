@@ -1,8 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
@@ -23,7 +25,12 @@ RectTransform& RectTransform::Of(GameObject& object) {
   return object.AddComponent<RectTransform>();
 }
 
-RectTransform* RectTransform::Find(const Transform& t) { return t.gameObject().GetComponent<RectTransform>(); }
+RectTransform* RectTransform::Find(const Transform& t) {
+  // Exact type test: cheaper than a cast per component, and the class is final.
+  for (const auto& c : t.gameObject().components())
+    if (typeid(*c) == typeid(RectTransform) && c->IsAlive()) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
 
 RectTransform& RectTransform::Create(std::string name, Transform* parent) {
   GameObject& o = GameObject::Create(std::move(name), parent);
@@ -122,6 +129,27 @@ void RectTransform::Resync() {
 }
 
 void RectTransform::ForceUpdate() { SyncSubtree(ParentRect()); }
+
+const LayoutParts& RectTransform::layoutComponents() {
+  const auto& comps = gameObject().components();
+  bool stale = layoutCache_.componentCount != comps.size();
+  for (size_t i = 0; !stale && i < layoutCache_.entries.size(); ++i) stale = !layoutCache_.entries[i].owner;
+  if (!stale) return layoutCache_;
+  layoutCache_.entries.clear();
+  layoutCache_.componentCount = comps.size();
+  for (const auto& c : comps) {
+    if (!c->IsAlive()) continue;
+    LayoutParts::Entry e;
+    e.element = dynamic_cast<ILayoutElement*>(c.get());
+    e.controller = dynamic_cast<ILayoutController*>(c.get());
+    e.selfController = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
+    e.ignorer = dynamic_cast<ILayoutIgnorer*>(c.get());
+    if (!e.element && !e.controller && !e.ignorer) continue;
+    e.owner = c.get();
+    layoutCache_.entries.push_back(std::move(e));
+  }
+  return layoutCache_;
+}
 
 void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(); }
 void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }

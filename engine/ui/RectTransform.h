@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine {
 
 class Canvas;
@@ -22,6 +24,23 @@ class CanvasGroup;
 class Graphic;
 class RectMask2D;
 class UITransitionEffect;
+class ILayoutElement;
+class ILayoutController;
+class ILayoutIgnorer;
+
+// The parts of one object that take part in layout, found once and looked up again only when the
+// object's components change.
+struct LayoutParts {
+  struct Entry {
+    Ref<Component> owner;
+    ILayoutElement* element = nullptr;
+    ILayoutController* controller = nullptr;
+    bool selfController = false;
+    ILayoutIgnorer* ignorer = nullptr;
+  };
+  std::vector<Entry> entries;
+  size_t componentCount = static_cast<size_t>(-1);
+};
 
 class RectTransform final : public Component {
  public:
@@ -89,6 +108,8 @@ class RectTransform final : public Component {
   Canvas* canvas() const { return canvas_; }
   UITransitionEffect* transitionEffect() const { return effect_; }
   int layoutParts() const { return layoutParts_; }
+  // This object's layout elements, controllers and ignorers, in component order.
+  const LayoutParts& layoutComponents();
 
   // --- UI system ---
   // Brings this rectangle up to date with `parentRect` (the parent's local rectangle).
@@ -131,6 +152,7 @@ class RectTransform final : public Component {
   Canvas* canvas_ = nullptr;
   UITransitionEffect* effect_ = nullptr;
   int layoutParts_ = 0;
+  LayoutParts layoutCache_;
 };
 
 }  // namespace engine

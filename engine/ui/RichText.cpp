@@ -189,7 +189,7 @@ struct LineBuilder {
   float lineSpacing;
   MeasureFn measure;
   TextLayoutResult& out;
-  std::vector<Atom> line;  // atoms of the line being filled
+  std::vector<Atom>& line;  // atoms of the line being filled
   float width = 0.f;       // of `line`, trailing spaces included
   bool hasContent = false;
   bool afterSoftBreak = false;
@@ -296,9 +296,13 @@ void TextLayout::Build(const ParsedText& parsed, float wrapWidth, float lineSpac
   out.runs.clear();
   out.size = {};
   if (parsed.text.empty() || parsed.spans.empty()) return;
-  std::vector<Atom> atoms;
+  // Main thread only; kept between calls so laying out allocates nothing once warm.
+  static std::vector<Atom> atoms;
+  atoms.clear();
   SplitAtoms(parsed, atoms);
-  LineBuilder b{parsed, sizeScale, lineSpacing, measure, out, {}, 0.f, false, false, 0.f};
+  static std::vector<Atom> lineAtoms;
+  lineAtoms.clear();
+  LineBuilder b{parsed, sizeScale, lineSpacing, measure, out, lineAtoms, 0.f, false, false, 0.f};
   const bool wrap = wrapWidth > 0.f;
   const float limit = wrapWidth + 0.01f;
   size_t i = 0;

@@ -12,6 +12,7 @@ Vec2 RendererMeasure(std::string_view text, float size, bool bold) { return Rend
 MeasureFn g_measure = &RendererMeasure;
 }  // namespace
 
+// Texts made before a change of the measure keep the sizes they found; tests set it first.
 void Text::SetMeasure(MeasureFn fn) { g_measure = fn ? fn : &RendererMeasure; }
 MeasureFn Text::measure() { return g_measure; }
 
@@ -32,6 +33,8 @@ Text::Text(const Text& other)
 void Text::Changed() {
   parsedValid_ = false;
   layoutValid_ = false;
+  preferredWidthValid_ = false;
+  preferredHeightWidth_ = -1.f;
   LayoutRebuilder::MarkDirty();
 }
 
@@ -177,17 +180,21 @@ Vec2 Text::LineOrigin(size_t line) {
 }
 
 void Text::CalculateLayoutInputHorizontal() {
+  if (preferredWidthValid_) return;
   EnsureParsed();
   TextLayout::Build(parsed_, 0.f, lineSpacing_, 1.f, g_measure, scratch_);
   preferred_.x = scratch_.size.x;
+  preferredWidthValid_ = true;
 }
 
 void Text::CalculateLayoutInputVertical() {
-  EnsureParsed();
   const float width = rectTransform().rect().width;
+  if (preferredHeightWidth_ == width) return;
+  EnsureParsed();
   TextLayout::Build(parsed_, hOverflow_ == HorizontalOverflow::Wrap ? std::max(width, 0.0001f) : 0.f, lineSpacing_, 1.f,
                     g_measure, scratch_);
   preferred_.y = scratch_.size.y;
+  preferredHeightWidth_ = width;
 }
 
 void Text::Draw(Renderer& renderer, const GraphicDrawState& state) {

@@ -96,6 +96,8 @@ class Text : public Graphic, public ILayoutElement {
   float shownSize_ = 14.f;
   uint32_t shownLines_ = 0;  // lines kept after truncation
   Vec2 preferred_;
+  bool preferredWidthValid_ = false;
+  float preferredHeightWidth_ = -1.f;  // the width the preferred height was found for; -1: none
   TextLayoutResult scratch_;
 };
 

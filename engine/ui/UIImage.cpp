@@ -74,7 +74,8 @@ void UIImage::FilledPolygon(std::vector<Vec2>& out) const {
         const float along = std::fmod((45.f + 90.f * static_cast<float>(k) - start) * dir + 720.f, 360.f);
         if (along > 0.f && along < sweep) corners[n++] = along;
       }
-      std::sort(corners, corners + n);
+      for (int a = 1; a < n; ++a)  // at most four: insertion sort
+        for (int b = a; b > 0 && corners[b - 1] > corners[b]; --b) std::swap(corners[b - 1], corners[b]);
       for (int k = 0; k < n; ++k) out.push_back(OnSquare(start + dir * corners[k]));
       out.push_back(OnSquare(start + dir * sweep));
       return;

@@ -199,6 +199,11 @@ void UISystem::Draw(Renderer& renderer) {
         }
       }
       if (ds.alpha <= 0.f) continue;
+      if (clipped) {
+        // Wholly outside its clip (rows scrolled out of a view): nothing to draw.
+        if (clip.width <= 0.f || clip.height <= 0.f) continue;
+        if (!clip.Overlaps(e.graphic->rectTransform().WorldRect())) continue;
+      }
       if (clipped != pushed || (clipped && !(clip == current))) {
         if (pushed) renderer.PopClipRect();
         if (clipped) renderer.PushClipRect(clip);
