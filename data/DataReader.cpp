@@ -4,6 +4,13 @@
 
 #include "engine/core/Log.h"
 
+std::string IndexText(size_t index) {
+  std::string text(1, '[');
+  text += std::to_string(index);
+  text += ']';
+  return text;
+}
+
 DataReader::DataReader(std::string file, const nlohmann::json& object)
     : ctx_(std::make_shared<Context>()), object_(&object) {
   ctx_->file = std::move(file);

@@ -24,6 +24,9 @@
 
 class DataReader;
 
+// "[i]", the path part of a list entry.
+std::string IndexText(size_t index);
+
 // A record read from a JSON object: `void Read(DataReader&)`.
 template <typename T>
 concept DataRecord = requires(T& t, DataReader& r) { t.Read(r); };
@@ -70,7 +73,7 @@ class DataReader {
       Fail(*it, "a list");
     } else {
       for (size_t i = 0; i < it->size() && !failed(); ++i) {
-        const size_t at = Push("[" + std::to_string(i) + "]");
+        const size_t at = Push(IndexText(i));
         const nlohmann::json& entry = (*it)[i];
         if (!entry.is_object()) {
           Fail(entry, "an object");
@@ -148,7 +151,7 @@ class DataReader {
       T entries;
       entries.reserve(j.size());
       for (size_t i = 0; i < j.size() && !failed(); ++i) {
-        const size_t mark = Push("[" + std::to_string(i) + "]");
+        const size_t mark = Push(IndexText(i));
         typename T::value_type entry{};
         Read(j[i], entry);
         Pop(mark);
@@ -161,7 +164,7 @@ class DataReader {
         return Fail(j, "a list of " + std::to_string(std::tuple_size<T>::value) + " entries");
       }
       for (size_t i = 0; i < j.size() && !failed(); ++i) {
-        const size_t mark = Push("[" + std::to_string(i) + "]");
+        const size_t mark = Push(IndexText(i));
         Read(j[i], value[i]);
         Pop(mark);
       }

@@ -73,7 +73,7 @@ void CheckValue(DataReader& r, const std::string& at, const nlohmann::json& v, c
       for (size_t i = 0; i < v.size(); ++i) {
         const bool ok = f.type == Type::IntList ? IsInt(v[i]) : v[i].is_string();
         if (!ok) {
-          const std::string where = Join(at, "[" + std::to_string(i) + "]");
+          const std::string where = Join(at, IndexText(i));
           r.FailAt(where.c_str(), std::string("expected ") + (f.type == Type::IntList ? "an integer" : "a text") +
                                       ", found " + Found(v[i]));
           return;
@@ -89,7 +89,10 @@ void CheckValue(DataReader& r, const std::string& at, const nlohmann::json& v, c
       if (!ok) {
         std::string expected = "one of";
         if (f.enumNames) {
-          for (std::string_view n : *f.enumNames) expected += " " + std::string(n);
+          for (std::string_view n : *f.enumNames) {
+            expected += ' ';
+            expected += n;
+          }
         }
         fail(expected);
       }
@@ -102,7 +105,7 @@ void CheckValue(DataReader& r, const std::string& at, const nlohmann::json& v, c
     case Type::ObjectList:
       if (!v.is_array()) return fail("a list");
       for (size_t i = 0; i < v.size() && !r.failed(); ++i) {
-        const std::string where = Join(at, "[" + std::to_string(i) + "]");
+        const std::string where = Join(at, IndexText(i));
         if (!v[i].is_object()) {
           r.FailAt(where.c_str(), "expected an object, found " + Found(v[i]));
           return;

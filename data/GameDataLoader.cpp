@@ -31,7 +31,7 @@ void TakeWarnings(const DataReader& r, DataLoadReport& report) {
   for (const std::string& w : r.warnings()) ReportWarning(report, w);
 }
 
-std::string Index(size_t i) { return "[" + std::to_string(i) + "]"; }
+std::string Index(size_t i) { return IndexText(i); }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file, DataLoadReport& report) {
   const auto text = engine::Assets::LoadText(file);
