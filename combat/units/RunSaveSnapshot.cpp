@@ -192,7 +192,13 @@ void RunSaveSnapshot::Restore(PlayerRunData& data, const GameSave& s) {
       engine::log::Error("run save: elite entry \"{}\" is not wave#kind#number; skipped", text);
       continue;
     }
-    const MonsterSettings* monster = entry.number != 0 ? db->FindMonster(entry.number) : nullptr;
+    const MonsterSettings* monster = nullptr;
+    for (const MonsterSettings* m : db->AllMonsters) {
+      if (m && entry.number != 0 && m->Nubmer == entry.number) {
+        monster = m;
+        break;
+      }
+    }
     data.ElitePlan.emplace_back(entry.wave, static_cast<EliteWaveKind>(entry.kind), monster ? monster->Nubmer : 0,
                                 monster ? &monster->Settings : nullptr);
   }
