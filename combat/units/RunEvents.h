@@ -16,7 +16,6 @@
 #include "run/MatchState.h"
 
 class CardBase;
-class MonsterController;
 class PlayerRunData;
 class Unit;
 struct UnitStats;
@@ -26,7 +25,8 @@ class RunEvents {
   using MatchStateChangedEvent = engine::Event<MatchState, bool>;
   using VoidEvent = engine::Event<>;
   using SpawnEnemyEvent = engine::Event<const UnitStats*, engine::Vec2>;
-  using MonsterEvent = engine::Event<MonsterController*>;
+  // The monster (a MonsterController).
+  using MonsterEvent = engine::Event<Unit*>;
   using HealEvent = engine::Event<int, bool>;
   using IntEvent = engine::Event<int>;
   using FloatEvent = engine::Event<float>;
@@ -65,8 +65,8 @@ class RunEvents {
   static void RaiseLevelUp() { LevelUp(); }
   static void RaiseLanguageChanged() { LanguageChanged(); }
   static void RaiseSpawnEnemy(const UnitStats* unit, engine::Vec2 position) { SpawnEnemyRequested(unit, position); }
-  static void RaiseMonsterBoosted(MonsterController* monster) { MonsterBoosted(monster); }
-  static void RaiseMonsterHealed(MonsterController* monster) { MonsterHealed(monster); }
+  static void RaiseMonsterBoosted(Unit* monster) { MonsterBoosted(monster); }
+  static void RaiseMonsterHealed(Unit* monster) { MonsterHealed(monster); }
   static void RaiseHeal(int amount) { HealRequested(amount, false); }
   static void RaiseMaterialsChanged(int total) { MaterialsChanged(total); }
   static void RaiseWoodChanged(float total) { WoodChanged(total); }
