@@ -102,7 +102,7 @@ void Text::EnsureParsed() {
   RichStyle base;
   base.size = fontSize_;
   base.bold = bold_;
-  RichText::Parse(text_, richText_, base, parsed_);
+  RichText::Parse(LayoutSource(), richText_, base, parsed_);
   parsedValid_ = true;
 }
 

@@ -71,6 +71,12 @@ class Text : public Graphic, public ILayoutElement {
 
   void Draw(Renderer& renderer, const GraphicDrawState& state) override;
 
+ protected:
+  // The text that is parsed and laid out: the component's text; a subclass may lay out another
+  // form of it (calling SourceChanged when that form changes).
+  virtual std::string_view LayoutSource() const { return text_; }
+  void SourceChanged() { Changed(); }
+
  private:
   void Changed();
   void EnsureParsed();

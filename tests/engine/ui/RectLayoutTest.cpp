@@ -252,3 +252,64 @@ TEST_F(UiTest, FittedContentGrowsWithItsChildrenAndRelaysOutWhenOneIsAdded) {
   Frame();
   EXPECT_NEAR(content.rect().height, 5 + 40 * 2 + 28 + 10 * 2 + 5, 1e-3f);
 }
+
+TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
+  Canvas& canvas = MakeCanvas();
+  // The screen is 640 x 1136. A canvas laid out for 320 x 568 is drawn twice as large.
+  canvas.SetReferenceResolution({320.f, 568.f});
+  Frame();
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.f);
+  uitest::ExpectRect(canvas.rectTransform().rect(), {-160, -284, 320, 568});
+  auto& corner = Child(canvas, "corner", {1, 1}, {1, 1}, {-10, -10}, {50, 20}, {1, 1});
+  uitest::ExpectRect(corner.WorldRect(), {520, 1076, 100, 40});
+  // Matching the height of a wider reference: width ratio 0.5, height ratio 1 -> 1 at match 1,
+  // and the geometric mean (0.7071) half-way.
+  canvas.SetReferenceResolution({1280.f, 1136.f});
+  canvas.SetMatchWidthOrHeight(1.f);
+  Frame();
+  EXPECT_NEAR(canvas.scaleFactor(), 1.f, 1e-5f);
+  canvas.SetMatchWidthOrHeight(0.5f);
+  Frame();
+  EXPECT_NEAR(canvas.scaleFactor(), 0.70710678f, 1e-5f);
+  EXPECT_NEAR(canvas.rectTransform().rect().width, 640.f / 0.70710678f, 1e-2f);
+  // A nested canvas uses the root's scale.
+  auto& inner = Child(canvas, "inner", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Canvas& nested = inner.gameObject().AddComponent<Canvas>();
+  EXPECT_FALSE(nested.isRootCanvas());
+  EXPECT_EQ(&nested.rootCanvas(), &canvas);
+  EXPECT_NEAR(nested.scaleFactor(), 0.70710678f, 1e-5f);
+  canvas.SetReferenceResolution({0.f, 100.f});  // refused
+  EXPECT_EQ(canvas.referenceResolution(), (Vec2{1280.f, 1136.f}));
+}
+
+namespace {
+// A grid whose first child sits alone on the first line (a subclass placing cells itself).
+class FirstAloneGrid : public GridLayoutGroup {
+ protected:
+  void SetCellsAlongAxis(int axis) override {
+    if (axis == 0) {
+      GridLayoutGroup::SetCellsAlongAxis(0);
+      return;
+    }
+    const Cells c = CountCells(static_cast<int>(rectChildren().size()));
+    for (size_t i = 0; i < rectChildren().size(); ++i) {
+      const int slot = i == 0 ? 0 : static_cast<int>(i) + c.perMainAxis - 1;
+      SetChildAlongAxis(*rectChildren()[i], 0, (cellSize().x + spacing().x) * (slot % c.perMainAxis), cellSize().x);
+      SetChildAlongAxis(*rectChildren()[i], 1, (cellSize().y + spacing().y) * (slot / c.perMainAxis), cellSize().y);
+    }
+  }
+};
+}  // namespace
+
+TEST_F(UiTest, GridPlacementCanBeReplacedBySubclasses) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& panel = CentredPanel(*this, canvas);
+  auto& grid = panel.gameObject().AddComponent<FirstAloneGrid>();
+  grid.SetCellSize({100, 100});
+  std::vector<RectTransform*> kids;
+  for (int i = 0; i < 5; ++i) Kid(panel, kids, {0, 0});
+  Frame();
+  uitest::ExpectRect(kids[0]->WorldRect(), {120, 618, 100, 100});
+  uitest::ExpectRect(kids[1]->WorldRect(), {120, 518, 100, 100});  // 4 per line: the second line
+  uitest::ExpectRect(kids[4]->WorldRect(), {420, 518, 100, 100});
+}

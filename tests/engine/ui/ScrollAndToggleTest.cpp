@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -279,4 +280,74 @@ TEST_F(UiTest, ToggleGroupThatAllowsSwitchingOffCanEndWithNoneOn) {
   Tap(At(0));
   EXPECT_TRUE(f.toggles[0]->isOn());
   EXPECT_TRUE(f.toggles[1]->isOn());
+}
+
+TEST_F(UiTest, DraggingAScrollbarHandleMovesTheValueAndAPressBesideItPages) {
+  Canvas& canvas = MakeCanvas();
+  // A horizontal bar 400 x 40 at the centre (x 120..520), handle a quarter of it.
+  auto& barRt = RectTransform::Create("bar", &canvas.transform());
+  barRt.SetSizeDelta({400, 40});
+  barRt.gameObject().AddComponent<UIImage>();
+  auto& bar = barRt.gameObject().AddComponent<Scrollbar>();
+  auto& handle = RectTransform::Create("handle", &barRt.transform());
+  handle.Stretch();
+  handle.gameObject().AddComponent<UIImage>();
+  bar.SetHandleRect(&handle);
+  bar.SetSize(0.25f);
+  std::vector<float> heard;
+  bar.onValueChanged().Add(Delegate<float>::Lambda(&heard, &heard, [&heard](float v) { heard.push_back(v); }));
+  Frame();
+  uitest::ExpectRect(handle.WorldRect(), {120, 548, 100, 40});
+
+  // Grab the handle 10 px right of its centre and move 150 px: the free travel is 300 px.
+  Frame([] { Input::PointerDown(0, {180, 568}); });
+  Frame([] { Input::PointerMove(0, {330, 568}); });
+  Frame([] { Input::PointerUp(0, {330, 568}); });
+  EXPECT_NEAR(bar.value(), 0.5f, 1e-4f);
+  uitest::ExpectRect(handle.WorldRect(), {270, 548, 100, 40});
+  ASSERT_FALSE(heard.empty());
+  EXPECT_NEAR(heard.back(), 0.5f, 1e-4f);
+
+  // A press right of the handle moves one handle size towards it.
+  Tap({500, 568});
+  EXPECT_NEAR(bar.value(), 0.75f, 1e-4f);
+  bar.SetNumberOfSteps(3);  // 0, 0.5, 1
+  EXPECT_NEAR(bar.value(), 1.f, 1e-4f);
+}
+
+TEST_F(UiTest, AutoHidingScrollbarGivesItsRoomToTheViewport) {
+  Canvas& canvas = MakeCanvas();
+  auto& rt = RectTransform::Create("scroll", &canvas.transform());
+  rt.SetSizeDelta({300, 300});
+  auto& scroll = rt.gameObject().AddComponent<ScrollRect>();
+  scroll.SetHorizontal(false);
+  auto& viewport = RectTransform::Create("viewport", &rt.transform());
+  viewport.SetPivot({0, 1});
+  viewport.Stretch();
+  viewport.gameObject().AddComponent<RectMask2D>();
+  auto& content = RectTransform::Create("content", &viewport.transform());
+  content.SetAnchors({0, 1}, {1, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({0, 200});
+  scroll.SetViewport(&viewport);
+  scroll.SetContent(&content);
+  auto& barRt = RectTransform::Create("bar", &rt.transform());
+  barRt.SetAnchors({1, 0}, {1, 1});
+  barRt.SetPivot({1, 0.5f});
+  barRt.SetSizeDelta({20, 0});
+  auto& bar = barRt.gameObject().AddComponent<Scrollbar>();
+  scroll.SetVerticalScrollbar(&bar);
+  scroll.SetVerticalScrollbarVisibility(ScrollRectBase::ScrollbarVisibility::AutoHideAndExpandViewport);
+  scroll.SetVerticalScrollbarSpacing(4);
+  Frame();
+  Frame();
+  EXPECT_FALSE(barRt.gameObject().activeSelf());  // the content fits: no bar
+  EXPECT_NEAR(viewport.rect().width, 300.f, 1e-3f);
+
+  content.SetSizeDelta({0, 600});
+  Frame();
+  Frame();
+  EXPECT_TRUE(barRt.gameObject().activeSelf());
+  EXPECT_NEAR(viewport.rect().width, 300.f - 24.f, 1e-3f);
+  uitest::ExpectRect(viewport.WorldRect(), {170, 418, 276, 300});  // against the left edge
 }
