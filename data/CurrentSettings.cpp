@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Localization.h"
 #include "framework/EventCenter.h"
+#include "framework/UIManagers.h"
 
 namespace {
 
@@ -49,8 +50,11 @@ void CurrentSettings::UpdateCurrency(int32_t delta) {
 bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap) {
   int32_t& points = Profile().StrengthNumber;
   if (delta < 0 && (points <= kStrengthSpendFloor || int64_t{points} + delta < 0)) {
-    if (onStrengthRefused) onStrengthRefused();
-    else engine::log::Info("{} ({} stamina, {} asked)", kStrengthRefusedToast, points, -delta);
+    engine::log::Info("{} ({} stamina, {} asked)", kStrengthRefusedToast, points, -delta);
+    if (UIManagers* ui = UIManagers::Instance()) {
+      ui->ShowToast(ToastKind::Tips4, kStrengthRefusedToast, 3.f);
+      ui->AddOverlayMenu<UIMenuBase>(MenuId::MenuBuyStrength);
+    }
     return false;
   }
   if (delta > 0 && !allowOverCap) {

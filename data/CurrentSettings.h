@@ -36,8 +36,6 @@ class CurrentSettings : public SingletonBehavior<CurrentSettings> {
   void UpdateSave();
   std::string GetCurLanguage() const;
 
-  // Installed by the UI: the toast and the stamina purchase overlay of a refused spend.
-  static inline std::function<void()> onStrengthRefused;
   // Installed by the settings menu: whether its language table offers the code. Without it, any
   // language the localisation has loaded.
   static inline std::function<bool(std::string_view)> isLanguageOffered;

@@ -71,12 +71,9 @@ TEST_F(CurrentSettingsTest, StaminaChangesAroundTheCap) {
     SCOPED_TRACE(testing::Message() << c.start << (c.delta < 0 ? " " : " +") << c.delta << (c.overCap ? " over cap" : ""));
     Stamina() = c.start;
     Saves().StrengthCD = -1;
-    int refused = 0;
-    CurrentSettings::onStrengthRefused = [&] { ++refused; };
     EXPECT_EQ(Settings().UpdateStrength(c.delta, c.overCap), c.accepted);
     EXPECT_EQ(Stamina(), c.after);
     EXPECT_EQ(Saves().StrengthCD, c.countdown);
-    EXPECT_EQ(refused, c.accepted ? 0 : 1);
   }
 }
 

@@ -91,7 +91,6 @@ class SaveTest : public ::testing::Test {
     now = kNow;
     SaveManager::clock = [this] { return now; };
     SaveManager::cardCounts = nullptr;
-    CurrentSettings::onStrengthRefused = nullptr;
     CurrentSettings::isLanguageOffered = nullptr;
     CurrentSettings::systemLanguage = nullptr;
   }
@@ -100,7 +99,6 @@ class SaveTest : public ::testing::Test {
     engine::SetStore(nullptr);
     SaveManager::clock = nullptr;
     SaveManager::cardCounts = nullptr;
-    CurrentSettings::onStrengthRefused = nullptr;
   }
 
   FaultyStore& UseFaultyStore() {
