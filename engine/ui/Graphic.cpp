@@ -29,8 +29,10 @@ Graphic::ScreenQuad Graphic::QuadOf(const Rect& local) const {
 }
 
 void Graphic::Awake() { rectTransform().RegisterGraphic(this); }
-void Graphic::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void Graphic::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void Graphic::OnEnable() { LayoutRebuilder::MarkDirtyFor(rectTransform()); }
+void Graphic::OnDisable() {
+  if (RectTransform* rt = liveRectTransform()) LayoutRebuilder::MarkDirtyFor(*rt);
+}
 void Graphic::OnDestroy() {
   if (RectTransform* rt = liveRectTransform(); rt && rt->graphic() == this) rt->RegisterGraphic(nullptr);
 }

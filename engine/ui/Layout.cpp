@@ -59,29 +59,31 @@ bool LayoutUtility::TakesPart(const RectTransform& rt) {
 }
 
 void LayoutElement::SetIgnoreLayout(bool v) {
-  if (v != ignoreLayout_) LayoutRebuilder::MarkDirty();
+  if (v != ignoreLayout_) LayoutRebuilder::MarkDirtyFor(rectTransform());
   ignoreLayout_ = v;
 }
 void LayoutElement::SetMinSize(float w, float h) {
   minWidth_ = w;
   minHeight_ = h;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(rectTransform());
 }
 void LayoutElement::SetPreferredSize(float w, float h) {
   preferredWidth_ = w;
   preferredHeight_ = h;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(rectTransform());
 }
 void LayoutElement::SetFlexibleSize(float w, float h) {
   flexibleWidth_ = w;
   flexibleHeight_ = h;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(rectTransform());
 }
 void LayoutElement::SetLayoutPriority(int p) {
   layoutPriority_ = p;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(rectTransform());
 }
-void LayoutElement::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void LayoutElement::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void LayoutElement::OnEnable() { LayoutRebuilder::MarkDirtyFor(rectTransform()); }
+void LayoutElement::OnDisable() {
+  if (RectTransform* rt = liveRectTransform()) LayoutRebuilder::MarkDirtyFor(*rt);
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ class LayoutUtility {
 };
 
 // Size overrides for one object in its parent's layout.
-class LayoutElement final : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
  public:
   bool ignoreLayout() const override { return ignoreLayout_; }
   void SetIgnoreLayout(bool v);

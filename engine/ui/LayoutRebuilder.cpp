@@ -75,6 +75,17 @@ bool CheckSignatures(RectTransform& rt) {
 
 }  // namespace
 
+void LayoutRebuilder::MarkDirtyFor(RectTransform& rt) {
+  if (rebuilding_ || dirty_) return;
+  if (rt.layoutParts() > 0) {
+    dirty_ = true;
+    return;
+  }
+  const Transform* p = rt.transform().parent();
+  const RectTransform* parent = p ? RectTransform::Find(*p) : nullptr;
+  if (parent && parent->layoutParts() > 0) dirty_ = true;
+}
+
 void LayoutRebuilder::Rebuild(RectTransform& root) {
   rebuilding_ = true;
   CalculateInputs(root, 0);

@@ -11,6 +11,9 @@ class LayoutRebuilder {
   static void MarkDirty() {
     if (!rebuilding_) dirty_ = true;
   }
+  // A change of `rt` that only a layout on it or on its parent can see (its size, text, sprite,
+  // activity): asks for a pass only when there is such a layout.
+  static void MarkDirtyFor(RectTransform& rt);
   static bool dirty() { return dirty_; }
   static void ClearDirty() { dirty_ = false; }
   static bool rebuilding() { return rebuilding_; }

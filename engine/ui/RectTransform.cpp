@@ -151,14 +151,14 @@ const LayoutParts& RectTransform::layoutComponents() {
   return layoutCache_;
 }
 
-void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void RectTransform::OnEnable() { LayoutRebuilder::MarkDirtyFor(*this); }
+void RectTransform::OnDisable() { LayoutRebuilder::MarkDirtyFor(*this); }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   if (v == anchorMin_) return;
   TakeOverTransform();
   anchorMin_ = v;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
 }
 
@@ -166,7 +166,7 @@ void RectTransform::SetAnchorMax(Vec2 v) {
   if (v == anchorMax_) return;
   TakeOverTransform();
   anchorMax_ = v;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
 }
 
@@ -175,7 +175,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   TakeOverTransform();
   anchorMin_ = min;
   anchorMax_ = max;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
 }
 
@@ -183,7 +183,7 @@ void RectTransform::SetPivot(Vec2 v) {
   if (v == pivot_) return;
   TakeOverTransform();
   pivot_ = v;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
 }
 
@@ -191,7 +191,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
   if (v == sizeDelta_) return;
   TakeOverTransform();
   sizeDelta_ = v;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
 }
 
@@ -215,7 +215,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
   TakeOverTransform();
   sizeDelta_ -= offset;
   const Vec2 ap = anchoredPosition_ + Mul(offset, Vec2{1.f, 1.f} - pivot_);
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
   SetAnchoredPosition(ap);
 }
@@ -225,7 +225,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   TakeOverTransform();
   sizeDelta_ += offset;
   const Vec2 ap = anchoredPosition_ + Mul(offset, pivot_);
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
   SetAnchoredPosition(ap);
 }
@@ -237,7 +237,7 @@ void RectTransform::Stretch(Vec2 offMin, Vec2 offMax) {
   // offsetMin = ap - size * pivot, offsetMax = ap + size * (1 - pivot)
   sizeDelta_ = offMax - offMin;
   const Vec2 ap = offMin + Mul(sizeDelta_, pivot_);
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(*this);
   Resync();
   SetAnchoredPosition(ap);
 }
@@ -271,7 +271,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   const float p = axis == 0 ? pivot_.x : pivot_.y;
   At(ap, axis) = end ? -inset - size * (1.f - p) : inset + size * p;
   if (changed) {
-    LayoutRebuilder::MarkDirty();
+    LayoutRebuilder::MarkDirtyFor(*this);
     Resync();
   }
   SetAnchoredPosition(ap);

@@ -294,6 +294,9 @@ void ScrollRectBase::LateUpdate() {
   }
   UpdateScrollbarVisibility();
   scrolling_ = false;
+  // The content grew or shrank past the view: the viewport is sized again.
+  if (expands_ && (ScrollingNeeded(0) != neededAtLayout_[0] || ScrollingNeeded(1) != neededAtLayout_[1]))
+    LayoutRebuilder::MarkDirty();
 }
 
 float ScrollRectBase::NormalizedOnAxis(int axis) {
@@ -365,7 +368,8 @@ void ScrollRectBase::SetLayoutHorizontal() {
   Scrollbar* v = vBar_.get();
   const bool hExpand = viewIsChild && h && hVisibility_ == ScrollbarVisibility::AutoHideAndExpandViewport;
   const bool vExpand = viewIsChild && v && vVisibility_ == ScrollbarVisibility::AutoHideAndExpandViewport;
-  if (!hExpand && !vExpand) return;
+  expands_ = hExpand || vExpand;
+  if (!expands_) return;
   view->Stretch();
   UpdateBounds();
   const float vWidth = v ? v->rectTransform().rect().width : 0.f;
@@ -384,6 +388,9 @@ void ScrollRectBase::SetLayoutHorizontal() {
   // Stretch() centred the pivot's offsets; keep the viewport against the top-left corner.
   const Vec2 sd = view->sizeDelta();
   view->SetAnchoredPosition({sd.x * view->pivot().x, -sd.y * (1.f - view->pivot().y)});
+  UpdateBounds();
+  neededAtLayout_[0] = ScrollingNeeded(0);
+  neededAtLayout_[1] = ScrollingNeeded(1);
 }
 
 void ScrollRectBase::SetLayoutVertical() { UpdateBounds(); }

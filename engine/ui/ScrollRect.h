@@ -146,6 +146,8 @@ class ScrollRectBase : public UIBehaviour,
   Vec2 prevPosition_;
   bool scrolling_ = false;
   bool hasPrev_ = false;
+  bool expands_ = false;            // a scrollbar gives its room to the viewport
+  bool neededAtLayout_[2] = {};     // whether scrolling was needed when the viewport was last sized
 };
 
 class ScrollRect : public ScrollRectBase, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {

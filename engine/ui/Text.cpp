@@ -35,7 +35,7 @@ void Text::Changed() {
   layoutValid_ = false;
   preferredWidthValid_ = false;
   preferredHeightWidth_ = -1.f;
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(rectTransform());
 }
 
 void Text::SetText(std::string_view t) {

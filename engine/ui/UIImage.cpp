@@ -35,7 +35,7 @@ bool IsWholeRect(const std::vector<Vec2>& p) {
 void UIImage::SetSprite(std::shared_ptr<const Sprite> s) {
   if (s == sprite_) return;
   sprite_ = std::move(s);
-  LayoutRebuilder::MarkDirty();
+  LayoutRebuilder::MarkDirtyFor(rectTransform());
 }
 
 void UIImage::SetNativeSize() {

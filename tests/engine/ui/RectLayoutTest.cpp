@@ -313,3 +313,32 @@ TEST_F(UiTest, GridPlacementCanBeReplacedBySubclasses) {
   uitest::ExpectRect(kids[1]->WorldRect(), {120, 518, 100, 100});  // 4 per line: the second line
   uitest::ExpectRect(kids[4]->WorldRect(), {420, 518, 100, 100});
 }
+
+TEST_F(UiTest, OnlyChangesALayoutCanSeeAskForALayoutPass) {
+  Canvas& canvas = MakeCanvas();
+  auto& freeRt = Child(canvas, "free", {0, 0}, {0, 0}, {100, 100}, {200, 40});
+  Text& free = freeRt.gameObject().AddComponent<Text>();
+  auto& column = Child(canvas, "column", {0, 1}, {0, 1}, {0, 0}, {200, 400}, {0, 1});
+  column.gameObject().AddComponent<VerticalLayoutGroup>().SetChildForceExpand(true, false);
+  auto& rowRt = RectTransform::Create("row", &column.transform());
+  Text& row = rowRt.gameObject().AddComponent<Text>();
+  Frame();
+  Frame();
+  EXPECT_FALSE(UISystem::lastStats().relaidOut);  // settled
+
+  free.SetText("a new score");
+  freeRt.SetSizeDelta({300, 40});
+  Frame();
+  EXPECT_FALSE(UISystem::lastStats().relaidOut);  // nothing lays it out
+
+  row.SetText("a line that the column wraps twice");
+  Frame();
+  EXPECT_TRUE(UISystem::lastStats().relaidOut);
+  EXPECT_NEAR(rowRt.rect().height, 28.f, 1e-3f);  // 34 characters of 7 px: two lines in 200 px
+  Frame();
+  EXPECT_FALSE(UISystem::lastStats().relaidOut);
+
+  rowRt.gameObject().SetActive(false);
+  Frame();
+  EXPECT_TRUE(UISystem::lastStats().relaidOut);
+}
