@@ -425,7 +425,8 @@ void Unit::TickHitFlash(float dt) {
 void Unit::TickCooldown(float dt) {
   if (BurnTimer <= 0.f) return;
   BurnTimer -= dt;
-  if (BurnTimer < 0.f) {
+  // A timer that lands exactly on 0 ticks too; left at 0 it would never run again.
+  if (BurnTimer <= 0.f) {
     BurnTimer = BurnTickInterval;
     OnBurningTimerTimeout();
   }
