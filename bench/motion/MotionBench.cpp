@@ -14,21 +14,8 @@
 #include "engine/motion/FigureFactory.h"
 #include "engine/motion/Tween.h"
 #include "engine/services/Assets.h"
+#include "bench/common/AllocationCounter.h"
 
-// Global allocations are counted to show what a frame allocates once warmed up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,13 +44,13 @@ void BM_RunningTweens(benchmark::State& state) {
     Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.3f).SetLoops(-1, LoopType::Restart);
   }
   for (int i = 0; i < 10; ++i) Tweens::Step(kDt, kDt);
-  const uint64_t a0 = g_allocations.load();
+  const uint64_t a0 = bench::Allocations();
   uint64_t steps = 0;
   for (auto _ : state) {
     Tweens::Step(kDt, kDt);
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - a0) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - a0) / static_cast<double>(steps);
   Tweens::ResetForTests();
   MainLoop::ResetForTests();
 }
@@ -83,13 +70,13 @@ void BM_TweenChurn(benchmark::State& state) {
     Tweens::Step(kDt, kDt);
   };
   for (int i = 0; i < 30; ++i) frame();
-  const uint64_t a0 = g_allocations.load();
+  const uint64_t a0 = bench::Allocations();
   uint64_t steps = 0;
   for (auto _ : state) {
     frame();
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - a0) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - a0) / static_cast<double>(steps);
   state.counters["pool"] = Tweens::PoolSize();
   Tweens::ResetForTests();
   MainLoop::ResetForTests();
@@ -110,14 +97,14 @@ void BM_Figures(benchmark::State& state) {
     figures.push_back(f);
   }
   for (int i = 0; i < 10; ++i) FigureClock::Advance(kDt);
-  const uint64_t a0 = g_allocations.load();
+  const uint64_t a0 = bench::Allocations();
   uint64_t steps = 0;
   for (auto _ : state) {
     FigureClock::Advance(kDt);
     for (Figure* f : figures) benchmark::DoNotOptimize(f->BonePosition("head"));
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - a0) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - a0) / static_cast<double>(steps);
   MainLoop::ResetForTests();
   FigureFactory::Clear();
 }

@@ -10,24 +10,8 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld2D.h"
+#include "bench/common/AllocationCounter.h"
 
-// Global allocations are counted to show that a step allocates nothing once warmed up. The
-// replaced operators pair malloc with free, which GCC cannot see through after inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -114,10 +98,10 @@ void BM_TriggerStep(benchmark::State& state) {
   Arena arena(options, static_cast<float>(state.range(3)), state.range(2) != 0);
   for (int i = 0; i < 120; ++i) arena.Step();  // warm up: every buffer at its working size
   const uint64_t enters0 = arena.counter.enters;
-  const uint64_t allocs0 = g_allocations.load();
+  const uint64_t allocs0 = bench::Allocations();
   for (auto _ : state) arena.Step();
   const double steps = static_cast<double>(state.iterations());
-  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - allocs0) / steps;
+  state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - allocs0) / steps;
   state.counters["enters/step"] = static_cast<double>(arena.counter.enters - enters0) / steps;
   state.SetLabel(options.backend == PhysicsWorld2D::Backend::Grid ? "grid" : "box2d");
 }

@@ -24,21 +24,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
+#include "bench/common/AllocationCounter.h"
 
-// Global allocations are counted to show what a frame allocates once warmed up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -109,9 +96,9 @@ void BM_UiFullLayout(benchmark::State& state) {
   uint64_t allocations = 0;
   for (auto _ : state) {
     LayoutRebuilder::MarkDirty();
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::Allocations();
     UISystem::Update();
-    allocations += g_allocations.load() - before;
+    allocations += bench::Allocations() - before;
   }
   Report(state, allocations);
 }
@@ -122,10 +109,10 @@ void BM_UiSteadyUpdate(benchmark::State& state) {
   BuildCanvas();
   uint64_t allocations = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::Allocations();
     UISystem::Update();
     EventSystem::Process();
-    allocations += g_allocations.load() - before;
+    allocations += bench::Allocations() - before;
   }
   Report(state, allocations);
 }
@@ -149,9 +136,9 @@ void BM_UiDraw(benchmark::State& state) {
   uint64_t allocations = 0;
   for (auto _ : state) {
     r.BeginFrame();
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::Allocations();
     UISystem::Draw(r);
-    allocations += g_allocations.load() - before;
+    allocations += bench::Allocations() - before;
     r.EndFrame();
   }
   Report(state, allocations);

@@ -46,7 +46,10 @@ Status WriteFileAtomically(const std::string& path, std::string_view data) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tempName = ".";
+  tempName += target.filename().string();
+  tempName += ".XXXXXX";
+  std::string temp = (folder / tempName).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return Status::Fail(Errno("Cannot create a temporary file for", path));
   // mkstemp makes the file readable by the owner only; give it the usual rights of a new file.
