@@ -269,7 +269,7 @@ void GameData::TryOfferGift(int giftId, std::function<void()> onSuccess) const {
     // Looked up again: the configuration may have been replaced while the menu was open.
     const GiftConfig* accepted = SaveManager::GetGiftConfig(id);
     if (!accepted) return;
-    if (giftGrant) giftGrant(*accepted);
+    if (SaveManager* saves = SaveManager::Instance()) saves->AddGiftGoods(*accepted, 0);
     if (onSuccess) onSuccess();
   });
 }

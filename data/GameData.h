@@ -146,8 +146,6 @@ class GameData : public SignletonsDataBase<GameData> {
   void TryOfferGift(int giftId, std::function<void()> onSuccess) const;
   // Opens the gift menu with the offer; the menu calls `result` with 1 when it is accepted.
   static inline std::function<void(const GiftConfig&, std::function<void(int)> result)> giftPresenter;
-  // Grants an accepted offer (the save manager's gift goods, count 0).
-  static inline std::function<void(const GiftConfig&)> giftGrant;
 
   // Releases the cached assets of every prop and weapon, from the last to the first.
   void ResetCards();

@@ -3,6 +3,8 @@
 
 #include "DataFixture.h"
 #include "data/GameStoreData.h"
+#include "data/SaveManager.h"
+#include "engine/core/MainLoop.h"
 #include "data/PassLevelData.h"
 #include "data/ProgressData.h"
 #include "engine/core/Log.h"
@@ -102,10 +104,13 @@ class GiftOfferTest : public DataTest {
  public:
   void SetUp() override {
     DataTest::SetUp();
+    engine::MainLoop::ResetForTests();
     ClientStaticConfig config;
     GiftConfig gift;
     gift.Id = 7;
     gift.Rate = 50;
+    gift.TypeId = GiftType::Goods;
+    gift.Items = {1, 100};  // 100 gold
     config.Gifts.push_back(gift);
     ClientStaticConfig::SetInstance(config);
     db->SetRandom(&rnd);
@@ -113,15 +118,15 @@ class GiftOfferTest : public DataTest {
       shown.push_back(g.Id);
       answer = std::move(result);
     };
-    GameData::giftGrant = [this](const GiftConfig& g) { granted.push_back(g.Id); };
   }
   void TearDown() override {
     GameData::giftPresenter = nullptr;
-    GameData::giftGrant = nullptr;
+    engine::MainLoop::ResetForTests();
     DataTest::TearDown();
   }
   fixture::ScriptedRandom rnd;
-  std::vector<int> shown, granted;
+  int Gold() { return SaveManager::Instance()->state.GoldsNumber; }
+  std::vector<int> shown;
   std::function<void(int)> answer;
   int successes = 0;
 };
@@ -134,10 +139,10 @@ TEST_F(GiftOfferTest, AnOfferIsShownWhenTheDrawIsWithinItsRate) {
   db->TryOfferGift(7, [this] { ++successes; });
   ASSERT_EQ(shown, std::vector<int>{7});
   answer(0);  // declined
-  EXPECT_TRUE(granted.empty());
+  EXPECT_EQ(Gold(), 0);
   EXPECT_EQ(successes, 0);
   answer(1);
-  EXPECT_EQ(granted, std::vector<int>{7});
+  EXPECT_EQ(Gold(), 100);
   EXPECT_EQ(successes, 1);
 }
 
@@ -150,6 +155,7 @@ TEST_F(GiftOfferTest, NothingHappensWithoutAConfigurationOrALockedCharacter) {
   db->TryOfferGift(7, [this] { ++successes; });
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(successes, 0);
+  EXPECT_EQ(Gold(), 0);
 }
 
 TEST_F(DataTest, UnknownTowerWeaponsReadNothing) {
