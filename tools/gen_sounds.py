@@ -76,14 +76,20 @@ SOUNDS = {
     "Hit/player_hurt": lambda: tone(200, 0.15, 0.6, slide=-600),
     "Hit/burn": lambda: noise(0.1, 0.3, decay=3, seed=5),
     "Hit/dodge": lambda: tone(900, 0.08, 0.4, slide=3000),
+    # Second variants, so the hit arrays have something to pick from.
+    "Hit/crit_2": lambda: mix(noise(0.12, 0.6, seed=9), tone(392, 0.12, 0.4, slide=-900)),
+    "Hit/burn_2": lambda: noise(0.12, 0.3, decay=2.5, seed=10),
     "Arena/step": lambda: noise(0.04, 0.3, seed=6),
     "Arena/shot": lambda: mix(noise(0.06, 0.5, seed=7), tone(600, 0.06, 0.3, slide=-4000)),
     "Arena/explosion": lambda: noise(0.35, 0.7, decay=4, seed=8),
     "Arena/wave_start": lambda: concat(tone(392, 0.1), tone(523, 0.15)),
     "Arena/wave_end": lambda: concat(tone(523, 0.1), tone(392, 0.15)),
-    # Music stand-ins: two short loops.
+    "Arena/run_won": lambda: concat(tone(523, 0.1), tone(659, 0.1), tone(784, 0.1), tone(1047, 0.25)),
+    "Arena/run_lost": lambda: concat(tone(392, 0.15), tone(330, 0.15), tone(262, 0.3)),
+    # Music stand-ins: three short loops.
     "Music/track_01": lambda: melody([262, 330, 392, 330, 294, 349, 440, 349], 0.25),
     "Music/track_02": lambda: melody([220, 262, 330, 262, 196, 247, 294, 247], 0.25),
+    "Music/track_03": lambda: melody([294, 349, 440, 349, 262, 330, 392, 0], 0.25),
 }
 
 

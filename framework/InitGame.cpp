@@ -1,0 +1,112 @@
+#include "framework/InitGame.h"
+
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/services/KeyValueStore.h"
+#include "framework/GameUtils.h"
+#include "framework/MatchSettings.h"
+#include "framework/StartupHooks.h"
+#include "framework/UIManagers.h"
+
+namespace {
+
+using Hooks = StartupHooks;
+
+int32_t DateStamp(std::chrono::year_month_day d) {
+  return static_cast<int32_t>(d.year()) * 10000 + static_cast<int32_t>(static_cast<unsigned>(d.month())) * 100 +
+         static_cast<int32_t>(static_cast<unsigned>(d.day()));
+}
+
+}  // namespace
+
+std::chrono::year_month_day InitGame::Today() {
+  if (today) return today();
+  const std::time_t now = static_cast<std::time_t>(GameUtils::GetUnixTimeSeconds());
+  std::tm local{};
+  if (!localtime_r(&now, &local)) {
+    engine::log::Error("InitGame: no local date; using UTC");
+    gmtime_r(&now, &local);
+  }
+  return {std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+          std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+}
+
+void InitGame::Start() {
+  engine::Time::SetTimeScale(1.f);
+  std::function<void(UIMenuBase*)> lobbyCallback;
+  if (firstEntry_) {
+    firstEntry_ = false;
+    FirstEntryHousekeeping();
+    lobbyCallback = &InitGame::OfferResume;
+  } else if (UIManagers* menus = UIManagers::Instance()) {
+    menus->RemoveAllOverlayMenu(true);
+    menus->PopAllMenus();
+    menus->DestroyAllUI();
+  }
+  OpenLobby(std::move(lobbyCallback));
+}
+
+void InitGame::FirstEntryHousekeeping() {
+  if (Hooks::Ask(Hooks::GetPlayerName, "GetPlayerName", std::string()).empty()) {
+    const std::string name = Hooks::Ask(Hooks::GetRandomName, "GetRandomName", std::string());
+    if (!name.empty()) Hooks::Run(Hooks::SetPlayerName, "SetPlayerName", name);
+  }
+  if (!Hooks::Ask(Hooks::IsNewPlayer, "IsNewPlayer", true)) {
+    Hooks::Run(Hooks::InitEquipData, "InitEquipData");
+    Hooks::Run(Hooks::SetNewPlayer, "SetNewPlayer", 1);
+    Hooks::Run(Hooks::EquipDefaultWeapons, "EquipDefaultWeapons");
+  }
+  if (Hooks::Ask(Hooks::GetRegisterTime, "GetRegisterTime", int64_t{1}) == 0)
+    Hooks::Run(Hooks::SetRegisterTime, "SetRegisterTime", GameUtils::GetUnixTimeSeconds());
+  const std::chrono::year_month_day date = Today();
+  DailyReset(date);
+  Hooks::Run(Hooks::ReportMission, "ReportMission", kDailyLoginMission, 1, 0,
+             static_cast<int32_t>(static_cast<unsigned>(date.day())));
+}
+
+void InitGame::DailyReset(std::chrono::year_month_day date) {
+  engine::KeyValueStore& store = engine::Store();
+  const int32_t stamp = DateStamp(date);
+  const int32_t day = static_cast<int32_t>(static_cast<unsigned>(date.day()));
+  const bool hasDate = store.HasKey(kDailyRefreshDateKey);
+  const bool newDay = hasDate ? store.GetInt(kDailyRefreshDateKey) != stamp
+                              : Hooks::Ask(Hooks::GetDailyRefresh, "GetDailyRefresh", 0) != day;
+  if (newDay) {
+    Hooks::Run(Hooks::ResetDailyMissions, "ResetDailyMissions");
+    Hooks::Run(Hooks::SetDailyRefresh, "SetDailyRefresh", day);
+    Hooks::Run(Hooks::ClearDayData, "ClearDayData");
+    Hooks::Run(Hooks::AddLoginDay, "AddLoginDay");
+  }
+  if ((newDay || !hasDate) && !store.SetInt(kDailyRefreshDateKey, stamp))
+    engine::log::Error("InitGame: the date of the daily reset could not be stored");
+}
+
+void InitGame::OpenLobby(std::function<void(UIMenuBase*)> lobbyCallback) {
+  Hooks::Run(Hooks::InitMyPlayer, "InitMyPlayer");
+  MatchSettings::Set(GameMode::Single, false, false);
+  UIManagers* menus = UIManagers::Instance();
+  if (!menus) {
+    engine::log::Error("InitGame: no menu manager; the lobby page cannot open");
+    return;
+  }
+  menus->PushMenu<UIMenuBase>(MenuId::MenuChoicePage, [lobbyCallback = std::move(lobbyCallback)](UIMenuBase* lobby) {
+    if (Hooks::Ask(Hooks::OpenLevelUp, "OpenLevelUp", true))
+      if (UIManagers* m = UIManagers::Instance()) m->AddOverlayMenu<UIMenuBase>(MenuId::MenuNavigation);
+    if (lobbyCallback && lobby) lobbyCallback(lobby);
+  });
+}
+
+void InitGame::OfferResume(UIMenuBase* lobby) {
+  if (!lobby || !Hooks::Ask(Hooks::HasSavedRun, "HasSavedRun", false)) return;
+  UIManagers* menus = UIManagers::Instance();
+  if (!menus) return;
+  engine::Ref<UIMenuBase> page(lobby);
+  menus->ShowToast(
+      ToastKind::Tips3, GameUtils::Localize(kResumeText), -1.f,
+      [page] {
+        if (page) Hooks::Run(Hooks::GameResume, "GameResume", *page);
+      },
+      [] { Hooks::Run(Hooks::DeleteGameData, "DeleteGameData"); });
+}

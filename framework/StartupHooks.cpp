@@ -1,0 +1,33 @@
+#include "framework/StartupHooks.h"
+
+#include "engine/core/Log.h"
+
+void StartupHooks::LogMissing(const char* name) { engine::log::Debug("start-up: {} is not installed; skipped", name); }
+
+void StartupHooks::Reset() {
+  CheckConfig = nullptr;
+  ApplyConfig = nullptr;
+  InitAds = nullptr;
+  InitPay = nullptr;
+  OpenLevelUp = nullptr;
+  GetPlayerName = nullptr;
+  SetPlayerName = nullptr;
+  GetRandomName = nullptr;
+  IsNewPlayer = nullptr;
+  SetNewPlayer = nullptr;
+  InitEquipData = nullptr;
+  EquipDefaultWeapons = nullptr;
+  GetRegisterTime = nullptr;
+  SetRegisterTime = nullptr;
+  GetDailyRefresh = nullptr;
+  SetDailyRefresh = nullptr;
+  ClearDayData = nullptr;
+  AddLoginDay = nullptr;
+  ResetDailyMissions = nullptr;
+  ReportMission = nullptr;
+  InitMyPlayer = nullptr;
+  HasSavedRun = nullptr;
+  DeleteGameData = nullptr;
+  GameResume = nullptr;
+  ShowFrameRate = nullptr;
+}

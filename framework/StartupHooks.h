@@ -1,0 +1,83 @@
+#pragma once
+// What the start-up scenes call in the layers above the framework (the configuration record, the
+// saves, the ad and payment managers, the missions, the player registry, the lobby page). Each
+// module installs its own entries when the game is wired (framework/StartupWiring.h installs the
+// data layer's). A missing entry is skipped with a debug line, or gives the value named beside it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class UIMenuBase;
+
+struct StartupHooks {
+  // --- the configuration (configuration scene) ---
+  // Why the text is not a configuration document; empty when it is. Missing: every text is one.
+  static inline std::function<std::string(std::string_view text)> CheckConfig;
+  // Parses the text into the one configuration record.
+  static inline std::function<void(std::string_view text)> ApplyConfig;
+  // The ad manager builds its networks from the text (ADMgr.InitSDK).
+  static inline std::function<void(const std::string& text)> InitAds;
+  // The payment dispatcher builds its wrappers from the text (PayMgr.Init).
+  static inline std::function<void(const std::string& text)> InitPay;
+  // ClientStaticConfig.OpenLevelUp. Missing: true.
+  static inline std::function<bool()> OpenLevelUp;
+
+  // --- the profile (first entry into the lobby) ---
+  static inline std::function<std::string()> GetPlayerName;
+  static inline std::function<void(std::string_view)> SetPlayerName;
+  // RandomNames.GetRandomName. Missing: no nickname is given.
+  static inline std::function<std::string()> GetRandomName;
+  // LocalPrefs.IsNewPlayer: the key "NewPlayer" is 1 (the profile was set up). Missing: true.
+  static inline std::function<bool()> IsNewPlayer;
+  static inline std::function<void(int32_t)> SetNewPlayer;
+  // SaveManager.InitEquipData.
+  static inline std::function<void()> InitEquipData;
+  // Every tier-1 weapon card (locked ones included) gets IsEquiped = IsDefaultLock.
+  static inline std::function<void()> EquipDefaultWeapons;
+  // SaveManager.RegisterTime (Unix seconds; 0: never set).
+  static inline std::function<int64_t()> GetRegisterTime;
+  static inline std::function<void(int64_t)> SetRegisterTime;
+  // SaveManager.DailyRefresh: the day of the month of the last daily reset (0: none).
+  static inline std::function<int32_t()> GetDailyRefresh;
+  static inline std::function<void(int32_t)> SetDailyRefresh;
+  // SaveManager.ClearDayData, and one more SaveManager.LoginDays.
+  static inline std::function<void()> ClearDayData;
+  static inline std::function<void()> AddLoginDay;
+  // MissionData_SO.ResetDailyMissions and MissionData_SO.ReportMission (kind, add, value, param).
+  static inline std::function<void()> ResetDailyMissions;
+  static inline std::function<void(int32_t, int32_t, int32_t, int32_t)> ReportMission;
+
+  // --- the lobby ---
+  // PlayerManager.InitMyPlayer.
+  static inline std::function<void()> InitMyPlayer;
+  // SaveManager.GameSaveData is set. Missing: false.
+  static inline std::function<bool()> HasSavedRun;
+  // SaveManager.DeleteGameData.
+  static inline std::function<void()> DeleteGameData;
+  // UIChoicePage.GameResume on the lobby page.
+  static inline std::function<void(UIMenuBase& lobby)> GameResume;
+  // CurrentSettings.ShowFrameRate. Missing: false.
+  static inline std::function<bool()> ShowFrameRate;
+
+  // Forgets every entry (tests).
+  static void Reset();
+
+  // Calls an entry; a missing one is skipped with a debug line naming it.
+  template <typename... A, typename... Args>
+  static void Run(const std::function<void(A...)>& hook, const char* name, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+    else LogMissing(name);
+  }
+  // The entry's answer, or `fallback` (with a debug line) when it is missing.
+  template <typename R>
+  static R Ask(const std::function<R()>& hook, const char* name, R fallback) {
+    if (hook) return hook();
+    LogMissing(name);
+    return fallback;
+  }
+
+ private:
+  static void LogMissing(const char* name);
+};
