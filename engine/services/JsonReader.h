@@ -72,7 +72,10 @@ class JsonReader {
       T entries;
       entries.reserve(j.size());
       for (size_t i = 0; i < j.size(); ++i) {
-        path_.push_back("[" + std::to_string(i) + "]");
+        std::string part = "[";
+        part += std::to_string(i);
+        part += ']';
+        path_.push_back(std::move(part));
         typename T::value_type entry{};
         Read(j[i], entry);
         path_.pop_back();
