@@ -24,6 +24,8 @@ class BonusStatTable {
     const int slot = RunStatCatalog::BonusSlotOf(key);
     return slot < 0 ? 0 : values_[static_cast<size_t>(slot)];
   }
+  // The stored value at a slot of the table (RunStatCatalog::KeyInfo).
+  int ValueAtSlot(int slot) const { return values_[static_cast<size_t>(slot)]; }
   // Values[key] += amount, then the bonus-stat-changed event with (owner, key, amount).
   void Add(StatKey key, int amount);
   // Values[key] -= amount, then the same event with the positive amount.

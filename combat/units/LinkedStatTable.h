@@ -27,6 +27,8 @@ class LinkedStatTable {
     const int slot = RunStatCatalog::LinkedSlotOf(key);
     return slot < 0 ? 0 : values_[static_cast<size_t>(slot)];
   }
+  // The stored value at a slot of the table (RunStatCatalog::KeyInfo).
+  int ValueAtSlot(int slot) const { return values_[static_cast<size_t>(slot)]; }
   // Rebuilds every value from the owner's "stat_links" list, in list order. A link on a key
   // outside the table, or scaled per 0 (or fewer) points, is logged and skipped.
   void Recompute();

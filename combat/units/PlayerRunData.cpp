@@ -130,7 +130,19 @@ float PlayerRunData::GetBaseStat(StatKey key) const {
 }
 
 float PlayerRunData::GetStat(StatKey key) const {
-  return GetBaseStat(key) + static_cast<float>(Bonus.Get(key)) + static_cast<float>(Linked.Get(key));
+  // One lookup of the key's gain and table slots serves all three parts.
+  const RunStatCatalog::KeyInfo& info = RunStatCatalog::InfoOf(key);
+  const int* gain = Stats.FindInt(info.gain);
+  const float multiplier = gain ? 1.f + static_cast<float>(*gain) * 0.01f : 1.f;
+  const int* v = Stats.FindInt(key);
+  float total = static_cast<float>(v ? *v : GameUtils::GetValue(Stats, key)) * multiplier;
+  if (info.bonusSlot >= 0) {
+    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(Bonus.ValueAtSlot(info.bonusSlot)) * multiplier));
+  }
+  if (info.linkedSlot >= 0) {
+    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(Linked.ValueAtSlot(info.linkedSlot)) * multiplier));
+  }
+  return total;
 }
 
 void PlayerRunData::SetStat(StatKey key, int value) {

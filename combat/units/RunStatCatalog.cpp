@@ -86,14 +86,6 @@ constexpr std::string_view kBonusExtra[] = {"explosion_size", "explosion_damage"
                                             "enemy_health",   "enemy_damage",     "enemy_speed"};
 constexpr std::string_view kLinkedExtra[] = {"explosion_size", "explosion_damage"};
 
-std::vector<int8_t> SlotsFor(const std::vector<StatKey>& keys) {
-  uint32_t size = 0;
-  for (const StatKey& k : keys) size = std::max(size, k.index() + 1);
-  std::vector<int8_t> slots(size, static_cast<int8_t>(RunStatCatalog::kNoSlot));
-  for (size_t i = 0; i < keys.size(); ++i) slots[keys[i].index()] = static_cast<int8_t>(i);
-  return slots;
-}
-
 }  // namespace
 
 const RunStatCatalog::Data& RunStatCatalog::Instance() {
@@ -113,8 +105,6 @@ const RunStatCatalog::Data& RunStatCatalog::Instance() {
     }
     for (std::string_view k : kBonusExtra) d.bonusKeys.emplace_back(k);
     for (std::string_view k : kLinkedExtra) d.linkedKeys.emplace_back(k);
-    d.bonusSlot = SlotsFor(d.bonusKeys);
-    d.linkedSlot = SlotsFor(d.linkedKeys);
     return d;
   }();
   return data;
@@ -124,27 +114,35 @@ std::span<const RunStatDefault> RunStatCatalog::Defaults() { return Instance().d
 std::span<const StatKey> RunStatCatalog::BonusKeys() { return Instance().bonusKeys; }
 std::span<const StatKey> RunStatCatalog::LinkedKeys() { return Instance().linkedKeys; }
 
-std::vector<StatKey>& RunStatCatalog::Gains() {
-  static std::vector<StatKey> gains = [] {
-    std::vector<StatKey> g;
-    // Resolve every default key up front so that reads of them never take the slow path.
-    for (const RunStatDefault& d : Instance().defaults) {
-      const StatKey gain("gain_" + d.key.str());
-      if (d.key.index() >= g.size()) g.resize(d.key.index() + 1);
-      g[d.key.index()] = gain;
+std::vector<RunStatCatalog::KeyInfo>& RunStatCatalog::Infos() {
+  static std::vector<KeyInfo> infos = [] {
+    std::vector<KeyInfo> v;
+    const Data& d = Instance();
+    auto at = [&v](StatKey key) -> KeyInfo& {
+      if (key.index() >= v.size()) v.resize(key.index() + 1);
+      return v[key.index()];
+    };
+    for (size_t i = 0; i < d.bonusKeys.size(); ++i) at(d.bonusKeys[i]).bonusSlot = static_cast<int8_t>(i);
+    for (size_t i = 0; i < d.linkedKeys.size(); ++i) at(d.linkedKeys[i]).linkedSlot = static_cast<int8_t>(i);
+    // Every default key up front, so that reads of them never take the slow path.
+    for (const RunStatDefault& def : d.defaults) {
+      const StatKey gain("gain_" + def.key.str());
+      at(def.key).gain = gain;
     }
-    return g;
+    return v;
   }();
-  return gains;
+  return infos;
 }
 
-StatKey RunStatCatalog::ResolveGainKey(StatKey key) {
-  if (!key.valid()) return {};
-  std::vector<StatKey>& gains = Gains();
+const RunStatCatalog::KeyInfo& RunStatCatalog::Resolve(StatKey key) {
+  static const KeyInfo kNone;
+  if (!key.valid()) return kNone;
+  std::vector<KeyInfo>& infos = Infos();
   const StatKey gain("gain_" + key.str());
-  if (key.index() >= gains.size()) gains.resize(key.index() + 1);
-  gains[key.index()] = gain;
-  return gain;
+  if (key.index() >= infos.size()) infos.resize(key.index() + 1);
+  // Keys added after the tables were built are never table keys.
+  infos[key.index()].gain = gain;
+  return infos[key.index()];
 }
 
 StatKey RunStatCatalog::KeyOf(engine::Name name) {

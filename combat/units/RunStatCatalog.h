@@ -47,18 +47,24 @@ class RunStatCatalog {
   static std::span<const StatKey> BonusKeys();
   static std::span<const StatKey> LinkedKeys();
 
-  // The key's gain key ("gain_" + key). Found (and interned) the first time a key is asked for,
-  // then an array read. Always valid for a valid key; whether the dictionary holds it is the
-  // caller's question.
-  static StatKey GainKeyOf(StatKey key) {
+  // What a read of one key needs: its gain key ("gain_" + key; always valid for a valid key,
+  // whether the dictionary holds it is the caller's question) and its positions in the bonus and
+  // linked tables (kNoSlot when not kept there). Found the first time a key is asked for, then an
+  // array read.
+  struct KeyInfo {
+    StatKey gain;
+    int8_t bonusSlot = kNoSlot;
+    int8_t linkedSlot = kNoSlot;
+  };
+  static const KeyInfo& InfoOf(StatKey key) {
     const uint32_t i = key.index();
-    const std::vector<StatKey>& gains = Gains();
-    if (i < gains.size() && gains[i].valid()) return gains[i];
-    return ResolveGainKey(key);
+    const std::vector<KeyInfo>& infos = Infos();
+    if (i < infos.size() && infos[i].gain.valid()) return infos[i];
+    return Resolve(key);
   }
-  // Position in the bonus (linked) table, or kNoSlot.
-  static int BonusSlotOf(StatKey key) { return SlotIn(Instance().bonusSlot, key); }
-  static int LinkedSlotOf(StatKey key) { return SlotIn(Instance().linkedSlot, key); }
+  static StatKey GainKeyOf(StatKey key) { return InfoOf(key).gain; }
+  static int BonusSlotOf(StatKey key) { return InfoOf(key).bonusSlot; }
+  static int LinkedSlotOf(StatKey key) { return InfoOf(key).linkedSlot; }
 
   // The StatKey of an interned name (interning the name as a stat key on first use), by an array
   // read after the first time.
@@ -70,15 +76,10 @@ class RunStatCatalog {
   struct Data {
     std::vector<RunStatDefault> defaults;
     std::vector<StatKey> bonusKeys, linkedKeys;
-    std::vector<int8_t> bonusSlot, linkedSlot;  // by key index
   };
   static const Data& Instance();
-  static std::vector<StatKey>& Gains();
-  static StatKey ResolveGainKey(StatKey key);
-  static int SlotIn(const std::vector<int8_t>& slots, StatKey key) {
-    const uint32_t i = key.index();
-    return i < slots.size() ? slots[i] : kNoSlot;
-  }
+  static std::vector<KeyInfo>& Infos();  // by key index
+  static const KeyInfo& Resolve(StatKey key);
 };
 
 // Keys the run code reads by name.
