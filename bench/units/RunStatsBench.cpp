@@ -103,10 +103,13 @@ BENCHMARK(BM_GetStatByName);
 // Every weapon's effects off and on again, then set bonuses, per-weapon bonuses and links.
 void BM_WeaponRefresh(benchmark::State& state) {
   Run run;
+  const uint64_t a0 = bench::Allocations();
   for (auto _ : state) {
     run.data.UnapplyAllWeaponEffects();
     run.data.ApplyAllWeaponEffects();
   }
+  state.counters["allocs/refresh"] =
+      benchmark::Counter(static_cast<double>(bench::Allocations() - a0), benchmark::Counter::kAvgIterations);
   benchmark::DoNotOptimize(run.data.GetInt(RunStats::MaxHp));
 }
 BENCHMARK(BM_WeaponRefresh);
