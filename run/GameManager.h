@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "framework/BehaviourBase.h"
+#include "combat/units/RunEvents.h"
 #include "run/MatchState.h"
 
 class EntitySpawnerManager;
@@ -40,6 +41,11 @@ class GameManager : public BehaviourBase {
   static inline float GameCombatTime = 0.f;
   // Weapons search for targets only while it is Playing.
   static MatchState GetMatchState() { return matchState_; }
+  // Raises the state change (with whether the state before was Pause), then stores the state.
+  static void SetMatchState(MatchState state) {
+    RunEvents::RaiseMatchStateChanged(state, matchState_ == MatchState::Pause);
+    matchState_ = state;
+  }
 
   ::EntitySpawnerManager* EntitySpawnerManager = nullptr;
   ::PlayerReferences PlayerReferences;

@@ -1,0 +1,33 @@
+#pragma once
+// The physics layers that arena objects switch to by name: simulated players in Live games put
+// their weapons, projectiles and explosions on the neutral layers.
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem2D.h"
+#include "framework/MatchSettings.h"
+#include "run/PlayerController.h"
+
+namespace arena_layers {
+
+inline constexpr std::string_view kNeutralProjectiles = "Neutral_Projectiles";
+inline constexpr std::string_view kNeutralWeapon = "Neutral_Weapon";
+
+// The layer of that name, or `fallback` when the world has none of that name (logged).
+inline int LayerNamed(std::string_view name, int fallback) {
+  if (!engine::PhysicsSystem2D::installed()) return fallback;
+  const int layer = engine::PhysicsSystem2D::world().layers().IndexOf(name);
+  if (layer < 0) {
+    LOG_WARN_LIMITED("physics layer \"{}\" is not named; the object keeps its layer", name);
+    return fallback;
+  }
+  return layer;
+}
+
+// A simulated player of a Live game, whose shots use the neutral layers.
+inline bool IsNeutralShooter(const Unit* source) {
+  const auto* player = dynamic_cast<const PlayerController*>(source);
+  return player && player->IsSimulatedPlayer() && MatchSettings::NeutralAIPlayers;
+}
+
+}  // namespace arena_layers

@@ -1,0 +1,121 @@
+#include "combat/arena/Projectile.h"
+
+#include "combat/arena/ArenaLayers.h"
+#include "combat/arena/ProjectilesPool.h"
+#include "combat/arena/WeaponBase.h"
+#include "combat/units/HitBox.h"
+#include "combat/units/Unit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "framework/GameUtils.h"
+
+void Projectile::Awake() { OnCreated(); }
+
+void Projectile::OnCreated() {
+  m_Layer = gameObject().layer();
+  cachedTransform_ = &transform();
+}
+
+HitBox* Projectile::GetHitBox() {
+  if (!hitBox_) hitBox_ = gameObject().GetComponentInChildren<::HitBox>(true);
+  return hitBox_;
+}
+
+void Projectile::InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit) {
+  IsDisabled = false;
+  LeavingScreen = false;
+  OffScreenTime = kOffScreenTime;
+  gameObject().SetActive(true);
+  if (!cachedTransform_) cachedTransform_ = &transform();
+  cachedTransform_->SetPosition(position);
+  Velocity = velocity;
+  BoundUnit = boundUnit;
+  if (::HitBox* hit = GetHitBox()) {
+    hit->Active = true;
+    hit->EnableCollider();
+  }
+  const ProjectilesPool* pool = ProjectilesPool::Instance();
+  prefab_ = prefab ? prefab : (pool ? pool->DefaultProjectileTemplate() : nullptr);
+}
+
+void Projectile::SetFrom(Unit* source, bool fromStructure, ::WeaponBase* weapon) {
+  From = source;
+  if (::HitBox* hit = GetHitBox()) {
+    hit->From = source;
+    hit->IsFromStructure = fromStructure;
+    hit->WeaponBase = weapon;
+    const int layer = arena_layers::IsNeutralShooter(source)
+                          ? arena_layers::LayerNamed(arena_layers::kNeutralProjectiles, m_Layer)
+                          : m_Layer;
+    hit->gameObject().SetLayer(layer);
+  }
+  weapon_ = weapon;
+}
+
+void Projectile::SetDamage(int damage, float accuracy, float critChance, float critDamage,
+                           const std::optional<BurningData>& burning, bool healing) {
+  if (::HitBox* hit = GetHitBox()) hit->SetDamage(damage, accuracy, critChance, critDamage, burning, healing);
+}
+
+void Projectile::SetKnockbackVector(engine::Vec2 direction, float amount) {
+  if (::HitBox* hit = GetHitBox()) hit->SetKnockBack(direction, amount);
+}
+
+void Projectile::SetEffectScale(float scale) {
+  if (::HitBox* hit = GetHitBox()) hit->Effect_scale = scale;
+}
+
+void Projectile::SetIgnoredObjects(std::span<Unit* const> units) {
+  ::HitBox* hit = GetHitBox();
+  if (!hit) return;
+  hit->IgnoredObjects.clear();
+  for (Unit* u : units) hit->Ignore(u);
+}
+
+void Projectile::IgnoreUnit(Unit* unit) {
+  if (::HitBox* hit = GetHitBox()) hit->Ignore(unit);
+}
+
+int Projectile::GetDamage() {
+  ::HitBox* hit = GetHitBox();
+  return hit ? hit->Damage : 0;
+}
+
+void Projectile::EnableHitbox() {
+  if (::HitBox* hit = GetHitBox()) hit->EnableCollider();
+}
+
+void Projectile::DisableHitBox() {
+  if (::HitBox* hit = GetHitBox()) hit->DisableCollider();
+}
+
+void Projectile::OnHitTarget(Unit*) {}
+
+void Projectile::OnEntityDied(Unit*) { SetTobeDisabled(); }
+
+void Projectile::SetTobeDisabled() {
+  if (IsDisabled) return;  // already back in its queue: a second entry would hand it out twice
+  IsDisabled = true;
+  if (::HitBox* hit = GetHitBox()) {
+    hit->Active = false;
+    hit->DisableCollider();
+    hit->IgnoredObjects.clear();
+  }
+  gameObject().SetActive(false);
+  if (Unit* bound = BoundUnit.get()) bound->RemoveDeadAction(Unit::DeadAction::Bind<&Projectile::OnEntityDied>(this));
+  BoundUnit.reset();
+  if (ProjectilesPool* pool = ProjectilesPool::Instance()) pool->EnqueueProjectile(this);
+}
+
+void Projectile::OnUpdate(float dt) {
+  engine::Transform& t = CachedTransform();
+  const engine::Vec2 position = t.position() + engine::Vec2{Velocity.x * dt, Velocity.y * dt};
+  t.SetPosition(position);
+  if (LeavingScreen) {
+    OffScreenTime -= dt;
+    if (OffScreenTime <= 0.f) SetTobeDisabled();
+  } else if (DestroyOnLeavingScreen && !IsDisabled && GameUtils::IsOffScreen(position)) {
+    LeavingScreen = true;
+  }
+}

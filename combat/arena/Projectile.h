@@ -1,0 +1,78 @@
+#pragma once
+// Every shot in the arena (the players', the monsters', the structures'): a scene object with a
+// hit area that moves by a fixed velocity, knows the unit that fired it, and goes back to the pool
+// when it hits, when its bound unit dies, or 2.5 s after it first left the screen. The pool moves
+// it every frame (OnUpdate); the engine does not.
+#include <optional>
+#include <span>
+
+#include "combat/units/BurningData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Prefab;
+class Transform;
+}  // namespace engine
+class HitBox;
+class Unit;
+class WeaponBase;
+
+class Projectile : public engine::Component {
+ public:
+  static constexpr float kOffScreenTime = 2.5f;
+
+  bool DestroyOnLeavingScreen = true;  // template setting
+  engine::Vec2 Velocity;               // world units per second
+  bool IsDisabled = false;
+  engine::Ref<Unit> BoundUnit;
+  bool LeavingScreen = false;
+  float OffScreenTime = kOffScreenTime;
+  int m_Layer = 0;
+  engine::Ref<Unit> From;
+
+  // The template it was made from: the key of its pool queue.
+  const engine::Prefab* Prefab() const { return prefab_; }
+  // The first hit area among its children, found on first use (the projectile's HitBox).
+  HitBox* GetHitBox();
+  engine::Transform& CachedTransform() { return *cachedTransform_; }
+  ::WeaponBase* Weapon() const { return weapon_.get(); }
+
+  // --- virtual operations, in slot order ---
+  virtual void SetDamage(int damage, float accuracy, float critChance, float critDamage,
+                         const std::optional<BurningData>& burning, bool healing);
+  virtual void OnHitTarget(Unit* unit);
+  virtual void InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit);
+  virtual void OnUpdate(float dt);
+  // The creation step (run once, when the object wakes).
+  virtual void OnCreated();
+
+  void SetFrom(Unit* source, bool fromStructure, ::WeaponBase* weapon);
+  void SetKnockbackVector(engine::Vec2 direction, float amount);
+  void SetEffectScale(float scale);
+  // The hit area's ignored units become exactly these.
+  void SetIgnoredObjects(std::span<Unit* const> units);
+  void IgnoreUnit(Unit* unit);
+  int GetDamage();
+  void EnableHitbox();
+  void DisableHitBox();
+  // Retires the projectile: hit area off and emptied, object off, death action removed, back to
+  // its pool queue. A second call before it is handed out again does nothing.
+  void SetTobeDisabled();
+  // A death action of the bound unit.
+  void OnEntityDied(Unit* unit);
+
+  // Slot in the pool's active list (-1: not active); the pool's own book-keeping.
+  int poolIndex = -1;
+
+  void Awake() override;
+
+ protected:
+  ::HitBox* hitBox_ = nullptr;
+  engine::Ref<::WeaponBase> weapon_;
+
+ private:
+  const engine::Prefab* prefab_ = nullptr;
+  engine::Transform* cachedTransform_ = nullptr;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// The run scene's one pool of projectiles and explosions: a queue of idle projectiles per template
+// (keyed by the template's identity, so two templates never share a queue), the list of active
+// projectiles that it moves every frame, a queue of idle explosions and the list of explosions
+// counting down their 3 s. Everything it makes lives in the wave's "ProjectilesScene" cache
+// scene, which the run manager unloads between waves after ClearCache.
+//
+// Steady state allocates nothing: queues are rings that keep their storage, and a projectile
+// leaves the active list in constant time (the last entry takes its slot).
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "framework/BehaviourBase.h"
+#include "framework/RingQueue.h"
+
+namespace engine {
+class Prefab;
+class Scene;
+}  // namespace engine
+class PlayerExplosion;
+class Projectile;
+
+class ProjectilesPool : public BehaviourBase {
+  DECLARE_BEHAVIOUR(ProjectilesPool)
+
+ public:
+  // Scene data; when left unset, the built-in templates (a small round player projectile and a
+  // round explosion) stand in.
+  const engine::Prefab* DefaulPlayerProjectile = nullptr;
+  const engine::Prefab* DefaultExploionPrefabe = nullptr;
+
+  // The pool of the run scene: the one set, else the first found in the loaded scenes (kept).
+  static ProjectilesPool* Instance();
+  static void SetInstance(ProjectilesPool* pool) { instance_ = pool; }
+
+  const engine::Prefab* DefaultProjectileTemplate() const;
+  const engine::Prefab* DefaultExplosionTemplate() const;
+
+  // The wave's cache scene, at the start of every wave.
+  void CreateCache();
+  // Forgets every queue and active entry (before the cache scene is unloaded).
+  void ClearCache();
+
+  // An idle projectile of the template (null: the default), or a new one in the cache scene; it
+  // joins the active list. Callers then SetFrom, InitData, SetDamage.
+  Projectile* DequeueProjectile(const engine::Prefab* prefab);
+  // Out of the active list and into its template's queue (a projectile without a known template
+  // stays inactive outside every queue).
+  void EnqueueProjectile(Projectile* projectile);
+  // An idle explosion (switched on), or a new one in the cache scene; it starts its 3 s.
+  PlayerExplosion* DequeueExplosion();
+  void EnqueueExplosion(PlayerExplosion* explosion);
+
+  // Moves every active projectile (from the last to the first) and counts explosions down.
+  void OnUpdate() override;
+  void Tick(float dt);
+
+  int ActiveCount() const { return static_cast<int>(active_.size()); }
+  const std::vector<engine::Ref<Projectile>>& ActiveProjectiles() const { return active_; }
+  int IdleCount(const engine::Prefab* prefab) const;
+  int IdleExplosionCount() const { return static_cast<int>(explosions_.size()); }
+  int ActiveExplosionCount() const { return static_cast<int>(liveExplosions_.size()); }
+  engine::Scene* CacheScene() const { return cacheScene_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::GameObject& Make(const engine::Prefab& prefab);
+  engine::Scene* LiveCacheScene() const;
+  void AddActive(Projectile* projectile);
+
+  std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
+  std::vector<engine::Ref<Projectile>> active_;
+  RingQueue<engine::Ref<PlayerExplosion>> explosions_;
+  struct LiveExplosion {
+    engine::Ref<PlayerExplosion> explosion;
+    float timeLeft = 0.f;
+  };
+  std::vector<LiveExplosion> liveExplosions_;
+  engine::Scene* cacheScene_ = nullptr;
+
+  static inline engine::Ref<ProjectilesPool> instance_;
+};

@@ -1,0 +1,462 @@
+#include "combat/arena/WeaponBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/arena/ArenaLayers.h"
+#include "combat/arena/ArenaRandom.h"
+#include "combat/arena/WeaponShootingBehavior.h"
+#include "combat/units/Effect.h"
+#include "combat/units/HitBox.h"
+#include "combat/units/PlayerRunData.h"
+#include "combat/units/RunStatCatalog.h"
+#include "combat/units/SpecialEffects.h"
+#include "combat/units/Unit.h"
+#include "data/GameData.h"
+#include "data/WeaponCard.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/TriggerArea2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/GameUtils.h"
+#include "live/PlayerEntry.h"
+#include "run/GameManager.h"
+#include "run/PlayerController.h"
+
+namespace {
+
+namespace keys {
+const StatKey CanAttackWhileMoving{"can_attack_while_moving"};
+const StatKey Def{"stat_def"};
+const StatKey Heal{"stat_heal"};
+const StatKey EnemySpeed{"enemy_speed"};
+const StatKey Frozen{"frozen"};
+}  // namespace keys
+
+const engine::Name kLineColor{"_lineColor"};
+
+float SignedAngleTo(engine::Vec2 from, engine::Vec2 to) {
+  const engine::Vec2 d = to - from;
+  return std::atan2(d.y, d.x) * engine::math::kRad2Deg;
+}
+
+// The angle as stored from 0 to 360.
+float Stored360(float degrees) {
+  float a = std::fmod(degrees, 360.f);
+  if (a < 0.f) a += 360.f;
+  return a;
+}
+
+using DeadListener = Unit::UnitDeadListener;
+
+}  // namespace
+
+// --- creation ---
+
+void WeaponBase::Awake() {
+  WeaponStatsCalculator::InstallUnitHooks();
+  if (awake_) return;
+  awake_ = true;
+  m_Player = gameObject().GetComponentInParent<PlayerController>();
+  if (!ShootingBehavior) ShootingBehavior = gameObject().GetComponentInChildren<WeaponShootingBehavior>(true);
+  if (!Hitbox) Hitbox = gameObject().GetComponentInChildren<HitBox>(true);
+  if (!weaponSprite) weaponSprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+  if (ShootingBehavior) ShootingBehavior->Init(this);
+  if (!OnRangeTrigger) OnRangeTrigger = RangeCollider;
+  if (OnRangeTrigger) {
+    using AreaDelegate = engine::Delegate<engine::TriggerArea2D*>;
+    OnRangeTrigger->onTriggerEnter += AreaDelegate::Bind<&WeaponBase::OnRangeAreaEntered>(this);
+    OnRangeTrigger->onTriggerExit += AreaDelegate::Bind<&WeaponBase::OnRangeAreaExited>(this);
+  }
+  if (Hitbox) {
+    Hitbox->IgnoredObjects.reserve(16);
+    Hitbox->OnKilledThins = [this](Unit* u) { OnKilledSomething(u); };
+    Hitbox->OnHitSomeThins = [this](Unit* u) { OnHitboxHitSomething(u); };
+  }
+  InRangeUnits.reserve(32);
+}
+
+void WeaponBase::OnDisable() { StopWatchingAll(); }
+
+void WeaponBase::OnDestroy() { StopWatchingAll(); }
+
+// --- units in range ---
+
+void WeaponBase::OnRangeAreaEntered(engine::TriggerArea2D* other) {
+  if (other) OnUnitEnteredRange(other->gameObject().GetComponentInParent<Unit>());
+}
+
+void WeaponBase::OnRangeAreaExited(engine::TriggerArea2D* other) {
+  OnUnitLeftRange(other ? other->gameObject().GetComponentInParent<Unit>() : nullptr);
+}
+
+void WeaponBase::OnUnitEnteredRange(Unit* unit) {
+  if (!unit) return;
+  InRangeUnits.emplace_back(unit);
+  unit->AddUnitDead(DeadListener::Bind<&WeaponBase::OnUnitDied>(this));
+}
+
+void WeaponBase::OnUnitLeftRange(Unit* unit) {
+  if (!unit) {  // the other area was destroyed: drop whatever is gone
+    std::erase_if(InRangeUnits, [](const engine::Ref<Unit>& r) { return !r; });
+    return;
+  }
+  StopWatching(unit);
+}
+
+void WeaponBase::OnUnitDied(Unit* unit, Unit*) { StopWatching(unit); }
+
+void WeaponBase::StopWatching(Unit* unit) {
+  const auto it = std::find_if(InRangeUnits.begin(), InRangeUnits.end(),
+                               [unit](const engine::Ref<Unit>& r) { return r.get() == unit; });
+  if (it != InRangeUnits.end()) InRangeUnits.erase(it);
+  if (Target.get() == unit) Target.reset();
+  if (unit) unit->RemoveUnitDead(DeadListener::Bind<&WeaponBase::OnUnitDied>(this));
+}
+
+void WeaponBase::StopWatchingAll() {
+  for (const engine::Ref<Unit>& r : InRangeUnits)
+    if (Unit* u = r.get()) u->RemoveUnitDead(DeadListener::Bind<&WeaponBase::OnUnitDied>(this));
+  InRangeUnits.clear();
+  Target.reset();
+}
+
+void WeaponBase::CleanUp() { StopWatchingAll(); }
+
+// --- switching on and stats ---
+
+void WeaponBase::WeaponEnable(PlayerController* owner, const WeaponCard* card) {
+  m_Player = owner;
+  OwnerRunData = owner && owner->Info ? owner->Info->RunData.get() : PlayerRunData::Mine();
+  gameObject().SetActive(true);
+
+  if (arena_layers::IsNeutralShooter(owner)) {
+    if (BoxCollider)
+      BoxCollider->gameObject().SetLayer(
+          arena_layers::LayerNamed(arena_layers::kNeutralProjectiles, BoxCollider->gameObject().layer()));
+    if (OnRangeTrigger)
+      OnRangeTrigger->gameObject().SetLayer(
+          arena_layers::LayerNamed(arena_layers::kNeutralWeapon, OnRangeTrigger->gameObject().layer()));
+  }
+
+  card_ = card;
+  cardEffects_.clear();
+  if (card) WeaponStatsCalculator::CardEffects(*card, cardEffects_);
+  NormalSprite = card && !card->InGameSpritePath.empty() ? engine::SpriteLibrary::Get(card->InGameSpritePath) : nullptr;
+  if (weaponSprite) {
+    weaponSprite->SetSprite(NormalSprite);
+    const GameData* db = GameData::Instance();
+    const int level = card ? card->Level() : 0;
+    const engine::Color line = level < 2 || !db ? engine::Color::Black() : db->GetLevelColor(level - 1, 1.f);
+    weaponSprite->material().SetColor(kLineColor, line);
+    weaponSprite->SetEnabled(false);
+  }
+
+  StartParticles();
+  DisableHitbox();
+  InitWeaponStats(owner, true);
+  PlaceMuzzle();
+}
+
+void WeaponBase::StartParticles() {
+  if (!card_) return;
+  const std::optional<int> slot = WeaponStatsCalculator::ParticleSlotOf(card_->ItemName);
+  if (!slot) return;
+  engine::Ref<engine::ParticleSystem>& p = ParticleSlots[static_cast<size_t>(*slot)];
+  if (!p) {
+    engine::GameObject& object =
+        engine::GameObject::Create(*slot == 1 ? "TorchBurningParticles" : "GhostBurningParticles",
+                                   Muzzle ? Muzzle : &transform());
+    object.transform().SetLocalPosition({0.f, 0.f});
+    engine::ParticleSettings flame;
+    flame.looping = true;
+    flame.rateOverTime = 30.f;
+    flame.bursts.clear();
+    p = &object.AddComponent<engine::ParticleSystem>(flame);
+  }
+  p->gameObject().SetActive(true);
+  p->Play();
+}
+
+void WeaponBase::PlaceMuzzle() {
+  if (!card_ || !weaponSprite || !weaponSprite->sprite() || !Muzzle) return;
+  const engine::Sprite& sprite = *weaponSprite->sprite();
+  const engine::Vec2 s{sprite.region.width, sprite.region.height};
+  const engine::Vec2 p{sprite.pivot.x * s.x, sprite.pivot.y * s.y};
+  const engine::Vec2 c{s.x * 0.5f, s.y * 0.5f};
+  const engine::Vec2 h = s * 0.25f * 0.5f;
+  float y, dx;
+  if (card_->IsRangedWeapon()) {
+    y = h.y - (p.y * 0.25f - 0.5f * h.y);
+    dx = -0.2f * h.x;
+  } else {
+    if (!WeaponStatsCalculator::ParticleSlotOf(card_->ItemName)) return;
+    if (h.x < 45.f) {
+      Muzzle->SetLocalPosition({0.f, 0.f});
+      return;
+    }
+    y = h.y - p.y * 0.25f;
+    dx = -0.3f * h.x;
+  }
+  Muzzle->SetLocalPosition({h.x + (c - p).x * 0.25f + dx, y});
+}
+
+void WeaponBase::InitWeaponStats(PlayerController* owner, bool resetCooldown) {
+  m_Player = owner;
+  OwnerRunData = owner && owner->Info ? owner->Info->RunData.get() : PlayerRunData::Mine();
+  if (!card_) return;
+
+  std::shared_ptr<::WeaponStats> live;
+  if (card_->IsRangedWeapon()) {
+    cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Ranged);
+    live = WeaponStatsCalculator::CalculateRangedStats(OwnerRunData, static_cast<const RangedWeaponStats*>(cardAsset_.get()),
+                                                       card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
+  } else {
+    cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Melee);
+    live = WeaponStatsCalculator::CalculateMeleeStats(OwnerRunData, static_cast<const MeleeWeaponStats*>(cardAsset_.get()),
+                                                      card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
+  }
+  live->BurningData.From = this;
+
+  projectilesOnHit_.reset();
+  if (Hitbox) Hitbox->ProjectilesOnHit.reset();
+  for (const Effect* e : cardEffects_) {
+    if (!e || !e->IsA(EffectKind::ProjectilesOnHitEffect)) continue;
+    const auto* onHit = static_cast<const ProjectilesOnHitEffect*>(e);
+    const auto asset = WeaponStatsAssetOf(onHit->weaponStats, ::WeaponStats::Kind::Ranged);
+    SetProjectileOnHit(onHit->value,
+                       WeaponStatsCalculator::CalculateRangedStats(
+                           OwnerRunData, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false,
+                           nullptr),
+                       onHit->AutoTargetEnemy);
+  }
+
+  if (Hitbox) {
+    Hitbox->Effect_scale = live->effectScale;
+    Hitbox->SetDamage(live->damage, live->accuracy, live->critChance, live->critDamage, live->BurningData,
+                      live->IsHealing);
+    Hitbox->Effects = cardEffects_;
+    Hitbox->From = owner;
+    Hitbox->WeaponBase = this;
+  }
+  if (resetCooldown) {
+    NumberEnmiesKilledThisWave = 0;
+    CurrentCooldown = MaxCooldown = static_cast<float>(live->coolDown);
+  }
+  if (RangeCollider) RangeCollider->SetCircle(static_cast<float>(live->maxRange + 200));
+  stats_ = std::move(live);
+}
+
+void WeaponBase::SetProjectileOnHit(int count, std::shared_ptr<const RangedWeaponStats> stats, bool autoTarget) {
+  projectilesOnHit_ = ProjectileSpawnData{count, std::move(stats), autoTarget};
+  if (Hitbox) Hitbox->ProjectilesOnHit = projectilesOnHit_;
+}
+
+// --- per frame ---
+
+void WeaponBase::OnFixedUpdate() {
+  const float angle = IsShooting ? GetDirection() : GetDirectionAndCalculateTarget();
+  transform().SetLocalRotation(angle);
+  if (!IsShooting) CurrentCooldown = std::max(CurrentCooldown - engine::Time::fixedDeltaTime() * 60.f, 0.f);
+  if (CurrentCooldown <= 10.f && ShowingCooldownSprite()) weaponSprite->SetSprite(NormalSprite);
+  if (CanShouldShoot() || ShouldShoot()) Shoot();
+}
+
+bool WeaponBase::ShowingCooldownSprite() const {
+  if (!weaponSprite || !cardAsset_) return false;
+  const auto& cooldown = cardAsset_->CustomOnCooldownSprite();
+  return cooldown && weaponSprite->sprite() == cooldown;
+}
+
+void WeaponBase::OnUpdate() {
+  const bool facing = GameUtils::IsAngleFacingRight(Stored360(transform().localRotation()));
+  if (weaponSprite) {
+    const bool wasFlipped = weaponSprite->flipY();
+    weaponSprite->SetFlipY(!facing);
+    if (card_ && card_->IsRangedWeapon() && wasFlipped != !facing && Muzzle) {
+      const engine::Vec2 m = Muzzle->localPosition();
+      Muzzle->SetLocalPosition({m.x, -m.y});
+    }
+  }
+  IdleDirection = !m_Player || m_Player->FaceRight ? IdleAngle : 180.f - IdleAngle;
+}
+
+float WeaponBase::GetDirectionAndCalculateTarget() {
+  if (!InRangeUnits.empty() && GameManager::GetMatchState() == MatchState::Playing) {
+    const engine::Vec2 here = transform().position();
+    Unit* best = nullptr;
+    float bestDistance = 0.f;
+    for (size_t i = InRangeUnits.size(); i-- > 0;) {
+      Unit* u = InRangeUnits[i].get();
+      if (!u) continue;
+      const float d = engine::Vec2::Distance(here, u->transform().position());
+      if (!best || d < bestDistance) {
+        best = u;
+        bestDistance = d;
+      }
+    }
+    Target = best;
+    TargetDistance = bestDistance;
+    if (best) return SignedAngleTo(here, best->transform().position());
+  }
+  return IsShooting ? transform().localRotation() : IdleDirection;
+}
+
+float WeaponBase::GetDirection() {
+  Unit* target = Target.get();
+  if (target && !target->IsDead) return SignedAngleTo(transform().position(), target->transform().position());
+  if (IsShooting) return transform().localRotation();
+  return GetDirectionAndCalculateTarget();
+}
+
+bool WeaponBase::CanShouldShoot() const {
+  return CurrentCooldown == 0.f && card_ && card_->HasCardType(CardType::Defense);
+}
+
+bool WeaponBase::ShouldShoot() const {
+  if (CurrentCooldown != 0.f || !stats_) return false;
+  const bool mayMove = OwnerRunData && OwnerRunData->GetInt(keys::CanAttackWhileMoving) >= 1;
+  if (!mayMove && m_Player && m_Player->CurrentMoveState != MoveState::Idle) return false;
+  const Unit* target = Target.get();
+  if (!target || target->IsDead) return false;
+  return GameUtils::IsInRange(TargetDistance, stats_->minRange, GetMaxRange(), true);
+}
+
+int WeaponBase::GetMaxRange() const { return stats_ ? stats_->maxRange + 50 : 50; }
+
+void WeaponBase::Shoot() {
+  if (!stats_) return;
+  const ::WeaponStats& live = *stats_;
+  const float d = GetAllStat(keys::Def);
+  if (d > 0.f && m_Player) {
+    m_Player->CurrentStats.def += d;
+    m_Player->OnHealthUpdate(static_cast<float>(m_Player->CurrentStats.health),
+                             static_cast<float>(m_Player->MaxStats.health));
+  }
+  const float h = GetAllStat(keys::Heal);
+  if (h > 0.f && m_Player) m_Player->OnHealingEffect(engine::math::TruncToInt(h), false);
+  ++AttackTimes;
+  ++ShotCount;
+  UpdateCurrentSpread();
+  const float theta = transform().localRotation() * engine::math::kDeg2Rad;
+  if (Hitbox) Hitbox->SetKnockBack({-std::cos(theta), -std::sin(theta)}, static_cast<float>(live.knockback));
+  if (ShootingBehavior) ShootingBehavior->Shoot(TargetDistance);
+
+  const int every = live.AdditionalCooldownEveryXShots;
+  if (every == -1 || every == 0 || ShotCount % every != 0) {
+    const int n = m_Player ? static_cast<int>(m_Player->CurrentWeapons.size()) : 0;
+    const float m = std::min(static_cast<float>(n * live.coolDown) * 0.2f, static_cast<float>(n * 5));
+    const float cd = static_cast<float>(live.coolDown);
+    CurrentCooldown = MaxCooldown = ArenaRandom::Range(std::max(1.f, cd - m), cd + m);
+    if (every != -1) return;
+  } else {
+    CurrentCooldown = MaxCooldown = live.AdditionalCooldownMultiplier * static_cast<float>(live.coolDown);
+  }
+  if (weaponSprite && cardAsset_) {
+    if (const auto& cooldown = cardAsset_->CustomOnCooldownSprite()) weaponSprite->SetSprite(cooldown);
+  }
+}
+
+void WeaponBase::UpdateCurrentSpread() {
+  const float r = 1.f - (stats_ ? stats_->accuracy : 1.f);
+  CurrentSpread = ArenaRandom::Range(-r, r);
+  transform().SetLocalRotation(transform().localRotation() + CurrentSpread * 57.29578f);
+}
+
+// --- level-up reads ---
+
+int WeaponBase::GetLevelUpEffectStat(StatKey key) const {
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  return mine && DragItem ? mine->SumBagLevelUpEffect(DragItem, key) : 0;
+}
+
+const LevelUpEffect* WeaponBase::GetLevelUpEffectMaxStat(StatKey key) const {
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  return mine && DragItem ? mine->FindBagLevelUpEffect(DragItem, key) : nullptr;
+}
+
+float WeaponBase::GetAllStat(StatKey key) const {
+  const int own = card_ ? card_->SumEffectValue(key.name()) : 0;
+  const int gain = GetLevelUpEffectStat(RunStatCatalog::GainKeyOf(key));
+  return static_cast<float>(own + GetLevelUpEffectStat(key)) * (1.f + static_cast<float>(gain) * 0.01f);
+}
+
+// --- placing, hits and kills ---
+
+void WeaponBase::AttachWeapon(engine::Vec2 localPosition, float angle) {
+  const engine::Vec2 grip = Attach ? Attach->localPosition() : engine::Vec2{};
+  transform().SetLocalPosition(localPosition - grip);
+  IdleAngle = angle;
+}
+
+void WeaponBase::SetHitboxHitSomething(Unit* unit) {
+  if (!unit || unit->IsDead) return;
+  if (LastHitUnit.get() == unit) {
+    ++AttackSameTargetTimes;
+  } else {
+    LastHitUnit = unit;
+    AttackSameTargetTimes = 1;
+  }
+  unit->FrozenSlowDownSpeed = engine::math::TruncToInt(static_cast<float>(GetLevelUpEffectStat(keys::EnemySpeed)) *
+                                                      static_cast<float>(unit->CurrentStats.speed) * 0.01f);
+  const int f = GetLevelUpEffectStat(keys::Frozen);
+  if (ArenaRandom::Value() < static_cast<float>(f) * 0.01f) {
+    const PlayerRunData* mine = PlayerRunData::Mine();
+    const LevelUpEffect* frozen = mine ? mine->FindLevelUpEffect(DragItem, keys::Frozen) : nullptr;
+    if (frozen && frozen->IsA(EffectKind::TwoParamLevelUpEffect))
+      unit->FrozenTime = static_cast<float>(static_cast<const TwoParamLevelUpEffect*>(frozen)->TwoParams);
+    if (engine::ParticleSystem* ice = unit->m_FreezingParticle.get()) ice->Play();
+  }
+}
+
+void WeaponBase::OnHitboxHitSomething(Unit* unit) {
+  if (!unit) return;
+  if (OwnerRunData && stats_) OwnerRunData->TryLifeSteal(stats_->lifeSteal);
+  if (Hitbox) Hitbox->Ignore(unit);
+  for (size_t i = cardEffects_.size(); i-- > 0;) {
+    const Effect* e = cardEffects_[i];
+    if (!e || !e->IsA(EffectKind::ExplodingEffect) || !Hitbox) continue;
+    const auto& exploding = static_cast<const ExplodingEffect&>(*e);
+    if (ArenaRandom::Value() >= exploding.Chance) continue;
+    Unit* const only[] = {unit};
+    WeaponStatsCalculator::SpawnExplosion(m_Player, exploding, unit->transform().position(), Hitbox->Damage,
+                                          Hitbox->accuracy, Hitbox->Crit_chance, Hitbox->Crit_damage,
+                                          Hitbox->Burning_data, Hitbox->is_healing, only, this);
+  }
+}
+
+void WeaponBase::OnKilledSomething(Unit*) {
+  ++NumberEnmiesKilledThisWave;
+  for (const Effect* e : cardEffects_) {
+    if (!e || !e->IsA(EffectKind::GainStatEveryKilledEnemiesEffect)) continue;
+    const auto& gain = static_cast<const GainStatEveryKilledEnemiesEffect&>(*e);
+    const int v = gain.value;
+    const bool due = v == 1 || v == -1 || (v != 0 && NumberEnmiesKilledThisWave % v == 0);
+    if (due && OwnerRunData) OwnerRunData->AddStat(gain.Stat, gain.StatNumber);
+  }
+}
+
+// --- hit area and switching off ---
+
+void WeaponBase::EnableHitbox() {
+  if (Hitbox) Hitbox->EnableCollider();
+}
+
+void WeaponBase::DisableHitbox() {
+  if (!Hitbox) return;
+  Hitbox->IgnoredObjects.clear();
+  Hitbox->DisableCollider();
+}
+
+void WeaponBase::DisableWeapon() {
+  gameObject().SetActive(false);
+  DisableParticle();
+}
+
+void WeaponBase::DisableParticle() {
+  for (auto& p : ParticleSlots)
+    if (engine::ParticleSystem* system = p.get()) system->gameObject().SetActive(false);
+}

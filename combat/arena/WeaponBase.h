@@ -1,0 +1,150 @@
+#pragma once
+// One weapon carried by a player character, a simulated player or the tower-defence base. It keeps
+// the enemies inside its range trigger, turns toward the nearest, counts its cooldown down and,
+// when allowed, hands the attack to its shooting behaviour. It holds the live stats of its card,
+// applies the card's per-attack stats, and reacts to hits and kills of its strike area and of its
+// projectiles. The owner drives it: OnUpdate every frame, OnFixedUpdate every physics step.
+//
+// Units in range hold a death listener of this weapon; it is taken off again when the unit leaves,
+// dies, or when the weapon is switched off or destroyed, so pooled units never keep listeners of
+// weapons that no longer watch them.
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "combat/arena/WeaponStatsCalculator.h"
+#include "combat/units/HitBox.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "framework/StatKey.h"
+
+namespace engine {
+class ParticleSystem;
+class SpriteRenderer;
+class Transform;
+class TriggerArea2D;
+struct Sprite;
+}  // namespace engine
+class BagShape;
+class HitBox;
+class LevelUpEffect;
+class PlayerController;
+class PlayerProjectile;
+class PlayerRunData;
+class Unit;
+class WeaponCard;
+class WeaponShootingBehavior;
+
+class WeaponBase : public engine::Component {
+ public:
+  // --- template references (children of the weapon object) ---
+  engine::SpriteRenderer* weaponSprite = nullptr;
+  engine::Transform* Muzzle = nullptr;
+  engine::TriggerArea2D* RangeCollider = nullptr;  // a circle; radius = maxRange + 200
+  engine::TriggerArea2D* OnRangeTrigger = nullptr;  // reports units entering and leaving the range
+  HitBox* Hitbox = nullptr;
+  WeaponShootingBehavior* ShootingBehavior = nullptr;
+  engine::TriggerArea2D* BoxCollider = nullptr;
+  engine::Transform* Attach = nullptr;
+
+  // --- state ---
+  std::vector<engine::Ref<Unit>> InRangeUnits;  // in order of entry
+  std::array<engine::Ref<engine::ParticleSystem>, 2> ParticleSlots;
+  engine::Ref<Unit> Target;
+  engine::Ref<Unit> LastHitUnit;
+  float IdleAngle = 0.f;
+  float IdleDirection = 0.f;
+  float CurrentSpread = 0.f;
+  float TargetDistance = 0.f;
+  bool IsShooting = false;
+  int ShotCount = 0;
+  PlayerRunData* OwnerRunData = nullptr;
+  std::shared_ptr<const engine::Sprite> NormalSprite;
+
+  // --- properties ---
+  const WeaponCard* Card() const { return card_; }
+  // The live stats; projectiles in flight keep the copy they were fired with.
+  const ::WeaponStats* CurrentStats() const { return stats_.get(); }
+  const std::shared_ptr<const ::WeaponStats>& CurrentStatsPtr() const { return stats_; }
+  // The card's own stats asset (what the live stats are compared with and computed from).
+  const ::WeaponStats* CardAsset() const { return cardAsset_.get(); }
+  BagShape* DragItem = nullptr;  // the backpack item; none for simulated players
+  int NumberEnmiesKilledThisWave = 0;
+  int WeaponSlotIndex = 0;
+  int AttackSameTargetTimes = 0;
+  int AttackTimes = 0;
+  float CurrentCooldown = 0.f;  // ticks of 1/60 s
+  float MaxCooldown = 0.f;
+  PlayerController* Owner() const { return m_Player; }
+  // The card's live effects.
+  const WeaponStatsCalculator::EffectPtrs& CardEffects() const { return cardEffects_; }
+  engine::Transform& CachedTransform() { return transform(); }
+
+  // --- virtual operations, in slot order ---
+  virtual int GetMaxRange() const;
+  virtual void WeaponEnable(PlayerController* owner, const WeaponCard* card);
+  virtual void InitWeaponStats(PlayerController* owner, bool resetCooldown);
+  virtual void Shoot();
+  virtual void DisableWeapon();
+
+  // --- per frame, from the owner ---
+  void OnUpdate();
+  void OnFixedUpdate();
+
+  bool CanShouldShoot() const;
+  bool ShouldShoot() const;
+  float GetDirectionAndCalculateTarget();
+  float GetDirection();
+
+  int GetLevelUpEffectStat(StatKey key) const;
+  const LevelUpEffect* GetLevelUpEffectMaxStat(StatKey key) const;
+  float GetAllStat(StatKey key) const;
+
+  void AttachWeapon(engine::Vec2 localPosition, float angle);
+  void SetHitboxHitSomething(Unit* unit);
+  void OnHitboxHitSomething(Unit* unit);
+  void OnKilledSomething(Unit* unit);
+  void SetProjectileOnHit(int count, std::shared_ptr<const RangedWeaponStats> stats, bool autoTarget);
+  // The projectiles fired from a unit this weapon hits (the last projectiles-on-hit effect of the
+  // card, computed at InitWeaponStats), or none.
+  const std::optional<ProjectileSpawnData>& ProjectilesOnHitData() const { return projectilesOnHit_; }
+  void UpdateCurrentSpread();
+  void EnableHitbox();
+  void DisableHitbox();
+  void SetShooting(bool shooting) { IsShooting = shooting; }
+  void DisableParticle();
+  void CleanUp();
+
+  // The unit the range trigger reported; public for owners that feed it directly.
+  void OnUnitEnteredRange(Unit* unit);
+  void OnUnitLeftRange(Unit* unit);
+
+  // Engine hooks.
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // The live stats and the card; the kinds keep their typed view of the same copy.
+  void SetLiveStats(std::shared_ptr<const ::WeaponStats> stats) { stats_ = std::move(stats); }
+  const WeaponCard* card_ = nullptr;
+  PlayerController* m_Player = nullptr;
+
+ private:
+  void OnRangeAreaEntered(engine::TriggerArea2D* other);
+  void OnRangeAreaExited(engine::TriggerArea2D* other);
+  void OnUnitDied(Unit* unit, Unit* killer);
+  void StopWatching(Unit* unit);
+  void StopWatchingAll();
+  void PlaceMuzzle();
+  void StartParticles();
+  bool ShowingCooldownSprite() const;
+
+  std::shared_ptr<const ::WeaponStats> stats_;
+  std::shared_ptr<const ::WeaponStats> cardAsset_;
+  WeaponStatsCalculator::EffectPtrs cardEffects_;
+  std::optional<ProjectileSpawnData> projectilesOnHit_;
+  bool awake_ = false;
+};

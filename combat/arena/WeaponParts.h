@@ -1,0 +1,42 @@
+#pragma once
+// The parts of a weapon object and the sprite measures that place them, shared by both kinds.
+//   root: the weapon and its shooting behaviour
+//     "Sprite": the picture, with the strike area (its box is the weapon's body) and the muzzle
+//     "Attach": the grip point
+//     "Range": the range trigger
+#include "combat/arena/WeaponBase.h"
+#include "combat/arena/WeaponShootingBehavior.h"
+#include "combat/units/HitBox.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/TriggerArea2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace weapon_parts {
+
+// q = the sprite's size in pixels × 0.25; d = its centre − its pivot, in pixels.
+struct SpriteFrame {
+  engine::Vec2 q, d;
+};
+inline SpriteFrame FrameOf(const engine::Sprite& sprite) {
+  const engine::Vec2 s{sprite.region.width, sprite.region.height};
+  const engine::Vec2 pivot{sprite.pivot.x * s.x, sprite.pivot.y * s.y};
+  return {s * 0.25f, s * 0.5f - pivot};
+}
+
+inline void Build(engine::GameObject& root, WeaponBase& weapon, WeaponShootingBehavior& behaviour) {
+  engine::GameObject& sprite = engine::GameObject::Create("Sprite", &root.transform());
+  weapon.weaponSprite = &sprite.AddComponent<engine::SpriteRenderer>();
+  auto& body = sprite.AddComponent<engine::TriggerArea2D>();
+  body.SetBox({40.f, 12.f});
+  weapon.BoxCollider = &body;
+  weapon.Hitbox = &sprite.AddComponent<HitBox>();
+  weapon.Muzzle = &engine::GameObject::Create("Muzzle", &sprite.transform()).transform();
+  weapon.Attach = &engine::GameObject::Create("Attach", &root.transform()).transform();
+  engine::GameObject& range = engine::GameObject::Create("Range", &root.transform());
+  weapon.RangeCollider = &range.AddComponent<engine::TriggerArea2D>();
+  weapon.OnRangeTrigger = weapon.RangeCollider;
+  weapon.ShootingBehavior = &behaviour;
+}
+
+}  // namespace weapon_parts
