@@ -2,10 +2,7 @@
 
 #include "engine/core/GameObject.h"
 
-void Entity::Awake() {
-  BehaviourBase::Awake();
-  StartUp();
-}
+void Entity::Awake() { StartUp(); }
 
 void Entity::StartUp() {
   InitSuccess = true;

@@ -13,8 +13,11 @@ class Entity : public BehaviourBase {
   bool IsDead = false;       // set by Die, cleared by Init
   bool InitSuccess = false;  // set at start-up
 
-  // Start-up runs once, when the scene object is created (its Awake).
+  // Start-up runs once, when the scene object is created (its Awake). Entities are driven by
+  // their owner (the spawner, the run manager), never by the update dispatcher: they do not
+  // register with it, so no entity is updated twice in a frame.
   void Awake() override;
+  void OnEnable() override {}
 
   // Virtual operations, in slot order.
   virtual void Die(Unit* killer, engine::Vec2 knockback, bool cleanUp);

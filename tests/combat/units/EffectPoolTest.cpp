@@ -6,7 +6,6 @@
 #include "combat/units/HitSplashAnimator.h"
 #include "combat/units/ParticleEvent.h"
 #include "engine/render/ParticleSystem.h"
-#include "framework/UpdateManager.h"
 
 namespace fighters {
 namespace {
@@ -26,7 +25,6 @@ class EffectPoolTest : public FighterTest {
     });
     splash = std::make_unique<engine::Prefab>("Splash", [](engine::GameObject& o) { o.AddComponent<HitSplashAnimator>(); });
     engine::GameObject& o = engine::GameObject::Create("EffectPool");
-    o.AddComponent<UpdateManager>();
     pool = &o.AddComponent<EffectPoolManager>();
     pool->HitPartycle = burst.get();
     pool->HealParticles = burst.get();
