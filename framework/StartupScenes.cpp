@@ -68,7 +68,9 @@ engine::Button& TextButton(engine::Transform& parent, const char* name, Vec2 anc
   return button;
 }
 
-void AddLoadingPage() {
+}  // namespace
+
+void StartupScenes::AddLoadingPage() {
   RectTransform& root = Canvas("Loading", StartupScenes::kLoadingCanvasOrder);
   RectTransform& page = Area(root.transform(), "LoadingImage", {0.f, 0.f}, {1.f, 1.f});
   engine::UIImage& image = page.gameObject().AddComponent<engine::UIImage>();
@@ -81,8 +83,6 @@ void AddLoadingPage() {
   loading.LoadingImage = &image;
   loading.Effect = &effect;
 }
-
-}  // namespace
 
 void StartupScenes::Register() {
   engine::SceneManager::Register(kConsentScene, kConsentIndex, &BuildConsentScene);

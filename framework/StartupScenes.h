@@ -39,6 +39,8 @@ class StartupScenes {
 
   // Parts that other scenes use as well.
   static void AddUpdateManager();
+  // The loading page on its own canvas (a Loading with its image and transition effect).
+  static void AddLoadingPage();
   static void AddInterfaceSounds();
   static void AddFrameRate();
 };
