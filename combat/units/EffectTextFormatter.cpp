@@ -138,7 +138,7 @@ std::string EffectTextFormatter::Format(const Effect& effect, std::string_view t
 
   std::span<const int> plus = OperatorIndices(textKey);
   std::span<const int> percent = PercentIndices(textKey);
-  if (!plus.empty() && text.find("{0}") == std::string::npos) text = "{0} " + text;
+  if (!plus.empty() && text.find("{0}") == std::string::npos) text.insert(0, "{0} ");
   if (plus.empty() && !effect.NeedingOperator.empty()) plus = effect.NeedingOperator;
   if (percent.empty() && !effect.NeedingPercent.empty()) percent = effect.NeedingPercent;
   if (args.empty()) return text;
@@ -157,7 +157,9 @@ std::string EffectTextFormatter::Format(const Effect& effect, std::string_view t
     std::string replacement;
     replacement.reserve(open.size() + arg.size() + close.size());
     replacement.append(open).append(arg).append(close);
-    ReplaceAll(text, "{" + std::to_string(c) + "}", replacement);
+    std::string placeholder(1, '{');
+    placeholder.append(std::to_string(c)).push_back('}');
+    ReplaceAll(text, placeholder, replacement);
   }
   return text;
 }
