@@ -1,0 +1,109 @@
+#include "combat/arena/LootPools.h"
+
+#include <cmath>
+
+#include "combat/arena/ArenaRandom.h"
+#include "combat/arena/PickupLoot.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/TriggerArea2D.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+// A uniform point of the unit disc, drawn as the engine draws it (angle, then radius).
+engine::Vec2 InsideUnitCircle() {
+  const float angle = ArenaRandom::Range(0.f, 2.f * engine::math::kPi);
+  const float radius = std::sqrt(ArenaRandom::Value());
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+}  // namespace
+
+PickupLoot* LootPools::Take(bool gold) {
+  RingQueue<engine::Ref<PickupLoot>>& queue = gold ? freeGold_ : free_;
+  while (!queue.empty()) {
+    engine::Ref<PickupLoot> loot = queue.pop();
+    if (loot) return loot.get();
+  }
+  const engine::Prefab& prefab = Template ? *Template : PickupLoot::DefaultTemplate();
+  engine::GameObject& object = engine::Instantiate(prefab);
+  if (CacheScene) engine::SceneManager::MoveGameObjectToScene(object, *CacheScene);
+  PickupLoot* loot = object.GetComponent<PickupLoot>();
+  if (!loot) {
+    engine::log::Error("loot template '{}' has no PickupLoot", prefab.name());
+    engine::Destroy(&object);
+    return nullptr;
+  }
+  loot->OnPickup += engine::Delegate<PickupLoot*>::Lambda(this, &kPickedKey, [self = std::weak_ptr<LootPools*>(self_)](PickupLoot* l) {
+    if (const auto pools = self.lock()) (*pools)->OnPicked(l);
+  });
+  return loot;
+}
+
+PickupLoot* LootPools::Spawn(PickupType type, std::shared_ptr<const engine::Sprite> sprite, engine::Vec2 source,
+                             int radiusMin, int radiusMax, bool toBeProcessedAtEndOfWave) {
+  const bool gold = type == PickupType::Gold;
+  PickupLoot* loot = Take(gold);
+  if (!loot) return nullptr;
+  loot->PickupType = type;
+  if (loot->Sprite) loot->Sprite->SetSprite(std::move(sprite));
+  loot->ToBeProcessedAtEndOfWave = toBeProcessedAtEndOfWave;
+  engine::Transform& t = loot->CachedTransform();
+  t.SetPosition(source);
+  const engine::Vec2 direction = InsideUnitCircle();
+  loot->PushBackDestination = source + direction * static_cast<float>(ArenaRandom::Range(radiusMin, radiusMax));
+  t.SetLocalRotation(type == PickupType::Diamond ? static_cast<float>(ArenaRandom::Range(-180, 180)) : 0.f);
+  loot->InitData();
+  (gold ? gold_ : active_).emplace_back(loot);
+  return loot;
+}
+
+void LootPools::Drive() {
+  for (size_t i = active_.size(); i-- > 0;) {
+    if (i >= active_.size()) continue;  // a pick removed more than itself
+    if (PickupLoot* loot = active_[i].get()) loot->OnUpdate();
+  }
+  for (size_t i = gold_.size(); i-- > 0;) {
+    if (i >= gold_.size()) continue;
+    if (PickupLoot* loot = gold_[i].get()) loot->OnUpdate();
+  }
+}
+
+bool LootPools::RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, const PickupLoot* loot) {
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i].get() == loot) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void LootPools::OnPicked(PickupLoot* loot) {
+  if (!loot) return;
+  const bool gold = loot->PickupType == PickupType::Gold;
+  // Out of whichever list holds it; a drop no list holds was booked already.
+  if (!RemoveFrom(gold ? gold_ : active_, loot) && !RemoveFrom(gold ? active_ : gold_, loot)) return;
+  (gold ? freeGold_ : free_).push(loot);
+  if (OnBooked) OnBooked(*loot);
+}
+
+void LootPools::AttractAtWaveEnd(engine::Vec2 materialsCounter, engine::Transform* localPlayer, bool liveMode) {
+  for (const engine::Ref<PickupLoot>& ref : gold_) {
+    PickupLoot* loot = ref.get();
+    if (!loot) continue;
+    loot->AttractedBy.reset();
+    if (loot->TriggerArea) loot->TriggerArea->SetEnabled(false);
+    loot->AttractedPos = materialsCounter;
+  }
+  if (liveMode) return;
+  for (const engine::Ref<PickupLoot>& ref : active_)
+    if (PickupLoot* loot = ref.get()) loot->SetConsumablesAttractedBy(localPlayer);
+}
+
+void LootPools::ClearCache() {
+  active_.clear();
+  gold_.clear();
+  free_.clear();
+  freeGold_.clear();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The run service's drops: the active drops of every kind but gold and their free queue, the
+// active gold drops and theirs. A drop is taken from its queue (or made from the loot template in
+// the run's loot cache scene and connected once), placed, initialised and listed; each frame every
+// listed drop moves (each list walked from its last entry to its first, so a drop that leaves
+// during its own step makes no other skip its step); a picked drop leaves its list for its queue
+// before its gain is booked. Queues keep their storage, so the steady state allocates nothing.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/PickupType.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "framework/RingQueue.h"
+
+namespace engine {
+class Prefab;
+class Scene;
+struct Sprite;
+class Transform;
+}  // namespace engine
+class PickupLoot;
+
+class LootPools {
+ public:
+  LootPools() = default;
+  LootPools(const LootPools&) = delete;
+  LootPools& operator=(const LootPools&) = delete;
+
+  // The loot template (null: PickupLoot::DefaultTemplate) and the scene new drops go into (null:
+  // the active scene).
+  const engine::Prefab* Template = nullptr;
+  engine::Scene* CacheScene = nullptr;
+  // Books the gain of a picked drop (the run service's handler by kind); the drop is back in its
+  // queue by then.
+  std::function<void(PickupLoot&)> OnBooked;
+
+  // A drop of the kind at `source`, landing at source + a uniform point of the unit circle × a
+  // whole number drawn from [radiusMin, radiusMax). A diamond is turned by a whole number of
+  // degrees from [−180, 180); the others stand upright.
+  PickupLoot* Spawn(PickupType type, std::shared_ptr<const engine::Sprite> sprite, engine::Vec2 source, int radiusMin,
+                    int radiusMax, bool toBeProcessedAtEndOfWave);
+  // One frame of every listed drop: the main list, then the gold list.
+  void Drive();
+  // End of a wave: gold flies to the materials counter and picks itself there; outside Live mode
+  // every other drop flies to the local player.
+  void AttractAtWaveEnd(engine::Vec2 materialsCounter, engine::Transform* localPlayer, bool liveMode);
+  // Forgets every drop (before the loot cache scene is unloaded).
+  void ClearCache();
+
+  const std::vector<engine::Ref<PickupLoot>>& Active() const { return active_; }
+  const std::vector<engine::Ref<PickupLoot>>& ActiveGold() const { return gold_; }
+  size_t FreeCount() const { return free_.size(); }
+  size_t FreeGoldCount() const { return freeGold_.size(); }
+
+ private:
+  PickupLoot* Take(bool gold);
+  void OnPicked(PickupLoot* loot);
+  static bool RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, const PickupLoot* loot);
+
+  std::vector<engine::Ref<PickupLoot>> active_, gold_;
+  RingQueue<engine::Ref<PickupLoot>> free_, freeGold_;
+  // Drops outlive nothing of the pools: their pickup handler holds this weakly.
+  std::shared_ptr<LootPools*> self_ = std::make_shared<LootPools*>(this);
+  static inline const char kPickedKey = 0;
+};

@@ -1,0 +1,53 @@
+#include "combat/arena/PickupItem.h"
+
+#include <algorithm>
+
+#include "data/PropCard.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/TriggerArea2D.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "run/MainService.h"
+#include "run/UIWarehouse.h"
+
+const engine::Prefab& PickupItem::DefaultTemplate() {
+  static const engine::Prefab prefab("PickupItem", [](engine::GameObject& o) {
+    o.AddComponent<engine::SpriteRenderer>().SetPlaceholderSize({40.f, 40.f});
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(40.f);
+    o.AddComponent<PickupItem>();
+  });
+  return prefab;
+}
+
+void PickupItem::Awake() {
+  if (!Sprite) Sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+  if (!TriggerArea) TriggerArea = gameObject().GetComponentInChildren<engine::TriggerArea2D>(true);
+  if (TriggerArea) {
+    using AreaDelegate = engine::Delegate<engine::TriggerArea2D*>;
+    TriggerArea->onTriggerEnter += AreaDelegate::Bind<&PickupItem::OnPlayerEnter>(this);
+    TriggerArea->onTriggerExit += AreaDelegate::Bind<&PickupItem::OnPlayerExit>(this);
+  }
+}
+
+void PickupItem::SetData(PropCard* card) {
+  Card = card;
+  if (Sprite) Sprite->SetSprite(card ? engine::SpriteLibrary::Get(card->IconPath) : nullptr);
+}
+
+void PickupItem::OnPlayerEnter(engine::TriggerArea2D*) {
+  if (!TriggerOpen) return;
+  if (UIWarehouse* panel = UIWarehouse::Instance()) panel->ShowCardInfor(Card, 0, "Box", this);
+}
+
+void PickupItem::OnPlayerExit(engine::TriggerArea2D*) {
+  if (!TriggerOpen) return;
+  if (UIWarehouse* panel = UIWarehouse::Instance()) panel->HideCardInfor(Card);
+}
+
+void PickupItem::OnUsed() {
+  if (MainService* run = MainService::Instance()) {
+    auto& pending = run->BoxItems;
+    if (const auto it = std::find(pending.begin(), pending.end(), Card); it != pending.end()) pending.erase(it);
+  }
+  gameObject().SetActive(false);
+}

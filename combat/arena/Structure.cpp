@@ -1,0 +1,84 @@
+#include "combat/arena/Structure.h"
+
+#include "combat/arena/EntitySpawnerManager.h"
+#include "combat/arena/StructureAnimator.h"
+#include "combat/arena/UnitTemplates.h"
+#include "combat/arena/WeaponStats.h"
+#include "combat/units/BurningEffects.h"
+#include "combat/units/PlayerRunData.h"
+#include "combat/units/SpecialEffects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "run/GameManager.h"
+#include "run/PlayerManager.h"
+
+namespace {
+constexpr std::string_view kIdle = "idle";
+constexpr std::string_view kDeath = "Death";
+constexpr std::string_view kShootEvent = "Shoot";
+constexpr std::string_view kDeathFinished = "DeathFinished";
+}  // namespace
+
+void Structure::StartUp() {
+  Entity::StartUp();
+  animator_ = gameObject().GetComponentInChildren<StructureAnimator>(true);
+  if (animator_) animator_->onEvent += engine::Delegate<std::string_view>::Bind<&Structure::OnAnimatorEvent>(this);
+}
+
+PlayerController* Structure::LocalController() {
+  const PlayerEntry* me = PlayerManager::GetMyPlayer();
+  return me ? me->Controller : nullptr;
+}
+
+void Structure::Init() {
+  Entity::Init();
+  ConnectToSpawner();
+  if (animator_) animator_->Play(kIdle);
+}
+
+void Structure::ConnectToSpawner() {
+  if (spawner_) return;
+  GameManager* run = GameManager::Instance();
+  EntitySpawnerManager* spawner = run && run->EntitySpawnerManager ? run->EntitySpawnerManager
+                                                                    : engine::FindObjectOfType<EntitySpawnerManager>();
+  if (!spawner) return;
+  spawner_ = spawner;
+  Died += engine::Delegate<Entity*>::Bind<&EntitySpawnerManager::OnStructureDied>(spawner);
+}
+
+void Structure::Die(Unit* killer, engine::Vec2 knockback, bool cleanUp) {
+  if (IsDead) return;
+  Entity::Die(killer, knockback, cleanUp);
+  if (animator_) {
+    animator_->speed = 1.f;
+    animator_->Play(kDeath);
+  }
+  Died(this);
+}
+
+void Structure::OnAnimatorEvent(std::string_view name) {
+  if (name == kDeathFinished) DeathAniamtionFinished();
+}
+
+void Structure::SetData(const StructureEffect& effect) {
+  Effect = &effect;
+  Owner = UnitTemplates::Find(effect.PrefabPath);
+  baseStats_ = std::static_pointer_cast<const RangedWeaponStats>(
+      WeaponStatsAssetOf(effect.Stats, WeaponStats::Kind::Ranged));
+  effects_ = &effect.Effects;
+  ReloadData();
+}
+
+void Structure::ReloadData() {
+  if (!baseStats_) return;
+  PlayerRunData* mine = PlayerRunData::Mine();
+  weaponsStats_ = WeaponStatsCalculator::CalculateRangedStats(mine, baseStats_.get(), -1, nullptr, effects_, true, nullptr);
+  if (!weaponsStats_) return;
+  for (const ::Effect* e : *effects_) {
+    if (!e || e->kind() != EffectKind::BurningEffect) continue;
+    const BurningData& b = static_cast<const BurningEffect*>(e)->Burning;
+    const float damage = std::max(1.f, b.Damage + WeaponStatsCalculator::SumScalingStats(mine, weaponsStats_->ScalingStats));
+    const BurningData record(b.Chance, damage, b.Duration, b.Spread, b.BurningType);
+    weaponsStats_->BurningData = WeaponStatsCalculator::CalculateBurningData(mine, &record, false, true);
+  }
+}
