@@ -28,7 +28,11 @@ void UIProgressBar::UpdateValue(float value, float max) {
 void UIProgressBar::FlashTime(float frameTime) {
   if (FlashTimeLeft <= 0.f) return;
   FlashTimeLeft -= frameTime;
-  if (FlashTimeLeft <= 0.f) SetBarColor(ProgressColor);
+  // Within a microsecond counts as over, so summed frame times end the flash on its frame.
+  if (FlashTimeLeft <= 1e-6f) {
+    FlashTimeLeft = 0.f;
+    SetBarColor(ProgressColor);
+  }
 }
 
 void UIProgressBar::SetShowState(bool show) {
