@@ -12,7 +12,8 @@ class Transform;
 class PlayerEntry;
 class WeaponBase;
 
-enum class MoveState { Idle, Move };
+// The walk state of player controllers and monsters (monsters use Idle and Move).
+enum class MoveState { Idle, Move, CutsceneStart, CutsceneEnd, CutsceneWin };
 
 class PlayerController : public Unit {
   DECLARE_BEHAVIOUR(PlayerController)

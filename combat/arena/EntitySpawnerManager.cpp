@@ -1,0 +1,737 @@
+#include "combat/arena/EntitySpawnerManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/arena/ArenaRandom.h"
+#include "combat/arena/ArenaStats.h"
+#include "combat/arena/EntityBirth.h"
+#include "combat/arena/SpawnZone.h"
+#include "combat/arena/Structure.h"
+#include "combat/arena/UnitTemplates.h"
+#include "combat/units/PlayerRunData.h"
+#include "combat/units/RunEvents.h"
+#include "combat/units/RunStatCatalog.h"
+#include "combat/units/SpecialEffects.h"
+#include "data/DifficultyCard.h"
+#include "data/MonsterSettings.h"
+#include "data/UnitStats.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "framework/MatchSettings.h"
+#include "run/GameManager.h"
+#include "run/PlayerController.h"
+#include "run/PlayerManager.h"
+#include "run/UIMatchInfor.h"
+
+namespace {
+
+using engine::Vec2;
+using SpawnDelegate = RunEvents::SpawnEnemyEvent::DelegateType;
+
+// The scene when it is still loaded (a handle kept across an unload is not used).
+engine::Scene* LoadedOrNull(engine::Scene* scene) {
+  if (!scene) return nullptr;
+  for (engine::Scene* s : engine::SceneManager::allScenes())
+    if (s == scene) return scene;
+  return nullptr;
+}
+
+template <typename T>
+bool IsLiving(const engine::Ref<T>& ref) {
+  const T* e = ref.get();
+  return e && !e->IsDead;
+}
+
+}  // namespace
+
+EntitySpawnerManager::Hooks& EntitySpawnerManager::hooks() {
+  static Hooks h;
+  return h;
+}
+
+// --- life cycle ---
+
+void EntitySpawnerManager::Start() {
+  ResolveSceneRefs();
+  if (!subscribed_) {
+    RunEvents::SpawnEnemyRequested.Add(SpawnDelegate::Bind<&EntitySpawnerManager::OnSpawnEnemyRequested>(this));
+    subscribed_ = true;
+  }
+}
+
+void EntitySpawnerManager::OnDestroy() {
+  if (subscribed_) {
+    RunEvents::SpawnEnemyRequested.Remove(SpawnDelegate::Bind<&EntitySpawnerManager::OnSpawnEnemyRequested>(this));
+    subscribed_ = false;
+  }
+  BehaviourBase::OnDestroy();
+}
+
+void EntitySpawnerManager::ResolveSceneRefs() {
+  if (GameManager* manager = GameManager::Instance()) {
+    if (!PlayerTransform) PlayerTransform = manager->PlayerReferences.transform;
+    if (!camera_) camera_ = manager->MainRenderCamera;
+  }
+}
+
+void EntitySpawnerManager::EnterWave(const WaveData& wave) {
+  GameManager* manager = GameManager::Instance();
+  if (manager) {
+    BirthesSceneHandle = manager->CreateCacheScene("BirthesScene");
+    UnitsSceneHandle = manager->CreateCacheScene("UnitsScene");
+    EntitiesSceneHandle = manager->CreateCacheScene("EntitiesScene");
+  } else {
+    engine::log::Warn("no run manager: the wave's objects stay in the active scene");
+    BirthesSceneHandle = UnitsSceneHandle = EntitiesSceneHandle = nullptr;
+  }
+  CurrentWave = wave;
+  StructuresSpawnedThisWave = false;
+  IsCleaningUp = false;
+  ResolveSceneRefs();
+  SweepRecords();
+}
+
+void EntitySpawnerManager::StartStructureTimer() {
+  structureTimerRunning_ = true;
+  structureTimerLeft_ = 1.f;
+}
+
+int EntitySpawnerManager::CleanUpRoom() {
+  structureTimerRunning_ = false;
+  IsCleaningUp = true;
+  while (!pending_.empty()) RecycleRequest(pending_.pop());
+  EnemiesRemovedForPerf = 0;
+  for (size_t i = activeBirths_.size(); i-- > 0;) {
+    EntityBirth* marker = activeBirths_[i].get();
+    if (!marker) continue;
+    SpawnRequest* request = marker->Request;
+    marker->QueueFree();
+    marker->OnBirthTimeout = nullptr;
+    marker->activeIndex = -1;
+    freeBirths_.push(marker);
+    if (request) RecycleRequest(request);
+  }
+  activeBirths_.clear();
+
+  int died = 0;
+  for (LiveList* list : {&enemies_, &bosses_, &neutrals_}) {
+    died += KillAllLiving(list->units);
+    for (uint32_t slot : list->slots) records_[slot].listIndex = -1;
+    list->units.clear();
+    list->slots.clear();
+  }
+  died += KillAllLiving(structures_);
+  structures_.clear();
+  return died;
+}
+
+void EntitySpawnerManager::ClearCache() {
+  enemyPools_.clear();
+  bossPools_.clear();
+  neutralPools_.clear();
+  structurePools_.clear();
+  freeBirths_.clear();
+  // Pooled units go with their scene; their records are given up.
+  for (uint32_t slot = 0; slot < records_.size(); ++slot)
+    if (records_[slot].used && records_[slot].pooled) FreeRecord(slot);
+  SweepRecords();
+}
+
+// --- records of the units made in the wave ---
+
+uint32_t EntitySpawnerManager::NewRecord() {
+  uint32_t slot;
+  if (!freeRecords_.empty()) {
+    slot = freeRecords_.back();
+    freeRecords_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  UnitRecord& r = records_[slot];
+  r.used = true;
+  r.pooled = false;
+  r.listIndex = -1;
+  return slot;
+}
+
+void EntitySpawnerManager::FreeRecord(uint32_t slot) {
+  UnitRecord& r = records_[slot];
+  if (!r.used) return;
+  r.used = false;
+  r.pooled = false;
+  r.listIndex = -1;
+  r.unit.reset();
+  r.prefab = nullptr;
+  r.ownListeners.clear();
+  ++r.generation;  // the unit's death action now names a record that is gone
+  freeRecords_.push_back(slot);
+}
+
+void EntitySpawnerManager::SweepRecords() {
+  for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+    UnitRecord& r = records_[slot];
+    if (r.used && !r.unit && r.listIndex < 0) FreeRecord(slot);
+  }
+}
+
+EntitySpawnerManager::LiveList* EntitySpawnerManager::ListOf(UnitType kind) {
+  switch (kind) {
+    case UnitType::ENEMY: return &enemies_;
+    case UnitType::BOSS: return &bosses_;
+    case UnitType::NEUTRAL: return &neutrals_;
+    default: return nullptr;
+  }
+}
+
+const EntitySpawnerManager::UnitPools* EntitySpawnerManager::PoolsOf(UnitType kind) const {
+  switch (kind) {
+    case UnitType::ENEMY: return &enemyPools_;
+    case UnitType::BOSS: return &bossPools_;
+    case UnitType::NEUTRAL: return &neutralPools_;
+    default: return nullptr;
+  }
+}
+
+EntitySpawnerManager::UnitPools* EntitySpawnerManager::PoolsOf(UnitType kind) {
+  return const_cast<UnitPools*>(std::as_const(*this).PoolsOf(kind));
+}
+
+int EntitySpawnerManager::PooledCount(UnitType kind, const engine::Prefab* prefab) const {
+  if (kind == UnitType::STRUCTURE) {
+    const auto it = structurePools_.find(prefab);
+    return it == structurePools_.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  const UnitPools* pools = PoolsOf(kind);
+  if (!pools) return 0;
+  const auto it = pools->find(prefab);
+  return it == pools->end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void EntitySpawnerManager::ListAdd(LiveList& list, uint32_t slot) {
+  records_[slot].listIndex = static_cast<int>(list.units.size());
+  list.units.push_back(records_[slot].unit);
+  list.slots.push_back(slot);
+}
+
+void EntitySpawnerManager::ListRemoveAt(LiveList& list, size_t index) {
+  records_[list.slots[index]].listIndex = -1;
+  const size_t last = list.units.size() - 1;
+  if (index != last) {
+    list.units[index] = std::move(list.units[last]);
+    list.slots[index] = list.slots[last];
+    records_[list.slots[index]].listIndex = static_cast<int>(index);
+  }
+  list.units.pop_back();
+  list.slots.pop_back();
+}
+
+void EntitySpawnerManager::OnUnitDeathFinished(uint32_t slot, uint32_t generation) {
+  if (slot >= records_.size()) return;
+  UnitRecord& r = records_[slot];
+  if (!r.used || r.generation != generation || r.pooled) return;
+  Unit* unit = r.unit.get();
+  if (!unit) {
+    if (r.listIndex >= 0) ListRemoveAt(*ListOf(r.kind), static_cast<size_t>(r.listIndex));
+    FreeRecord(slot);
+    return;
+  }
+  if (r.listIndex >= 0) ListRemoveAt(*ListOf(r.kind), static_cast<size_t>(r.listIndex));
+  // Listeners that others added during this life (a turret's, say) do not follow it into the pool.
+  if (unit->UnitDeadListeners != r.ownListeners) unit->UnitDeadListeners = r.ownListeners;
+  UnitPools* pools = PoolsOf(r.kind);
+  const auto it = pools->find(r.prefab);
+  if (it == pools->end()) {
+    FreeRecord(slot);
+    return;
+  }
+  it->second.push({slot, r.generation});
+  r.pooled = true;
+}
+
+// --- pools ---
+
+engine::GameObject& EntitySpawnerManager::Make(const engine::Prefab& prefab, engine::Scene* scene) const {
+  engine::GameObject& object = engine::Instantiate(prefab);
+  if (engine::Scene* target = LoadedOrNull(scene)) engine::SceneManager::MoveGameObjectToScene(object, *target);
+  return object;
+}
+
+Unit* EntitySpawnerManager::TakeOrCreateUnit(UnitType kind, const engine::Prefab& prefab) {
+  LiveList& list = *ListOf(kind);
+  RingQueue<PoolEntry>& pool = (*PoolsOf(kind))[&prefab];
+  while (!pool.empty()) {
+    const PoolEntry e = pool.pop();
+    UnitRecord& r = records_[e.slot];
+    if (!r.used || r.generation != e.generation || !r.pooled) continue;
+    r.pooled = false;
+    if (!r.unit) {
+      FreeRecord(e.slot);
+      continue;
+    }
+    ListAdd(list, e.slot);
+    return r.unit.get();
+  }
+
+  engine::GameObject& object = Make(prefab, UnitsSceneHandle);
+  Unit* unit = object.GetComponent<Unit>();
+  if (!unit) {
+    engine::log::Error("unit template '{}' has no unit", prefab.name());
+    engine::Destroy(&object);
+    return nullptr;
+  }
+  const uint32_t slot = NewRecord();
+  UnitRecord& r = records_[slot];
+  r.unit = unit;
+  r.kind = kind;
+  r.prefab = &prefab;
+  const uint32_t generation = r.generation;
+  unit->AddDeadAction(Unit::DeadAction::Lambda(
+      this, unit, [this, slot, generation](Unit*) { OnUnitDeathFinished(slot, generation); }, this));
+  OnEntitySpawn(unit, kind);
+  records_[slot].ownListeners = unit->UnitDeadListeners;
+  ListAdd(list, slot);
+  return unit;
+}
+
+Structure* EntitySpawnerManager::TakeOrCreateStructure(const engine::Prefab& prefab) {
+  RingQueue<engine::Ref<Structure>>& pool = structurePools_[&prefab];
+  while (!pool.empty()) {
+    engine::Ref<Structure> s = pool.pop();
+    if (!s) continue;
+    structures_.push_back(s);
+    return s.get();
+  }
+  engine::GameObject& object = Make(prefab, EntitiesSceneHandle);
+  Structure* structure = object.GetComponent<Structure>();
+  if (!structure) {
+    engine::log::Error("structure template '{}' has no structure", prefab.name());
+    engine::Destroy(&object);
+    return nullptr;
+  }
+  structures_.emplace_back(structure);
+  return structure;
+}
+
+void EntitySpawnerManager::OnStructureDied(Entity* entity) {
+  auto* structure = dynamic_cast<Structure*>(entity);
+  if (!structure) return;
+  const auto it = std::find(structures_.begin(), structures_.end(), engine::Ref<Structure>(structure));
+  if (it != structures_.end()) structures_.erase(it);
+  if (structure->Owner) structurePools_[structure->Owner].push(structure);
+}
+
+// --- requests and markers ---
+
+SpawnRequest* EntitySpawnerManager::TakeRequest() {
+  if (!freeRequests_.empty()) return freeRequests_.pop();
+  requestStore_.push_back(std::make_unique<SpawnRequest>());
+  return requestStore_.back().get();
+}
+
+void EntitySpawnerManager::RecycleRequest(SpawnRequest* request) {
+  request->Data = std::monostate{};
+  freeRequests_.push(request);
+}
+
+void EntitySpawnerManager::AddEntityToSpawn(UnitType kind, Vec2 position, SpawnRequest::DataRef data) {
+  SpawnRequest* request = TakeRequest();
+  request->Set(kind, position, data);
+  pending_.push(request);
+}
+
+void EntitySpawnerManager::OnSpawnEnemyRequested(const UnitStats* stats, Vec2 position) {
+  SpawnRequest* request = TakeRequest();
+  request->Set(UnitType::ENEMY, position, stats);
+  StartBirth(request);
+}
+
+void EntitySpawnerManager::StartBirth(SpawnRequest* request) {
+  EntityBirth* marker = nullptr;
+  while (!marker && !freeBirths_.empty()) marker = freeBirths_.pop().get();
+  if (!marker) {
+    const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
+    engine::GameObject& object = Make(prefab, BirthesSceneHandle);
+    marker = object.GetComponent<EntityBirth>();
+    if (!marker) {
+      engine::log::Error("marker template '{}' has no EntityBirth", prefab.name());
+      engine::Destroy(&object);
+      RecycleRequest(request);
+      return;
+    }
+  }
+  marker->activeIndex = static_cast<int>(activeBirths_.size());
+  activeBirths_.emplace_back(marker);
+
+  switch (request->Kind) {
+    case UnitType::ENEMY:
+    case UnitType::BOSS: marker->Color = engine::Color::Red(); break;
+    case UnitType::NEUTRAL: marker->Color = engine::Color::Green(); break;
+    case UnitType::STRUCTURE: marker->Color = StructureBirthColor; break;
+    default: break;
+  }
+  if (request->Kind == UnitType::STRUCTURE) {
+    const int c = static_cast<int>(structures_.size());
+    if (c >= MaxStructures + 1) KillRandomLiving(structures_, c - MaxStructures, true);
+  }
+  marker->CachedTransform().SetPosition(request->Position);
+  marker->SetEntity(request);
+  marker->SetBirthTimeoutCall([this](EntityBirth* b, SpawnRequest* r) { OnBirthFinished(b, r); });
+}
+
+void EntitySpawnerManager::OnBirthFinished(EntityBirth* marker, SpawnRequest* request) {
+  if (marker) {
+    const int i = marker->activeIndex;
+    if (i >= 0 && static_cast<size_t>(i) < activeBirths_.size() && activeBirths_[static_cast<size_t>(i)] == marker) {
+      const size_t last = activeBirths_.size() - 1;
+      if (static_cast<size_t>(i) != last) {
+        activeBirths_[static_cast<size_t>(i)] = std::move(activeBirths_[last]);
+        if (EntityBirth* moved = activeBirths_[static_cast<size_t>(i)].get()) moved->activeIndex = i;
+      }
+      activeBirths_.pop_back();
+    }
+    marker->activeIndex = -1;
+    marker->Request = nullptr;
+    freeBirths_.push(marker);
+  }
+  if (!request) return;
+  SpawnEntity(*request);
+  RecycleRequest(request);
+}
+
+Entity* EntitySpawnerManager::SpawnEntity(const SpawnRequest& request) {
+  Entity* entity = nullptr;
+  switch (request.Kind) {
+    case UnitType::STRUCTURE: {
+      const StructureEffect* effect = request.GetData<StructureEffect>();
+      const engine::Prefab* prefab = effect ? UnitTemplates::Find(effect->PrefabPath) : nullptr;
+      Structure* structure = prefab ? TakeOrCreateStructure(*prefab) : nullptr;
+      if (!structure) return nullptr;
+      structure->Init();
+      structure->SetData(*effect);
+      entity = structure;
+      break;
+    }
+    case UnitType::ENEMY:
+    case UnitType::BOSS:
+    case UnitType::NEUTRAL: {
+      const UnitStats* stats = request.GetData<UnitStats>();
+      const engine::Prefab* prefab = stats ? UnitTemplates::Find(stats->PrefabPath) : nullptr;
+      Unit* unit = prefab ? TakeOrCreateUnit(request.Kind, *prefab) : nullptr;
+      if (!unit) return nullptr;
+      unit->Stats = stats;
+      unit->Init();
+      entity = unit;
+      break;
+    }
+    default: return nullptr;
+  }
+  entity->transform().SetPosition(request.Position);
+  return entity;
+}
+
+// --- caps ---
+
+template <typename T>
+int EntitySpawnerManager::KillRandomLiving(const std::vector<engine::Ref<T>>& list, int count, bool withLoot) {
+  killScratch_.clear();
+  for (const engine::Ref<T>& ref : list)
+    if (IsLiving(ref)) killScratch_.emplace_back(ref.get());
+  int died = 0;
+  for (int k = 0; k < count && !killScratch_.empty(); ++k) {
+    const int j = ArenaRandom::Range(0, static_cast<int>(killScratch_.size()));
+    Entity* e = killScratch_[static_cast<size_t>(j)].get();
+    killScratch_[static_cast<size_t>(j)] = std::move(killScratch_.back());
+    killScratch_.pop_back();
+    if (!e || e->IsDead) {
+      --k;  // it died meanwhile (a death it caused): not a pick
+      continue;
+    }
+    if (!withLoot)
+      if (auto* unit = dynamic_cast<Unit*>(e)) unit->CanDropLoot = false;
+    e->Die(nullptr, {}, true);
+    if (e->IsDead) ++died;
+  }
+  killScratch_.clear();
+  return died;
+}
+
+template <typename T>
+int EntitySpawnerManager::KillAllLiving(const std::vector<engine::Ref<T>>& list) {
+  killScratch_.clear();
+  for (size_t i = list.size(); i-- > 0;)
+    if (IsLiving(list[i])) killScratch_.emplace_back(list[i].get());
+  int died = 0;
+  for (const engine::Ref<Entity>& ref : killScratch_) {
+    Entity* e = ref.get();
+    if (!e || e->IsDead) continue;
+    e->Die(nullptr, {}, true);
+    if (e->IsDead) ++died;
+  }
+  killScratch_.clear();
+  return died;
+}
+
+int EntitySpawnerManager::CountLiving(const std::vector<engine::Ref<Unit>>& units) const {
+  int n = 0;
+  for (const engine::Ref<Unit>& ref : units)
+    if (IsLiving(ref)) ++n;
+  return n;
+}
+
+// --- wave groups ---
+
+void EntitySpawnerManager::OnGroupSpawnTimingReached(const WaveGroupData& group, bool) {
+  const DifficultyCard* difficulty = PlayerRunData::Difficulty;
+  if (difficulty) {
+    const int n = CountLiving(enemies_.units);
+    const int m = difficulty->CurMaxEnemies;
+    if (n > m) EnemiesRemovedForPerf += KillRandomLiving(enemies_.units, n - m, false);
+  } else {
+    LOG_WARN_LIMITED("no difficulty: live enemies are not capped");
+  }
+
+  const std::vector<WaveUnitData>& entries = group.wave_units_data;
+  if (entries.empty()) return;
+  const bool lastWave = PlayerRunData::WaveIndex == PlayerRunData::MaxWave - 1;
+  if (group.is_boss && arena_stats::Stat(arena_stats::DoubleBoss) <= 0.f && lastWave) {
+    SpawnEntry(entries[static_cast<size_t>(ArenaRandom::Range(0, static_cast<int>(entries.size())))]);
+    return;
+  }
+  for (const WaveUnitData& entry : entries) SpawnEntry(entry);
+}
+
+void EntitySpawnerManager::SpawnEntry(const WaveUnitData& entry) {
+  int extra = 0;
+  float c = 0.f;
+  if (entry.UnitType == UnitType::ENEMY) {
+    c = static_cast<float>(arena_stats::Value(arena_stats::NumberOfEnemies)) * 0.01f;
+  } else if (entry.UnitType == UnitType::NEUTRAL) {
+    extra = arena_stats::Value(arena_stats::Trees);
+    if (MatchSettings::mode == GameMode::Live) extra = std::max(5, extra) * 3;
+  }
+  int count = entry.min_number + extra;
+  if (c < 0.f && count >= 2) {
+    int removed = 0;
+    for (int i = 0; i < count; ++i)
+      if (ArenaRandom::Value() < std::fabs(c)) ++removed;
+    count = std::max(1, count - removed);
+  }
+  if (c > 0.f) {
+    const float total = static_cast<float>(count) + std::max(0.f, (c - 1.f) * static_cast<float>(count));
+    const int trials = engine::math::CeilToInt(total);
+    int added = 0;
+    for (int i = 0; i < trials; ++i)
+      if (ArenaRandom::Value() < c) ++added;
+    count += added;
+  }
+  if (!entry.UnitData) {
+    LOG_ERROR_LIMITED("wave entry '{}' names no monster; nothing is spawned", entry.Number);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (ArenaRandom::Value() > entry.spawn_chance) continue;
+    AddEntityToSpawn(entry.UnitType, DrawVisibleSpawnPoint(), &entry.UnitData->Settings);
+  }
+}
+
+Vec2 EntitySpawnerManager::DrawVisibleSpawnPoint() {
+  SpawnZone* zone = SpawnZone::Instance();
+  if (!zone) {
+    LOG_ERROR_LIMITED("no spawn zone is loaded; units spawn at the origin");
+    return {};
+  }
+  Vec2 p;
+  for (int i = 0; i < kVisibleDraws; ++i) {
+    p = zone->GetRandomPointDistanceEdge(0.f);
+    if (IsVisibleToCamera(p)) return p;
+  }
+  LOG_WARN_LIMITED("no spawn point in the camera's view after {} draws; the last one is used", kVisibleDraws);
+  return p;
+}
+
+bool EntitySpawnerManager::IsVisibleToCamera(Vec2 point) const {
+  const engine::Camera* camera = camera_.get();
+  if (!camera) return true;
+  const Vec2 v = camera->WorldToViewportPoint(point);
+  return v.x >= 0.f && v.x <= 1.f;
+}
+
+Vec2 EntitySpawnerManager::GetGroupData(const WaveGroupData& group) {
+  SpawnZone* zone = SpawnZone::Instance();
+  if (!zone) return {};
+  if (group.area == -1) return zone->GetRandomPoint();
+  return zone->GetRandomPointDistanceEdge(static_cast<float>(group.area + group.spawn_dist_away_from_edges));
+}
+
+Vec2 EntitySpawnerManager::GetSpawnPosition(Vec2 centre, int radius, int edgeDistance, bool atEdge) {
+  SpawnZone* zone = SpawnZone::Instance();
+  if (!zone) return centre;
+  if (atEdge) return zone->GetRandPosAtEdge(static_cast<float>(EDGE_MAP_DIST));
+  if (radius == -1) return zone->GetRandomPointDistanceEdge(static_cast<float>(edgeDistance));
+  return SpawnZone::GetRandomPointInCircle(centre, static_cast<float>(radius), EDGE_MAP_DIST);
+}
+
+// --- structure timer ---
+
+void EntitySpawnerManager::OnStructureTimer() {
+  PlayerRunData* mine = PlayerRunData::Mine();
+  if (!mine) return;
+  const auto* effects = mine->GetList<EffectList<StructureEffect>>(RunStats::Structures);
+  if (!effects || effects->empty()) return;
+
+  const UIMatchInfor* clock = UIMatchInfor::Instance();
+  const int t = clock ? clock->GetCurrentTime() : 0;
+  const int r = std::min(600, static_cast<int>(effects->size()) * 10 + 400);
+  const Vec2 p = SpawnZone::GetRandomPointNearEdge(664);
+  const bool first = !StructuresSpawnedThisWave;
+  StructuresSpawnedThisWave = true;
+
+  const auto* reduction = mine->GetList<EffectList<Effect>>(arena_stats::StructuresCooldownReduction);
+  const bool grouped = arena_stats::Stat(arena_stats::GroupStructures) >= 1.f;
+  const Vec2 player = PlayerTransform ? PlayerTransform->position() : Vec2{};
+  for (const EffectRef<StructureEffect>& ref : *effects) {
+    const StructureEffect* effect = ref.get();
+    if (!effect) continue;
+    bool due = false;
+    if (effect->SpawnCooldown != -1) {
+      int period = effect->SpawnCooldown;
+      if (reduction && !reduction->empty()) {
+        period = hooks().applyCooldownReduction
+                     ? hooks().applyCooldownReduction(static_cast<float>(effect->SpawnCooldown), *reduction)
+                     : effect->SpawnCooldown;
+      }
+      due = period > 0 && t % period == 0;
+    }
+    if (!due && !first) continue;
+    for (int k = 0; k < effect->value; ++k) {
+      Vec2 position;
+      if (effect->SpawnAroundPlayer != -1) position = GetSpawnPosition(player, effect->SpawnAroundPlayer, 0, false);
+      else if (grouped && effect->CanBeGrouped) position = GetSpawnPosition(p, r, 0, false);
+      else position = SpawnZone::GetRandomPointNearEdge(EDGE_MAP_DIST);
+      AddEntityToSpawn(UnitType::STRUCTURE, position, effect);
+    }
+  }
+}
+
+// --- queries ---
+
+const std::vector<Entity*>& EntitySpawnerManager::GetllAllEnemies() {
+  allEnemiesBuffer_.clear();
+  for (const LiveList* list : {&enemies_, &bosses_})
+    for (const engine::Ref<Unit>& ref : list->units)
+      if (Unit* u = ref.get()) allEnemiesBuffer_.push_back(u);
+  return allEnemiesBuffer_;
+}
+
+bool EntitySpawnerManager::CheckHaveEnemyLive() const {
+  for (const LiveList* list : {&enemies_, &bosses_})
+    for (const engine::Ref<Unit>& ref : list->units)
+      if (IsLiving(ref)) return true;
+  return false;
+}
+
+Unit* EntitySpawnerManager::GetRandEnemy(const Unit* exclude) {
+  const std::vector<engine::Ref<Unit>>& units = enemies_.units;
+  const int n = static_cast<int>(units.size());
+  if (n == 0) return nullptr;
+  if (n == 1) return exclude ? nullptr : units[0].get();
+  int skip = -1;
+  if (exclude) {
+    for (int i = 0; i < n; ++i)
+      if (units[static_cast<size_t>(i)].get() == exclude) skip = i;
+  }
+  if (skip < 0) return units[static_cast<size_t>(ArenaRandom::Range(0, n))].get();
+  // A uniform pick among the others: one draw over n - 1 places, stepping over the excluded one.
+  int i = ArenaRandom::Range(0, n - 1);
+  if (i >= skip) ++i;
+  return units[static_cast<size_t>(i)].get();
+}
+
+engine::Transform* EntitySpawnerManager::GetRandEnemy(const engine::Transform* exclude) {
+  const Unit* excluded = nullptr;
+  if (exclude) {
+    for (const engine::Ref<Unit>& ref : enemies_.units) {
+      if (ref && &ref->transform() == exclude) {
+        excluded = ref.get();
+        break;
+      }
+    }
+    if (!excluded) {
+      // An excluded transform that is no listed enemy excludes nothing, but still counts as given.
+      const std::vector<engine::Ref<Unit>>& units = enemies_.units;
+      if (units.size() <= 1) return nullptr;
+      Unit* u = units[static_cast<size_t>(ArenaRandom::Range(0, static_cast<int>(units.size())))].get();
+      return u ? &u->transform() : nullptr;
+    }
+  }
+  Unit* u = GetRandEnemy(excluded);
+  return u ? &u->transform() : nullptr;
+}
+
+// --- per frame ---
+
+void EntitySpawnerManager::OnUpdate() {
+  if (structureTimerRunning_) {
+    structureTimerLeft_ -= engine::Time::deltaTime();
+    if (structureTimerLeft_ <= 0.f) {
+      structureTimerLeft_ += 1.f;
+      OnStructureTimer();
+    }
+  }
+  // From the end: a marker that finishes leaves the list (the last entry takes its slot).
+  for (size_t i = activeBirths_.size(); i-- > 0;) {
+    if (i >= activeBirths_.size()) continue;
+    if (EntityBirth* marker = activeBirths_[i].get()) {
+      marker->FlickerUpdate();
+    } else {
+      activeBirths_[i] = std::move(activeBirths_.back());
+      if (EntityBirth* moved = activeBirths_[i].get()) moved->activeIndex = static_cast<int>(i);
+      activeBirths_.pop_back();
+    }
+  }
+  UpdateEntities();
+}
+
+void EntitySpawnerManager::UpdateEntities() {
+  // Each list from the end: a unit whose death ends in its own update leaves the list.
+  for (LiveList* list : {&enemies_, &bosses_}) {
+    for (size_t i = list->units.size(); i-- > 0;) {
+      if (i >= list->units.size()) continue;
+      if (Unit* u = list->units[i].get()) u->OnUpdate();
+      else ListRemoveAt(*list, i);
+    }
+  }
+  for (size_t i = structures_.size(); i-- > 0;)
+    if (i < structures_.size())
+      if (Structure* s = structures_[i].get()) s->OnUpdate();
+  for (size_t i = neutrals_.units.size(); i-- > 0;) {
+    if (i >= neutrals_.units.size()) continue;
+    if (Unit* u = neutrals_.units[i].get()) u->OnUpdate();
+    else ListRemoveAt(neutrals_, i);
+  }
+  for (const auto& entry : PlayerManager::players)
+    if (entry && entry->Controller) entry->Controller->OnUpdate();
+}
+
+void EntitySpawnerManager::OnFixedUpdate() {
+  if (++FixedStepCounter >= BirthEveryFixedSteps) {
+    if (!pending_.empty()) StartBirth(pending_.pop());
+    FixedStepCounter = 0;
+  }
+  for (LiveList* list : {&enemies_, &bosses_}) {
+    for (size_t i = list->units.size(); i-- > 0;) {
+      if (i >= list->units.size()) continue;
+      if (Unit* u = list->units[i].get()) u->OnFixUpdate();
+    }
+  }
+  for (size_t i = structures_.size(); i-- > 0;)
+    if (i < structures_.size())
+      if (Structure* s = structures_[i].get()) s->OnFixUpdate();
+  for (const auto& entry : PlayerManager::players)
+    if (entry && entry->Controller) entry->Controller->OnFixUpdate();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The unit of every monster and boss: a contact hit area that hurts the players, a movement
+// behaviour and an attack behaviour driven by the unit's updates and the armature's events,
+// facing and the walk/idle animations from the movement, a speed loss on being hurt, extra
+// critical damage for a run stat, a boost state used by support monsters, and a way to ask the
+// spawner for a new enemy. The spawner calls Init at every spawn and reuse, OnUpdate every frame
+// and OnFixUpdate every fixed step.
+//
+// Death runs once (Unit::Die ignores a dead unit). A template without a death animation finishes
+// its death at its next frame, so it still goes back to its pool.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "combat/units/Unit.h"
+#include "run/PlayerController.h"
+
+namespace engine {
+class Material;
+class Transform;
+}  // namespace engine
+class AttackBehavior;
+class HitBox;
+class MovementBehavior;
+
+class MonsterController : public Unit {
+  DECLARE_BEHAVIOUR(MonsterController)
+
+ public:
+  // The game database's outline material for boosted monsters (unset: none).
+  struct Hooks {
+    std::function<std::shared_ptr<engine::Material>()> outlineMaterial;
+  };
+  static Hooks& hooks();
+
+  // --- template fields ---
+  bool CanBeBoosted = true;
+  bool CanSwitchToOutLineShader = true;
+
+  // --- found at creation / run-time ---
+  AttackBehavior* Attack = nullptr;
+  engine::Transform* BodyPivot = nullptr;
+  HitBox* BodyHitBox = nullptr;
+  bool IsBoosted = false;
+  MoveState WalkState = MoveState::Idle;
+  // The behaviour whose charge is under way, if any; its timer runs in this unit's fixed steps.
+  AttackBehavior* ActiveCharge = nullptr;
+
+  bool MonsterEnable() const { return monsterEnable_; }
+
+  // --- Unit and Entity slots ---
+  void StartUp() override;
+  void Init() override;
+  void OnUpdate() override;
+  void OnFixUpdate() override;
+  void OnHurt() override;
+  int ReduceByArmor(int damage, bool armourApplies, bool isCrit) override;
+  void UpdateFacing(engine::Vec2 movement) override;
+  void UpdateStats(float healthFactor, float damageFactor, float speedFactor) override;
+  void AnimationListener(std::string_view eventType, const engine::FigureEvent& event) override;
+  void AfterDeath(Unit* killer, engine::Vec2 knockback, bool cleanUp) override;
+  void OnDestroy() override;
+
+  // --- own slots ---
+  virtual void OnHitSomething(Unit* unit);
+  virtual float GiantCritFactor() const;
+  virtual void OnAttackBehaviorWantedToSpawnAnEnemy(const UnitStats* stats, engine::Vec2 position);
+
+  void StartShoot();
+  void Shoot();
+  void SetBoosted();
+  bool TheEnemyCanBeBoosted() const { return CanBeBoosted && !IsBoosted; }
+  // The movement behaviour found at creation (the unit's first), typed.
+  MovementBehavior* FirstMovement() const { return firstMovement_; }
+  AttackBehavior* FirstAttack() const { return firstAttack_; }
+
+ protected:
+  bool HasDeathAnimation() const;
+
+ private:
+  void OnFigureComplete(const engine::FigureEvent& event);
+  void PlayLooping(std::string_view name, float timeScale);
+
+  MovementBehavior* firstMovement_ = nullptr;
+  AttackBehavior* firstAttack_ = nullptr;
+  bool monsterEnable_ = false;
+  bool finishDeathNextFrame_ = false;
+};
