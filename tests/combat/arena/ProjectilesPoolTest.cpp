@@ -1,0 +1,213 @@
+// The projectile pool and the projectile base: queues by template, the active list, retiring,
+// leaving the screen, explosions counted down, and the monsters' projectile kinds.
+#include <memory>
+#include <vector>
+
+#include "WeaponFixture.h"
+#include "combat/arena/EnemyProjectile.h"
+#include "combat/arena/PlayerExplosion.h"
+#include "combat/units/HitBox.h"
+#include "combat/units/SpecialEffects.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/TriggerArea2D.h"
+
+namespace weapons {
+namespace {
+
+using engine::Vec2;
+
+class Pool : public WeaponTest {
+ protected:
+  // A template of a projectile kind with its hit area on the root.
+  template <typename P>
+  const engine::Prefab& Template(const char* name) {
+    templates.push_back(std::make_unique<engine::Prefab>(name, [](engine::GameObject& o) {
+      o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+      o.AddComponent<HitBox>();
+      o.AddComponent<P>();
+    }));
+    return *templates.back();
+  }
+  Projectile& Take(const engine::Prefab* prefab, Vec2 at = {}, Vec2 velocity = {}) {
+    Projectile* p = pool->DequeueProjectile(prefab);
+    EXPECT_NE(p, nullptr);
+    p->InitData(velocity, at, prefab, nullptr);
+    return *p;
+  }
+  std::vector<std::unique_ptr<engine::Prefab>> templates;
+};
+
+TEST_F(Pool, EachTemplateHasItsOwnQueueAndIdleProjectilesAreHandedOutAgain) {
+  const engine::Prefab& a = Template<Projectile>("A");
+  const engine::Prefab& b = Template<Projectile>("B");
+  Projectile& first = Take(&a);
+  EXPECT_EQ(first.gameObject().scene(), pool->CacheScene()) << "pooled objects live in the wave's cache scene";
+  EXPECT_EQ(pool->CacheScene()->name(), "ProjectilesScene");
+  first.SetTobeDisabled();
+  EXPECT_EQ(pool->IdleCount(&a), 1);
+  EXPECT_EQ(pool->ActiveCount(), 0);
+
+  Projectile& other = Take(&b);
+  EXPECT_NE(&other, &first) << "a projectile retired by A is handed out only for A";
+  EXPECT_EQ(&Take(&a), &first);
+  EXPECT_EQ(pool->IdleCount(&a), 0);
+
+  // No template asked: the default one.
+  Projectile& fallback = Take(nullptr);
+  EXPECT_EQ(fallback.Prefab(), pool->DefaultProjectileTemplate());
+  EXPECT_NE(dynamic_cast<PlayerProjectile*>(&fallback), nullptr);
+
+  // Retiring twice must not queue it twice (it would be handed out to two shooters).
+  fallback.SetTobeDisabled();
+  fallback.SetTobeDisabled();
+  EXPECT_EQ(pool->IdleCount(nullptr), 1);
+}
+
+TEST_F(Pool, RetiringLeavesTheActiveListInPlaceAndEveryOtherProjectileMovesOncePerFrame) {
+  const engine::Prefab& a = Template<Projectile>("A");
+  std::vector<Projectile*> shots;
+  for (int i = 0; i < 5; ++i) shots.push_back(&Take(&a, {0.f, 10.f * i}, {100.f, 0.f}));
+  shots[1]->SetTobeDisabled();
+  shots[4]->SetTobeDisabled();
+  ASSERT_EQ(pool->ActiveCount(), 3);
+  for (const auto& ref : pool->ActiveProjectiles()) {
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(pool->ActiveProjectiles()[static_cast<size_t>(ref->poolIndex)].get(), ref.get());
+  }
+  pool->Tick(0.5f);
+  for (int i : {0, 2, 3}) EXPECT_FLOAT_EQ(shots[static_cast<size_t>(i)]->CachedTransform().position().x, 50.f);
+  EXPECT_FLOAT_EQ(shots[1]->CachedTransform().position().x, 0.f);
+}
+
+TEST_F(Pool, ARetiredProjectileKeepsNoIgnoredUnitsAndLeavesItsBoundUnit) {
+  const engine::Prefab& a = Template<EnemyProjectile>("Spit");
+  Unit& monster = MakeUnit("monster", 10, {});
+  Unit& hero = MakeUnit("hero", 10, {});
+  Projectile* p = pool->DequeueProjectile(&a);
+  p->InitData({}, {}, &a, &monster);
+  monster.AddDeadAction(Unit::DeadAction::Bind<&Projectile::OnEntityDied>(p));
+  std::vector<Unit*> ignored{&monster};
+  p->SetIgnoredObjects(ignored);
+  EXPECT_TRUE(p->GetHitBox()->Ignores(&monster));
+  p->GetHitBox()->HitSomething(&hero);  // a monster's shot retires on its hit
+  EXPECT_TRUE(p->IsDisabled);
+  EXPECT_TRUE(p->GetHitBox()->IgnoredObjects.empty());
+  EXPECT_FALSE(p->GetHitBox()->Active);
+  EXPECT_EQ(monster.DeadActions.Count(), 0u);
+}
+
+TEST_F(Pool, AShotRetiresTwoAndAHalfSecondsAfterItFirstLeavesTheScreen) {
+  const engine::Prefab& a = Template<Projectile>("A");
+  const float edge = camera->worldRect().xMax();
+  struct Row {
+    bool destroyOnLeaving;
+    bool comesBack;
+    int wantFrames;  // frames of 1/8 s until retired; 0 = never (within 100 frames)
+  };
+  const Row rows[] = {{true, false, 21}, {true, true, 21}, {false, false, 0}};
+  for (const Row& r : rows) {
+    Projectile& p = Take(&a, {edge - 5.f, 0.f}, {100.f, 0.f});
+    p.DestroyOnLeavingScreen = r.destroyOnLeaving;
+    int frames = 0;
+    while (!p.IsDisabled && frames < 100) {
+      pool->Tick(0.125f);
+      ++frames;
+      if (r.comesBack && frames == 3) p.Velocity = {-100.f, 0.f};  // back on screen from the fifth frame
+    }
+    // Off screen in the first frame; 2.5 s more are 20 frames.
+    EXPECT_EQ(p.IsDisabled ? frames : 0, r.wantFrames)
+        << (r.destroyOnLeaving ? "" : "kept on leaving, ") << (r.comesBack ? "coming back" : "flying on");
+    if (!p.IsDisabled) p.SetTobeDisabled();
+  }
+}
+
+TEST_F(Pool, ClearingTheCacheForgetsQueuesAndActiveProjectiles) {
+  const engine::Prefab& a = Template<Projectile>("A");
+  Take(&a);
+  Take(&a).SetTobeDisabled();
+  pool->ClearCache();
+  EXPECT_EQ(pool->ActiveCount(), 0);
+  EXPECT_EQ(pool->IdleCount(&a), 0);
+  // The next wave's cache scene; the old one goes with its objects.
+  engine::Scene* old = pool->CacheScene();
+  engine::SceneManager::UnloadScene(old);
+  pool->CreateCache();
+  Projectile& fresh = Take(&a);
+  EXPECT_EQ(fresh.gameObject().scene(), pool->CacheScene());
+  pool->Tick(0.1f);
+}
+
+TEST_F(Pool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
+  Unit& spared = MakeUnit("spared", 10, {});
+  const ExplodingEffect effect;
+  std::vector<Unit*> ignored{&spared};
+  PlayerExplosion* blast = WeaponStatsCalculator::SpawnExplosion(nullptr, effect, {40.f, 50.f}, 12, 1.f, 0.1f, 2.f,
+                                                                 std::nullopt, false, ignored, nullptr);
+  ASSERT_NE(blast, nullptr);
+  ASSERT_NE(blast->ExplosionHitBox, nullptr);
+  EXPECT_EQ(blast->ExplosionHitBox->Damage, 12);
+  EXPECT_TRUE(blast->ExplosionHitBox->Ignores(&spared));
+  EXPECT_EQ(blast->CachedTransform().localPosition(), (Vec2{40.f, 50.f}));
+  EXPECT_EQ(pool->ActiveExplosionCount(), 1);
+  for (int i = 0; i < 29; ++i) pool->Tick(0.1f);
+  EXPECT_TRUE(blast->gameObject().activeSelf());
+  pool->Tick(0.11f);
+  EXPECT_FALSE(blast->gameObject().activeSelf());
+  EXPECT_TRUE(blast->ExplosionHitBox->IgnoredObjects.empty());
+  EXPECT_EQ(pool->IdleExplosionCount(), 1);
+  EXPECT_EQ(pool->DequeueExplosion(), blast);
+  EXPECT_TRUE(blast->gameObject().activeSelf());
+}
+
+TEST_F(Pool, ExplosionSizeGrowsWithTheRunAndNeverFallsUnderATenth) {
+  PlayerController& player = Player();
+  ExplodingEffect effect;
+  effect.Scale = 1.f;
+  struct Row {
+    int size;
+    float want;
+  };
+  for (const Row& r : {Row{0, 1.f}, Row{50, 1.5f}, Row{-200, 0.1f}}) {
+    local->SetStat(StatKey("explosion_size"), r.size);
+    PlayerExplosion* blast = WeaponStatsCalculator::SpawnExplosion(&player, effect, {}, 1, 1.f, 0.f, 0.f, std::nullopt,
+                                                                   false, {}, nullptr);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_FLOAT_EQ(blast->CachedTransform().localScale().x, r.want) << r.size;
+  }
+}
+
+TEST_F(Pool, MonsterShotsScaleWithTheEnemyHealthStatAndTheWave) {
+  const engine::Prefab& spit = Template<EnemyProjectile>("Spit");
+  local->SetStat(StatKey("enemy_health"), 20);
+  struct Row {
+    int waveIndex, want;
+  };
+  for (const Row& r : {Row{0, 12}, Row{23, 14}}) {  // wave 24 scales by 0.2
+    PlayerRunData::WaveIndex = r.waveIndex;
+    Projectile& p = Take(&spit);
+    p.SetDamage(10, 1.f, 0.f, 0.f, std::nullopt, false);
+    EXPECT_EQ(p.GetDamage(), r.want) << "wave index " << r.waveIndex;
+    p.SetTobeDisabled();
+  }
+}
+
+TEST_F(Pool, OrbitingShotsMoveOutToTheirDistanceAndOnlyDeactivateWhenRetired) {
+  engine::GameObject& monster = engine::GameObject::Create("Monster");
+  engine::GameObject& arm = engine::GameObject::Create("Orbit", &monster.transform());
+  arm.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+  arm.AddComponent<HitBox>();
+  auto& orbit = arm.AddComponent<EnemyProjectileRotating>();
+  orbit.DetroyOnHit = true;
+  EXPECT_FLOAT_EQ(orbit.OrbitDistance, 100.f);
+  for (int i = 0; i < 30; ++i) orbit.OnUpdate(0.1f);
+  EXPECT_FLOAT_EQ(orbit.CachedTransform().localPosition().x, 100.f);
+  EXPECT_FLOAT_EQ(orbit.CachedTransform().localPosition().y, 0.f);
+  Unit& hero = MakeUnit("hero", 10, {});
+  orbit.GetHitBox()->HitSomething(&hero);
+  EXPECT_TRUE(orbit.IsDisabled);
+  EXPECT_FALSE(arm.activeSelf());
+  EXPECT_EQ(pool->ActiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace weapons
