@@ -15,7 +15,6 @@
 #include "engine/core/Transform.h"
 #include "framework/MatchSettings.h"
 #include "live/PlayerEntry.h"
-#include "run/GameManager.h"
 #include "run/PlayerController.h"
 
 namespace {
@@ -27,12 +26,8 @@ constexpr int kBounceDraws = 4;
 
 // A live enemy other than `hit`, or null.
 Unit* BounceTarget(Unit* hit) {
-  const auto& pick = WeaponStatsCalculator::hooks().getRandEnemy;
-  if (!pick) return nullptr;
-  GameManager* manager = GameManager::Instance();
-  EntitySpawnerManager* spawner = manager ? manager->EntitySpawnerManager : nullptr;
   for (int i = 0; i < kBounceDraws; ++i) {
-    Unit* e = pick(spawner, hit);
+    Unit* e = WeaponStatsCalculator::RandomEnemy(nullptr, hit);
     if (!e) return nullptr;
     if (e != hit && !e->IsDead && !e->IsDestroyedOrDestroying()) return e;
   }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "combat/arena/ArenaRandom.h"
+#include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/PlayerExplosion.h"
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectilesPool.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "live/PlayerEntry.h"
+#include "run/GameManager.h"
 #include "run/PlayerController.h"
 
 namespace {
@@ -101,6 +103,13 @@ std::unique_ptr<T> KindCopy(const T& base, PlayerRunData* runData, int weaponId,
 WeaponStatsCalculator::Hooks& WeaponStatsCalculator::hooks() {
   static Hooks h;
   return h;
+}
+
+Unit* WeaponStatsCalculator::RandomEnemy(EntitySpawnerManager* spawner, const Unit* exclude) {
+  if (!spawner)
+    if (GameManager* manager = GameManager::Instance()) spawner = manager->EntitySpawnerManager;
+  if (hooks().getRandEnemy) return hooks().getRandEnemy(spawner, exclude);
+  return spawner ? spawner->GetRandEnemy(exclude) : nullptr;
 }
 
 // --- tables ---
@@ -491,8 +500,8 @@ PlayerProjectile* WeaponStatsCalculator::SpawnProjectileFromUnit(PlayerControlle
   const engine::Vec2 p = unit.transform().position();
   WeaponSounds::PlayAt(stats->GetShootingSound(), p, 0.f, 0.2f);
   float a = angleRadians != 0.f ? angleRadians * 57.29578f : static_cast<float>(ArenaRandom::Range(-180, 180));
-  if (aimAtRandomEnemy && hooks().getRandEnemy) {
-    if (Unit* e = hooks().getRandEnemy(spawner, &unit)) {
+  if (aimAtRandomEnemy) {
+    if (Unit* e = RandomEnemy(spawner, &unit)) {
       const engine::Vec2 d = e->transform().position() - p;
       a = std::atan2(d.y, d.x) * engine::math::kRad2Deg;
     }

@@ -42,11 +42,12 @@ class WeaponStatsCalculator {
 
   // Links to the run scene's services that this layer does not own; each is optional.
   struct Hooks {
-    // EntitySpawnerManager.GetRandEnemy(exclude): a random enemy other than `exclude`, or null
-    // (unset: no enemy).
+    // Replaces the spawner's pick of a random enemy other than `exclude` (tests).
     std::function<Unit*(EntitySpawnerManager* spawner, const Unit* exclude)> getRandEnemy;
   };
   static Hooks& hooks();
+  // A random enemy of the spawner (null: the run manager's) other than `exclude`, or null.
+  static Unit* RandomEnemy(EntitySpawnerManager* spawner, const Unit* exclude);
   // Installs the calculator's links into the units layer (effect texts, hit areas, item
   // explosions). Idempotent; the pool and the weapons call it when they wake.
   static void InstallUnitHooks();
