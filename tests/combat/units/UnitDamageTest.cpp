@@ -6,6 +6,7 @@
 #include "combat/units/StatEffects.h"
 #include "combat/units/UnitMovementSource.h"
 #include "data/DifficultyCard.h"
+#include "engine/motion/Figure.h"
 
 namespace fighters {
 namespace {
@@ -269,6 +270,28 @@ TEST_F(UnitDamageTest, FrameStepMovesDecaysAndFreezes) {
   unit.OnUpdate();
   EXPECT_EQ(unit.Rigidbody->velocity(), Vec2{});
   EXPECT_EQ(unit.KnockbackVector, Vec2{});
+}
+
+TEST_F(UnitDamageTest, AnimationEventsEndTheDeathAndTheFlames) {
+  Unit& unit = MakeUnit("dying", 10);
+  int actions = 0;
+  unit.AddDeadAction(Unit::DeadAction::Lambda(this, &actions, [&](Unit* u) {
+    EXPECT_EQ(u, &unit);
+    ++actions;
+  }));
+  local->SetStat("burning_spread", 1);
+  unit.Init();
+  unit.ApplyBurning(BurningData(1.f, 1.f, 3, 1, BurningKind::ELEMENTAL));
+  engine::FigureEvent event{engine::FigureEventType::FrameEvent, nullptr, "Die", "DeactivateBurningSpread"};
+  unit.AnimationListener("frameEvent", event);
+  EXPECT_FALSE(unit.BurningFx->SpreadActive());
+  event.eventName = "Footstep";
+  unit.AnimationListener("frameEvent", event);
+  EXPECT_TRUE(unit.gameObject().activeSelf());
+  event.eventName = "DeathAniamtionFinished";
+  unit.AnimationListener("frameEvent", event);
+  EXPECT_EQ(actions, 1);
+  EXPECT_FALSE(unit.gameObject().activeSelf());
 }
 
 TEST_F(UnitDamageTest, HitFlashTurnsOnForAFreshHitAndOffAfterIt) {
