@@ -2,6 +2,7 @@
 
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/StructureAnimator.h"
+#include "combat/arena/TurretEffect.h"
 #include "combat/arena/UnitTemplates.h"
 #include "combat/arena/WeaponStats.h"
 #include "combat/units/BurningEffects.h"
@@ -17,6 +18,8 @@ constexpr std::string_view kIdle = "idle";
 constexpr std::string_view kDeath = "Death";
 constexpr std::string_view kShootEvent = "Shoot";
 constexpr std::string_view kDeathFinished = "DeathFinished";
+// Turret items are built as their own effect kind; this runs before any card is read.
+const bool kTurretEffectKind = (TurretEffect::Register(), true);
 }  // namespace
 
 void Structure::StartUp() {
