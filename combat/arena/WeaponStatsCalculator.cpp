@@ -545,10 +545,6 @@ void WeaponStatsCalculator::ArrangeWeapons(std::span<WeaponBase* const> weapons)
 // --- links into the units layer ---
 
 void WeaponStatsCalculator::InstallUnitHooks() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-
   Effect::Hooks& e = Effect::hooks();
   e.scalingStatText = [](StatKey stat, float scale) { return GetScalingStatText(stat, scale); };
   e.scalingStatsText = [](const nlohmann::json& block) {

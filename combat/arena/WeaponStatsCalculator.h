@@ -49,7 +49,7 @@ class WeaponStatsCalculator {
   // A random enemy of the spawner (null: the run manager's) other than `exclude`, or null.
   static Unit* RandomEnemy(EntitySpawnerManager* spawner, const Unit* exclude);
   // Installs the calculator's links into the units layer (effect texts, hit areas, item
-  // explosions). Idempotent; the pool and the weapons call it when they wake.
+  // explosions), replacing what was there. The pool and the weapons call it when they wake.
   static void InstallUnitHooks();
 
   // --- tables ---

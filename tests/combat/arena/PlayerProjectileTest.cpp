@@ -24,6 +24,7 @@ class Projectiles : public WeaponTest {
     s->BounceDmgReduction = bounceCut;
     s->maxRange = 100000;
     s->effectScale = 1.f;
+    s->critChance = 0.f;
     return s;
   }
   PlayerProjectile& Fire(const std::shared_ptr<const RangedWeaponStats>& stats, PlayerController* owner,
@@ -64,6 +65,19 @@ TEST_F(Projectiles, PiercesAndBouncesCutTheDamageUntilTheLastHitRetiresIt) {
     EXPECT_FALSE(p.gameObject().activeSelf());
     EXPECT_TRUE(hit.IgnoredObjects.empty()) << "a retired projectile keeps no ignored units";
   }
+}
+
+TEST_F(Projectiles, AShotHitsAUnitThroughTheTriggerWorld) {
+  PlayerController& player = Player();
+  Unit& target = MakeUnit("target", 50, {200.f, 0.f});
+  PlayerProjectile& p = Fire(Stats(12, 0, 0), &player, nullptr, {150.f, 0.f});
+  engine::PhysicsSystem2D::FixedStep(0.02f);
+  EXPECT_EQ(target.CurrentStats.health, 50) << "not touching yet";
+  p.CachedTransform().SetPosition({195.f, 0.f});
+  engine::PhysicsSystem2D::FixedStep(0.02f);
+  EXPECT_EQ(target.CurrentStats.health, 38);
+  EXPECT_TRUE(p.IsDisabled) << "no pierce or bounce left";
+  EXPECT_EQ(pool->IdleCount(nullptr), 1);
 }
 
 TEST_F(Projectiles, ABounceTurnsTowardALiveEnemyOtherThanTheUnitJustHit) {
