@@ -90,11 +90,11 @@ void Boss::CheckPhases() {
 std::array<int, 3> Boss::TakeDamage(int damage, HitBox* hit, bool dodgeable, bool armourApplies,
                                     const engine::AudioClip* clip, float effectChance, bool forceThrough) {
   const float v = arena_stats::Stat(arena_stats::DamageAgainstBosses);
-  if (v >= 1.f) damage = engine::math::TruncToInt((v * 0.01f + 1.f) * static_cast<float>(damage));
+  if (v >= 1.f) damage = engine::math::TruncToInt((v / 100.f + 1.f) * static_cast<float>(damage));
   return MonsterController::TakeDamage(damage, hit, dodgeable, armourApplies, clip, effectChance, forceThrough);
 }
 
-float Boss::GiantCritFactor() const { return arena_stats::Stat(arena_stats::GiantCritDamage) * 0.001f; }
+float Boss::GiantCritFactor() const { return arena_stats::Stat(arena_stats::GiantCritDamage) / 1000.f; }
 
 void Boss::AfterDeath(Unit* killer, engine::Vec2 knockback, bool cleanUp) {
   MonsterController::AfterDeath(killer, knockback, cleanUp);

@@ -509,7 +509,7 @@ void EntitySpawnerManager::SpawnEntry(const WaveUnitData& entry) {
   int extra = 0;
   float c = 0.f;
   if (entry.UnitType == UnitType::ENEMY) {
-    c = static_cast<float>(arena_stats::Value(arena_stats::NumberOfEnemies)) * 0.01f;
+    c = static_cast<float>(arena_stats::Value(arena_stats::NumberOfEnemies)) / 100.f;
   } else if (entry.UnitType == UnitType::NEUTRAL) {
     extra = arena_stats::Value(arena_stats::Trees);
     if (MatchSettings::mode == GameMode::Live) extra = std::max(5, extra) * 3;

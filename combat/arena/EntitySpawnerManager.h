@@ -58,6 +58,11 @@ class EntitySpawnerManager : public BehaviourBase {
   };
   static Hooks& hooks();
 
+  EntitySpawnerManager() = default;
+  // One per run scene: it owns its records and queues, so it is not copied.
+  EntitySpawnerManager(const EntitySpawnerManager&) = delete;
+  EntitySpawnerManager& operator=(const EntitySpawnerManager&) = delete;
+
   // --- scene data ---
   const engine::Prefab* EntityBirthPrefabe = nullptr;  // the marker template (EntityBirth::DefaultTemplate when unset)
   float StructureTimer = 1.f;                          // not read: the structure timer ticks every second

@@ -56,7 +56,6 @@ void MonsterController::Init() {
   if (ActiveCharge) ActiveCharge->StopCharge();
   ActiveCharge = nullptr;
   MoveLocked = false;
-  finishDeathNextFrame_ = false;
   if (BodyHitBox) BodyHitBox->From = this;
   WalkState = MoveState::Idle;
   IsBoosted = false;
@@ -72,15 +71,6 @@ void MonsterController::Init() {
 void MonsterController::UpdateStats(float healthFactor, float damageFactor, float speedFactor) {
   Unit::UpdateStats(healthFactor, damageFactor, speedFactor);
   if (BodyHitBox) BodyHitBox->Damage = CurrentStats.damage;
-}
-
-void MonsterController::OnUpdate() {
-  if (finishDeathNextFrame_) {
-    finishDeathNextFrame_ = false;
-    DeathAniamtionFinished();
-    return;
-  }
-  Unit::OnUpdate();
 }
 
 void MonsterController::OnFixUpdate() {
@@ -103,9 +93,10 @@ void MonsterController::OnHurt() {
   const PlayerRunData* mine = PlayerRunData::Mine();
   const auto* r = mine ? mine->Stats.FindObject<std::array<int, 2>>(RunStats::RemoveSpeed) : nullptr;
   if (!r || (*r)[0] < 1) return;
+  // Percents as fractions by ÷ 100, which keeps whole percents of whole speeds exact.
   const float maxSpeed = static_cast<float>(MaxStats.speed);
-  if ((1.f - static_cast<float>((*r)[1]) * 0.01f) * maxSpeed < static_cast<float>(CurrentStats.speed)) {
-    CurrentStats.speed -= engine::math::TruncToInt(static_cast<float>((*r)[0]) * 0.01f * maxSpeed);
+  if ((1.f - static_cast<float>((*r)[1]) / 100.f) * maxSpeed < static_cast<float>(CurrentStats.speed)) {
+    CurrentStats.speed -= engine::math::TruncToInt(static_cast<float>((*r)[0]) * maxSpeed / 100.f);
   }
 }
 
@@ -120,7 +111,7 @@ int MonsterController::ReduceByArmor(int damage, bool armourApplies, bool isCrit
   return Unit::ReduceByArmor(damage, armourApplies, isCrit);
 }
 
-float MonsterController::GiantCritFactor() const { return arena_stats::Stat(arena_stats::GiantCritDamage) * 0.01f; }
+float MonsterController::GiantCritFactor() const { return arena_stats::Stat(arena_stats::GiantCritDamage) / 100.f; }
 
 void MonsterController::PlayLooping(std::string_view name, float timeScale) {
   if (!Armature) return;
@@ -131,7 +122,7 @@ void MonsterController::PlayLooping(std::string_view name, float timeScale) {
 void MonsterController::UpdateFacing(Vec2 v) {
   if (IsDead) return;
   if (BodyPivot && v.x != 0.f) {
-    const float f = static_cast<float>(m_ScaleFactor) * 0.01f;
+    const float f = static_cast<float>(m_ScaleFactor) / 100.f;
     BodyPivot->SetLocalScale({v.x > 0.f ? f : -f, f});
   }
   if (Armature && Armature->animation().lastAnimationName() == "Shoot") return;
@@ -185,7 +176,12 @@ void MonsterController::AfterDeath(Unit* killer, Vec2 knockback, bool cleanUp) {
   monsterEnable_ = false;
   if (ActiveCharge) ActiveCharge->StopCharge();
   ActiveCharge = nullptr;
-  if (!HasDeathAnimation()) finishDeathNextFrame_ = true;
+}
+
+void MonsterController::Die(Unit* killer, Vec2 knockback, bool cleanUp) {
+  const bool wasAlive = !IsDead;
+  Unit::Die(killer, knockback, cleanUp);
+  if (wasAlive && IsDead && !HasDeathAnimation()) DeathAniamtionFinished();
 }
 
 void MonsterController::OnHitSomething(Unit*) { AddDecayingSpeed(-200.f); }

@@ -7,7 +7,7 @@
 // and OnFixUpdate every fixed step.
 //
 // Death runs once (Unit::Die ignores a dead unit). A template without a death animation finishes
-// its death at its next frame, so it still goes back to its pool.
+// its death at once, after every death step of its kind, so it still goes back to its pool.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -51,13 +51,13 @@ class MonsterController : public Unit {
   // --- Unit and Entity slots ---
   void StartUp() override;
   void Init() override;
-  void OnUpdate() override;
   void OnFixUpdate() override;
   void OnHurt() override;
   int ReduceByArmor(int damage, bool armourApplies, bool isCrit) override;
   void UpdateFacing(engine::Vec2 movement) override;
   void UpdateStats(float healthFactor, float damageFactor, float speedFactor) override;
   void AnimationListener(std::string_view eventType, const engine::FigureEvent& event) override;
+  void Die(Unit* killer, engine::Vec2 knockback, bool cleanUp) override;
   void AfterDeath(Unit* killer, engine::Vec2 knockback, bool cleanUp) override;
   void OnDestroy() override;
 
@@ -84,5 +84,4 @@ class MonsterController : public Unit {
   MovementBehavior* firstMovement_ = nullptr;
   AttackBehavior* firstAttack_ = nullptr;
   bool monsterEnable_ = false;
-  bool finishDeathNextFrame_ = false;
 };

@@ -8,17 +8,6 @@ void Neutral::Init() {
   Unit::Init();
   InitCurrentStats();
   HitCount = 0;
-  finishDeathNextFrame_ = false;
-}
-
-void Neutral::OnUpdate() {
-  // A template without a death animation finishes its death one frame later.
-  if (finishDeathNextFrame_) {
-    finishDeathNextFrame_ = false;
-    DeathAniamtionFinished();
-    return;
-  }
-  Unit::OnUpdate();
 }
 
 void Neutral::OnHurt() {
@@ -31,5 +20,10 @@ void Neutral::OnHurt() {
 void Neutral::AfterDeath(Unit* killer, engine::Vec2 knockback, bool cleanUp) {
   Unit::AfterDeath(killer, knockback, cleanUp);
   if (StartupHooks::ReportMission) StartupHooks::ReportMission(kChopTreesMission, 1, 0, 0);
-  if (!(Armature && Armature->animation().HasAnimation("Die"))) finishDeathNextFrame_ = true;
+}
+
+void Neutral::Die(Unit* killer, engine::Vec2 knockback, bool cleanUp) {
+  const bool wasAlive = !IsDead;
+  Unit::Die(killer, knockback, cleanUp);
+  if (wasAlive && IsDead && !(Armature && Armature->animation().HasAnimation("Die"))) DeathAniamtionFinished();
 }

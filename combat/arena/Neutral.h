@@ -14,10 +14,8 @@ class Neutral : public Unit {
   int HitCount = 0;
 
   void Init() override;
-  void OnUpdate() override;
   void OnHurt() override;
+  // A template without a death animation finishes its death at once.
+  void Die(Unit* killer, engine::Vec2 knockback, bool cleanUp) override;
   void AfterDeath(Unit* killer, engine::Vec2 knockback, bool cleanUp) override;
-
- private:
-  bool finishDeathNextFrame_ = false;
 };
