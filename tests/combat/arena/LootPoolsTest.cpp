@@ -1,0 +1,118 @@
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "LootTestSupport.h"
+
+namespace arena_test {
+namespace {
+
+class LootPoolsTest : public LootTest {
+ protected:
+  void SetUp() override {
+    LootTest::SetUp();
+    pools.OnBooked = [this](PickupLoot& loot) { booked.push_back(&loot); };
+  }
+  LootPools pools;
+  std::vector<PickupLoot*> booked;
+};
+
+TEST_F(LootPoolsTest, ADropLandsOnAUnitCirclePointScaledByAWholeNumberOfItsRange) {
+  // Angle draw t = 1 (angle 0), radius draw 0.25 (√ = 0.5), radius 80 → 40 units to the right.
+  random.values = {1.f, 0.25f};
+  random.ints = {80};
+  PickupLoot* food = pools.Spawn(PickupType::Food, nullptr, {10, 20}, 50, 120, false);
+  ASSERT_NE(food, nullptr);
+  EXPECT_EQ(food->transform().position(), (engine::Vec2{10, 20}));
+  EXPECT_NEAR(food->PushBackDestination.x, 50.f, 1e-4f);
+  EXPECT_NEAR(food->PushBackDestination.y, 20.f, 1e-4f);
+  EXPECT_FALSE(food->ToBeProcessedAtEndOfWave);
+  EXPECT_FLOAT_EQ(food->AttractDelay, 10.f);
+
+  random.ints = {60, -180};
+  PickupLoot* diamond = pools.Spawn(PickupType::Diamond, nullptr, {0, 0}, 50, 120, false);
+  EXPECT_FLOAT_EQ(diamond->transform().localRotation(), -180.f);
+  PickupLoot* box = pools.Spawn(PickupType::Box, nullptr, {0, 0}, 50, 120, true);
+  EXPECT_TRUE(box->ToBeProcessedAtEndOfWave);
+  EXPECT_FLOAT_EQ(box->transform().localRotation(), 0.f);
+  EXPECT_EQ(pools.Active().size(), 3u);
+  EXPECT_TRUE(pools.ActiveGold().empty());
+}
+
+TEST_F(LootPoolsTest, PickedDropsGoBackToTheirOwnQueueAndAreReused) {
+  PickupLoot* gold = pools.Spawn(PickupType::Gold, nullptr, {}, 50, 120, false);
+  PickupLoot* food = pools.Spawn(PickupType::Food, nullptr, {}, 50, 120, false);
+  EXPECT_EQ(pools.ActiveGold().size(), 1u);
+  EXPECT_EQ(pools.Active().size(), 1u);
+
+  gold->Pickup();
+  food->Pickup();
+  EXPECT_EQ(booked, (std::vector<PickupLoot*>{gold, food}));
+  EXPECT_TRUE(pools.ActiveGold().empty());
+  EXPECT_TRUE(pools.Active().empty());
+  EXPECT_EQ(pools.FreeGoldCount(), 1u);
+  EXPECT_EQ(pools.FreeCount(), 1u);
+
+  EXPECT_EQ(pools.Spawn(PickupType::Gold, nullptr, {}, 50, 120, false), gold);
+  EXPECT_EQ(pools.Spawn(PickupType::Equip, nullptr, {}, 50, 120, false), food);
+  EXPECT_FALSE(gold->IsPicked());
+  EXPECT_EQ(food->PickupType, PickupType::Equip);
+
+  // An equipment piece goes back too, so a picked piece is not driven for the rest of the wave.
+  food->Pickup();
+  EXPECT_TRUE(pools.Active().empty());
+  EXPECT_EQ(pools.FreeCount(), 1u);
+}
+
+TEST_F(LootPoolsTest, TwoPickupsInOneStepBookTheDropOnce) {
+  PickupLoot* box = pools.Spawn(PickupType::Box, nullptr, {}, 50, 120, true);
+  box->Pickup();
+  box->Pickup();
+  EXPECT_EQ(booked.size(), 1u);
+  EXPECT_EQ(pools.FreeCount(), 1u) << "queued once, so it is never handed out twice";
+  PickupLoot* first = pools.Spawn(PickupType::Box, nullptr, {}, 50, 120, true);
+  PickupLoot* second = pools.Spawn(PickupType::Box, nullptr, {}, 50, 120, true);
+  EXPECT_NE(first, second);
+}
+
+TEST_F(LootPoolsTest, EveryDropGetsItsStepWhenSeveralPickThemselvesInOneFrame) {
+  std::vector<PickupLoot*> golds;
+  for (int i = 0; i < 4; ++i) {
+    random.values = {1.f, 0.f};  // land on the source
+    golds.push_back(pools.Spawn(PickupType::Gold, nullptr, {float(i), 0}, 50, 120, false));
+  }
+  for (PickupLoot* g : golds) Settle(*g, kTick);
+  pools.AttractAtWaveEnd({10, 0}, nullptr, false);
+  for (PickupLoot* g : golds) EXPECT_FALSE(g->TriggerArea->enabled());
+  pools.Drive();
+  EXPECT_EQ(booked.size(), 4u);
+  EXPECT_TRUE(pools.ActiveGold().empty());
+}
+
+TEST_F(LootPoolsTest, AtWaveEndGoldFliesToTheCounterAndTheRestToThePlayerOutsideLive) {
+  engine::Transform& player = Collector({500, 0});
+  for (bool live : {false, true}) {
+    SCOPED_TRACE(live);
+    pools.ClearCache();
+    PickupLoot* gold = pools.Spawn(PickupType::Gold, nullptr, {}, 50, 120, false);
+    PickupLoot* food = pools.Spawn(PickupType::Food, nullptr, {}, 50, 120, false);
+    gold->AttractedBy = &player;
+    pools.AttractAtWaveEnd({-300, 200}, &player, live);
+    EXPECT_FALSE(gold->AttractedBy);
+    EXPECT_EQ(gold->AttractedPos, (engine::Vec2{-300, 200}));
+    EXPECT_EQ(food->AttractedBy.get(), live ? nullptr : &player);
+  }
+}
+
+TEST_F(LootPoolsTest, TheSteadyStateMakesNoNewDrop) {
+  std::set<PickupLoot*> seen;
+  for (int round = 0; round < 20; ++round) {
+    PickupLoot* loot = pools.Spawn(round % 2 ? PickupType::Gold : PickupType::Food, nullptr, {}, 50, 120, false);
+    seen.insert(loot);
+    loot->Pickup();
+  }
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace arena_test
