@@ -22,7 +22,9 @@
 #include "data/UnitStats.h"
 #include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/motion/Tween.h"
+#include "engine/physics/PhysicsSystem2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/Camera.h"
 #include "run/GameManager.h"
@@ -48,6 +50,7 @@ struct Arena {
   Unit* target = nullptr;
 
   Arena() {
+    engine::PhysicsSystem2D::Install();
     GameData::SetInstance(db);
     PlayerManager::AccountID = 1;
     auto entry = std::make_unique<PlayerEntry>();
@@ -90,24 +93,48 @@ Arena& TheArena() {
   return arena;
 }
 
-void Report(benchmark::State& state, uint64_t since) {
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(bench::Allocations() - since), benchmark::Counter::kAvgIterations);
+// Runs `step` a hundred times, once with a frame's start pass while what it took from the pools
+// is out (in a game every pooled object has started by its second use).
+template <typename F>
+void WarmUp(Arena& a, F&& step) {
+  PlayerProjectile* held = static_cast<RangedWeaponShootingBehavior&>(*a.gun->ShootingBehavior).ShootProjectile(0.f, {});
+  engine::SceneManager::RunStarts();
+  held->SetTobeDisabled();
+  for (int i = 0; i < 100; ++i) {
+    step();
+    if (i == 0) engine::SceneManager::RunStarts();
+  }
 }
 
+// Read before the counter's own map entry is made.
+void Report(benchmark::State& state, uint64_t since) {
+  const double allocations = static_cast<double>(bench::Allocations() - since);
+  state.counters["allocs/iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+}
+
+// The counter's own baseline: an empty loop (what the benchmark library allocates around a run).
+void BM_EmptyLoop(benchmark::State& state) {
+  const uint64_t since = bench::Allocations();
+  for (auto _ : state) benchmark::ClobberMemory();
+  Report(state, since);
+}
+BENCHMARK(BM_EmptyLoop);
+
 // The per-shot path of a weapon: a projectile from the pool, aimed, armed with the live stats, and
-// retired to its queue.
+// retired to its queue; then the frame's physics step, which ends the hit area's contacts (without
+// it the trigger world would keep a growing list of areas to release).
 void BM_ShotFiredAndRetired(benchmark::State& state) {
   Arena& a = TheArena();
   auto& behaviour = static_cast<RangedWeaponShootingBehavior&>(*a.gun->ShootingBehavior);
-  for (int i = 0; i < 100; ++i)
-    if (PlayerProjectile* p = behaviour.ShootProjectile(10.f, {-1.f, 0.f})) p->SetTobeDisabled();
-  const uint64_t since = bench::Allocations();
-  for (auto _ : state) {
+  const auto shot = [&] {
     PlayerProjectile* p = behaviour.ShootProjectile(10.f, {-1.f, 0.f});
     benchmark::DoNotOptimize(p);
     p->SetTobeDisabled();
-  }
+    engine::PhysicsSystem2D::FixedStep(1.f / 60.f);
+  };
+  WarmUp(a, shot);
+  const uint64_t since = bench::Allocations();
+  for (auto _ : state) shot();
   Report(state, since);
 }
 BENCHMARK(BM_ShotFiredAndRetired);
@@ -121,8 +148,9 @@ void BM_AttackWithRecoilChain(benchmark::State& state) {
     while (a.gun->IsShooting) engine::Tweens::Step(0.02f, 0.02f);
     for (size_t i = a.pool->ActiveProjectiles().size(); i-- > 0;)
       if (Projectile* p = a.pool->ActiveProjectiles()[i].get()) p->SetTobeDisabled();
+    engine::PhysicsSystem2D::FixedStep(1.f / 60.f);
   };
-  for (int i = 0; i < 100; ++i) attack();
+  WarmUp(a, attack);
   const uint64_t since = bench::Allocations();
   for (auto _ : state) attack();
   Report(state, since);
@@ -171,8 +199,9 @@ void BM_ExplosionTakenAndRecycled(benchmark::State& state) {
     WeaponStatsCalculator::SpawnExplosion(a.player, effect, {0.f, 0.f}, 10, 1.f, 0.f, 0.f, std::nullopt, false, spared,
                                           a.gun);
     a.pool->Tick(PlayerExplosion::kLifetime + 0.1f);
+    engine::PhysicsSystem2D::FixedStep(1.f / 60.f);
   };
-  for (int i = 0; i < 100; ++i) blast();
+  WarmUp(a, blast);
   const uint64_t since = bench::Allocations();
   for (auto _ : state) blast();
   Report(state, since);

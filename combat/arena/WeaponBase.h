@@ -65,6 +65,7 @@ class WeaponBase : public engine::Component {
 
   // --- properties ---
   const WeaponCard* Card() const { return card_; }
+  const WeaponCard* WeaponStats() const { return card_; }  // the card, by its data name
   // The live stats; projectiles in flight keep the copy they were fired with.
   const ::WeaponStats* CurrentStats() const { return stats_.get(); }
   const std::shared_ptr<const ::WeaponStats>& CurrentStatsPtr() const { return stats_; }
