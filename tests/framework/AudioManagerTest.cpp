@@ -132,7 +132,9 @@ TEST_F(AudioManagerTest, ASourceIsKeptUntilItsSoundHasPlayedOutAtEveryGameSpeed)
     const double lasts = 2.0 / source.pitch();
     ASSERT_EQ(manager->freeCount(), 14u);
     ASSERT_TRUE(RunUntil([&] {
-      if (engine::Time::unscaledTime() - start < lasts - 2.0 / 60.0) EXPECT_TRUE(source.isPlaying());
+      if (engine::Time::unscaledTime() - start < lasts - 2.0 / 60.0) {
+        EXPECT_TRUE(source.isPlaying());
+      }
       return manager->freeCount() == 15u;
     }, 400));
     EXPECT_NEAR(engine::Time::unscaledTime() - start, lasts, 1.5 / 60.0);

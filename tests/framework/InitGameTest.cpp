@@ -107,13 +107,15 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
 
     EXPECT_EQ(LocalPrefs::Instance().GetPlayerName(), existing ? "Old" : "Nick");
     EXPECT_TRUE(LocalPrefs::Instance().IsNewPlayer());
-    if (existing) EXPECT_EQ(SaveManager::RegisterTime.Get(), 1000);
-    else EXPECT_NEAR(static_cast<double>(SaveManager::RegisterTime.Get()), static_cast<double>(GameUtils::GetUnixTimeSeconds()), 5.0);
+    const int64_t registered = existing ? 1000 : GameUtils::GetUnixTimeSeconds();
+    EXPECT_NEAR(static_cast<double>(SaveManager::RegisterTime.Get()), static_cast<double>(registered), 5.0);
     const std::vector<WeaponCard*> tierOne = TierOneWeapons();
     ASSERT_FALSE(tierOne.empty());
     for (const WeaponCard* w : tierOne)
       EXPECT_EQ(w->IsEquiped(), existing ? !w->IsDefaultLock() : w->IsDefaultLock()) << w->ItemName;
-    if (!existing) EXPECT_FALSE(SaveManager::Instance()->state.EquipDatas.empty()) << "starting equipment";
+    if (!existing) {
+      EXPECT_FALSE(SaveManager::Instance()->state.EquipDatas.empty()) << "starting equipment";
+    }
   }
 }
 
