@@ -114,11 +114,19 @@ void Report(benchmark::State& state, uint64_t since) {
 
 // The counter's own baseline: an empty loop (what the benchmark library allocates around a run).
 void BM_EmptyLoop(benchmark::State& state) {
+  TheArena();
   const uint64_t since = bench::Allocations();
   for (auto _ : state) benchmark::ClobberMemory();
   Report(state, since);
 }
 BENCHMARK(BM_EmptyLoop);
+
+// The frame's physics step alone (in the figures of the shots below).
+void BM_PhysicsStepAlone(benchmark::State& state) {
+  TheArena();
+  for (auto _ : state) engine::PhysicsSystem2D::FixedStep(1.f / 60.f);
+}
+BENCHMARK(BM_PhysicsStepAlone);
 
 // The per-shot path of a weapon: a projectile from the pool, aimed, armed with the live stats, and
 // retired to its queue; then the frame's physics step, which ends the hit area's contacts (without
@@ -201,6 +209,9 @@ void BM_ExplosionTakenAndRecycled(benchmark::State& state) {
     a.pool->Tick(PlayerExplosion::kLifetime + 0.1f);
     engine::PhysicsSystem2D::FixedStep(1.f / 60.f);
   };
+  WeaponStatsCalculator::SpawnExplosion(a.player, effect, {}, 10, 1.f, 0.f, 0.f, std::nullopt, false, spared, a.gun);
+  engine::SceneManager::RunStarts();  // while the first explosion is out
+  a.pool->Tick(PlayerExplosion::kLifetime + 0.1f);
   WarmUp(a, blast);
   const uint64_t since = bench::Allocations();
   for (auto _ : state) blast();
