@@ -37,11 +37,12 @@ RectTransform& Canvas(const char* name, int order) {
   return rt;
 }
 
-// A child placed by its anchors (fractions of the parent) with a margin inside them.
+// A child that covers the part of its parent between its anchors (fractions of the parent).
 RectTransform& Area(engine::Transform& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
   RectTransform& rt = RectTransform::Create(name, &parent);
   rt.SetAnchors(anchorMin, anchorMax);
-  rt.Stretch();
+  rt.SetSizeDelta({0.f, 0.f});
+  rt.SetAnchoredPosition({0.f, 0.f});
   return rt;
 }
 
@@ -124,6 +125,7 @@ void StartupScenes::BuildConsentScene(engine::Scene&) {
         engine::TextAnchor::UpperLeft);
   engine::Button& link = TextButton(page.transform(), "Agreement", {0.2f, 0.26f}, {0.8f, 0.32f},
                                     "Txt_Privacy_Agreement", Color{0.f, 0.f, 0.f, 0.f});
+  link.gameObject().GetComponentInChildren<engine::Text>()->SetColor(Color{0.45f, 0.75f, 1.f, 1.f});
   engine::Button& disagree = TextButton(page.transform(), "Disagree", {0.08f, 0.1f}, {0.46f, 0.18f},
                                         "Txt_Privacy_Disagree", Color{0.35f, 0.36f, 0.40f, 1.f});
   engine::Button& agree = TextButton(page.transform(), "Agree", {0.54f, 0.1f}, {0.92f, 0.18f},

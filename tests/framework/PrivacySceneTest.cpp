@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/Input.h"
 #include "framework/PrivacyScene.h"
+#include "framework/StartupScenes.h"
 #include "tests/framework/StartupFixture.h"
 
 namespace {
@@ -94,6 +96,33 @@ TEST_F(PrivacySceneTest, TheAgreementLinkOpensOnlyAnHttpsPage) {
                                               PrivacyScene::kDefaultAgreementUrl}));
   Frames(5);
   EXPECT_EQ(Active(), "Consent");
+}
+
+// The consent screen the game builds: its buttons take real touches.
+TEST_F(PrivacySceneTest, TheBuiltScreensButtonsAnswerTouches) {
+  StartupScenes::Register();
+  engine::SceneManager::Register("Next", 1, [](engine::Scene&) {});
+  auto tap = [](engine::Vec2 at) {
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown(0, at);
+    engine::MainLoop::RunFrame(1.0 / 60.0);
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp(0, at);
+    engine::MainLoop::RunFrame(1.0 / 60.0);
+    engine::Input::BeginFrame();
+  };
+  engine::SceneManager::LoadScene(StartupScenes::kConsentIndex);
+  Frames(2);
+  tap({320.f, 0.29f * 1136.f});  // the agreement link
+  EXPECT_EQ(opened.size(), 1u);
+  tap({0.27f * 640.f, 0.14f * 1136.f});  // disagree
+  EXPECT_TRUE(engine::MainLoop::quitRequested());
+  engine::MainLoop::ClearQuit();
+  EXPECT_EQ(Active(), StartupScenes::kConsentScene);
+  tap({0.73f * 640.f, 0.14f * 1136.f});  // agree
+  Frames(5);
+  EXPECT_EQ(engine::Store().GetInt(PrivacyScene::kAgreedKey), 1);
+  EXPECT_EQ(Active(), "Next");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Localization.h"
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
@@ -67,6 +69,8 @@ class StartupTest : public EngineTest {
     engine::Tweens::ResetForTests();
     engine::AudioSystem::ResetForTests();
     engine::UISystem::Uninstall();
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
     engine::UITemplates::Clear();
     engine::SetStore(nullptr);
     StartupHooks::Reset();
