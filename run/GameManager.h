@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Time.h"
 #include "framework/BehaviourBase.h"
 #include "combat/units/RunEvents.h"
 #include "run/MatchState.h"
@@ -47,6 +48,20 @@ class GameManager : public BehaviourBase {
     matchState_ = state;
   }
 
+  // True pauses the run (time scale 0, Pause); false resumes it (Playing) at the game speed it had
+  // before the pause (the saved game speed the run set).
+  virtual void GamePause(bool pause) {
+    if (pause && engine::Time::timeScale() > 0.f) speedBeforePause_ = engine::Time::timeScale();
+    engine::Time::SetTimeScale(pause ? 0.f : speedBeforePause_);
+    SetMatchState(pause ? MatchState::Pause : MatchState::Playing);
+  }
+  // The run's skill (its effect kills every living enemy); its callers wait for it to end. The run
+  // flow provides it; here it ends at once.
+  virtual engine::Routine UseSkill(bool addTime) {
+    (void)addTime;
+    co_return;
+  }
+
   ::EntitySpawnerManager* EntitySpawnerManager = nullptr;
   ::PlayerReferences PlayerReferences;
   engine::Camera* MainRenderCamera = nullptr;
@@ -66,5 +81,6 @@ class GameManager : public BehaviourBase {
 
  private:
   static inline engine::Ref<GameManager> instance_;
+  float speedBeforePause_ = 1.f;
   std::map<std::string, engine::Scene*> cacheScenes_;
 };
