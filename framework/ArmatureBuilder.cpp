@@ -1,0 +1,31 @@
+#include "framework/ArmatureBuilder.h"
+
+#include <string>
+
+#include "data/GameData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/motion/Figure.h"
+#include "engine/motion/FigureFactory.h"
+
+engine::Figure* ArmatureBuilder::BuildArmature(std::string_view name, engine::GameObject& parent, int scale, bool forUI,
+                                               bool applyOffset, std::string_view sortingLayer, int sortingOrder) {
+  const std::string folder = "Figures/" + std::string(name) + "/" + std::string(name);
+  const std::string registered = forUI ? std::string(name) + "_UI" : std::string(name);
+  if (!engine::FigureFactory::LoadData(folder + "_ske", registered, 0.01f)) return nullptr;
+  engine::FigureFactory::LoadTextureAtlas(folder + "_tex", registered, 1.f, forUI);
+  engine::Figure* figure = engine::FigureFactory::BuildFigure({}, registered, &parent, forUI);
+  if (!figure) return nullptr;
+  const float s = static_cast<float>(scale);
+  figure->transform().SetLocalScale({s, s});
+  if (applyOffset) {
+    engine::Vec2 p = figure->transform().localPosition();
+    if (const GameData* db = GameData::Instance()) p += engine::Vec2{db->ArmatureOffset[0], db->ArmatureOffset[1]};
+    figure->transform().SetLocalPosition(p + engine::Vec2{0.f, -s});
+  }
+  if (!forUI) {
+    figure->SetSortingLayer(sortingLayer);
+    figure->SetSortingOrder(sortingOrder);
+  }
+  return figure;
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/units/RunEvents.h"
+#include "data/CurrentSettings.h"
+#include "data/SaveManager.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/UITemplates.h"
+#include "framework/MenuSettings.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+
+int g_languageChanges = 0;
+void CountLanguageChange() { ++g_languageChanges; }
+
+class MenuSettingsTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    SetStore(MakeMemoryStore());
+    UITemplates::Clear();
+    MenuSettings::Install();
+    g_languageChanges = 0;
+    RunEvents::LanguageChanged += Event<>::DelegateType::Function(&CountLanguageChange);
+  }
+  void TearDown() override {
+    RunEvents::LanguageChanged -= Event<>::DelegateType::Function(&CountLanguageChange);
+    CurrentSettings::isLanguageOffered = nullptr;
+    UITemplates::Clear();
+    SetStore(nullptr);
+    UiTest::TearDown();
+  }
+  MenuSettings& Open(const std::string& savedCode) {
+    SaveManager::Instance()->state.LanguageCode = savedCode;
+    Canvas& canvas = MakeCanvas();
+    GameObject* root = UITemplates::Instantiate("MenuSettings.prefab", &canvas.transform());
+    EXPECT_NE(root, nullptr);
+    auto* menu = root->GetComponent<MenuSettings>();
+    menu->Setup();
+    menu->Init();
+    return *menu;
+  }
+};
+
+}  // namespace
+
+TEST_F(MenuSettingsTest, OpeningSelectsTheSavedLanguageOrTheLastEntrySilently) {
+  struct Case {
+    const char* saved;
+    int selected;
+    const char* caption;
+  };
+  const Case cases[] = {{"fr", 3, "Français"}, {"es", 12, "Español"}, {"zh-CN", 0, "简体中文"}, {"", 12, "Español"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    MenuSettings& menu = Open(c.saved);
+    ASSERT_EQ(menu.languageSettings->options().size(), 13u);
+    EXPECT_EQ(menu.languageSettings->options()[12].text, "Español");
+    EXPECT_EQ(menu.languageSettings->value(), c.selected);
+    EXPECT_EQ(menu.languageSettings->captionText()->text(), c.caption);
+    EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, c.saved);
+  }
+  EXPECT_EQ(g_languageChanges, 0);
+}
+
+TEST_F(MenuSettingsTest, ChoosingALanguageStoresItsCodeAndAnnouncesItOnce) {
+  MenuSettings& menu = Open("fr");
+  menu.languageSettings->SetValue(1);
+  EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, "en");
+  EXPECT_EQ(g_languageChanges, 1);
+  menu.languageSettings->SetValue(12);
+  EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, "eo");
+  EXPECT_EQ(g_languageChanges, 2);
+  // The settings facade now takes only the menu's codes.
+  CurrentSettings::Instance()->UpdateLanguage("es");
+  EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, "eo");
+}
