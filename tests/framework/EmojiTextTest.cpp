@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/services/Assets.h"
+#include "framework/EmojiText.h"
+
+namespace {
+
+std::unordered_map<std::string, EmojiEntry> Table() {
+  return {{"[1]", {0.f, 0.f, 0.125f}}, {"[2]", {0.125f, 0.f, 0.125f}}, {"[12]", {0.5f, 0.25f, 0.25f}}};
+}
+
+}  // namespace
+
+TEST(EmojiTextTest, TagsBecomeTwoLettersAndKnownOnesLandOnTheirFirstLetter) {
+  struct Case {
+    const char* text;
+    const char* laidOut;
+    std::vector<size_t> indices;
+  };
+  const Case cases[] = {
+      {"a [1] b [2]", "a\u00A0XX\u00A0b\u00A0XX", {2, 7}},
+      {"[99] [1]", "XX\u00A0XX", {3}},  // an unknown tag still counts as two letters
+      {"<color=red>[12]</color>x[1]", "<color=red>XX</color>xXX", {0, 3}},
+      {"a\r\n[1]", "a\r\nXX", {2}},  // CR LF counts as one letter
+      {"[1x] []", "[1x]\u00A0[]", {}},
+  };
+  const auto table = Table();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(EmojiText::LayoutText(c.text), c.laidOut);
+    std::vector<size_t> got;
+    for (const auto& p : EmojiText::FindPlacements(c.text, table)) got.push_back(p.charIndex);
+    EXPECT_EQ(got, c.indices);
+  }
+}
+
+TEST(EmojiTextTest, TableSkipsHeaderEmptyAndBadLines) {
+  std::unordered_map<std::string, EmojiEntry> t;
+  EmojiText::ParseTable("id\ttag\tname\tx\ty\tsize\n\n1\t[1]\ts\t0.5\t0.25\t0.125\r\n2\t[2]\ts\tbad\t0\t0\n3\t[3]\n", t);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_FLOAT_EQ(t.at("[1]").X, 0.5f);
+  EXPECT_FLOAT_EQ(t.at("[1]").Y, 0.25f);
+  EXPECT_FLOAT_EQ(t.at("[1]").Size, 0.125f);
+
+  engine::Assets::SetRoot(GAME_ASSETS_DIR);
+  EXPECT_TRUE(EmojiText::EmojiTable().contains("[12]"));
+  engine::Assets::SetRoot("");
+}
+
+TEST(EmojiTextTest, EmojiQuadGrowsFromTheGlyphAndSamplesTheInsetAtlasSquare) {
+  // A 10 x 12 glyph: S = 14, d = 1, u = 4.2, r = 8.2.
+  const EmojiText::Vertex glyph[4] = {
+      {{0, 12}, {0.1f, 0.2f}, {}}, {{10, 12}, {}, {}}, {{10, 0}, {}, {}}, {{0, 0}, {}, {}}};
+  EmojiText::Vertex q[4];
+  EmojiText::EmojiQuad(glyph, {0.5f, 0.25f, 0.25f}, 0.5f, q);
+  const engine::Vec2 pos[4] = {{2.1f, 5.5f}, {9.1f, 5.5f}, {9.1f, 0.5f}, {2.1f, 0.5f}};
+  const float h = 0.25f * 0.03125f * 0.5f;
+  const engine::Vec2 uv[4] = {{0.5f + h, 0.25f + h}, {0.75f - h, 0.25f + h}, {0.75f - h, 0.5f - h}, {0.5f + h, 0.5f - h}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(q[i].position.x, pos[i].x, 1e-4f);
+    EXPECT_NEAR(q[i].position.y, pos[i].y, 1e-4f);
+    EXPECT_NEAR(q[i].uv1.x, uv[i].x, 1e-6f);
+    EXPECT_NEAR(q[i].uv1.y, uv[i].y, 1e-6f);
+  }
+  EXPECT_FLOAT_EQ(q[0].uv0.x, 0.1f);  // the glyph's own texture set is kept
+}
