@@ -311,44 +311,48 @@ void MenuPropertyAddition::BuyWeaponLevelAction(int row, int cost) {
 }
 
 namespace {
-// Whether a table row can go up a level: below its maximum and the next configuration exists.
+// One level of a miner or home row: sold only below its maximum and when the next configuration
+// exists; paid in run wood or profile gold.
 template <typename Config>
-bool CanSell(const PropertyRowData& d, const Config* next, const char* what, int row) {
-  if (d.Level < d.MaxLevel && next) return true;
-  engine::log::Warn("{} row {}: level {} has no next level to sell", what, row, d.Level);
-  return false;
+bool BuyTableLevel(const PropertyRowData& d, const Config* next, const char* what, int row, int cost,
+                   void (PlayerRunData::*runAdd)(int), void (SaveManager::*saveAdd)(int32_t)) {
+  if (d.Level >= d.MaxLevel || !next) {
+    engine::log::Warn("{} row {}: level {} has no next level to sell", what, row, d.Level);
+    return false;
+  }
+  if (MenuPropertyAddition::isGameRun) {
+    PlayerRunData* mine = PlayerRunData::Mine();
+    if (!mine || mine->Wood < static_cast<float>(cost)) {
+      GoldNotEnough(cost);
+      return false;
+    }
+    mine->AddWood(static_cast<float>(-cost));
+    (mine->*runAdd)(row);
+  } else {
+    if (Golds() < cost) {
+      GoldNotEnough(cost);
+      return false;
+    }
+    CurrentSettings::Instance()->UpdateGolds(-cost);
+    (Saves().*saveAdd)(row);
+  }
+  return true;
 }
 }  // namespace
 
 void MenuPropertyAddition::BuyMinerLevelAction(int row, int cost) {
   const PropertyRowData d = ShowMinerRows(row);
-  if (!CanSell(d, TowerLevels::MinerAt(d.Level + 1), "miner", row)) return;
-  if (isGameRun) {
-    PlayerRunData* mine = PlayerRunData::Mine();
-    if (!mine || mine->Wood < static_cast<float>(cost)) return GoldNotEnough(cost);
-    mine->AddWood(static_cast<float>(-cost));
-    mine->AddMinerLevel(row);
-  } else {
-    if (Golds() < cost) return GoldNotEnough(cost);
-    CurrentSettings::Instance()->UpdateGolds(-cost);
-    Saves().AddMinerLevel(row);
-  }
+  if (!BuyTableLevel(d, TowerLevels::MinerAt(d.Level + 1), "miner", row, cost, &PlayerRunData::AddMinerLevel,
+                     &SaveManager::AddMinerLevel))
+    return;
   if (static_cast<size_t>(row) < PropertyRows.size()) PropertyRows[static_cast<size_t>(row)]->SetProperty(ShowMinerRows(row));
 }
 
 void MenuPropertyAddition::BuyHomeLevelAction(int row, int cost) {
   const PropertyRowData d = ShowHomeRows(row);
-  if (!CanSell(d, TowerLevels::HomeAt(d.Level + 1), "home", row)) return;
-  if (isGameRun) {
-    PlayerRunData* mine = PlayerRunData::Mine();
-    if (!mine || mine->Wood < static_cast<float>(cost)) return GoldNotEnough(cost);
-    mine->AddWood(static_cast<float>(-cost));
-    mine->AddHomeLevel(row);
-  } else {
-    if (Golds() < cost) return GoldNotEnough(cost);
-    CurrentSettings::Instance()->UpdateGolds(-cost);
-    Saves().AddHomeLevel(row);
-  }
+  if (!BuyTableLevel(d, TowerLevels::HomeAt(d.Level + 1), "home", row, cost, &PlayerRunData::AddHomeLevel,
+                     &SaveManager::AddHomeLevel))
+    return;
   if (static_cast<size_t>(row) < PropertyRows.size()) PropertyRows[static_cast<size_t>(row)]->SetProperty(ShowHomeRows(row));
 }
 
