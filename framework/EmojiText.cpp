@@ -1,9 +1,15 @@
 #include "framework/EmojiText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <regex>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/services/Assets.h"
 
 namespace {
@@ -124,4 +130,130 @@ std::string_view EmojiText::LayoutSource() const {
     layoutText_ = LayoutText(layoutFor_);
   }
   return layoutText_;
+}
+
+namespace {
+
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+}  // namespace
+
+// One quad per character of the shown lines except line feeds, each as wide as the character's
+// advance within its run and as high as its run.
+void EmojiText::GlyphQuads() {
+  glyphs_.clear();
+  const engine::TextLayoutResult& lay = layout();
+  const engine::ParsedText& p = parsed();
+  const engine::MeasureFn measure = Text::measure();
+  const float sizeScale = fontSize() > 0.f ? shownFontSize() / fontSize() : 1.f;
+  const uint32_t lines = shownLineCount();
+  for (uint32_t li = 0; li < lines; ++li) {
+    const engine::TextLine& line = lay.lines[li];
+    const engine::Vec2 origin = LineOrigin(li);
+    const float bottom = origin.y - line.height;
+    for (uint32_t k = 0; k < line.runCount; ++k) {
+      const engine::TextRun& run = lay.runs[line.firstRun + k];
+      const engine::RichStyle& st = p.spans[run.span].style;
+      const float size = st.size * sizeScale;
+      const std::string_view text = std::string_view(p.text).substr(run.begin, run.end - run.begin);
+      float left = 0.f;
+      for (size_t b = 0; b < text.size();) {
+        const size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[b])), text.size() - b);
+        if (text[b] == '\n') {
+          b += n;
+          continue;
+        }
+        const float right = measure(text.substr(0, b + n), size, st.bold).x;
+        const float x0 = origin.x + run.x + left, x1 = origin.x + run.x + right;
+        const float y1 = bottom + run.height;
+        MeshQuad q;
+        q.v[0].position = {x0, y1};
+        q.v[1].position = {x1, y1};
+        q.v[2].position = {x1, bottom};
+        q.v[3].position = {x0, bottom};
+        q.v[0].uv0 = {0.f, 1.f};
+        q.v[1].uv0 = {1.f, 1.f};
+        q.v[2].uv0 = {1.f, 0.f};
+        q.v[3].uv0 = {0.f, 0.f};
+        q.begin = run.begin + static_cast<uint32_t>(b);
+        q.end = q.begin + static_cast<uint32_t>(n);
+        q.span = run.span;
+        glyphs_.push_back(q);
+        left = right;
+        b += n;
+      }
+    }
+  }
+}
+
+const std::vector<EmojiText::MeshQuad>& EmojiText::BuildMesh() {
+  mesh_.clear();
+  if (placementsFor_ != text() || placementsRich_ != supportRichText()) {
+    placementsFor_ = text();
+    placementsRich_ = supportRichText();
+    placements_.clear();
+    if (placementsRich_) placements_ = FindPlacements(placementsFor_, EmojiTable());
+  }
+  GlyphQuads();
+  // The layout works in canvas pixels and does not snap them: one unit per pixel, no offset.
+  constexpr float unit = 1.f;
+  size_t next = 0;  // placements are in character order
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    while (next < placements_.size() && placements_[next].charIndex < i) ++next;
+    if (next < placements_.size() && placements_[next].charIndex == i) {
+      MeshQuad q = glyphs_[i];
+      EmojiQuad(glyphs_[i].v, placements_[next].entry, unit, q.v);
+      q.emoji = true;
+      mesh_.push_back(q);
+      ++i;  // the second placeholder letter is covered too
+      continue;
+    }
+    for (int c = 0; c < 4; ++c) {
+      QuadBuffer[c] = glyphs_[i].v[c];
+      QuadBuffer[c].position = QuadBuffer[c].position * unit;
+    }
+    MeshQuad q = glyphs_[i];
+    for (int c = 0; c < 4; ++c) q.v[c] = QuadBuffer[c];
+    mesh_.push_back(q);
+  }
+  return mesh_;
+}
+
+void EmojiText::Draw(engine::Renderer& renderer, const engine::GraphicDrawState& state) {
+  const std::vector<MeshQuad>& quads = BuildMesh();
+  if (quads.empty()) return;
+  const engine::Transform& t = transform();
+  const engine::Vec2 scale = t.lossyScale();
+  const float uniform = std::sqrt(std::fabs(scale.x * scale.y));
+  const engine::Color base = DrawColor(state);
+  const engine::ParsedText& p = parsed();
+  const std::shared_ptr<const engine::Sprite> atlas = engine::SpriteLibrary::Find("emoji");
+  for (const MeshQuad& q : quads) {
+    const engine::Vec2 a = t.TransformPoint(q.v[3].position);  // bottom-left
+    const engine::Vec2 b = t.TransformPoint(q.v[1].position);  // top-right
+    const engine::Rect dest{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    if (q.emoji) {
+      if (!atlas || atlas->missing()) continue;
+      const engine::Rect& r = atlas->region;
+      // Atlas coordinates run from the bottom-left; texture pixels from the top-left.
+      const float u0 = q.v[0].uv1.x, v0 = q.v[0].uv1.y, u1 = q.v[2].uv1.x, v1 = q.v[2].uv1.y;
+      const engine::Rect source{r.x + u0 * r.width, r.y + (1.f - v1) * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height};
+      renderer.DrawTexture(*atlas->texture, source, dest, engine::Color{1.f, 1.f, 1.f, base.a});
+      continue;
+    }
+    const engine::RichStyle& st = p.spans[q.span].style;
+    engine::TextStyle ts;
+    ts.size = st.size * (fontSize() > 0.f ? shownFontSize() / fontSize() : 1.f) * uniform;
+    ts.bold = st.bold;
+    ts.align = engine::TextAlign::Left;
+    ts.vAlign = engine::TextVAlign::Bottom;
+    ts.color = st.hasColor ? engine::Color{st.color.r, st.color.g, st.color.b, st.color.a * base.a} : base;
+    renderer.DrawText(std::string_view(p.text).substr(q.begin, q.end - q.begin), engine::Vec2{dest.x, dest.y}, ts);
+  }
 }

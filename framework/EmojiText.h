@@ -3,6 +3,7 @@
 // is laid out as the two letters "XX" (spaces as no-break spaces); a tag found in the emoji table
 // ("emoji" text asset) is drawn over its two letters, any other stays "XX". Tags are found only
 // with rich text on.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,12 +46,31 @@ class EmojiText : public engine::Text {
   // atlas square inset by half a texel of a 32-texel square.
   static void EmojiQuad(const Vertex (&glyph)[4], const EmojiEntry& entry, float unit, Vertex (&out)[4]);
 
+  // One quad of the mesh: a glyph of the laid-out text (bytes [begin, end) of the parsed text,
+  // in style span `span`) or an emoji drawn over two placeholder glyphs.
+  struct MeshQuad {
+    Vertex v[4];
+    bool emoji = false;
+    uint32_t begin = 0, end = 0, span = 0;
+  };
+
   Vertex QuadBuffer[4];
+
+  // The quads of the shown lines in local space (corners top-left, top-right, bottom-right,
+  // bottom-left), emoji quads in place of their placeholders. Kept until the next call.
+  const std::vector<MeshQuad>& BuildMesh();
+  void Draw(engine::Renderer& renderer, const engine::GraphicDrawState& state) override;
 
  protected:
   std::string_view LayoutSource() const override;
 
  private:
+  void GlyphQuads();
+
   mutable std::string layoutText_;
   mutable std::string layoutFor_;
+  std::string placementsFor_;
+  bool placementsRich_ = false;
+  std::vector<Placement> placements_;
+  std::vector<MeshQuad> glyphs_, mesh_;
 };

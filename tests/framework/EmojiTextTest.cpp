@@ -6,6 +6,7 @@
 
 #include "engine/services/Assets.h"
 #include "framework/EmojiText.h"
+#include "tests/engine/ui/UiFixture.h"
 
 namespace {
 
@@ -68,4 +69,69 @@ TEST(EmojiTextTest, EmojiQuadGrowsFromTheGlyphAndSamplesTheInsetAtlasSquare) {
     EXPECT_NEAR(q[i].uv1.y, uv[i].y, 1e-6f);
   }
   EXPECT_FLOAT_EQ(q[0].uv0.x, 0.1f);  // the glyph's own texture set is kept
+}
+
+namespace {
+
+class EmojiMeshTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    engine::Assets::SetRoot(GAME_ASSETS_DIR);
+  }
+  void TearDown() override {
+    engine::Assets::SetRoot("");
+    UiTest::TearDown();
+  }
+  // A 400 x 100 text centred on the screen (x 120..520, top 618), 20 px letters 10 px wide.
+  EmojiText& MakeText(const char* text) {
+    engine::Canvas& canvas = MakeCanvas();
+    auto& rt = Child(canvas, "emoji", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    auto& t = rt.gameObject().AddComponent<EmojiText>();
+    t.SetFontSize(20.f);
+    t.SetText(text);
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST_F(EmojiMeshTest, KnownTagsBecomeOneEmojiQuadOverTheirTwoPlaceholders) {
+  struct Case {
+    const char* text;
+    bool rich;
+    std::vector<bool> emoji;  // per quad of the mesh
+    float firstEmojiLeft;     // local x of the first emoji's corner 0 (-1: none)
+  };
+  // Letters start at local x -200: the i-th letter's left edge is -200 + 10 i; u = 14 x 0.3.
+  const Case cases[] = {
+      {"a [1] b [2]", true, {false, false, true, false, false, false, true}, -200.f + 20.f + 4.2f},
+      {"[99] [1]", true, {false, false, false, true}, -200.f + 30.f + 4.2f},
+      {"[1]", false, {false, false}, -1.f},  // without rich text every tag stays XX
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fresh();
+    EmojiText& t = MakeText(c.text);
+    t.SetSupportRichText(c.rich);
+    Frame();
+    const auto& mesh = t.BuildMesh();
+    std::vector<bool> kinds;
+    for (const auto& q : mesh) kinds.push_back(q.emoji);
+    EXPECT_EQ(kinds, c.emoji);
+    for (const auto& q : mesh) {
+      if (!q.emoji) continue;
+      EXPECT_NEAR(q.v[0].position.x, c.firstEmojiLeft, 1e-3f);
+      EXPECT_NEAR(q.v[1].position.x - q.v[0].position.x, 14.f, 1e-3f);
+      break;
+    }
+  }
+}
+
+TEST_F(EmojiMeshTest, PreferredWidthIsThatOfTheLaidOutText) {
+  EmojiText& t = MakeText("a [12] b");
+  t.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
+  Frame();
+  // "a XX b": six letters of 10 px.
+  EXPECT_FLOAT_EQ(t.preferredWidth(), 60.f);
 }
