@@ -4,14 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "data/CharacterCard.h"
 #include "data/ItemService.h"
 #include "data/PrefKey.h"
 #include "data/PropCard.h"
 #include "engine/core/Input.h"
+#include "engine/motion/Figure.h"
+#include "engine/motion/FigureFactory.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/services/Assets.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "framework/OnTouchEvent.h"
+#include "framework/UIFigureGraphic.h"
 #include "framework/UIItemBase.h"
 #include "framework/UISelectButton.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -185,4 +190,39 @@ TEST_F(ItemCellTest, LockMarkFollowsTheCardAndPressesReachTheOwner) {
   // Without a figure the toggle does nothing.
   cell.OnToggleValueChange(true);
   EXPECT_EQ(cell.FigureAnimation(), nullptr);
+}
+
+TEST_F(ItemCellTest, CharacterShowsItsFigureWithItsSkinAndTierAtItsLevel) {
+  Assets::SetRoot(GAME_ASSETS_DIR);
+  FigureFactory::Clear();
+  Canvas& canvas = MakeCanvas();
+  UIItemBase& cell = MakeCell(canvas);
+  GameObject& iconObject = cell.Icon->gameObject();
+  CharacterCard hero;
+  hero.ItemName = "Character_Test";
+  hero.ID = 2;
+  prefs::SetInt("Character_Test_Level", 3);
+  prefs::SetInt("Character_Test_LevelUp", 7);
+  cell.ItemSetData(&hero, {});
+  Frame();
+  EXPECT_EQ(cell.BackgroundImage->sprite(), SpriteLibrary::Get("tier3"));
+  EXPECT_EQ(cell.LevelUpText->text(), "Lv7");
+  EXPECT_EQ(cell.Icon, nullptr);
+  EXPECT_EQ(iconObject.GetComponent<UIImage>(), nullptr);
+  auto* graphic = iconObject.GetComponent<UIFigureGraphic>();
+  ASSERT_NE(graphic, nullptr);
+  ASSERT_NE(graphic->figure.get(), nullptr);
+  EXPECT_TRUE(graphic->figure->forUI());
+  EXPECT_EQ(graphic->figure->transform().localScale(), (Vec2{13.f, 13.f}));
+  EXPECT_EQ(graphic->figure->GetSlot("Body")->displayIndex(), 2);
+  ASSERT_NE(cell.FigureAnimation(), nullptr);
+  EXPECT_EQ(cell.FigureAnimation()->lastAnimationName(), "Idle");
+
+  cell.OnToggleValueChange(true);
+  const auto& names = cell.FigureAnimation()->animationNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), cell.FigureAnimation()->lastAnimationName()), names.end());
+  cell.OnToggleValueChange(false);
+  EXPECT_EQ(cell.FigureAnimation()->lastAnimationName(), "Idle");
+  FigureFactory::Clear();
+  Assets::SetRoot("");
 }
