@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/arena/LocalPlayerArea.h"
 #include "data/PropCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerArea2D.h"
@@ -34,13 +35,13 @@ void PickupItem::SetData(PropCard* card) {
   if (Sprite) Sprite->SetSprite(card ? engine::SpriteLibrary::Get(card->IconPath) : nullptr);
 }
 
-void PickupItem::OnPlayerEnter(engine::TriggerArea2D*) {
-  if (!TriggerOpen) return;
+void PickupItem::OnPlayerEnter(engine::TriggerArea2D* other) {
+  if (!TriggerOpen || !IsLocalPlayerArea(other)) return;
   if (UIWarehouse* panel = UIWarehouse::Instance()) panel->ShowCardInfor(Card, 0, "Box", this);
 }
 
-void PickupItem::OnPlayerExit(engine::TriggerArea2D*) {
-  if (!TriggerOpen) return;
+void PickupItem::OnPlayerExit(engine::TriggerArea2D* other) {
+  if (!TriggerOpen || (other && !IsLocalPlayerArea(other))) return;
   if (UIWarehouse* panel = UIWarehouse::Instance()) panel->HideCardInfor(Card);
 }
 

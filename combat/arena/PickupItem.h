@@ -1,7 +1,8 @@
 #pragma once
 // An item card lying on the ground after an item box was picked up. It is inert until its drop
 // tween has finished (OpenTriggerCall); then the player standing on it sees the card in the NPC
-// panel, which lets the player take or recycle it (OnUsed). Not reused.
+// panel, which lets the player take or recycle it (OnUsed). Only the local player's character
+// counts. Not reused.
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -29,7 +29,8 @@ TEST_F(PickupItemTest, ItReactsToThePlayerOnlyOnceItsDropHasLanded) {
   item.SetData(&card);
   EXPECT_NE(item.Sprite->sprite(), nullptr);
 
-  Unit& player = MakeUnit("Player", 10, {500, 0});
+  MakeUnit("Monster", 10, {0, 0});  // only the local player's character counts
+  PlayerController& player = MakeLocalPlayer({500, 0});
   Frames(2);
   player.transform().SetPosition({0, 0});
   Frames(2);
