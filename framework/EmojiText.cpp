@@ -233,7 +233,12 @@ void EmojiText::Draw(engine::Renderer& renderer, const engine::GraphicDrawState&
   const float uniform = std::sqrt(std::fabs(scale.x * scale.y));
   const engine::Color base = DrawColor(state);
   const engine::ParsedText& p = parsed();
-  const std::shared_ptr<const engine::Sprite> atlas = engine::SpriteLibrary::Find("emoji");
+  if (!atlasLooked_) {
+    atlasLooked_ = true;
+    atlas_ = engine::SpriteLibrary::Find("emoji");
+    if (!atlas_ || atlas_->missing()) engine::log::Warn("emoji text: no \"emoji\" atlas; emoji are not drawn");
+  }
+  const engine::Sprite* atlas = atlas_.get();
   for (const MeshQuad& q : quads) {
     const engine::Vec2 a = t.TransformPoint(q.v[3].position);  // bottom-left
     const engine::Vec2 b = t.TransformPoint(q.v[1].position);  // top-right

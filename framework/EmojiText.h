@@ -4,12 +4,14 @@
 // ("emoji" text asset) is drawn over its two letters, any other stays "XX". Tags are found only
 // with rich text on.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 
 struct EmojiEntry {
@@ -73,4 +75,6 @@ class EmojiText : public engine::Text {
   bool placementsRich_ = false;
   std::vector<Placement> placements_;
   std::vector<MeshQuad> glyphs_, mesh_;
+  std::shared_ptr<const engine::Sprite> atlas_;  // looked up at the first draw
+  bool atlasLooked_ = false;
 };
