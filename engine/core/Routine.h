@@ -74,6 +74,11 @@ struct NextFrame {};
 struct WaitForFixedUpdate {};
 struct WaitForSeconds { float seconds; };          // game time: stands still at time scale 0
 struct WaitForSecondsRealtime { float seconds; };  // real time
+// g++ 12 destroys a lambda temporary with non-trivial captures (a shared_ptr, a string) twice when
+// it is written inside the co_await expression. Name the condition first:
+//   auto ready = [p] { return p->done; };
+//   co_await WaitUntil{ready};
+// Lambdas capturing only references or plain values are safe either way.
 struct WaitUntil { std::function<bool()> condition; };
 struct WaitWhile { std::function<bool()> condition; };
 
