@@ -14,8 +14,13 @@ engine::Figure* ArmatureBuilder::BuildArmature(std::string_view name, engine::Ga
   const std::string registered = forUI ? std::string(name) + "_UI" : std::string(name);
   if (!engine::FigureFactory::LoadData(folder + "_ske", registered, 0.01f)) return nullptr;
   engine::FigureFactory::LoadTextureAtlas(folder + "_tex", registered, 1.f, forUI);
-  engine::Figure* figure = engine::FigureFactory::BuildFigure({}, registered, &parent, forUI);
-  if (!figure) return nullptr;
+  // The figure lives on a child of its own, so its scale and offset leave the parent alone.
+  engine::GameObject& host = engine::GameObject::Create(std::string(name), &parent.transform());
+  engine::Figure* figure = engine::FigureFactory::BuildFigure({}, registered, &host, forUI);
+  if (!figure) {
+    engine::Destroy(&host);
+    return nullptr;
+  }
   const float s = static_cast<float>(scale);
   figure->transform().SetLocalScale({s, s});
   if (applyOffset) {

@@ -1,5 +1,5 @@
 #pragma once
-// Builds a character figure from the build's figure folder: "Figures/<name>/<name>_ske", data
+// Builds a character figure, on a new child of `parent`, from the build's figure folder: "Figures/<name>/<name>_ske", data
 // registered as <name> (or <name>_UI for a figure drawn by the UI), lengths times 0.01, the figure
 // scaled by `scale`. With `applyOffset` the configured character offset and (0, -scale) are added
 // to its local position. A world figure takes the sorting layer and order; a UI one keeps the
