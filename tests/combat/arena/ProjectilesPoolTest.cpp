@@ -16,7 +16,7 @@ namespace {
 
 using engine::Vec2;
 
-class Pool : public WeaponTest {
+class ProjectilePool : public WeaponTest {
  protected:
   // A template of a projectile kind with its hit area on the root.
   template <typename P>
@@ -37,7 +37,7 @@ class Pool : public WeaponTest {
   std::vector<std::unique_ptr<engine::Prefab>> templates;
 };
 
-TEST_F(Pool, EachTemplateHasItsOwnQueueAndIdleProjectilesAreHandedOutAgain) {
+TEST_F(ProjectilePool, EachTemplateHasItsOwnQueueAndIdleProjectilesAreHandedOutAgain) {
   const engine::Prefab& a = Template<Projectile>("A");
   const engine::Prefab& b = Template<Projectile>("B");
   Projectile& first = Take(&a);
@@ -63,7 +63,7 @@ TEST_F(Pool, EachTemplateHasItsOwnQueueAndIdleProjectilesAreHandedOutAgain) {
   EXPECT_EQ(pool->IdleCount(nullptr), 1);
 }
 
-TEST_F(Pool, RetiringLeavesTheActiveListInPlaceAndEveryOtherProjectileMovesOncePerFrame) {
+TEST_F(ProjectilePool, RetiringLeavesTheActiveListInPlaceAndEveryOtherProjectileMovesOncePerFrame) {
   const engine::Prefab& a = Template<Projectile>("A");
   std::vector<Projectile*> shots;
   for (int i = 0; i < 5; ++i) shots.push_back(&Take(&a, {0.f, 10.f * i}, {100.f, 0.f}));
@@ -79,7 +79,7 @@ TEST_F(Pool, RetiringLeavesTheActiveListInPlaceAndEveryOtherProjectileMovesOnceP
   EXPECT_FLOAT_EQ(shots[1]->CachedTransform().position().x, 0.f);
 }
 
-TEST_F(Pool, ARetiredProjectileKeepsNoIgnoredUnitsAndLeavesItsBoundUnit) {
+TEST_F(ProjectilePool, ARetiredProjectileKeepsNoIgnoredUnitsAndLeavesItsBoundUnit) {
   const engine::Prefab& a = Template<EnemyProjectile>("Spit");
   Unit& monster = MakeUnit("monster", 10, {});
   Unit& hero = MakeUnit("hero", 10, {});
@@ -96,7 +96,7 @@ TEST_F(Pool, ARetiredProjectileKeepsNoIgnoredUnitsAndLeavesItsBoundUnit) {
   EXPECT_EQ(monster.DeadActions.Count(), 0u);
 }
 
-TEST_F(Pool, AShotRetiresTwoAndAHalfSecondsAfterItFirstLeavesTheScreen) {
+TEST_F(ProjectilePool, AShotRetiresTwoAndAHalfSecondsAfterItFirstLeavesTheScreen) {
   const engine::Prefab& a = Template<Projectile>("A");
   const float edge = camera->worldRect().xMax();
   struct Row {
@@ -121,7 +121,7 @@ TEST_F(Pool, AShotRetiresTwoAndAHalfSecondsAfterItFirstLeavesTheScreen) {
   }
 }
 
-TEST_F(Pool, ClearingTheCacheForgetsQueuesAndActiveProjectiles) {
+TEST_F(ProjectilePool, ClearingTheCacheForgetsQueuesAndActiveProjectiles) {
   const engine::Prefab& a = Template<Projectile>("A");
   Take(&a);
   Take(&a).SetTobeDisabled();
@@ -137,7 +137,7 @@ TEST_F(Pool, ClearingTheCacheForgetsQueuesAndActiveProjectiles) {
   pool->Tick(0.1f);
 }
 
-TEST_F(Pool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
+TEST_F(ProjectilePool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
   Unit& spared = MakeUnit("spared", 10, {});
   const ExplodingEffect effect;
   std::vector<Unit*> ignored{&spared};
@@ -159,7 +159,7 @@ TEST_F(Pool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
   EXPECT_TRUE(blast->gameObject().activeSelf());
 }
 
-TEST_F(Pool, ExplosionSizeGrowsWithTheRunAndNeverFallsUnderATenth) {
+TEST_F(ProjectilePool, ExplosionSizeGrowsWithTheRunAndNeverFallsUnderATenth) {
   PlayerController& player = Player();
   ExplodingEffect effect;
   effect.Scale = 1.f;
@@ -176,7 +176,7 @@ TEST_F(Pool, ExplosionSizeGrowsWithTheRunAndNeverFallsUnderATenth) {
   }
 }
 
-TEST_F(Pool, MonsterShotsScaleWithTheEnemyHealthStatAndTheWave) {
+TEST_F(ProjectilePool, MonsterShotsScaleWithTheEnemyHealthStatAndTheWave) {
   const engine::Prefab& spit = Template<EnemyProjectile>("Spit");
   local->SetStat(StatKey("enemy_health"), 20);
   struct Row {
@@ -191,7 +191,7 @@ TEST_F(Pool, MonsterShotsScaleWithTheEnemyHealthStatAndTheWave) {
   }
 }
 
-TEST_F(Pool, OrbitingShotsMoveOutToTheirDistanceAndOnlyDeactivateWhenRetired) {
+TEST_F(ProjectilePool, OrbitingShotsMoveOutToTheirDistanceAndOnlyDeactivateWhenRetired) {
   engine::GameObject& monster = engine::GameObject::Create("Monster");
   engine::GameObject& arm = engine::GameObject::Create("Orbit", &monster.transform());
   arm.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
