@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <regex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,9 +13,22 @@
 
 namespace {
 
-const std::regex& TagPattern() {
-  static const std::regex pattern(R"(\[[0-9]+\])");
-  return pattern;
+// Length of the tag "[digits]" starting at `i`; 0 when none starts there.
+size_t TagAt(std::string_view s, size_t i) {
+  if (i >= s.size() || s[i] != '[') return 0;
+  size_t j = i + 1;
+  while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+  return j > i + 1 && j < s.size() && s[j] == ']' ? j - i + 1 : 0;
+}
+
+// Length of the shortest "<...>" with at least one character inside, within one line, at `i`.
+size_t RichTagAt(std::string_view s, size_t i) {
+  if (i >= s.size() || s[i] != '<') return 0;
+  for (size_t j = i + 2; j < s.size(); ++j) {
+    if (s[j - 1] == '\n' || s[j] == '\n') return 0;
+    if (s[j] == '>') return j - i + 1;
+  }
+  return 0;
 }
 
 bool ParseFloat(std::string_view s, float& out) {
@@ -67,22 +79,34 @@ const std::unordered_map<std::string, EmojiEntry>& EmojiText::EmojiTable() {
 }
 
 std::string EmojiText::LayoutText(std::string_view text) {
-  std::string tagged = std::regex_replace(std::string(text), TagPattern(), "XX");
   std::string out;
-  out.reserve(tagged.size() + 8);
-  for (char c : tagged) {
-    if (c == ' ')
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t n = TagAt(text, i)) {
+      out += "XX";
+      i += n;
+      continue;
+    }
+    if (text[i] == ' ')
       out += NoBreakSpace;
     else
-      out += c;
+      out += text[i];
+    ++i;
   }
   return out;
 }
 
 std::vector<EmojiText::Placement> EmojiText::FindPlacements(std::string_view text,
                                                             const std::unordered_map<std::string, EmojiEntry>& table) {
-  static const std::regex richTag("<.+?>");
-  std::string stripped = std::regex_replace(std::string(text), richTag, "");
+  std::string stripped;
+  stripped.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t n = RichTagAt(text, i)) {
+      i += n;
+      continue;
+    }
+    stripped += text[i++];
+  }
   std::string flat;
   flat.reserve(stripped.size());
   for (size_t i = 0; i < stripped.size(); ++i) {
@@ -95,11 +119,15 @@ std::vector<EmojiText::Placement> EmojiText::FindPlacements(std::string_view tex
   }
   std::vector<Placement> out;
   size_t shrink = 0;  // every earlier tag became two letters
-  for (auto it = std::sregex_iterator(flat.begin(), flat.end(), TagPattern()); it != std::sregex_iterator(); ++it) {
-    const auto pos = static_cast<size_t>(it->position());
-    const auto len = static_cast<size_t>(it->length());
-    if (auto found = table.find(it->str()); found != table.end()) out.push_back({pos - shrink, found->second});
+  for (size_t pos = 0; pos < flat.size();) {
+    const size_t len = TagAt(flat, pos);
+    if (len == 0) {
+      ++pos;
+      continue;
+    }
+    if (auto found = table.find(flat.substr(pos, len)); found != table.end()) out.push_back({pos - shrink, found->second});
     shrink += len - 2;
+    pos += len;
   }
   return out;
 }
