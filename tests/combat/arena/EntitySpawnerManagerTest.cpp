@@ -9,6 +9,7 @@
 #include "combat/units/SpecialEffects.h"
 #include "data/MonsterSettings.h"
 #include "framework/UpdateManager.h"
+#include "run/UIMatchInfor.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
 namespace monsters {
@@ -381,6 +382,41 @@ TEST_F(SpawnerTest, CleanUpKillsEachLivingUnitOnceAndDropsWhatWasWaiting) {
   spawner->ClearCache();
   EXPECT_EQ(spawner->PooledCount(UnitType::ENEMY, UnitTemplates::Find("Prefabs/Monsters/A")), 0);
   EXPECT_EQ(spawner->FreeBirthCount(), 0);
+}
+
+// The wave timer's elapsed seconds, set by the test.
+class ScriptedClock : public UIMatchInfor {
+ public:
+  void Set(float seconds) { elapsed_ = seconds; }
+};
+
+TEST_F(SpawnerTest, StructureEffectsPlaceTheirStructuresAtTheFirstTickAndEveryPeriod) {
+  ScriptedClock& clock = engine::GameObject::Create("MatchInfor").AddComponent<ScriptedClock>();
+  const Effect* periodic = Live(rundata::Def(EffectKind::StructureEffect, "", 2, {{"SpawnCooldown", 5}}));
+  const Effect* once = Live(rundata::Def(EffectKind::StructureEffect, "", 1, {{"SpawnCooldown", -1}}));
+  for (const Effect* e : {periodic, once}) e->Apply(*local, {local->NewEffectOwner(), 0});
+  spawner->EnterWave(WaveData{});
+  spawner->StartStructureTimer();
+  SetFrameTime(1.f);
+  struct Tick {
+    float t;
+    size_t queued;  // in all, after the tick
+  };
+  // The first tick places both effects' structures, whatever the time; then only the periodic
+  // one, at multiples of its period.
+  for (const Tick& tick : {Tick{3.f, 3}, Tick{4.f, 3}, Tick{5.f, 5}, Tick{6.f, 5}, Tick{10.f, 7}}) {
+    SCOPED_TRACE(tick.t);
+    clock.Set(tick.t);
+    spawner->OnUpdate();
+    EXPECT_EQ(spawner->PendingCount(), tick.queued);
+  }
+  // A new wave places them all again at its first tick.
+  spawner->CleanUpRoom();
+  spawner->EnterWave(WaveData{});
+  spawner->StartStructureTimer();
+  clock.Set(7.f);
+  spawner->OnUpdate();
+  EXPECT_EQ(spawner->PendingCount(), 3u);
 }
 
 TEST_F(SpawnerTest, EachMonsterIsUpdatedOnceAFrame) {

@@ -1,5 +1,6 @@
 // Monster kinds and trees: the pursuer's speed boosts, the buffer's aura, the healer, the spawner's
 // burst (once), the fly's shot back, the egg, and trees falling by hits.
+#include "combat/arena/ChargingAttackBehavior.h"
 #include "combat/arena/MonsterKinds.h"
 #include "combat/arena/Neutral.h"
 #include "combat/arena/OnTriggerEvent.h"
@@ -141,6 +142,22 @@ TEST_F(KindsTest, FlyShootsBackByItsChance) {
     EXPECT_EQ(pool->ActiveCount(), c.shots);
     fly.Die(nullptr, {}, true);
   }
+}
+
+TEST_F(KindsTest, LampreyShootsEveryCooldownWhileItCharges) {
+  LampreyEnemy& lamprey = Make<LampreyEnemy>({0.f, 100.f}, [](engine::GameObject& o) {
+    o.AddComponent<ChargingAttackBehavior>();
+    ShootingAttackBehavior& shot = o.AddComponent<ShootingAttackBehavior>();
+    shot.CoolDown = 10.f;
+    o.GetComponent<LampreyEnemy>()->CharginShootProjectilesBehavior = &shot;
+  });
+  EXPECT_EQ(lamprey.ChargeShot, lamprey.CharginShootProjectilesBehavior);
+  EXPECT_NE(static_cast<AttackBehavior*>(lamprey.CharginShootProjectilesBehavior), lamprey.Attack);
+  for (int i = 0; i < 30; ++i) lamprey.OnFixUpdate();
+  EXPECT_EQ(pool->ActiveCount(), 0);
+  lamprey.MoveLocked = true;  // a charge under way
+  for (int i = 0; i < 30; ++i) lamprey.OnFixUpdate();
+  EXPECT_EQ(pool->ActiveCount(), 3);  // at the first step, then every 10 sixtieths
 }
 
 TEST_F(KindsTest, EggHatchesByItsSpawningAttack) {
