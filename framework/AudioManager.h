@@ -16,9 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/BehaviourBase.h"
+#include "framework/HitFeedbackType.h"
 #include "framework/RingQueue.h"
-
-enum class HitFeedbackType : int { CRIT, HURT, BURN, DODGE, CUSTOM };
 
 struct SoundRequest {
   std::shared_ptr<engine::AudioClip> Clip;

@@ -24,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/HitFeedbackType.h"
 
 namespace engine {
 class AudioClip;
@@ -63,7 +64,6 @@ struct LiveStats {
 };
 
 enum class DamageRewardKind { NORMAL = 0, GOLD_ON_CRIT_KILL = 1 };
-enum class HitFeedbackType { CRIT, HURT, BURN, DODGE, CUSTOM };
 
 class Unit : public Entity {
   DECLARE_BEHAVIOUR(Unit)

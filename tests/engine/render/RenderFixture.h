@@ -36,6 +36,15 @@ inline bool NearTol(engine::Color32 a, engine::Color32 b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 inline bool Near(engine::Color32 a, engine::Color32 b) { return NearTol(a, b, 3); }
+// The pixel at the reference screen point `at` is `want` within `tolerance`.
+inline ::testing::AssertionResult PixelIs(const engine::OffscreenTarget& target, engine::Vec2 at, engine::Color32 want,
+                                          int tolerance = 4) {
+  const engine::Color32 got = target.PixelAtScreen(at.x, at.y);
+  if (NearTol(got, want, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel at (" << at.x << "," << at.y << ") is " << int(got.r) << ","
+                                       << int(got.g) << "," << int(got.b) << "; wanted " << int(want.r) << ","
+                                       << int(want.g) << "," << int(want.b);
+}
 inline engine::Color32 Bytes(engine::Color c) {
   auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};

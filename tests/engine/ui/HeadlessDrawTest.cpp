@@ -11,22 +11,13 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITransitionEffect.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
 
 namespace {
 
-bool Near(Color32 a, Color32 b, int tol = 4) {
-  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-::testing::AssertionResult PixelIs(const OffscreenTarget& t, Vec2 at, Color32 want, int tol = 4) {
-  const Color32 got = t.PixelAtScreen(at.x, at.y);
-  if (Near(got, want, tol)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel at (" << at.x << "," << at.y << ") is " << int(got.r) << ","
-                                       << int(got.g) << "," << int(got.b) << "; wanted " << int(want.r) << ","
-                                       << int(want.g) << "," << int(want.b);
-}
+using rendertest::PixelIs;
 
 constexpr Color32 kBlack{0, 0, 0, 255};
 constexpr Color32 kRed{255, 0, 0, 255};
