@@ -40,6 +40,7 @@ struct State {
   // memory is released, so a pass never meets a freed component.
   std::vector<Component*> update, fixed, late, gui;
   std::vector<Component*> pendingStart;
+  std::vector<Component*> startBatch;  // the batch being started; kept for its capacity
   int suspend = 0;
   std::vector<Component*> pendingActivation;
 
@@ -481,13 +482,18 @@ void SceneManager::QueueDestroy(Component& c) {
 void SceneManager::RunStarts() {
   auto& s = S();
   if (s.pendingStart.empty()) return;
-  std::vector<Component*> batch;
+  // Components queued by a Start go to the next batch. A nested call finds startBatch moved out
+  // and simply uses a fresh vector.
+  std::vector<Component*> batch = std::move(s.startBatch);
+  batch.clear();
   batch.swap(s.pendingStart);
   for (Component* c : batch) {
     if (!c->IsAlive() || c->started_ || !c->enabledCalled_) continue;  // an inactive one is queued again when enabled
     c->started_ = true;
     c->Start();
   }
+  batch.clear();
+  s.startBatch = std::move(batch);
 }
 
 void SceneManager::RunFixedUpdate() { I::Pass<&Component::FixedUpdate>(S().fixed); }
