@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "framework/LanguageTable.h"
 #include "framework/StartupHooks.h"
+#include "framework/UIManagersWiring.h"
 
 inline void InstallDataStartupHooks() {
   using H = StartupHooks;
@@ -52,4 +53,6 @@ inline void InstallDataStartupHooks() {
 
   // A language code, saved or chosen, is used only when the settings menu offers it.
   CurrentSettings::isLanguageOffered = [](std::string_view code) { return LanguageTable::IsOffered(code); };
+
+  InstallMenuDataLinks();
 }

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
-#include "engine/core/Log.h"
+#include "ads/AdShowService.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/services/Assets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/GameUtils.h"
+#include "framework/UIMenuAdTips.h"
 #include "framework/UIMenuToast.h"
+#include "meta/UIMenuTeachDialog.h"
 
 namespace {
 
@@ -16,7 +23,17 @@ bool Holds(const List& list, const UIMenuBase* menu) {
   return menu && std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == menu; });
 }
 
+int StoredBuyGoldsLevel() {
+  const auto& get = UIManagers::links().getBuyGoldsLevel;
+  return get ? get() : 0;
+}
+
 }  // namespace
+
+UIManagers::Links& UIManagers::links() {
+  static Links l;
+  return l;
+}
 
 void UIManagers::Awake() {
   if (instance_ && instance_.get() != this) {
@@ -25,43 +42,115 @@ void UIManagers::Awake() {
   }
   instance_ = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
+  UIMenuToast::RegisterTemplateReaders();
+  UIMenuAdTips::RegisterTemplateReaders();
 }
 
-void UIManagers::LoadMenu(MenuId id, std::function<void(UIMenuBase*)> done) {
+void UIManagers::Start() {
+  if (!subscribed_) {
+    EventCenter::AddListener<MetaEventArg>(MetaEventType::BannerChange,
+                                           EventCallback<MetaEventArg>::Bind<&UIManagers::OnBannerChangeEvent>(this));
+    subscribed_ = true;
+  }
+  if (initialMenu != MenuId::None)
+    if (UIMenuBase* menu = Registered(initialMenu)) PushMenu(menu, true);
+}
+
+void UIManagers::OnDestroy() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  try {
+    EventCenter::RemoveListener<MetaEventArg>(MetaEventType::BannerChange,
+                                              EventCallback<MetaEventArg>::Bind<&UIManagers::OnBannerChangeEvent>(this));
+  } catch (const EventCenterError& e) {
+    engine::log::Warn("menu manager: {}", e.what());
+  }
+}
+
+void UIManagers::Update() {
+  autoAdTimer_ += engine::Time::deltaTime();
+  if (autoAdTimer_ <= kAutoAdSeconds) return;
+  autoAdTimer_ = 0.f;
+  const auto& kind = links().autoAdKind;
+  AdShowService::ShowAd(kind ? kind() : 0, nullptr, nullptr, nullptr);
+}
+
+// --- loading ---
+
+UIMenuBase* UIManagers::Registered(MenuId id) const {
+  const auto it = loaded_.find(id);
+  return it == loaded_.end() ? nullptr : it->second.get();
+}
+
+AddressableHandle UIManagers::LoadMenu(MenuId id, std::function<void(UIMenuBase*)> done) {
   const std::string address = std::string(MenuIdName(id)) + ".prefab";
+  // A template read from a file is loaded through the addressable loader, so that the menu can
+  // release it; one built in code has no file and no handle.
+  const std::string file = engine::UITemplates::AssetPathOf(address);
+  const AddressableHandle handle =
+      !file.empty() && engine::Assets::Exists(file) ? GameUtils::LoadAddressable(file) : AddressableHandle();
   engine::Ref<UIManagers> self(this);
-  engine::UITemplates::LoadAsync(address, [self, address, done = std::move(done)](const engine::Prefab* prefab) {
+  engine::UITemplates::LoadAsync(address, [self, id, address, handle, done = std::move(done)](const engine::Prefab* prefab) {
     if (!self) return;
     if (!prefab) {
       engine::log::Warn("menu template {} could not be loaded", address);
+      if (handle.valid()) GameUtils::ReleaseHandle(handle);
       self->busy_ = false;
       return;
     }
-    UIMenuBase* menu = self->InstantiateMenu(*prefab);
+    UIMenuBase* menu = self->InstantiateMenu(id, *prefab);
     if (!menu) {
-      engine::log::Warn("menu template {} holds no menu", address);
+      engine::log::Error("menu template {} holds no menu", address);
+      if (handle.valid()) GameUtils::ReleaseHandle(handle);
       self->busy_ = false;
       return;
     }
+    menu->Load(handle);
     done(menu);
   });
+  return handle;
 }
 
-UIMenuBase* UIManagers::InstantiateMenu(const engine::Prefab& prefab) {
-  engine::GameObject& object = engine::Instantiate(prefab, &transform());
+UIMenuBase* UIManagers::InstantiateMenu(MenuId id, const engine::Prefab& prefab) {
+  return PrepareInstance(id, engine::Instantiate(prefab, &transform()));
+}
+
+UIMenuBase* UIManagers::PrepareInstance(MenuId id, engine::GameObject& object) {
   UIMenuBase* menu = object.GetComponentInChildren<UIMenuBase>(true);
   if (!menu) {
     engine::Destroy(&object);
     return nullptr;
   }
-  engine::RectTransform::Of(object).Stretch();
-  if (!loaded_[menu->MenuID]) {
+  if (menu->MenuID != id)
+    engine::log::Warn("menu template {} carries the menu {}", MenuIdName(id), MenuIdName(menu->MenuID));
+  Stretch(object);
+  if (!Registered(menu->MenuID)) {
     loaded_[menu->MenuID] = menu;
     menu->Setup();
-    object.SetName(prefab.name());
     object.SetActive(false);
   }
   return menu;
+}
+
+void UIManagers::Stretch(engine::GameObject& object) const {
+  engine::Transform& t = object.transform();
+  t.SetLocalRotation(0.f);
+  t.SetLocalScale({1.f, 1.f});
+  t.SetZ(0.f);
+  engine::RectTransform& rect = engine::RectTransform::Of(object);
+  if (banner_) rect.Stretch(BannerBottom, BannerTop);
+  else rect.Stretch();
+}
+
+engine::GameObject& UIManagers::InstanceRoot(const UIMenuBase& menu) const {
+  engine::Transform* t = &menu.transform();
+  while (t->parent() && t->parent() != &transform()) t = t->parent();
+  return t->parent() ? t->gameObject() : menu.gameObject();
+}
+
+void UIManagers::Show(UIMenuBase& menu, bool shown) const {
+  InstanceRoot(menu).SetActive(shown);
+  if (shown) menu.gameObject().SetActive(true);
 }
 
 void UIManagers::LogWrongClass(const UIMenuBase* menu) {
@@ -69,14 +158,16 @@ void UIManagers::LogWrongClass(const UIMenuBase* menu) {
   engine::log::Error("menu {} is not of the class asked for", MenuIdName(menu->MenuID));
 }
 
+// --- the stack and the overlays ---
+
 void UIManagers::PushMenu(UIMenuBase* menu, bool hidePrevious) {
   if (!menu) return;
   if (!stack_.empty())
     if (UIMenuBase* top = stack_.back().get()) {
       top->Suspend();
-      if (hidePrevious) top->gameObject().SetActive(false);
+      if (hidePrevious) Show(*top, false);
     }
-  menu->gameObject().SetActive(true);
+  Show(*menu, true);
   stack_.emplace_back(menu);
   menu->Init();
 }
@@ -92,11 +183,11 @@ void UIManagers::PopMenu(bool resumeNext) {
     return;
   }
   top->Cleanup();
-  top->gameObject().SetActive(false);
+  Show(*top, false);
   stack_.pop_back();
   if (resumeNext && !stack_.empty())
     if (UIMenuBase* next = stack_.back().get()) {
-      next->gameObject().SetActive(true);
+      Show(*next, true);
       next->Resume();
     }
 }
@@ -105,11 +196,24 @@ void UIManagers::PopAllMenus() {
   while (!stack_.empty()) PopMenu(false);
 }
 
+void UIManagers::RemoveMenu(UIMenuBase* menu, bool resume) {
+  if (!menu) return;
+  const auto it = std::find_if(stack_.rbegin(), stack_.rend(), [&](const auto& r) { return r.get() == menu; });
+  if (it == stack_.rend()) return;
+  if (it == stack_.rbegin()) {
+    PopMenu(resume);
+    return;
+  }
+  menu->Cleanup();
+  Show(*menu, false);
+  stack_.erase(std::next(it).base());
+}
+
 void UIManagers::AddOverlayMenu(UIMenuBase* menu) {
   if (!menu || Holds(overlays_, menu)) return;
   if (!overlays_.empty())
     if (UIMenuBase* last = overlays_.back().get()) last->Suspend();
-  menu->gameObject().SetActive(true);
+  Show(*menu, true);
   overlays_.emplace_back(menu);
   menu->Init();
 }
@@ -117,7 +221,7 @@ void UIManagers::AddOverlayMenu(UIMenuBase* menu) {
 void UIManagers::RemoveOverlayMenu(UIMenuBase* menu, bool resume) {
   if (!menu || !Holds(overlays_, menu)) return;
   menu->Cleanup();
-  menu->gameObject().SetActive(false);
+  Show(*menu, false);
   std::erase_if(overlays_, [&](const auto& r) { return r.get() == menu; });
   if (resume)
     if (UIMenuBase* current = GetCurrentMenu()) current->Resume();
@@ -145,10 +249,25 @@ void UIManagers::DestroyAllUI() {
   for (auto& [id, menu] : loaded_) {
     if (!menu) continue;
     menu->UnLoad();
-    engine::Destroy(&menu->gameObject());
+    engine::Destroy(&InstanceRoot(*menu));
   }
   loaded_.clear();
 }
+
+// --- banner ---
+
+void UIManagers::OnBannerChangeEvent(const MetaEventArg& argument) {
+  if (const bool* shown = std::get_if<bool>(&argument)) OnBannerChange(*shown);
+  else engine::log::Warn("BannerChange without a bool; menus left where they are");
+}
+
+void UIManagers::OnBannerChange(bool shown) {
+  banner_ = shown;
+  for (auto& [id, menu] : loaded_)
+    if (menu) Stretch(InstanceRoot(*menu));
+}
+
+// --- toasts ---
 
 void UIManagers::ShowToast(ToastKind kind, std::string text, float seconds, Action ok, Action cancel, Action close) {
   if (busy_) return;
@@ -157,5 +276,106 @@ void UIManagers::ShowToast(ToastKind kind, std::string text, float seconds, Acti
                                                   cancel = std::move(cancel), close = std::move(close)](UIMenuToast* toast) {
     toast->ShowToast(kind, false, text, seconds, ok, cancel, close);
     busy_ = false;
+  });
+}
+
+void UIManagers::CreateToast(ToastKind kind, std::string text, float seconds, Action ok, Action cancel, Action close) {
+  if (busy_) return;
+  busy_ = true;
+  GetMenu<UIMenuToast>(MenuId::MenuToast, [this, kind, text = std::move(text), seconds, ok = std::move(ok),
+                                           cancel = std::move(cancel), close = std::move(close)](UIMenuToast* toast) {
+    engine::GameObject& copyObject = engine::Instantiate(InstanceRoot(*toast), &transform());
+    auto* copy = dynamic_cast<UIMenuToast*>(PrepareInstance(MenuId::MenuToast, copyObject));
+    busy_ = false;
+    if (!copy) {
+      engine::log::Error("toast copy holds no toast menu");
+      return;
+    }
+    copy->Setup();
+    copyObject.SetActive(true);
+    copy->gameObject().SetActive(true);
+    copy->Init();
+    copy->ShowToast(kind, true, text, seconds, ok, cancel, close);
+  });
+}
+
+void UIManagers::ShowAdToast(AdTipsKind kind, std::vector<std::string> texts, Action ok, Action cancel) {
+  if (busy_) return;
+  busy_ = true;
+  AddOverlayMenu<UIMenuAdTips>(MenuId::MenuAdTips, [this, kind, texts = std::move(texts), ok = std::move(ok),
+                                                    cancel = std::move(cancel)](UIMenuAdTips* tips) {
+    tips->ShowToast(kind, false, texts, ok, cancel);
+    busy_ = false;
+  });
+}
+
+// --- the gold offer ---
+
+int UIManagers::GetCurBuyGold(int level) {
+  if (level == 0) level = StoredBuyGoldsLevel();
+  if (level < 0) {
+    engine::log::Warn("gold offer level {} is below 0; level 0 is used", level);
+    level = 0;
+  }
+  const int tableSize = static_cast<int>(BuyGoldTable.size());
+  if (level < tableSize) return BuyGoldTable[static_cast<size_t>(level)];
+  return BuyGoldTable.back() + (level - (tableSize - 1)) * kBuyGoldStepPastTable;
+}
+
+void UIManagers::ShowGoldNotEnough(int priceNeeded, Action ok, Action cancel) {
+  int offer = GetCurBuyGold(0);
+  bool raiseLevel = false;
+  if (priceNeeded >= offer * 33 / 100) {
+    raiseLevel = true;
+    offer = GetCurBuyGold(StoredBuyGoldsLevel() + 1);
+  }
+  Action watch = [raiseLevel, offer, ok = std::move(ok)] {
+    AdShowService::ShowAd(kRewardedAd, [raiseLevel, offer, ok] { GoldOfferAccepted(raiseLevel, offer, ok); }, nullptr,
+                          nullptr);
+  };
+  Action declined = [cancel = std::move(cancel)] {
+    if (cancel) cancel();
+  };
+  ShowAdToast(AdTipsKind::Gold, {"x" + std::to_string(offer)}, std::move(watch), std::move(declined));
+}
+
+void UIManagers::GoldOfferAccepted(bool raiseLevel, int offer, const Action& ok) {
+  Links& l = links();
+  if (raiseLevel) {
+    if (l.setBuyGoldsLevel) l.setBuyGoldsLevel(StoredBuyGoldsLevel() + 1);
+    else engine::log::Error("gold offer: no link to the stored level; it stays");
+  }
+  if (l.updateGolds) l.updateGolds(offer);
+  else engine::log::Error("gold offer: no link to the currencies; {} gold not added", offer);
+  if (ok) ok();
+  UIManagers* self = Instance();
+  if (!self) return;
+  if (self->isActiveAndEnabled()) self->StartRoutine(self->ShowGoldObtainedToast(offer));
+  if (UIMenuAdTips* tips = self->GetMenu<UIMenuAdTips>(MenuId::MenuAdTips)) tips->SetCloseUI();
+}
+
+engine::Routine UIManagers::ShowGoldObtainedToast(int offer) {
+  co_await engine::NextFrame{};
+  CreateToast(ToastKind::Tips4, GameUtils::Localize(kGoldObtainedText, offer), 3.f);
+}
+
+// --- the tutorial dialog ---
+
+void UIManagers::ShowTeach(TeachDialogType kind, int icon, Action finished) {
+  OpenDialogStep(kind, 0, icon, std::move(finished));
+}
+
+void UIManagers::OpenDialogStep(TeachDialogType kind, int page, int icon, Action finished) {
+  engine::Ref<UIManagers> self(this);
+  AddOverlayMenu<UIMenuTeachDialog>(MenuId::MenuDialog, [self, kind, page, icon, finished](UIMenuTeachDialog* dialog) {
+    engine::Ref<UIMenuTeachDialog> shown(dialog);
+    dialog->ShowUI(kind, page, ((icon % 2) + 2) % 2, [self, shown, kind, page, icon, finished] {
+      const int pages = shown ? shown->GetPageCount(kind) : 0;
+      if (page < pages - 1) {
+        if (self) self->OpenDialogStep(kind, page + 1, icon + 1, finished);
+      } else if (finished) {
+        finished();
+      }
+    });
   });
 }

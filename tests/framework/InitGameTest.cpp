@@ -156,7 +156,8 @@ TEST_F(InitGameTest, AnUnfinishedRunIsOfferedAndResumedOrDropped) {
     EXPECT_LT(toast->seconds(), 0.f) << "stays until answered";
     if (accept) toast->onClickOK(0);
     else toast->onClickClose(0);
-    EXPECT_EQ(ShownToast(), nullptr);
+    // The answer runs at once; the toast shrinks away for 0.25 s before it leaves.
+    EXPECT_TRUE(RunUntil([] { return ShownToast() == nullptr; }, 30));
     EXPECT_EQ(resumedOn, accept ? LobbyPage() : nullptr);
     EXPECT_EQ(SaveManager::Instance()->GameSaveData != nullptr, accept);
     EXPECT_EQ(engine::Store().HasKey(SaveManager::kRunKey), accept);

@@ -88,13 +88,26 @@ TEST_F(SceneMgrTest, TheOldScenesMenusAndHandlesAreReleasedBeforeTheNewOneStarts
   Frames(2);
   ASSERT_EQ(menus.GetNumMenusInStack(), 1);
   const engine::Ref<UIMenuBase> page(menus.GetMenu<UIMenuBase>(MenuId::MenuChoicePage));
+  // Menus whose templates have files hold the files' handles too, loaded beside them.
+  auto menuHandlesDone = [&menus] {
+    for (MenuId id : {MenuId::MenuChoicePage, MenuId::MenuNavigation}) {
+      const UIMenuBase* menu = menus.GetMenu<UIMenuBase>(id);
+      if (menu && menu->templateHandle().valid() && !menu->templateHandle().isDone()) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 2000 && !menuHandlesDone(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  const size_t menuHandles = GameUtils::LoadedHandles().size();
   const AddressableHandle handle = GameUtils::LoadAddressable("config.json");
   // Loaded in the background, completed on the main thread.
   for (int i = 0; i < 2000 && !handle.isDone(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Frames(1);
   }
-  ASSERT_EQ(GameUtils::LoadedHandles().size(), 1u);
+  ASSERT_EQ(GameUtils::LoadedHandles().size(), menuHandles + 1);
 
   ASSERT_TRUE(Switcher().LoadLevel("Next"));
   ASSERT_TRUE(RunUntil([] { return !Switcher().switching(); }));
