@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/GameUtils.h"
 #include "framework/LanguageTable.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuBase.h"
@@ -96,6 +97,7 @@ class MenuTest : public EngineTest {
     engine::Tweens::ResetForTests();
     engine::UISystem::Uninstall();
     engine::UITemplates::Clear();
+    GameUtils::ReleaseAllHandles();
     engine::Text::SetMeasure(&HalfWidthMeasure);
     UIManagers::links() = {};
     RecordingMenu::journal.clear();
