@@ -1,0 +1,112 @@
+#pragma once
+// The game wired as the executable wires it, on the start-up fixture's fresh engine (in-memory
+// store, canned HTTP answers, the game's assets and texts), with the menus read from their JSON
+// templates instead of the fixture's stand-ins.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/GameStartup.h"
+#include "engine/core/Input.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UITemplates.h"
+#include "framework/MenuId.h"
+#include "framework/UIManagers.h"
+#include "meta/Navigation.h"
+#include "meta/UIChoicePage.h"
+#include "run/PlayerManager.h"
+#include "tests/framework/StartupFixture.h"
+
+class AppTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    UseJsonTemplates();
+  }
+  void TearDown() override {
+    PlayerManager::players.clear();
+    engine::RenderSystem::ResetForTests();
+    StartupTest::TearDown();
+  }
+  // Drops the fixture's stand-in menus and wires the game.
+  static void UseJsonTemplates() {
+    for (MenuId id : {MenuId::MenuChoicePage, MenuId::MenuNavigation, MenuId::MenuToast})
+      engine::UITemplates::Unregister(std::string(MenuIdName(id)) + ".prefab");
+    GameStartup::Wire();
+  }
+
+  // Frames until `done`: menu templates load on a reader thread, so frames are spaced by a
+  // millisecond of wall time, for ten seconds at most; whether `done` came true.
+  template <typename F>
+  static bool Settle(F&& done) {
+    for (int i = 0; i < 10000; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frames(1);
+    }
+    return done();
+  }
+
+  // A touch at a reference pixel: pressed in the next frame, released in the one after.
+  static void Tap(engine::Vec2 at) {
+    engine::InputScript script;
+    script.Tap(engine::Time::frameCount() + 1, at);
+    engine::HeadlessDriver driver;
+    driver.SetScript(&script);
+    driver.Run(2);
+  }
+
+  // The lobby is what the player sees: the navigation bar is the current menu over the lobby page
+  // at the top of the stack.
+  static bool LobbyShown() {
+    UIManagers* menus = UIManagers::Instance();
+    if (!menus) return false;
+    auto* page = menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage);
+    auto* bar = menus->GetMenu<Navigation>(MenuId::MenuNavigation);
+    return page && bar && menus->IsMenu(page) && menus->IsOverlayMenu(bar) && menus->GetCurrentMenu() == bar &&
+           page->gameObject().activeInHierarchy() && bar->gameObject().activeInHierarchy();
+  }
+};
+
+// Colours the lobby's templates draw with, and what a screenshot of the lobby shows where.
+namespace lobbyshot {
+
+struct Probe {
+  const char* what;
+  engine::Vec2 at;  // reference pixels, origin bottom-left
+  engine::Color32 colour;
+};
+
+inline constexpr Probe kProbes[] = {
+    {"navigation bar below the tabs", {320.f, 5.f}, {0x1E, 0x3A, 0x5F, 255}},
+    {"store tab, normal", {12.f, 96.f}, {0x2E, 0x5C, 0x8A, 255}},
+    {"lobby tab, selected", {172.f, 96.f}, {0xF0, 0xA8, 0x30, 255}},
+    {"equipment bag tab, normal", {332.f, 96.f}, {0x2E, 0x5C, 0x8A, 255}},
+    {"currency bar", {320.f, 1060.f}, {0x10, 0x18, 0x22, 255}},
+    {"stamina icon", {34.f, 1096.f}, {0x4C, 0xD9, 0x64, 255}},
+    {"gold icon", {386.f, 1096.f}, {0xFF, 0xC9, 0x3C, 255}},
+    {"lobby page background", {30.f, 600.f}, {0x24, 0x34, 0x47, 255}},
+    {"lobby page stage", {320.f, 568.f}, {0x2F, 0x47, 0x60, 255}},
+};
+
+inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 6) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Every probe of the lobby, read through `at` (reference pixels to the screenshot's pixel).
+template <typename At>
+void ExpectLobby(At at) {
+  for (const Probe& p : kProbes) {
+    const engine::Color32 got = at(p.at.x, p.at.y);
+    EXPECT_TRUE(Near(got, p.colour)) << p.what << " at (" << p.at.x << ", " << p.at.y << ") is " << int(got.r) << ","
+                                     << int(got.g) << "," << int(got.b);
+  }
+}
+
+}  // namespace lobbyshot

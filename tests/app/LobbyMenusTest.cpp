@@ -1,0 +1,194 @@
+// The lobby as the start-up opens it: the navigation bar's tabs, counters and buttons under real
+// touches, and the lobby page resuming a saved run.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/CurrentSettings.h"
+#include "data/GameData.h"
+#include "data/GameSave.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "framework/InitGame.h"
+#include "framework/MenuSettings.h"
+#include "framework/SceneMgr.h"
+#include "framework/StartupScenes.h"
+#include "framework/UISelectButton.h"
+#include "meta/LobbyMenus.h"
+#include "platform/AnalyticsLog.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+class LobbyMenusTest : public AppTest {
+ protected:
+  void OpenLobby() {
+    AddMenuManager();
+    engine::GameObject::Create("InitGame").AddComponent<InitGame>();
+    // Open: the page in the stack, the bar over it (a resume question may come above both).
+    ASSERT_TRUE(Settle([] {
+      UIManagers* menus = UIManagers::Instance();
+      return menus->IsMenu(menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage)) &&
+             menus->IsOverlayMenu(menus->GetMenu<Navigation>(MenuId::MenuNavigation));
+    }));
+    bar = Navigation::ins();
+    ASSERT_NE(bar, nullptr);
+  }
+  // The identifier of the stacked menu that is shown (pushing hides the one below).
+  static MenuId TopId() {
+    UIManagers* menus = UIManagers::Instance();
+    for (int i = 0; !MenuIdName(static_cast<MenuId>(i)).empty(); ++i) {
+      UIMenuBase* m = menus->GetMenu<UIMenuBase>(static_cast<MenuId>(i));
+      if (m && menus->IsMenu(m) && m->gameObject().activeSelf()) return m->MenuID;
+    }
+    return MenuId::None;
+  }
+  engine::Color TabColour(int tab) const { return bar->MenuBtns[static_cast<size_t>(tab - 1)]->bg->color(); }
+
+  Navigation* bar = nullptr;
+};
+
+TEST_F(LobbyMenusTest, TheBarShowsTheProfilesCurrenciesAndFollowsTheirChanges) {
+  PlayerSave& save = SaveManager::Instance()->state;
+  save.GoldsNumber = 1234;
+  save.DiamondNumber = 56;
+  save.StrengthNumber = 20;
+  SaveManager::Instance()->StrengthCD = 125;
+  OpenLobby();
+  Frames(1);
+  EXPECT_EQ(bar->TxtGolds->text(), "1234");
+  EXPECT_EQ(bar->TxtDiamond->text(), "56");
+  EXPECT_EQ(bar->TxtStrength->text(), "20");
+  EXPECT_TRUE(bar->TxtStrengthCD->gameObject().activeSelf()) << "below 30 stamina the countdown shows";
+  // The countdown runs on; it shows minutes and seconds of what is left.
+  const int32_t left = SaveManager::Instance()->StrengthCD;
+  EXPECT_GT(left, 100);
+  EXPECT_EQ(bar->TxtStrengthCD->text(), fmt::format("{:02}:{:02}", left / 60, left % 60));
+
+  CurrentSettings* settings = CurrentSettings::Instance();
+  settings->UpdateGolds(100);
+  settings->UpdateCurrency(-6);
+  settings->UpdateStrength(15, true);
+  EXPECT_EQ(bar->TxtGolds->text(), "1334");
+  EXPECT_EQ(bar->TxtDiamond->text(), "50");
+  EXPECT_EQ(bar->TxtStrength->text(), "35");
+  EXPECT_FALSE(bar->TxtStrengthCD->gameObject().activeSelf());
+}
+
+// Each touch on the bar, in order, and what is shown after it.
+TEST_F(LobbyMenusTest, TabsAndButtonsAnswerTouches) {
+  OpenLobby();
+  const engine::Color normal = TabColour(1), selected = TabColour(2);
+  EXPECT_EQ(bar->CurrentTab, Navigation::kLobbyTab);
+  EXPECT_NE(normal, selected);
+
+  struct Step {
+    const char* what;
+    engine::Vec2 at;      // reference pixels
+    int tab;              // the bar's tab afterwards
+    MenuId top;           // the menu shown under the bar
+    MenuId overlayAbove;  // an overlay above the bar, or None
+  };
+  const std::vector<Step> steps = {
+      {"store tab", {80.f, 56.f}, Navigation::kStoreTab, MenuId::MenuShop, MenuId::None},
+      {"store tab again: nothing", {80.f, 56.f}, Navigation::kStoreTab, MenuId::MenuShop, MenuId::None},
+      {"equipment bag tab", {400.f, 56.f}, Navigation::kBagTab, MenuId::MenuEquipBag, MenuId::None},
+      {"activities tab", {560.f, 56.f}, Navigation::kActivitiesTab, MenuId::MenuActivities, MenuId::None},
+      {"lobby tab", {240.f, 56.f}, Navigation::kLobbyTab, MenuId::MenuChoicePage, MenuId::None},
+      {"stamina counter", {90.f, 1096.f}, Navigation::kLobbyTab, MenuId::MenuChoicePage, MenuId::MenuBuyStrength},
+  };
+  UIManagers* menus = UIManagers::Instance();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Tap(s.at);
+    ASSERT_TRUE(Settle([&] { return TopId() == s.top; })) << "shown: " << MenuIdName(TopId());
+    EXPECT_EQ(bar->CurrentTab, s.tab);
+    for (int tab = 1; tab <= 4; ++tab) EXPECT_EQ(TabColour(tab), tab == s.tab ? selected : normal) << "tab " << tab;
+    if (s.overlayAbove == MenuId::None) {
+      EXPECT_EQ(menus->GetCurrentMenu(), bar);
+    } else {
+      ASSERT_TRUE(Settle([&] { return menus->GetCurrentMenu() != bar; }));
+      EXPECT_EQ(menus->GetCurrentMenu()->MenuID, s.overlayAbove);
+    }
+  }
+  menus->GetCurrentMenu()->UIResponse_Close();
+  ASSERT_EQ(menus->GetCurrentMenu(), bar);
+
+  // Settings: the settings menu over the bar.
+  Tap({579.f, 1096.f});
+  ASSERT_TRUE(Settle([&] { return menus->GetCurrentMenu() != bar; }));
+  EXPECT_NE(dynamic_cast<MenuSettings*>(menus->GetCurrentMenu()), nullptr);
+  menus->GetCurrentMenu()->UIResponse_Close();
+
+  // Inside an activity the tabs give way to a back button, which returns to the activities.
+  bar->OnClickBtns(Navigation::kInActivityTab);
+  EXPECT_FALSE(bar->BtsParent->activeSelf());
+  EXPECT_TRUE(bar->BtnBack->activeSelf());
+  Tap({100.f, 56.f});
+  ASSERT_TRUE(Settle([&] { return TopId() == MenuId::MenuActivities; }));
+  EXPECT_EQ(bar->CurrentTab, Navigation::kActivitiesTab);
+  EXPECT_TRUE(bar->BtsParent->activeSelf());
+  EXPECT_FALSE(bar->BtnBack->activeSelf());
+}
+
+TEST_F(LobbyMenusTest, TheLobbyPageResumesTheSavedRun) {
+  ASSERT_NE(GameData::Instance(), nullptr);
+  ASSERT_GE(GameData::Instance()->AllCharacter.size(), 2u);
+  struct Case {
+    bool endless, mixed;
+    const char* logged;
+  };
+  for (const Case& c : {Case{false, false, "Single_Normal_Normal"}, Case{true, false, "Single_EndLess_Normal"},
+                        Case{false, true, "Single_Normal_MixRun"}}) {
+    SCOPED_TRACE(c.logged);
+    Prepare();
+    UseJsonTemplates();
+    std::vector<std::pair<std::string, std::string>> events;
+    AnalyticsLog::Install([&](std::string_view name, std::string_view value) { events.emplace_back(name, value); });
+    auto save = std::make_shared<GameSave>();
+    save->IsEndLessRun = c.endless;
+    save->IsMixRun = c.mixed;
+    save->CurrentCharacterID = 1;
+    ASSERT_TRUE(SaveManager::Instance()->SaveGameData(save));
+    engine::GameObject::Create("SceneMgr").AddComponent<SceneMgr>();
+    OpenLobby();
+    UIManagers* menus = UIManagers::Instance();
+    UIMenuToast* toast = nullptr;
+    ASSERT_TRUE(Settle([&] {
+      toast = menus->GetMenu<UIMenuToast>(MenuId::MenuToast);
+      return toast && menus->IsOverlayMenu(toast);
+    })) << "the resume question";
+    toast->onClickOK(0);
+
+    EXPECT_EQ(SceneMgr::Instance()->target(), StartupScenes::kRunScene);
+    EXPECT_EQ(PlayerManager::GetMyPlayer()->Character, GameData::Instance()->AllCharacter[1]);
+    EXPECT_EQ(menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage)->SelectedCharacter,
+              GameData::Instance()->AllCharacter[1]);
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, std::string>>{{"LoadGame", c.logged}}));
+    AnalyticsLog::Install(nullptr);
+  }
+}
+
+TEST_F(LobbyMenusTest, ResumingWithoutASavedRunOrACharacterGoesOnSafely) {
+  engine::GameObject::Create("SceneMgr").AddComponent<SceneMgr>();
+  OpenLobby();
+  UIChoicePage* page = UIManagers::Instance()->GetMenu<UIChoicePage>(MenuId::MenuChoicePage);
+  LogCapture log;
+  page->GameResume();
+  EXPECT_TRUE(log.Contains("nothing to resume"));
+  EXPECT_FALSE(SceneMgr::Instance()->switching());
+
+  auto save = std::make_shared<GameSave>();
+  save->CurrentCharacterID = 999;
+  ASSERT_TRUE(SaveManager::Instance()->SaveGameData(save));
+  page->GameResume();
+  EXPECT_TRUE(log.Contains("does not exist"));
+  EXPECT_EQ(PlayerManager::GetMyPlayer()->Character, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The executable's start-up path, headless and in a window: consent, the configuration (offline,
+// so the built-in one), the loading page and the lobby with its navigation bar, checked by the
+// menus that are open and by the pixels of a screenshot of the last frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/render/WindowDriver.h"
+#include "engine/ui/Text.h"
+#include "framework/FirstScene.h"
+#include "framework/Loading.h"
+#include "framework/PrivacyScene.h"
+#include "framework/StartupScenes.h"
+#include "tests/app/AppFixture.h"
+#include "tests/engine/render/VirtualDisplay.h"
+
+namespace {
+
+class StartupPathTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shot = (std::filesystem::temp_directory_path() / ("lobby_" + std::to_string(::getpid()) + ".png")).string();
+    std::filesystem::remove(shot);
+  }
+  void TearDown() override {
+    if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(shot);
+    AppTest::TearDown();
+  }
+
+  static GameStartup::Options Options(std::vector<std::string_view> args) {
+    std::string error;
+    std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
+    EXPECT_TRUE(options.has_value()) << error;
+    return options.value_or(GameStartup::Options{});
+  }
+
+  // What the end of every start-up path shows.
+  void ExpectLobbyReached(LogCapture& log) {
+    EXPECT_TRUE(LobbyShown());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), StartupScenes::kMenuScene);
+    EXPECT_EQ(engine::Store().GetInt(PrivacyScene::kAgreedKey), 1);
+    EXPECT_TRUE(log.Contains("built-in configuration used"));
+    ASSERT_NE(Loading::Instance(), nullptr);
+    EXPECT_FALSE(Loading::Instance()->blocking()) << "the loading page is gone";
+    ASSERT_NE(Navigation::ins(), nullptr);
+    EXPECT_EQ(Navigation::ins()->CurrentTab, Navigation::kLobbyTab);
+    ASSERT_NE(Navigation::ins()->TxtGolds, nullptr);
+    EXPECT_EQ(Navigation::ins()->TxtGolds->text(), std::to_string(SaveManager::Instance()->state.GoldsNumber));
+  }
+
+  std::string shot;
+};
+
+// First start: the consent screen waits for the agree button (a scripted tap); the next start
+// passes straight through on the stored consent. Both end on the lobby with its bar.
+TEST_F(StartupPathTest, HeadlessRunReachesTheLobbyAndSavesItsLastFrame) {
+  struct Case {
+    const char* name;
+    bool agreedBefore;
+    std::vector<std::string_view> taps;
+  };
+  const std::string agree = "3:" + std::to_string(GameStartup::kAgreeButton.x) + "," +
+                            std::to_string(GameStartup::kAgreeButton.y);
+  const std::vector<Case> cases = {
+      {"first start, agreed by a tap", false, {"--tap", agree}},
+      {"next start, agreed before", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    UseJsonTemplates();
+    engine::RenderSystem::ResetForTests();
+    if (c.agreedBefore) engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+    LogCapture log;
+
+    // Without the tap the consent screen stays.
+    if (!c.agreedBefore) {
+      GameStartup::Launch();
+      EXPECT_EQ(GameStartup::RunHeadless(Options({"--headless", "--fast", "--frames", "120"})), 120u);
+      EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), StartupScenes::kConsentScene);
+      EXPECT_FALSE(engine::Store().HasKey(PrivacyScene::kAgreedKey));
+      Prepare();
+      UseJsonTemplates();
+    }
+
+    std::vector<std::string_view> args = {"--headless", "--fast", "--frames", "360", "--screenshot", shot};
+    args.insert(args.end(), c.taps.begin(), c.taps.end());
+    GameStartup::Launch();
+    EXPECT_EQ(GameStartup::RunHeadless(Options(args)), 360u);
+    ExpectLobbyReached(log);
+
+    const std::optional<engine::Image> image = engine::Image::Load(shot);
+    ASSERT_TRUE(image.has_value()) << "no screenshot at " << shot;
+    ASSERT_EQ(image->width(), 640);
+    ASSERT_EQ(image->height(), 1136);
+    lobbyshot::ExpectLobby([&](float x, float y) {
+      return image->At(static_cast<int>(x), static_cast<int>(1136.f - 1.f - y));
+    });
+    std::filesystem::remove(shot);
+  }
+}
+
+TEST_F(StartupPathTest, CommandLineIsReadOrRefused) {
+  EXPECT_TRUE(Options({}).paced);
+  EXPECT_FALSE(Options({}).headless);
+  const GameStartup::Options options =
+      Options({"--headless", "--fast", "--frames", "12", "--screenshot", "a.png", "--tap", "4:10.5,20"});
+  EXPECT_TRUE(options.headless);
+  EXPECT_FALSE(options.paced);
+  EXPECT_TRUE(options.framesGiven);
+  EXPECT_EQ(options.frames, 12u);
+  EXPECT_EQ(options.screenshot, "a.png");
+  ASSERT_EQ(options.taps.events().size(), 2u);
+  EXPECT_EQ(options.taps.events()[0].frame, 4u);
+  EXPECT_EQ(options.taps.events()[0].position, (engine::Vec2{10.5f, 20.f}));
+  EXPECT_EQ(options.taps.events()[1].frame, 5u);
+
+  for (const std::vector<std::string_view>& wrong : std::vector<std::vector<std::string_view>>{
+           {"--frames", "ten"}, {"--frames"}, {"--tap", "0:1,1"}, {"--tap", "5:1"}, {"--tap", "x:1,2"}, {"--window"}}) {
+    std::string error;
+    EXPECT_FALSE(GameStartup::Parse(wrong, error).has_value()) << wrong[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// The same path in a real window on a virtual display, on the stored consent.
+TEST_F(StartupPathTest, WindowRunReachesTheLobbyOnAVirtualDisplay) {
+  rendertest::PinXLibraries();
+  std::optional<rendertest::VirtualDisplay> xvfb;
+  std::optional<rendertest::EnvOverride> display, driver;
+  if (!engine::WindowDriver::DisplayAvailable()) {
+    if (!rendertest::FindXvfb()) GTEST_SKIP() << "no display and no Xvfb";
+    xvfb.emplace();
+    if (!xvfb->Start()) GTEST_SKIP() << "Xvfb did not start";
+    display.emplace("DISPLAY", xvfb->display().c_str());
+    driver.emplace("SDL_VIDEODRIVER", "x11");
+  }
+  engine::WindowOptions windowOptions;
+  windowOptions.width = 450;
+  windowOptions.height = 800;
+  auto window = engine::WindowDriver::TryCreate(windowOptions);
+  ASSERT_NE(window, nullptr);
+  engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+  LogCapture log;
+  GameStartup::Launch();
+  // Paced at 60 frames a second: about three seconds of the path, five at most.
+  EXPECT_EQ(GameStartup::RunWindow(*window, Options({"--frames", "300", "--screenshot", shot})), 300u);
+  ExpectLobbyReached(log);
+
+  const std::optional<engine::Image> image = engine::Image::Load(shot);
+  ASSERT_TRUE(image.has_value()) << "no screenshot at " << shot;
+  const engine::Letterbox box =
+      engine::Screen::FitTo(static_cast<float>(image->width()), static_cast<float>(image->height()));
+  lobbyshot::ExpectLobby([&](float x, float y) {
+    const engine::Vec2 t = box.ToTarget({x, y}, engine::Screen::height());
+    return image->At(static_cast<int>(t.x), static_cast<int>(t.y));
+  });
+  window.reset();
+}
+
+}  // namespace
