@@ -55,7 +55,7 @@ void MenuSettings::Setup() {
 
 void MenuSettings::Init() {
   InitData();
-  // The open animation belongs to the menu base; none is played until it offers one.
+  PlayOpenAnimation();
 }
 
 void MenuSettings::InitData() {

@@ -6,6 +6,7 @@
 #include "data/CurrentSettings.h"
 #include "data/SaveManager.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/motion/Tween.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/UITemplates.h"
@@ -32,6 +33,7 @@ class MenuSettingsTest : public uitest::UiTest {
   void TearDown() override {
     RunEvents::LanguageChanged -= Event<>::DelegateType::Function(&CountLanguageChange);
     CurrentSettings::isLanguageOffered = nullptr;
+    Tweens::ResetForTests();
     UITemplates::Clear();
     SetStore(nullptr);
     UiTest::TearDown();
@@ -67,6 +69,14 @@ TEST_F(MenuSettingsTest, OpeningSelectsTheSavedLanguageOrTheLastEntrySilently) {
     EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, c.saved);
   }
   EXPECT_EQ(g_languageChanges, 0);
+}
+
+TEST_F(MenuSettingsTest, OpeningPopsTheMenuIn) {
+  MenuSettings& menu = Open("en");
+  ASSERT_NE(menu.wrapper(), nullptr);
+  EXPECT_EQ(menu.wrapper()->transform().localScale().x, 0.f) << "the pop starts from nothing";
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_FLOAT_EQ(menu.wrapper()->transform().localScale().x, 1.f);
 }
 
 TEST_F(MenuSettingsTest, ChoosingALanguageStoresItsCodeAndAnnouncesItOnce) {
