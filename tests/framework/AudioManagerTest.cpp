@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -149,6 +150,20 @@ TEST_F(AudioManagerTest, TheGamesSoundsAreRealClips) {
     for (const auto& clip : *list) EXPECT_GT(clip->length(), 0.0);
   }
   ASSERT_NE(manager->BuySound, nullptr);
+  // Every sound the game names is shipped.
+  std::vector<std::string_view> named = {GameSounds::Click, GameSounds::Close, GameSounds::Buy,
+                                         GameSounds::Coin, GameSounds::LevelUp, GameSounds::Step,
+                                         GameSounds::Shot, GameSounds::Explosion, GameSounds::WaveStart,
+                                         GameSounds::WaveEnd, GameSounds::RunWon, GameSounds::RunLost};
+  for (const auto* kind : {&GameSounds::Crit, &GameSounds::Hurt, &GameSounds::Burn})
+    named.insert(named.end(), kind->begin(), kind->end());
+  named.insert(named.end(), GameSounds::PlayerHurt.begin(), GameSounds::PlayerHurt.end());
+  named.insert(named.end(), GameSounds::Dodge.begin(), GameSounds::Dodge.end());
+  for (std::string_view path : named) {
+    const auto clip = engine::AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GT(clip->length(), 0.0) << path;
+  }
   manager->PlayBuyOnShot(0.5f);
   EXPECT_EQ(manager->audioSource->oneShotCount(), 1);
 }

@@ -7,6 +7,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "data/DifficultyCard.h"
+#include "data/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "framework/MusicManager.h"
@@ -157,6 +158,21 @@ TEST_F(MusicManagerTest, TakesTheTracksOfTheRunsDifficulty) {
   EXPECT_EQ(fromCard.MusicTracks[0]->name(), "track_01");
   EXPECT_EQ(fromCard.MusicTracks[1]->name(), "track_02");
   EXPECT_TRUE(log.Contains("Sounds/Music/missing"));
+}
+
+TEST_F(MusicManagerTest, EveryDifficultyOfTheGameHasMusicThatLoads) {
+  const GameData* data = GameData::Instance();
+  ASSERT_NE(data, nullptr);
+  ASSERT_FALSE(data->AllDifficulty.empty());
+  for (DifficultyCard* difficulty : data->AllDifficulty) {
+    SCOPED_TRACE(difficulty->ItemName);
+    const std::vector<std::string>& paths = difficulty->DifficultyMapInfor.BGMPaths;
+    EXPECT_FALSE(paths.empty());
+    PlayerRunData::Difficulty = difficulty;
+    const MusicManager& run = engine::GameObject::Create("Music").AddComponent<MusicManager>();
+    ASSERT_EQ(run.MusicTracks.size(), paths.size());
+    for (const auto& track : run.MusicTracks) EXPECT_GT(track->length(), 0.0);
+  }
 }
 
 }  // namespace
