@@ -5,6 +5,7 @@
 #include "combat/units/RunEvents.h"
 #include "data/CurrentSettings.h"
 #include "data/SaveManager.h"
+#include "engine/services/Assets.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/motion/Tween.h"
 #include "engine/services/Localization.h"
@@ -69,6 +70,26 @@ TEST_F(MenuSettingsTest, OpeningSelectsTheSavedLanguageOrTheLastEntrySilently) {
     EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, c.saved);
   }
   EXPECT_EQ(g_languageChanges, 0);
+}
+
+TEST_F(MenuSettingsTest, EveryLanguageOfTheMenuCanBeChosen) {
+  Assets::SetRoot(GAME_ASSETS_DIR);
+  Localization& texts = Localization::Main();
+  texts.Clear();
+  LanguageTable::LoadSources();
+  MenuSettings& menu = Open("");
+  for (size_t i = 0; i < MenuSettings::LanguageDic.size(); ++i) {
+    const std::string code(MenuSettings::LanguageDic[i].code);
+    SCOPED_TRACE(code);
+    menu.languageSettings->SetValue(static_cast<int>(i));
+    EXPECT_EQ(texts.CurrentLanguage(), code);
+    EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, code);
+    const std::string* reroll = texts.Find("Txt_GameUI_Reroll");
+    EXPECT_TRUE(reroll && !reroll->empty());
+  }
+  EXPECT_EQ(g_languageChanges, 13);
+  texts.Clear();
+  Assets::SetRoot("");
 }
 
 TEST_F(MenuSettingsTest, OpeningPopsTheMenuIn) {
