@@ -49,6 +49,14 @@ def melody(notes, step, volume=0.35):
     return concat(*[tone(f, step, volume, decay=1.5) if f else [0.0] * int(RATE * step) for f in notes])
 
 
+def tune(phrase, bass, step=0.25):
+    """Four times (the phrase, its answer a fourth up), over a bass note per half phrase: 16 s."""
+    up = [f * 4 / 3 if f else 0 for f in phrase]
+    lead = melody((phrase + up) * 4, step)
+    low = concat(*[tone(f, step * 4, 0.2, decay=1.0) for f in bass * 4])
+    return mix(lead, low)
+
+
 def write(root, name, samples):
     path = os.path.join(root, name + ".wav")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -86,10 +94,10 @@ SOUNDS = {
     "Arena/wave_end": lambda: concat(tone(523, 0.1), tone(392, 0.15)),
     "Arena/run_won": lambda: concat(tone(523, 0.1), tone(659, 0.1), tone(784, 0.1), tone(1047, 0.25)),
     "Arena/run_lost": lambda: concat(tone(392, 0.15), tone(330, 0.15), tone(262, 0.3)),
-    # Music stand-ins: three short loops.
-    "Music/track_01": lambda: melody([262, 330, 392, 330, 294, 349, 440, 349], 0.25),
-    "Music/track_02": lambda: melody([220, 262, 330, 262, 196, 247, 294, 247], 0.25),
-    "Music/track_03": lambda: melody([294, 349, 440, 349, 262, 330, 392, 0], 0.25),
+    # Music stand-ins: three 16 s tunes, a phrase and its answer over a bass line.
+    "Music/track_01": lambda: tune([262, 330, 392, 330, 294, 349, 440, 349], [131, 147, 165, 147]),
+    "Music/track_02": lambda: tune([220, 262, 330, 262, 196, 247, 294, 247], [110, 98, 131, 123]),
+    "Music/track_03": lambda: tune([294, 349, 440, 349, 262, 330, 392, 0], [147, 131, 175, 165]),
 }
 
 
