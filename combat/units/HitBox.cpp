@@ -21,6 +21,20 @@ void HitBox::SetKnockBack(engine::Vec2 direction, float amount) {
   Knockback_amount = amount;
 }
 
+void HitBox::Awake() {
+  engine::TriggerArea2D* area = collider();
+  if (area && !area->attachment()) area->SetAttachment(this);
+}
+
+void HitBox::OnDestroy() {
+  if (engine::TriggerArea2D* area = collider(); area && area->attachment() == this) area->SetAttachment(nullptr);
+}
+
+HitBox* HitBox::Of(engine::TriggerArea2D& area) {
+  if (auto* hit = dynamic_cast<HitBox*>(area.attachment()); hit && hit->IsAlive()) return hit;
+  return area.gameObject().GetComponent<HitBox>();
+}
+
 engine::TriggerArea2D* HitBox::collider() {
   if (!collider_) collider_ = GetComponent<engine::TriggerArea2D>();
   return collider_.get();

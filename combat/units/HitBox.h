@@ -68,8 +68,14 @@ class HitBox : public engine::Component {
   bool Ignores(const Unit* unit);
   void Ignore(Unit* unit);
 
-  // The area's own collider, found on first use.
+  // The area's own collider, found on first use; the hit area names itself on it (its attachment),
+  // so that hurt areas find it without a search.
   engine::TriggerArea2D* collider();
+  // The hit area attached to a collider, else the first one on the collider's object.
+  static HitBox* Of(engine::TriggerArea2D& area);
+
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   engine::Ref<engine::TriggerArea2D> collider_;

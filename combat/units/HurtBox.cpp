@@ -38,7 +38,7 @@ bool HurtBox::ColliderIsDisable() {
 
 void HurtBox::OnAreaEntered(engine::TriggerArea2D* other) {
   if (!other || !owner) return;
-  HitBox* hit = other->gameObject().GetComponent<HitBox>();
+  HitBox* hit = HitBox::Of(*other);
   if (!hit) return;
   owner->OnHurtBoxAreaEntered(*hit);
 }

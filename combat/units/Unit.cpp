@@ -31,6 +31,30 @@ using engine::Vec2;
 using engine::math::RoundToInt;
 using engine::math::TruncToInt;
 
+// A copy of a list that the handlers it is walked for may change, kept on a stack that keeps its
+// room: taking it allocates nothing once warmed up, and a copy taken inside a handler stacks above.
+// Items are read by value, as the stack may move when a handler takes a copy of its own.
+template <typename T>
+class ScratchCopy {
+ public:
+  explicit ScratchCopy(const std::vector<T>& list) : begin_(Stack().size()) {
+    Stack().insert(Stack().end(), list.begin(), list.end());
+    end_ = Stack().size();
+  }
+  ~ScratchCopy() { Stack().resize(begin_); }
+  ScratchCopy(const ScratchCopy&) = delete;
+  ScratchCopy& operator=(const ScratchCopy&) = delete;
+  size_t size() const { return end_ - begin_; }
+  T operator[](size_t i) const { return Stack()[begin_ + i]; }
+
+ private:
+  static std::vector<T>& Stack() {
+    static std::vector<T> stack;
+    return stack;
+  }
+  size_t begin_, end_;
+};
+
 const StatKey kBurningCooldownReduction{"burning_cooldown_reduction"};
 const StatKey kEnemyHealth{"enemy_health"};
 const StatKey kEnemyDamage{"enemy_damage"};
@@ -369,7 +393,7 @@ void Unit::Die(Unit* killer, Vec2 knockback, bool cleanUp) {
 void Unit::AfterDeath(Unit* killer, Vec2, bool) { RunUnitDeadListeners(killer); }
 
 void Unit::RunUnitDeadListeners(Unit* killer) {
-  const std::vector<UnitDeadListener> listeners = UnitDeadListeners;  // a listener may change the list
+  const ScratchCopy<UnitDeadListener> listeners(UnitDeadListeners);  // a listener may change the list
   for (size_t i = listeners.size(); i-- > 0;) listeners[i](this, killer);
 }
 
@@ -466,14 +490,15 @@ void Unit::SetSlotsMaterial(const std::shared_ptr<engine::Material>& material) {
 }
 
 void Unit::OnHurtBoxAreaEntered(HitBox& hitArea) {
+  if (!hitArea.Active) return;
   const engine::Ref<HitBox> hit(&hitArea);
-  if (!hit->Active || hit->Ignores(this) || (hit->From == this && !hit->IsFromStructure)) return;
+  if (hit->Ignores(this) || (hit->From == this && !hit->IsFromStructure)) return;
   if (hit->Deals_damage) {
     const Vec2 position = transform().position();
     bool exploded = false;
-    const std::vector<const Effect*> effects = hit->Effects;  // a handler may change the list
-    for (const Effect* effect : effects) {
-      const auto* exploding = dynamic_cast<const ExplodingEffect*>(effect);
+    const ScratchCopy<const Effect*> effects(hit->Effects);  // a handler may change the list
+    for (size_t k = 0; k < effects.size(); ++k) {
+      const auto* exploding = dynamic_cast<const ExplodingEffect*>(effects[k]);
       if (!exploding || Roll() >= exploding->Chance) continue;
       exploded = true;
       if (hooks().spawnExplosion && hit) hooks().spawnExplosion(hit->From.get(), *exploding, position, *hit);

@@ -41,10 +41,14 @@ Vec2 Transform::position() const { return parent_ ? parent_->TransformPoint(loca
 
 void Transform::SetPosition(Vec2 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
-void Transform::SetRotation(float degrees) { localRotation_ = parent_ ? degrees - parent_->rotation() : degrees; }
+void Transform::SetRotation(float degrees) {
+  localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+  Touch();
+}
 
 Vec2 Transform::lossyScale() const {
   if (!parent_) return localScale_;
@@ -57,6 +61,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -66,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Vec2 worldScale = lossyScale();
   DetachFromParent();
   parent_ = parent;
+  Touch();
   if (parent) {
     parent->children_.push_back(this);
     if (parent->gameObject().scene() != gameObject().scene())

@@ -1,5 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Every object has one.
+// Every change of the local values or of the parent takes a fresh stamp from one counter that only
+// grows, so whoever caches a world pose can tell cheaply whether it is still right: it is, as long
+// as no transform on the way to the root has a stamp later than the one taken with the cache.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,11 +18,11 @@ class Transform final : public Component {
 
   // Local values, relative to the parent.
   Vec2 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec2 p) { localPosition_ = p; Touch(); }
   float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
   Vec2 localScale() const { return localScale_; }
-  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; Touch(); }
   // Depth for sorting within a layer; not inherited.
   float z() const { return z_; }
   void SetZ(float z) { z_ = z; }
@@ -52,10 +56,23 @@ class Transform final : public Component {
   Transform* Find(std::string_view nameOrPath) const;
   bool IsChildOf(const Transform* ancestor) const;
 
+  // Change stamps: this transform's last change, the latest change on the way to the root, and the
+  // latest stamp handed out (the value to keep beside a cached world pose).
+  uint64_t changeStamp() const { return stamp_; }
+  uint64_t worldChangeStamp() const {
+    uint64_t latest = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) latest = latest > t->stamp_ ? latest : t->stamp_;
+    return latest;
+  }
+  static uint64_t latestChangeStamp() { return s_lastStamp; }
+
  private:
   friend class GameObject;
   friend class SceneManager;
   void DetachFromParent();
+  void Touch() { stamp_ = ++s_lastStamp; }
+
+  static inline uint64_t s_lastStamp = 0;
 
   Vec2 localPosition_{};
   float localRotation_ = 0.f;
@@ -63,6 +80,7 @@ class Transform final : public Component {
   float z_ = 0.f;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t stamp_ = ++s_lastStamp;
 };
 
 }  // namespace engine

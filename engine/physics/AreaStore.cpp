@@ -38,6 +38,7 @@ uint32_t AreaStore::Allocate() {
     records.emplace_back();
     epochs.push_back(0);
     wantsStay.push_back(0);
+    heard.push_back(kAllPhases);
   }
   AreaRecord& r = records[index];
   AreaRecord fresh;
@@ -49,6 +50,7 @@ uint32_t AreaStore::Allocate() {
   r = fresh;
   r.alive = true;
   wantsStay[index] = 0;
+  heard[index] = kAllPhases;
   return index;
 }
 

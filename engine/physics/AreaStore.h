@@ -18,7 +18,9 @@ enum DirtyBits : uint8_t {
   kDirtyActivity = 1 << 3,
 };
 
-struct AreaRecord {
+// What a step reads and writes of every area (flags, pose, circle geometry) lies in the first cache
+// line; the rest is read on changes, by queries and in delivery.
+struct alignas(64) AreaRecord {
   uint32_t generation = 1;
   bool alive = false;       // created and not destroyed
   bool enabled = false;
@@ -31,24 +33,24 @@ struct AreaRecord {
   AreaShape shape = AreaShape::Circle;
   BodyType body = BodyType::None;
   uint8_t layer = 0;
-  void* userData = nullptr;
-  TriggerListener* listener = nullptr;
   Vec2 position;
   float rotation = 0.f;
   Vec2 scale{1.f, 1.f};
+  // World geometry of a circle.
+  float worldRadius = 0.f;
+  Vec2 worldCenter;
   Vec2 offset;
-  Vec2 velocity;
   float radius = 0.f;
+
+  geom::Aabb bounds;  // world bounds of every shape
+  void* userData = nullptr;
+  TriggerListener* listener = nullptr;
+  Vec2 velocity;
   Vec2 size;
   // Box and polygon: local pieces (before offset, scale and pose) in `localPieces`, mirrored by
   // `worldPieces`; polygon outline in `outlines`.
   uint32_t pieceFirst = 0, pieceCount = 0, pieceCapacity = 0;
   uint32_t outlineFirst = 0, outlineCount = 0, outlineCapacity = 0;
-  // World geometry.
-  Vec2 worldCenter;
-  float worldRadius = 0.f;
-  geom::Aabb bounds;
-  uint32_t activeSlot = 0;
   uint32_t bodySlot = 0;
 };
 
@@ -91,6 +93,7 @@ class AreaStore {
   std::vector<AreaRecord> records;
   std::vector<uint32_t> epochs;      // grows when an area's contacts must end (disable, destroy)
   std::vector<uint8_t> wantsStay;
+  std::vector<uint8_t> heard;        // phases the listener is told (PhaseBit)
   std::vector<geom::ConvexPiece> localPieces;
   std::vector<geom::ConvexPiece> worldPieces;
   std::vector<Vec2> outlines;

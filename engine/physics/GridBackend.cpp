@@ -3,8 +3,20 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cmath>
 
 namespace engine::physics_detail {
+namespace {
+
+// Bounds of non-circles are kept as centre ± half; the half is widened a little so that rounding
+// never drops a touching pair before the exact test.
+float Widened(float half, float center) { return half + half * 1e-5f + std::fabs(center) * 1e-6f + 1e-6f; }
+
+bool BoxesOverlap(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb) {
+  return std::fabs(ca.x - cb.x) <= ha.x + hb.x && std::fabs(ca.y - cb.y) <= ha.y + hb.y;
+}
+
+}  // namespace
 
 GridBackend::GridBackend(const AreaStore& store, const CollisionLayers& layers, float cellSize)
     : store_(store), layers_(layers), cellSize_(cellSize > 0.f ? cellSize : 64.f), invCell_(1.f / cellSize_) {}
@@ -27,138 +39,198 @@ void GridBackend::Remove(uint32_t index) {
 
 int32_t GridBackend::CellOf(float v) const { return math::FloorToInt(v * invCell_); }
 
-uint32_t GridBackend::BucketOf(int32_t cx, int32_t cy) const {
+uint32_t GridBackend::CellIndex(int32_t cx, int32_t cy) const {
   if (dense_) return static_cast<uint32_t>(cy - minCy_) * width_ + static_cast<uint32_t>(cx - minCx_);
   const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
-  return (h ^ (h >> 15)) & bucketMask_;
+  return (h ^ (h >> 15)) & cellMask_;
 }
 
 void GridBackend::Build() {
   entries_.clear();
+  entryLayer_.clear();
+  entryCell_.clear();
   oversize_.clear();
-  if (oversized_.size() < store_.records.size()) oversized_.resize(store_.records.size(), 0);
+  layerCount_.fill(0);
+  maxHalf_.fill({});
+  present_ = 0;
   int32_t minCx = INT32_MAX, minCy = INT32_MAX, maxCx = INT32_MIN, maxCy = INT32_MIN;
+  const float maxSpan = kMaxSpanCells * cellSize_;
   for (const uint32_t i : members_) {
     const AreaRecord& r = store_.records[i];
-    const int32_t x0 = CellOf(r.bounds.minX), x1 = CellOf(r.bounds.maxX);
-    const int32_t y0 = CellOf(r.bounds.minY), y1 = CellOf(r.bounds.maxY);
-    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
-    const LayerMask bit = LayerBit(r.layer), row = layers_.Row(r.layer);
-    const float radius = r.shape == AreaShape::Circle ? r.worldRadius : -1.f;
-    oversized_[i] = cells > kMaxCells;
-    if (oversized_[i]) {
+    Entry e;
+    if (r.shape == AreaShape::Circle) {
+      e = {r.worldCenter, {r.worldRadius, r.worldRadius}, r.worldRadius, i};
+    } else {
+      const geom::Aabb& b = r.bounds;
+      const Vec2 c{(b.minX + b.maxX) * 0.5f, (b.minY + b.maxY) * 0.5f};
+      e = {c, {Widened((b.maxX - b.minX) * 0.5f, c.x), Widened((b.maxY - b.minY) * 0.5f, c.y)}, -1.f, i};
+    }
+    if (e.half.x * 2.f > maxSpan || e.half.y * 2.f > maxSpan) {
       oversize_.push_back(i);
       continue;
     }
-    minCx = std::min(minCx, x0);
-    minCy = std::min(minCy, y0);
-    maxCx = std::max(maxCx, x1);
-    maxCy = std::max(maxCy, y1);
-    for (int32_t cy = y0; cy <= y1; ++cy)
-      for (int32_t cx = x0; cx <= x1; ++cx) entries_.push_back({r.bounds, cx, cy, i, bit, row, r.worldCenter, radius});
+    const int32_t cx = CellOf(e.center.x), cy = CellOf(e.center.y);
+    minCx = std::min(minCx, cx);
+    minCy = std::min(minCy, cy);
+    maxCx = std::max(maxCx, cx);
+    maxCy = std::max(maxCy, cy);
+    const uint8_t layer = r.layer;
+    ++layerCount_[layer];
+    present_ |= LayerBit(layer);
+    maxHalf_[layer] = {std::max(maxHalf_[layer].x, e.half.x), std::max(maxHalf_[layer].y, e.half.y)};
+    entries_.push_back(e);
+    entryLayer_.push_back(layer);
+    entryCell_.push_back(cx);
+    entryCell_.push_back(cy);
   }
-  const int64_t span = entries_.empty() ? 1 : (int64_t{maxCx} - minCx + 1) * (int64_t{maxCy} - minCy + 1);
-  dense_ = span <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(entries_.size()));
+  const uint32_t n = static_cast<uint32_t>(entries_.size());
+  uint32_t slots = 0;
+  for (int l = 0; l < kLayerCount; ++l) layerSlot_[l] = (present_ & LayerBit(l)) ? slots++ : 0;
+  const int64_t span = n == 0 ? 1 : (int64_t{maxCx} - minCx + 1) * (int64_t{maxCy} - minCy + 1);
+  dense_ = span <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(n));
   if (dense_) {
-    minCx_ = entries_.empty() ? 0 : minCx;
-    minCy_ = entries_.empty() ? 0 : minCy;
-    width_ = entries_.empty() ? 1 : static_cast<uint32_t>(maxCx - minCx + 1);
-    bucketCount_ = static_cast<uint32_t>(span);
-    bucketMask_ = 0;
+    minCx_ = n == 0 ? 0 : minCx;
+    minCy_ = n == 0 ? 0 : minCy;
+    width_ = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCx} - minCx + 1);
+    height_ = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCy} - minCy + 1);
+    cellsPerLayer_ = static_cast<uint32_t>(span);
+    cellMask_ = 0;
   } else {
-    bucketCount_ = std::max<uint32_t>(64u, std::bit_ceil(static_cast<uint32_t>(entries_.size() * 2)));
-    bucketMask_ = bucketCount_ - 1;
+    cellsPerLayer_ = std::bit_ceil(std::max<uint32_t>(64u, n));
+    cellMask_ = cellsPerLayer_ - 1;
   }
-  // Radix sort: stable by layer, then stable by cell bucket.
-  uint32_t layerStart[kLayerCount + 1] = {};
-  for (const Entry& e : entries_) ++layerStart[std::countr_zero(e.bit) + 1];
-  for (int l = 0; l < kLayerCount; ++l) layerStart[l + 1] += layerStart[l];
-  byLayer_.resize(entries_.size());
-  for (const Entry& e : entries_) byLayer_[layerStart[std::countr_zero(e.bit)]++] = e;
-  bucketStart_.assign(bucketCount_ + 1, 0);
-  for (const Entry& e : byLayer_) ++bucketStart_[BucketOf(e.cx, e.cy) + 1];
-  for (uint32_t b = 0; b < bucketCount_; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  sorted_.resize(entries_.size());
+  // Counting sort by (layer slot, cell).
+  const uint32_t buckets = std::max(slots, 1u) * cellsPerLayer_;
+  bucketStart_.assign(buckets + 1, 0);
+  entryBucket_.resize(n);
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t b = layerSlot_[entryLayer_[k]] * cellsPerLayer_ + CellIndex(entryCell_[2 * k], entryCell_[2 * k + 1]);
+    entryBucket_[k] = b;
+    ++bucketStart_[b + 1];
+  }
+  for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  sorted_.resize(n);
   // Scatter with a running cursor per bucket: bucketStart_[b] walks up to the next bucket's start,
-  // after which it is shifted back.
-  for (const Entry& e : byLayer_) sorted_[bucketStart_[BucketOf(e.cx, e.cy)]++] = e;
-  for (uint32_t b = bucketCount_; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
+  // after which every start is shifted back by one bucket.
+  for (uint32_t k = 0; k < n; ++k) sorted_[bucketStart_[entryBucket_[k]]++] = entries_[k];
+  for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
   bucketStart_[0] = 0;
   stale_ = false;
 }
 
-// Pairs the entries of one bucket: its runs of one layer, each with itself and with every later run
-// whose layer touches it.
-void GridBackend::PairRuns(uint32_t begin, uint32_t end, std::vector<uint64_t>& out) const {
-  uint32_t runStart[kLayerCount + 1];
-  int runs = 0;
-  for (uint32_t k = begin; k < end; ++k)
-    if (k == begin || sorted_[k].bit != sorted_[k - 1].bit) runStart[runs++] = k;
-  runStart[runs] = end;
-  for (int ra = 0; ra < runs; ++ra) {
-    const LayerMask row = sorted_[runStart[ra]].row;
-    for (int rb = ra; rb < runs; ++rb) {
-      if (!(row & sorted_[runStart[rb]].bit)) continue;
-      for (uint32_t p = runStart[ra]; p < runStart[ra + 1]; ++p) {
-        const Entry& ep = sorted_[p];
-        for (uint32_t q = ra == rb ? p + 1 : runStart[rb]; q < runStart[rb + 1]; ++q) {
-          const Entry& eq = sorted_[q];
-          if (ep.cx != eq.cx || ep.cy != eq.cy || !ep.bounds.Overlaps(eq.bounds)) continue;
-          if (CellOf(std::max(ep.bounds.minX, eq.bounds.minX)) != ep.cx ||
-              CellOf(std::max(ep.bounds.minY, eq.bounds.minY)) != ep.cy)
-            continue;
-          const bool overlap = ep.radius >= 0.f && eq.radius >= 0.f
-                                   ? geom::CircleCircle(ep.center, ep.radius, eq.center, eq.radius)
-                                   : store_.Overlap(ep.area, eq.area);
-          if (overlap) out.push_back(PairKey(ep.area, eq.area));
-        }
+bool GridBackend::CellsFor(const geom::Aabb& box, int layer, CellRange& range) const {
+  const Vec2 reach = maxHalf_[layer];
+  const float mx = Widened(reach.x, std::max(std::fabs(box.minX), std::fabs(box.maxX)));
+  const float my = Widened(reach.y, std::max(std::fabs(box.minY), std::fabs(box.maxY)));
+  range = {CellOf(box.minX - mx), CellOf(box.minY - my), CellOf(box.maxX + mx), CellOf(box.maxY + my)};
+  if (dense_) {
+    range.x0 = std::max(range.x0, minCx_);
+    range.y0 = std::max(range.y0, minCy_);
+    range.x1 = static_cast<int32_t>(std::min<int64_t>(range.x1, int64_t{minCx_} + width_ - 1));
+    range.y1 = static_cast<int32_t>(std::min<int64_t>(range.y1, int64_t{minCy_} + height_ - 1));
+  }
+  return range.x0 <= range.x1 && range.y0 <= range.y1;
+}
+
+template <typename Visit>
+void GridBackend::ForEachIn(int layer, const CellRange& range, Visit visit) const {
+  const int64_t cells = (int64_t{range.x1} - range.x0 + 1) * (int64_t{range.y1} - range.y0 + 1);
+  if (cells > static_cast<int64_t>(layerCount_[layer])) {
+    // Fewer entries than cells: look at the whole layer.
+    for (uint32_t k = LayerBegin(layer), end = LayerEnd(layer); k < end; ++k) visit(sorted_[k]);
+    return;
+  }
+  const uint32_t base = layerSlot_[layer] * cellsPerLayer_;
+  if (dense_) {
+    // One row of cells is one run of the sorted entries.
+    for (int32_t cy = range.y0; cy <= range.y1; ++cy) {
+      const uint32_t row = base + static_cast<uint32_t>(cy - minCy_) * width_;
+      const uint32_t end = bucketStart_[row + static_cast<uint32_t>(range.x1 - minCx_) + 1];
+      for (uint32_t k = bucketStart_[row + static_cast<uint32_t>(range.x0 - minCx_)]; k < end; ++k) visit(sorted_[k]);
+    }
+    return;
+  }
+  for (int64_t y = range.y0; y <= range.y1; ++y)
+    for (int64_t x = range.x0; x <= range.x1; ++x) {
+      const int32_t cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
+      const uint32_t b = base + CellIndex(cx, cy);
+      for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
+        const Entry& e = sorted_[k];
+        if (CellOf(e.center.x) == cx && CellOf(e.center.y) == cy) visit(e);
       }
+    }
+}
+
+bool GridBackend::ExactOverlap(const Entry& a, const Entry& b) const {
+  if (a.radius >= 0.f && b.radius >= 0.f) {
+    // As geom::CircleCircle, here where the compiler can keep it in the loop.
+    const float r = a.radius + b.radius;
+    return (b.center - a.center).SqrMagnitude() <= r * r;
+  }
+  return BoxesOverlap(a.center, a.half, b.center, b.half) && store_.Overlap(a.area, b.area);
+}
+
+void GridBackend::PairLayers(int a, int b, std::vector<uint64_t>& out) const {
+  const bool same = a == b;
+  const int query = same || layerCount_[a] <= layerCount_[b] ? a : b;
+  const int target = query == a ? b : a;
+  CellRange range;
+  for (uint32_t k = LayerBegin(query), end = LayerEnd(query); k < end; ++k) {
+    const Entry& e = sorted_[k];
+    const geom::Aabb box{e.center.x - e.half.x, e.center.y - e.half.y, e.center.x + e.half.x, e.center.y + e.half.y};
+    if (!CellsFor(box, target, range)) continue;
+    ForEachIn(target, range, [&](const Entry& t) {
+      if (same && t.area <= e.area) return;
+      if (ExactOverlap(e, t)) out.push_back(PairKey(e.area, t.area));
+    });
+  }
+}
+
+void GridBackend::PairOversize(std::vector<uint64_t>& out) const {
+  for (size_t i = 0; i < oversize_.size(); ++i) {
+    const uint32_t o = oversize_[i];
+    const AreaRecord& ro = store_.records[o];
+    const LayerMask row = layers_.Row(ro.layer);
+    const Vec2 c{(ro.bounds.minX + ro.bounds.maxX) * 0.5f, (ro.bounds.minY + ro.bounds.maxY) * 0.5f};
+    const Vec2 h{Widened((ro.bounds.maxX - ro.bounds.minX) * 0.5f, c.x), Widened((ro.bounds.maxY - ro.bounds.minY) * 0.5f, c.y)};
+    for (LayerMask rest = row & present_; rest != 0; rest &= rest - 1) {
+      const int layer = std::countr_zero(rest);
+      for (uint32_t k = LayerBegin(layer), end = LayerEnd(layer); k < end; ++k) {
+        const Entry& t = sorted_[k];
+        if (BoxesOverlap(c, h, t.center, t.half) && store_.Overlap(o, t.area)) out.push_back(PairKey(o, t.area));
+      }
+    }
+    for (size_t j = i + 1; j < oversize_.size(); ++j) {
+      const uint32_t m = oversize_[j];
+      const AreaRecord& rm = store_.records[m];
+      if ((row & LayerBit(rm.layer)) && ro.bounds.Overlaps(rm.bounds) && store_.Overlap(o, m)) out.push_back(PairKey(o, m));
     }
   }
 }
 
 void GridBackend::FindPairs(std::vector<uint64_t>& out) {
   if (stale_) Build();
-  for (uint32_t b = 0; b < bucketCount_; ++b)
-    if (bucketStart_[b + 1] - bucketStart_[b] > 1) PairRuns(bucketStart_[b], bucketStart_[b + 1], out);
-  for (const uint32_t o : oversize_) {
-    const AreaRecord& ro = store_.records[o];
-    const LayerMask row = layers_.Row(ro.layer);
-    for (const uint32_t m : members_) {
-      if (m == o || (oversized_[m] && m < o)) continue;
-      const AreaRecord& rm = store_.records[m];
-      if (!(row & LayerBit(rm.layer)) || !ro.bounds.Overlaps(rm.bounds)) continue;
-      if (store_.Overlap(o, m)) out.push_back(PairKey(o, m));
-    }
+  for (LayerMask layers = present_; layers != 0; layers &= layers - 1) {
+    const int a = std::countr_zero(layers);
+    // Layers at or above `a` that it touches.
+    for (LayerMask rest = layers_.Row(a) & present_ & ~(LayerBit(a) - 1); rest != 0; rest &= rest - 1)
+      PairLayers(a, std::countr_zero(rest), out);
   }
+  PairOversize(out);
 }
 
 void GridBackend::Query(const geom::Aabb& box, std::vector<uint32_t>& out) {
   if (stale_) Build();
-  int32_t x0 = CellOf(box.minX), x1 = CellOf(box.maxX);
-  int32_t y0 = CellOf(box.minY), y1 = CellOf(box.maxY);
-  if (dense_) {
-    // Only the numbered range holds entries.
-    const int32_t height = static_cast<int32_t>(bucketCount_ / width_);
-    x0 = std::max(x0, minCx_);
-    y0 = std::max(y0, minCy_);
-    x1 = static_cast<int32_t>(std::min<int64_t>(x1, int64_t{minCx_} + width_ - 1));
-    y1 = static_cast<int32_t>(std::min<int64_t>(y1, int64_t{minCy_} + height - 1));
+  CellRange range;
+  const Vec2 c{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f};
+  const Vec2 h{(box.maxX - box.minX) * 0.5f, (box.maxY - box.minY) * 0.5f};
+  for (LayerMask layers = present_; layers != 0; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    if (!CellsFor(box, layer, range)) continue;
+    ForEachIn(layer, range, [&](const Entry& e) {
+      if (BoxesOverlap(c, {Widened(h.x, c.x), Widened(h.y, c.y)}, e.center, e.half)) out.push_back(e.area);
+    });
   }
-  const int64_t cells = std::max<int64_t>(0, int64_t{x1} - x0 + 1) * std::max<int64_t>(0, int64_t{y1} - y0 + 1);
-  if (cells > static_cast<int64_t>(members_.size()) || cells > 4 * kMaxCells) {
-    for (const uint32_t m : members_)
-      if (store_.records[m].bounds.Overlaps(box)) out.push_back(m);
-    return;
-  }
-  for (int32_t cy = y0; cy <= y1; ++cy)
-    for (int32_t cx = x0; cx <= x1; ++cx) {
-      const uint32_t b = BucketOf(cx, cy);
-      for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
-        const Entry& e = sorted_[k];
-        if (e.cx == cx && e.cy == cy && e.bounds.Overlaps(box)) out.push_back(e.area);
-      }
-    }
   for (const uint32_t o : oversize_)
     if (store_.records[o].bounds.Overlaps(box)) out.push_back(o);
 }

@@ -1,10 +1,14 @@
 #pragma once
-// Overlap finding with a uniform grid, rebuilt from the active areas' bounds whenever something
-// moved. Cells are numbered densely over the occupied range when that range is small, otherwise
-// hashed into buckets. Entries are radix-sorted by layer, then by cell, so that each cell holds runs
-// of one layer and only runs of layers that touch are paired. A pair is tested in one cell only:
-// the cell holding the lower corner of the two bounds' intersection. Areas spanning more than
-// `kMaxCells` cells are kept aside and tested against every active area.
+// Overlap finding with a uniform grid, rebuilt from the active areas whenever something moved.
+// Each area is put in one cell only, the one holding the centre of its bounds, and entries are
+// counting-sorted by (layer, cell) into one reused array, so every layer is a run of cells. A pair of
+// layers that touch is searched from the side with fewer entries: each of its entries looks at the
+// cells of the other layer that its bounds, widened by that layer's largest half size, cover. Every
+// pair is thus seen once and layers that do not touch are never looked at. Cells are numbered
+// densely over the occupied range when that range is small, otherwise hashed into buckets. Areas
+// whose bounds are wider or taller than `kMaxSpanCells` cells are kept aside and tested against every
+// entry of the layers they touch.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,26 +26,39 @@ class GridBackend final : public TriggerBackend {
   void Reshaped(uint32_t) override { stale_ = true; }
   void LayerChanged(uint32_t) override { stale_ = true; }
   void MatrixChanged() override { stale_ = true; }
+  bool TracksEachMove() const override { return false; }
+  void AnyMoved() override { stale_ = true; }
   void FindPairs(std::vector<uint64_t>& out) override;
   void Query(const geom::Aabb& box, std::vector<uint32_t>& out) override;
 
-  static constexpr int64_t kMaxCells = 256;
+  static constexpr float kMaxSpanCells = 4.f;
 
  private:
+  // Bounds are centre ± half; circles keep their radius for the exact test (negative otherwise).
   struct Entry {
-    geom::Aabb bounds;
-    int32_t cx, cy;
+    Vec2 center;
+    Vec2 half;
+    float radius;
     uint32_t area;
-    LayerMask bit;  // the area's layer
-    LayerMask row;  // the layers it touches
-    Vec2 center;    // circles: world centre and radius, so that circle pairs need no record
-    float radius;   // negative for other shapes
+  };
+  struct CellRange {
+    int32_t x0, y0, x1, y1;
   };
 
   void Build();
   int32_t CellOf(float v) const;
-  uint32_t BucketOf(int32_t cx, int32_t cy) const;
-  void PairRuns(uint32_t begin, uint32_t end, std::vector<uint64_t>& out) const;
+  uint32_t CellIndex(int32_t cx, int32_t cy) const;
+  // Cells of one layer that may hold entries overlapping `box` widened by the layer's half size;
+  // false when none can.
+  bool CellsFor(const geom::Aabb& box, int layer, CellRange& range) const;
+  // Calls `visit` for every entry of `layer` in the cells of `range`.
+  template <typename Visit>
+  void ForEachIn(int layer, const CellRange& range, Visit visit) const;
+  void PairLayers(int a, int b, std::vector<uint64_t>& out) const;
+  void PairOversize(std::vector<uint64_t>& out) const;
+  bool ExactOverlap(const Entry& a, const Entry& b) const;
+  uint32_t LayerBegin(int layer) const { return bucketStart_[layerSlot_[layer] * cellsPerLayer_]; }
+  uint32_t LayerEnd(int layer) const { return bucketStart_[(layerSlot_[layer] + 1) * cellsPerLayer_]; }
 
   const AreaStore& store_;
   const CollisionLayers& layers_;
@@ -50,18 +67,25 @@ class GridBackend final : public TriggerBackend {
   bool stale_ = true;
   std::vector<uint32_t> members_;
   std::vector<uint32_t> memberPos_;  // by slot index
-  std::vector<uint8_t> oversized_;   // by slot index, valid after Build
-  std::vector<Entry> entries_;
-  std::vector<Entry> byLayer_;
+
+  // Built state.
+  std::vector<Entry> entries_;        // member order
+  std::vector<uint8_t> entryLayer_;   // beside entries_
+  std::vector<int32_t> entryCell_;    // beside entries_: cx, cy pairs
+  std::vector<uint32_t> entryBucket_;
   std::vector<Entry> sorted_;
-  std::vector<uint32_t> bucketStart_;  // bucketCount + 1 offsets into sorted_
+  std::vector<uint32_t> bucketStart_;  // layers × cells + 1 offsets into sorted_
   std::vector<uint32_t> oversize_;
-  // Dense numbering: bucket = (cy - minCy) * width + (cx - minCx); hashed: bucketMask_ != 0.
+  LayerMask present_ = 0;              // layers with entries
+  std::array<uint32_t, kLayerCount> layerSlot_{};
+  std::array<uint32_t, kLayerCount> layerCount_{};
+  std::array<Vec2, kLayerCount> maxHalf_{};
+  // Dense numbering: cell = (cy - minCy) * width + (cx - minCx); hashed: cellMask_ != 0.
   bool dense_ = true;
   int32_t minCx_ = 0, minCy_ = 0;
-  uint32_t width_ = 1;
-  uint32_t bucketCount_ = 1;
-  uint32_t bucketMask_ = 0;
+  uint32_t width_ = 1, height_ = 1;
+  uint32_t cellsPerLayer_ = 1;
+  uint32_t cellMask_ = 0;
 };
 
 }  // namespace engine::physics_detail

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Time.h"
@@ -11,13 +12,26 @@
 namespace engine {
 namespace {
 
+// An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
+struct Follower {
+  TriggerArea2D* area;
+  const Transform* transform;
+  const GameObject* object;
+  AreaId id;
+  uint64_t seen;  // change stamp at which the pose was last taken
+  int layer;      // the layer last given to the world
+  bool solid;     // solid areas take the whole follow (body type, push) every step
+};
+
 struct State {
   std::unique_ptr<PhysicsWorld2D> world;
   bool installed = false;
   MainLoop::HookId hook = 0;
-  std::vector<TriggerArea2D*> areas;
-  std::vector<Body2D*> bodies;
+  std::vector<Follower> followers;  // by TriggerArea2D::systemSlot_
+  std::vector<Body2D*> bodies;      // by Body2D::systemSlot_
   std::vector<TriggerArea2D*> owners;  // by area slot
+  std::vector<TriggerArea2D*> solids;  // rebuilt from the followers when `solidsStale`
+  bool solidsStale = false;
 };
 
 // Never destroyed, so that components ending during static destruction still find the world.
@@ -65,42 +79,89 @@ void PhysicsSystem2D::Bind(AreaId id, TriggerArea2D* area) {
   s.owners[id.index] = area;
 }
 
-template <typename T>
-void PhysicsSystem2D::AddTo(std::vector<T*>& list, T& item) {
-  if (item.registered_) return;
-  item.systemSlot_ = static_cast<uint32_t>(list.size());
-  item.registered_ = true;
-  list.push_back(&item);
+void PhysicsSystem2D::Add(TriggerArea2D& area) {
+  State& s = S();
+  if (area.registered_) return;
+  area.systemSlot_ = static_cast<uint32_t>(s.followers.size());
+  area.registered_ = true;
+  // The area was just placed from its transform.
+  s.followers.push_back({&area, &area.transform(), &area.gameObject(), area.area(), Transform::latestChangeStamp(),
+                         area.gameObject().layer(), area.solid()});
+  if (area.solid()) s.solidsStale = true;
 }
 
-template <typename T>
-void PhysicsSystem2D::RemoveFrom(std::vector<T*>& list, T& item) {
-  if (!item.registered_) return;
-  T* last = list.back();
-  list[item.systemSlot_] = last;
-  last->systemSlot_ = item.systemSlot_;
-  list.pop_back();
-  item.registered_ = false;
+void PhysicsSystem2D::Remove(TriggerArea2D& area) {
+  State& s = S();
+  if (!area.registered_) return;
+  if (s.followers[area.systemSlot_].solid) s.solidsStale = true;
+  s.followers[area.systemSlot_] = s.followers.back();
+  s.followers[area.systemSlot_].area->systemSlot_ = area.systemSlot_;
+  s.followers.pop_back();
+  area.registered_ = false;
 }
 
-void PhysicsSystem2D::Add(TriggerArea2D& area) { AddTo(S().areas, area); }
-void PhysicsSystem2D::Remove(TriggerArea2D& area) { RemoveFrom(S().areas, area); }
-void PhysicsSystem2D::Add(Body2D& body) { AddTo(S().bodies, body); }
-void PhysicsSystem2D::Remove(Body2D& body) { RemoveFrom(S().bodies, body); }
+void PhysicsSystem2D::SolidChanged(TriggerArea2D& area) {
+  State& s = S();
+  if (!area.registered_) return;
+  s.followers[area.systemSlot_].solid = area.solid();
+  s.solidsStale = true;
+}
+
+void PhysicsSystem2D::Add(Body2D& body) {
+  State& s = S();
+  if (body.registered_) return;
+  body.systemSlot_ = static_cast<uint32_t>(s.bodies.size());
+  body.registered_ = true;
+  s.bodies.push_back(&body);
+}
+
+void PhysicsSystem2D::Remove(Body2D& body) {
+  State& s = S();
+  if (!body.registered_) return;
+  Body2D* last = s.bodies.back();
+  s.bodies[body.systemSlot_] = last;
+  last->systemSlot_ = body.systemSlot_;
+  s.bodies.pop_back();
+  body.registered_ = false;
+}
 
 void PhysicsSystem2D::FixedStep(float dt) {
   State& s = S();
   for (Body2D* b : s.bodies)
     if (!(b->velocity_ == Vec2{})) b->transform().Translate(b->velocity_ * dt);
-  for (TriggerArea2D* a : s.areas) a->FollowTransform();
-  world().Step(dt);
-  for (TriggerArea2D* a : s.areas) a->HandPushToBody();
+  PhysicsWorld2D& w = world();
+  const uint64_t now = Transform::latestChangeStamp();
+  for (Follower& f : s.followers) {
+    if (f.solid) {
+      f.area->FollowTransform();
+      continue;
+    }
+    const int layer = f.object->layer();
+    if (layer != f.layer) {
+      f.layer = layer;
+      w.SetLayer(f.id, layer);
+    }
+    if (f.transform->worldChangeStamp() > f.seen) {
+      f.seen = now;
+      w.SetTransform(f.id, f.transform->position(), f.transform->rotation(), f.transform->lossyScale());
+    }
+  }
+  w.Step(dt);
+  if (s.solidsStale) {
+    s.solids.clear();
+    for (const Follower& f : s.followers)
+      if (f.solid) s.solids.push_back(f.area);
+    s.solidsStale = false;
+  }
+  for (TriggerArea2D* a : s.solids) a->HandPushToBody();
 }
 
 void PhysicsSystem2D::ResetForTests() {
   Uninstall();
   State& s = S();
-  s.areas.clear();
+  s.followers.clear();
+  s.solids.clear();
+  s.solidsStale = false;
   s.bodies.clear();
   s.owners.clear();
   s.world.reset();

@@ -2,7 +2,8 @@
 // The scene side of the trigger world: one world shared by every `TriggerArea2D` and `Body2D`, stepped
 // in the main loop's fixed step (after the components' FixedUpdate). Each fixed step:
 //   1. every active body moves its object by velocity × step;
-//   2. every active area takes its object's position, rotation, scale and layer;
+//   2. every active area takes its object's layer, and its position, rotation and scale when a
+//      transform on the way to the root changed since the area last took them (change stamps);
 //   3. the world steps and tells the areas' listeners (their events);
 //   4. solid areas of dynamic bodies hand the push they got back to their body's object.
 #include <cstdint>
@@ -40,10 +41,7 @@ class PhysicsSystem2D {
   static void Add(Body2D& body);
   static void Remove(Body2D& body);
   static void Bind(AreaId id, TriggerArea2D* area);
-  template <typename T>
-  static void AddTo(std::vector<T*>& list, T& item);
-  template <typename T>
-  static void RemoveFrom(std::vector<T*>& list, T& item);
+  static void SolidChanged(TriggerArea2D& area);
 };
 
 }  // namespace engine

@@ -34,6 +34,8 @@ enum class AreaShape : uint8_t { Circle, Box, Polygon };
 enum class BodyType : uint8_t { None, Kinematic, Dynamic };
 
 enum class TriggerPhase : uint8_t { Enter, Stay, Exit };
+constexpr uint8_t PhaseBit(TriggerPhase phase) { return static_cast<uint8_t>(1u << static_cast<unsigned>(phase)); }
+inline constexpr uint8_t kAllPhases = 7;
 
 // What an area's listener is told: its own area, the other one and their owners' data.
 // `other` may already be destroyed (an exit caused by its destruction); its handle is then stale.

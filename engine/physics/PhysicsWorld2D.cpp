@@ -144,6 +144,20 @@ bool PhysicsWorld2D::SetPose(AreaId id, Vec2 position, float degrees) {
   return SetPosition(id, position) && SetRotation(id, degrees);
 }
 
+bool PhysicsWorld2D::SetTransform(AreaId id, Vec2 position, float degrees, Vec2 scale) {
+  AreaRecord* r = Find(id);
+  if (!r) return false;
+  uint8_t bits = 0;
+  if (!(r->position == position) || r->rotation != degrees) bits |= physics_detail::kDirtyPose;
+  if (!(r->scale == scale)) bits |= physics_detail::kDirtyShape;
+  if (bits == 0) return true;
+  r->position = position;
+  r->rotation = degrees;
+  r->scale = scale;
+  MarkDirty(id.index, bits);
+  return true;
+}
+
 bool PhysicsWorld2D::SetScale(AreaId id, Vec2 scale) {
   return Assign(id, &AreaRecord::scale, scale, physics_detail::kDirtyShape);
 }
@@ -224,6 +238,12 @@ bool PhysicsWorld2D::SetReportStay(AreaId id, bool reportStay) {
   return true;
 }
 
+bool PhysicsWorld2D::SetHeardPhases(AreaId id, uint8_t phases) {
+  if (!Find(id)) return false;
+  store_.heard[id.index] = phases & kAllPhases;
+  return true;
+}
+
 bool PhysicsWorld2D::SetSolid(AreaId id, bool solid) {
   AreaRecord* r = Find(id);
   if (!r) return false;
@@ -286,6 +306,8 @@ void PhysicsWorld2D::Sync() {
     seenMatrixVersion_ = layers_.version();
     backend_->MatrixChanged();
   }
+  const bool eachMove = backend_->TracksEachMove();
+  bool anyMoved = false;
   for (const uint32_t i : dirty_) {
     AreaRecord& r = store_.records[i];
     const uint8_t bits = r.dirty;
@@ -304,10 +326,14 @@ void PhysicsWorld2D::Sync() {
       r.active = false;
     } else if (usable) {
       if (bits & physics_detail::kDirtyShape) backend_->Reshaped(i);
-      else if (bits & physics_detail::kDirtyPose) backend_->Moved(i);
+      else if (bits & physics_detail::kDirtyPose) {
+        if (eachMove) backend_->Moved(i);
+        else anyMoved = true;
+      }
       if (bits & physics_detail::kDirtyLayer) backend_->LayerChanged(i);
     }
   }
+  if (anyMoved) backend_->AnyMoved();
   dirty_.clear();
 }
 
@@ -372,6 +398,7 @@ void PhysicsWorld2D::Step(float dt) {
 }
 
 void PhysicsWorld2D::Tell(TriggerPhase phase, uint32_t self, uint32_t other) {
+  if (!(store_.heard[self] & PhaseBit(phase))) return;
   const AreaRecord& r = store_.records[self];
   if (!r.alive || !r.listener) return;
   const AreaRecord& o = store_.records[other];

@@ -68,6 +68,8 @@ class PhysicsWorld2D {
   bool SetRotation(AreaId id, float degrees);
   bool SetPose(AreaId id, Vec2 position, float degrees);
   bool SetScale(AreaId id, Vec2 scale);
+  // Position, rotation and scale at once (as SetPose and SetScale).
+  bool SetTransform(AreaId id, Vec2 position, float degrees, Vec2 scale);
   bool SetOffset(AreaId id, Vec2 offset);
   bool SetCircle(AreaId id, float radius);
   bool SetBox(AreaId id, Vec2 size);
@@ -78,6 +80,9 @@ class PhysicsWorld2D {
   bool SetListener(AreaId id, TriggerListener* listener);
   bool SetUserData(AreaId id, void* userData);
   bool SetReportStay(AreaId id, bool reportStay);
+  // The phases the area's listener is told (bits of PhaseBit; all by default). Contacts are tracked
+  // all the same: a side not told of an enter still hears the exit when it listens to exits.
+  bool SetHeardPhases(AreaId id, uint8_t phases);
   bool SetSolid(AreaId id, bool solid);
   bool SetBodyType(AreaId id, BodyType body);
   bool SetVelocity(AreaId id, Vec2 velocity);

@@ -18,6 +18,32 @@ TriggerArea2D::TriggerArea2D(const TriggerArea2D& other)
       solid_(other.solid_),
       reportStay_(other.reportStay_) {}
 
+void TriggerArea2D::ContactEvent::Add(DelegateType d) {
+  event_.Add(std::move(d));
+  owner_.ApplyHeardPhases();
+}
+
+void TriggerArea2D::ContactEvent::Remove(const DelegateType& d) {
+  event_.Remove(d);
+  owner_.ApplyHeardPhases();
+}
+
+void TriggerArea2D::ContactEvent::Clear() {
+  event_.Clear();
+  owner_.ApplyHeardPhases();
+}
+
+void TriggerArea2D::ApplyHeardPhases() {
+  if (area_.IsNull()) return;
+  PhysicsWorld2D& w = PhysicsSystem2D::world();
+  if (!w.IsValid(area_)) return;
+  uint8_t phases = 0;
+  if (!onTriggerEnter.Empty_()) phases |= PhaseBit(TriggerPhase::Enter);
+  if (!onTriggerStay.Empty_()) phases |= PhaseBit(TriggerPhase::Stay);
+  if (!onTriggerExit.Empty_()) phases |= PhaseBit(TriggerPhase::Exit);
+  w.SetHeardPhases(area_, phases);
+}
+
 Body2D* TriggerArea2D::body() const { return body_.get(); }
 
 AreaDesc TriggerArea2D::Desc() {
@@ -73,9 +99,11 @@ void TriggerArea2D::SetOffset(Vec2 offset) {
 }
 
 void TriggerArea2D::SetSolid(bool solid) {
+  if (solid_ == solid) return;
   solid_ = solid;
   PhysicsWorld2D& w = PhysicsSystem2D::world();
   if (w.IsValid(area_)) w.SetSolid(area_, solid);
+  PhysicsSystem2D::SolidChanged(*this);
 }
 
 void TriggerArea2D::SetReportStay(bool reportStay) {
@@ -110,6 +138,7 @@ void TriggerArea2D::OnEnable() {
   if (!w.IsValid(area_)) {
     area_ = w.CreateArea(Desc());
     PhysicsSystem2D::Bind(area_, this);
+    ApplyHeardPhases();
   }
   FollowTransform();
   w.SetEnabled(area_, true);
@@ -145,8 +174,14 @@ OutlineDistance TriggerArea2D::DistanceToOutline(Vec2 point) {
   return w.DistanceToOutline(area_, point);
 }
 
-void TriggerArea2D::OnAreaEnter(const TriggerContact& c) { onTriggerEnter.Invoke(PhysicsSystem2D::ComponentOf(c.other)); }
-void TriggerArea2D::OnAreaStay(const TriggerContact& c) { onTriggerStay.Invoke(PhysicsSystem2D::ComponentOf(c.other)); }
-void TriggerArea2D::OnAreaExit(const TriggerContact& c) { onTriggerExit.Invoke(PhysicsSystem2D::ComponentOf(c.other)); }
+void TriggerArea2D::OnAreaEnter(const TriggerContact& c) {
+  if (!onTriggerEnter.Empty_()) onTriggerEnter.Invoke(PhysicsSystem2D::ComponentOf(c.other));
+}
+void TriggerArea2D::OnAreaStay(const TriggerContact& c) {
+  if (!onTriggerStay.Empty_()) onTriggerStay.Invoke(PhysicsSystem2D::ComponentOf(c.other));
+}
+void TriggerArea2D::OnAreaExit(const TriggerContact& c) {
+  if (!onTriggerExit.Empty_()) onTriggerExit.Invoke(PhysicsSystem2D::ComponentOf(c.other));
+}
 
 }  // namespace engine

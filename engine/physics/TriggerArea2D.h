@@ -18,6 +18,36 @@ class Body2D;
 
 class TriggerArea2D : public Component, private TriggerListener {
  public:
+  // The event of one contact phase: an `Event` that tells its area whether anybody listens, so
+  // that the world skips the phases nobody listens to.
+  class ContactEvent {
+   public:
+    using DelegateType = Delegate<TriggerArea2D*>;
+    explicit ContactEvent(TriggerArea2D& owner) : owner_(owner) {}
+    ContactEvent(const ContactEvent&) = delete;
+    ContactEvent& operator=(const ContactEvent&) = delete;
+
+    void Add(DelegateType d);
+    void Remove(const DelegateType& d);
+    void Clear();
+    ContactEvent& operator+=(DelegateType d) {
+      Add(std::move(d));
+      return *this;
+    }
+    ContactEvent& operator-=(const DelegateType& d) {
+      Remove(d);
+      return *this;
+    }
+    bool Contains(const DelegateType& d) const { return event_.Contains(d); }
+    size_t Count() const { return event_.Count(); }
+    bool Empty_() const { return event_.Empty_(); }
+    void Invoke(TriggerArea2D* other) const { event_.Invoke(other); }
+
+   private:
+    TriggerArea2D& owner_;
+    Event<TriggerArea2D*> event_;
+  };
+
   TriggerArea2D() = default;
   // A copy has the settings, not the area or the listeners.
   TriggerArea2D(const TriggerArea2D& other);
@@ -38,13 +68,19 @@ class TriggerArea2D : public Component, private TriggerListener {
   AreaId area() const { return area_; }
   Body2D* body() const;
 
+  // A component of the same object that the handlers of other areas' contacts look for (a hit area,
+  // say), named once so that no handler searches the object's components per contact. Whoever sets
+  // it clears it before it goes.
+  void SetAttachment(Component* component) { attachment_ = component; }
+  Component* attachment() const { return attachment_; }
+
   // Against the area as it is now (false / zero distance while it is disabled or not created).
   bool OverlapPoint(Vec2 point);
   OutlineDistance DistanceToOutline(Vec2 point);
 
-  Event<TriggerArea2D*> onTriggerEnter;
-  Event<TriggerArea2D*> onTriggerStay;  // only with SetReportStay(true)
-  Event<TriggerArea2D*> onTriggerExit;
+  ContactEvent onTriggerEnter{*this};
+  ContactEvent onTriggerStay{*this};  // only with SetReportStay(true)
+  ContactEvent onTriggerExit{*this};
 
   void OnEnable() override;
   void OnDisable() override;
@@ -57,6 +93,8 @@ class TriggerArea2D : public Component, private TriggerListener {
   void OnAreaExit(const TriggerContact& c) override;
   AreaDesc Desc();
   void ApplyShape();
+  // Tells the world which phases have listeners.
+  void ApplyHeardPhases();
   // Takes the object's pose and layer; remembers where the area was put.
   void FollowTransform();
   // After a step: the push a solid area got goes to its body's object.
@@ -70,6 +108,7 @@ class TriggerArea2D : public Component, private TriggerListener {
   bool solid_ = false;
   bool reportStay_ = false;
   AreaId area_;
+  Component* attachment_ = nullptr;
   Ref<Body2D> body_;
   Vec2 placedAt_;
   uint32_t systemSlot_ = 0;

@@ -22,8 +22,11 @@ class TriggerBackend {
   virtual ~TriggerBackend() = default;
   virtual void Add(uint32_t index) = 0;
   virtual void Remove(uint32_t index) = 0;
-  // Pose moved only / shape or scale changed.
+  // Pose moved only / shape or scale changed. A backend that does not track each move is told
+  // only once per sync that something moved (`AnyMoved`), never of each moved area.
   virtual void Moved(uint32_t index) = 0;
+  virtual bool TracksEachMove() const { return true; }
+  virtual void AnyMoved() {}
   virtual void Reshaped(uint32_t index) = 0;
   virtual void LayerChanged(uint32_t index) = 0;
   virtual void MatrixChanged() = 0;
