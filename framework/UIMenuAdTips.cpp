@@ -1,19 +1,16 @@
 #include "framework/UIMenuAdTips.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ads/UIAdItem.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/Tween.h"
 #include "engine/motion/UiTweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/MenuTemplateParts.h"
 
 engine::RectTransform* UIMenuAdTips::shownPanel() const {
   const int index = static_cast<int>(kind_);
@@ -107,21 +104,19 @@ namespace {
 
 using engine::UITemplates;
 using Json = nlohmann::json;
+constexpr const char* kWhat = "ad tips";
+constexpr int kMaxTextFields = 16;
 
 void ReadAdTipsMenu(engine::GameObject& object, const Json& fields, const UITemplates::Resolve& resolve) {
   UIMenuAdTips& menu = object.AddComponent<UIMenuAdTips>();
   menu.MenuID = MenuId::MenuAdTips;
-  if (const auto it = fields.find("bg"); it != fields.end() && it->is_string()) {
-    menu.bg = resolve(it->get<std::string>());
-    if (!menu.bg) engine::log::Warn("ad tips template: no backdrop at \"{}\"", it->get<std::string>());
-  }
+  menu_template::ReadBackdrop(menu, fields, resolve, kWhat);
 }
 
 void ReadAdTipsPanel(engine::GameObject& object, const Json& fields, const UITemplates::Resolve&) {
   object.AddComponent<UIAdItem>();
   UIMenuAdTips* menu = object.GetComponentInParent<UIMenuAdTips>();
-  const auto it = fields.find("kind");
-  const int kind = it != fields.end() && it->is_number_integer() ? it->get<int>() : -1;
+  const int kind = menu_template::IntField(fields, "kind", -1);
   if (!menu || kind < 0 || kind >= kAdTipsKindCount) {
     engine::log::Error("ad tips template: panel {} needs a kind 0-{} and the ad tips menu above it", object.name(),
                        kAdTipsKindCount - 1);
@@ -133,11 +128,10 @@ void ReadAdTipsPanel(engine::GameObject& object, const Json& fields, const UITem
 void ReadAdTipsText(engine::GameObject& object, const Json& fields, const UITemplates::Resolve&) {
   engine::Text* text = object.GetComponent<engine::Text>();
   UIAdItem* holder = object.GetComponentInParent<UIAdItem>();
-  const auto it = fields.find("index");
-  const int index = it != fields.end() && it->is_number_integer() ? it->get<int>() : -1;
-  if (!text || !holder || index < 0 || index > 15) {
-    engine::log::Error("ad tips template: text {} needs a Text before it, a panel above it and an index 0-15",
-                       object.name());
+  const int index = menu_template::IntField(fields, "index", -1);
+  if (!text || !holder || index < 0 || index >= kMaxTextFields) {
+    engine::log::Error("ad tips template: text {} needs a Text before it, a panel above it and an index 0-{}",
+                       object.name(), kMaxTextFields - 1);
     return;
   }
   if (holder->texts.size() <= static_cast<size_t>(index)) holder->texts.resize(static_cast<size_t>(index) + 1);
@@ -145,21 +139,7 @@ void ReadAdTipsText(engine::GameObject& object, const Json& fields, const UITemp
 }
 
 void ReadAdTipsButton(engine::GameObject& object, const Json& fields, const UITemplates::Resolve&) {
-  engine::Button* button = object.GetComponent<engine::Button>();
-  UIMenuAdTips* menu = object.GetComponentInParent<UIMenuAdTips>();
-  const auto it = fields.find("click");
-  const std::string click = it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
-  if (!button || !menu || (click != "OK" && click != "Close")) {
-    engine::log::Error("ad tips template: button {} needs a Button before it, the ad tips menu above it and click "
-                       "\"OK\" or \"Close\"", object.name());
-    return;
-  }
-  static const char okKey = 0, closeKey = 0;
-  engine::Ref<UIMenuAdTips> target(menu);
-  if (click == "OK")
-    button->onClick() += engine::Event<>::DelegateType::Lambda(menu, &okKey, [target] { if (target) target->onClickOK(0); }, menu);
-  else
-    button->onClick() += engine::Event<>::DelegateType::Lambda(menu, &closeKey, [target] { if (target) target->onClickClose(0); }, menu);
+  menu_template::ReadClick<UIMenuAdTips>(object, fields, kWhat);
 }
 
 }  // namespace

@@ -1,18 +1,15 @@
 #include "framework/UIMenuToast.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/Tween.h"
 #include "engine/motion/UiTweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/MenuTemplateParts.h"
 #include "framework/UIToastItem.h"
 
 namespace {
@@ -172,21 +169,18 @@ namespace {
 
 using engine::UITemplates;
 using Json = nlohmann::json;
+constexpr const char* kWhat = "toast";
 
 void ReadToastMenu(engine::GameObject& object, const Json& fields, const UITemplates::Resolve& resolve) {
   UIMenuToast& menu = object.AddComponent<UIMenuToast>();
   menu.MenuID = MenuId::MenuToast;
-  if (const auto it = fields.find("bg"); it != fields.end() && it->is_string()) {
-    menu.bg = resolve(it->get<std::string>());
-    if (!menu.bg) engine::log::Warn("toast template: no backdrop at \"{}\"", it->get<std::string>());
-  }
+  menu_template::ReadBackdrop(menu, fields, resolve, kWhat);
 }
 
 void ReadToastPanel(engine::GameObject& object, const Json& fields, const UITemplates::Resolve&) {
   UIToastItem& item = object.AddComponent<UIToastItem>();
   UIMenuToast* menu = object.GetComponentInParent<UIMenuToast>();
-  const auto it = fields.find("kind");
-  const int kind = it != fields.end() && it->is_number_integer() ? it->get<int>() : -1;
+  const int kind = menu_template::IntField(fields, "kind", -1);
   if (!menu || kind < 0 || kind >= kToastKindCount) {
     engine::log::Error("toast template: panel {} needs a kind 0-{} and the toast menu above it", object.name(),
                        kToastKindCount - 1);
@@ -206,21 +200,7 @@ void ReadToastText(engine::GameObject& object, const Json&, const UITemplates::R
 }
 
 void ReadToastButton(engine::GameObject& object, const Json& fields, const UITemplates::Resolve&) {
-  engine::Button* button = object.GetComponent<engine::Button>();
-  UIMenuToast* menu = object.GetComponentInParent<UIMenuToast>();
-  const auto it = fields.find("click");
-  const std::string click = it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
-  if (!button || !menu || (click != "OK" && click != "Close")) {
-    engine::log::Error("toast template: button {} needs a Button before it, the toast menu above it and click "
-                       "\"OK\" or \"Close\"", object.name());
-    return;
-  }
-  static const char okKey = 0, closeKey = 0;
-  engine::Ref<UIMenuToast> target(menu);
-  if (click == "OK")
-    button->onClick() += engine::Event<>::DelegateType::Lambda(menu, &okKey, [target] { if (target) target->onClickOK(0); }, menu);
-  else
-    button->onClick() += engine::Event<>::DelegateType::Lambda(menu, &closeKey, [target] { if (target) target->onClickClose(0); }, menu);
+  menu_template::ReadClick<UIMenuToast>(object, fields, kWhat);
 }
 
 }  // namespace
