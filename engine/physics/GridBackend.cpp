@@ -12,6 +12,14 @@ namespace {
 // never drops a touching pair before the exact test.
 float Widened(float half, float center) { return half + half * 1e-5f + std::fabs(center) * 1e-6f + 1e-6f; }
 
+// Sizes a reused array, with room to spare when it must grow, so that a slowly rising peak (the
+// occupied range of cells, the number of entries) does not allocate step after step.
+template <typename T>
+void Resize(std::vector<T>& v, size_t n) {
+  if (v.capacity() < n) v.reserve(n + n / 2);
+  v.resize(n);
+}
+
 bool BoxesOverlap(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb) {
   return std::fabs(ca.x - cb.x) <= ha.x + hb.x && std::fabs(ca.y - cb.y) <= ha.y + hb.y;
 }
@@ -101,15 +109,16 @@ void GridBackend::Build() {
   }
   // Counting sort by (layer slot, cell).
   const uint32_t buckets = std::max(slots, 1u) * cellsPerLayer_;
-  bucketStart_.assign(buckets + 1, 0);
-  entryBucket_.resize(n);
+  Resize(bucketStart_, buckets + 1);
+  std::fill(bucketStart_.begin(), bucketStart_.end(), 0u);
+  Resize(entryBucket_, n);
   for (uint32_t k = 0; k < n; ++k) {
     const uint32_t b = layerSlot_[entryLayer_[k]] * cellsPerLayer_ + CellIndex(entryCell_[2 * k], entryCell_[2 * k + 1]);
     entryBucket_[k] = b;
     ++bucketStart_[b + 1];
   }
   for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  sorted_.resize(n);
+  Resize(sorted_, n);
   // Scatter with a running cursor per bucket: bucketStart_[b] walks up to the next bucket's start,
   // after which every start is shifted back by one bucket.
   for (uint32_t k = 0; k < n; ++k) sorted_[bucketStart_[entryBucket_[k]]++] = entries_[k];

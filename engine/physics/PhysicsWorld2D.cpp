@@ -38,6 +38,7 @@ PhysicsWorld2D::PhysicsWorld2D(const Options& options) : options_(options) {
   else
     backend_ = std::make_unique<physics_detail::GridBackend>(store_, layers_, options_.cellSize);
   seenMatrixVersion_ = layers_.version();
+  backendTracksMoves_ = backend_->TracksEachMove();
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() = default;
@@ -154,6 +155,13 @@ bool PhysicsWorld2D::SetTransform(AreaId id, Vec2 position, float degrees, Vec2 
   r->position = position;
   r->rotation = degrees;
   r->scale = scale;
+  // A moved circle already known to a backend that does not track each move takes its new place at
+  // once, which spares the sync a second visit of its record.
+  if (bits == physics_detail::kDirtyPose && !backendTracksMoves_ && r->active && !r->inDirtyList &&
+      r->shape == AreaShape::Circle && store_.UpdateWorld(id.index)) {
+    movedSinceSync_ = true;
+    return true;
+  }
   MarkDirty(id.index, bits);
   return true;
 }
@@ -306,8 +314,9 @@ void PhysicsWorld2D::Sync() {
     seenMatrixVersion_ = layers_.version();
     backend_->MatrixChanged();
   }
-  const bool eachMove = backend_->TracksEachMove();
-  bool anyMoved = false;
+  const bool eachMove = backendTracksMoves_;
+  bool anyMoved = movedSinceSync_;
+  movedSinceSync_ = false;
   for (const uint32_t i : dirty_) {
     AreaRecord& r = store_.records[i];
     const uint8_t bits = r.dirty;

@@ -132,6 +132,8 @@ class PhysicsWorld2D {
   uint32_t seenMatrixVersion_ = 0;
   size_t liveCount_ = 0;
   bool delivering_ = false;
+  bool backendTracksMoves_ = true;
+  bool movedSinceSync_ = false;  // circles placed at once since the last sync
   std::vector<uint32_t> dirty_;
   std::vector<uint32_t> bodies_;
   std::vector<uint32_t> destroyed_;   // destroyed since the last step's comparison

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Random.h"
+#include "engine/physics/Geometry2D.h"
 
 namespace engine {
 namespace {
@@ -481,6 +486,114 @@ TEST_P(TriggerContract, BodiesMoveByVelocityAndSolidCirclesPushApart) {
   EXPECT_FLOAT_EQ(world.Position(w).x, 300.f);
   EXPECT_NEAR(world.Position(m3).x, 320.f, 1e-4f);
   EXPECT_EQ(Take(), (Log{"wall enter zone", "zone enter wall"})) << "solid against solid raises no contact";
+}
+
+// Many circles and turned boxes, small to far wider than a grid cell, on four layers with a random
+// matrix, clustered near the origin or strewn far apart: the contacts heard after each step, and the
+// circle queries, are exactly the overlaps found by testing every pair.
+TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
+  struct Shape {
+    bool circle;
+    Vec2 at;
+    float radius;  // circle
+    Vec2 size;     // box
+    float degrees;
+    int layer;
+  };
+  const auto piece = [](const Shape& s) {
+    geom::ConvexPiece p = geom::MakeBox({}, s.size * 0.5f);
+    const geom::Pose pose = geom::Pose::From(s.at, s.degrees);
+    for (int k = 0; k < p.count; ++k) p.v[k] = pose.Apply(p.v[k]);
+    return p;
+  };
+  const auto overlap = [&](const Shape& a, const Shape& b) {
+    if (a.circle && b.circle) return geom::CircleCircle(a.at, a.radius, b.at, b.radius);
+    if (a.circle) return geom::CircleConvex(a.at, a.radius, piece(b));
+    if (b.circle) return geom::CircleConvex(b.at, b.radius, piece(a));
+    return geom::ConvexConvex(piece(a), piece(b));
+  };
+  struct Pairs : TriggerListener {
+    std::set<std::pair<uintptr_t, uintptr_t>> touching;
+    int events = 0;
+    void OnAreaEnter(const TriggerContact& c) override {
+      ++events;
+      touching.insert({reinterpret_cast<uintptr_t>(c.selfUserData), reinterpret_cast<uintptr_t>(c.otherUserData)});
+    }
+    void OnAreaExit(const TriggerContact& c) override {
+      ++events;
+      touching.erase({reinterpret_cast<uintptr_t>(c.selfUserData), reinterpret_cast<uintptr_t>(c.otherUserData)});
+    }
+  };
+  for (const float spread : {600.f, 2e5f}) {
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(testing::Message() << "spread " << spread << " seed " << seed);
+      PhysicsWorld2D w(Options());
+      Random r(seed);
+      for (int a = 0; a < 4; ++a)
+        for (int b = a; b < 4; ++b) w.layers().SetCollides(a, b, r.Range(0, 4) != 0);
+      Pairs heard;
+      std::vector<Shape> shapes;
+      std::vector<AreaId> ids;
+      const auto randomPlace = [&](Shape& s) {
+        // Five clusters strewn over the spread, so that far-apart areas still meet.
+        const Vec2 cluster{static_cast<float>(r.Range(0, 5)) * spread * 0.2f, 0.f};
+        s.at = cluster + Vec2{r.Range(-150.f, 150.f), r.Range(-150.f, 150.f)};
+        s.degrees = r.Range(0, 3) == 0 ? 0.f : r.Range(0.f, 360.f);
+      };
+      for (int i = 0; i < 160; ++i) {
+        Shape s;
+        s.circle = r.Range(0, 3) != 0;
+        const bool huge = r.Range(0, 20) == 0;
+        s.radius = huge ? r.Range(150.f, 400.f) : r.Range(1.f, 40.f);
+        s.size = huge ? Vec2{r.Range(300.f, 800.f), r.Range(2.f, 30.f)} : Vec2{r.Range(2.f, 60.f), r.Range(2.f, 60.f)};
+        s.layer = r.Range(0, 4);
+        randomPlace(s);
+        shapes.push_back(s);
+        AreaDesc d = s.circle ? AreaDesc::Circle(s.radius, s.at, s.layer) : AreaDesc::Box(s.size, s.at, s.layer);
+        d.rotation = s.degrees;
+        d.userData = reinterpret_cast<void*>(uintptr_t{static_cast<uintptr_t>(i)});
+        d.listener = &heard;
+        ids.push_back(w.CreateArea(d));
+      }
+      const auto expected = [&] {
+        std::set<std::pair<uintptr_t, uintptr_t>> out;
+        for (size_t i = 0; i < shapes.size(); ++i)
+          for (size_t j = i + 1; j < shapes.size(); ++j)
+            if (w.layers().Collides(shapes[i].layer, shapes[j].layer) && overlap(shapes[i], shapes[j])) {
+              out.insert({i, j});
+              out.insert({j, i});
+            }
+        return out;
+      };
+      for (int step = 0; step < 3; ++step) {
+        w.Step(1.f / 60);
+        EXPECT_EQ(heard.touching, expected()) << "step " << step;
+        // Circle queries on every layer against the same pairwise test.
+        for (int q = 0; q < 20; ++q) {
+          Shape probe{true, {}, r.Range(1.f, 120.f), {}, 0.f, 0};
+          randomPlace(probe);
+          std::vector<AreaId> found(shapes.size());
+          const int n = w.OverlapCircle(probe.at, probe.radius, kAllLayers, found);
+          found.resize(static_cast<size_t>(n));
+          std::vector<AreaId> want;
+          for (size_t i = 0; i < shapes.size(); ++i)
+            if (overlap(probe, shapes[i])) want.push_back(ids[i]);
+          std::sort(want.begin(), want.end());
+          EXPECT_EQ(found, want) << "query " << q;
+        }
+        // Half the areas move (some far: a teleport), one in ten changes layer.
+        for (size_t i = 0; i < shapes.size(); i += 2) {
+          randomPlace(shapes[i]);
+          w.SetPose(ids[i], shapes[i].at, shapes[i].degrees);
+          if (i % 10 == 0) {
+            shapes[i].layer = (shapes[i].layer + 1) % 4;
+            w.SetLayer(ids[i], shapes[i].layer);
+          }
+        }
+      }
+      EXPECT_GT(heard.events, 100);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TriggerContract,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,100 @@ TEST_F(TriggerArea2DTest, CopiedObjectGetsAnAreaOfItsOwn) {
   Listen(original);
   Steps(1);
   EXPECT_EQ(Take(), (Log{"enter original"}));
+}
+
+TEST_F(TriggerArea2DTest, UnmovedAreasHearOthersComeAndGo) {
+  // Neither the hurt area nor its object moves; only the shot does.
+  TriggerArea2D& hurt = Area("hurt", {0, 0}, 10);
+  TriggerArea2D& shot = Area("shot", {100, 0}, 2);
+  Listen(hurt);
+  Steps(2);
+  EXPECT_TRUE(Take().empty());
+  shot.transform().SetPosition({5, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter shot"}));
+  Steps(3);
+  EXPECT_TRUE(Take().empty()) << "a contact of two still areas goes on";
+  shot.transform().SetPosition({100, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"exit shot"}));
+  // Moving the shot there and back within one frame is no move at all.
+  shot.transform().SetPosition({5, 0});
+  shot.transform().SetPosition({100, 0});
+  Steps(1);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerArea2DTest, ChildAreasFollowEveryChangeOfTheirParents) {
+  // A monster whose hurt area sits on a child 20 to its right.
+  GameObject& monster = GameObject::Create("monster");
+  GameObject& hurtObject = GameObject::Create("hurt", &monster.transform());
+  hurtObject.transform().SetLocalPosition({20, 0});
+  TriggerArea2D& hurt = hurtObject.AddComponent<TriggerArea2D>();
+  hurt.SetCircle(5);
+  Listen(hurt);
+  Area("right", {20, 0}, 1);
+  Area("above", {0, 20}, 1);
+  Area("far", {40, 0}, 1);
+  GameObject& other = GameObject::Create("other");
+  other.transform().SetPosition({500, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter right"}));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Log heard;
+  };
+  const std::vector<Case> cases = {
+      {"parent turned", [&] { monster.transform().SetLocalRotation(90); }, {"exit right", "enter above"}},
+      {"parent turned back", [&] { monster.transform().SetRotation(0); }, {"exit above", "enter right"}},
+      {"parent scaled", [&] { monster.transform().SetLocalScale({2, 2}); }, {"exit right", "enter far"}},
+      {"parent scaled back", [&] { monster.transform().SetLocalScale({1, 1}); }, {"exit far", "enter right"}},
+      {"parent moved", [&] { monster.transform().SetPosition({0, 20}); }, {"exit right"}},
+      {"parent moved back", [&] { monster.transform().SetLocalPosition({0, 0}); }, {"enter right"}},
+      {"child put under another parent, keeping its local place",
+       [&] { hurtObject.transform().SetParent(&other.transform(), false); }, {"exit right"}},
+      {"child put back, keeping its world place",
+       [&] {
+         hurtObject.transform().SetParent(&monster.transform(), true);
+         hurtObject.transform().SetLocalPosition({0, 20});
+       },
+       {"enter above"}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Steps(1);
+    EXPECT_EQ(Take(), c.heard) << c.what;
+  }
+}
+
+TEST_F(TriggerArea2DTest, ListenersAddedOrRemovedLaterHearFromTheNextStep) {
+  TriggerArea2D& zone = Area("zone", {0, 0}, 10);
+  TriggerArea2D& unit = Area("unit", {100, 0}, 2);
+  Steps(1);
+  // Nobody listens while the unit comes in; an exit listener added then still hears it leave.
+  unit.transform().SetPosition({5, 0});
+  Steps(1);
+  Log exits;
+  const auto exitKey = Delegate<TriggerArea2D*>::Lambda(this, &kExitKey, [&](TriggerArea2D* o) { exits.push_back(o->name()); });
+  zone.onTriggerExit += exitKey;
+  unit.transform().SetPosition({100, 0});
+  Steps(1);
+  EXPECT_EQ(exits, (Log{"unit"}));
+
+  Listen(zone);
+  unit.transform().SetPosition({5, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"enter unit"}));
+  // Both exit listeners share one identity (owner and key): two removals take both.
+  zone.onTriggerExit -= exitKey;
+  zone.onTriggerExit -= exitKey;
+  EXPECT_TRUE(zone.onTriggerExit.Empty_());
+  unit.transform().SetPosition({100, 0});
+  Steps(1);
+  EXPECT_TRUE(Take().empty()) << "the exit listeners are gone";
+  EXPECT_EQ(exits.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// Change stamps of transforms: every change on the way to the root shows in a leaf's world stamp.
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "tests/engine/core/CoreFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+TEST_F(CoreTest, EveryChangeOnTheWayToTheRootIsStamped) {
+  GameObject& root = GameObject::Create("root");
+  GameObject& mid = GameObject::Create("mid", &root.transform());
+  GameObject& leaf = GameObject::Create("leaf", &mid.transform());
+  GameObject& sibling = GameObject::Create("sibling", &root.transform());
+  GameObject& elsewhere = GameObject::Create("elsewhere");
+  Transform& r = root.transform();
+  Transform& m = mid.transform();
+  Transform& l = leaf.transform();
+
+  // Each change must show in the leaf's world stamp; in the sibling's only when made at the root.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool reachesSibling;
+  };
+  const std::vector<Case> cases = {
+      {"root local position", [&] { r.SetLocalPosition({1, 2}); }, true},
+      {"root rotation", [&] { r.SetRotation(30); }, true},
+      {"root scale", [&] { r.SetLocalScale({2, 2}); }, true},
+      {"middle world position", [&] { m.SetPosition({5, 5}); }, false},
+      {"middle local rotation", [&] { m.SetLocalRotation(10); }, false},
+      {"leaf translated", [&] { l.Translate({1, 0}); }, false},
+      {"leaf scale", [&] { l.SetLocalScale({3, 1}); }, false},
+      {"middle put under another parent", [&] { m.SetParent(&elsewhere.transform()); }, false},
+      {"middle put at the root", [&] { m.SetParent(nullptr, false); }, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t taken = Transform::latestChangeStamp();
+    EXPECT_LE(l.worldChangeStamp(), taken) << c.what;
+    c.change();
+    EXPECT_GT(l.worldChangeStamp(), taken) << c.what;
+    EXPECT_LE(l.worldChangeStamp(), Transform::latestChangeStamp()) << c.what;
+    EXPECT_EQ(sibling.transform().worldChangeStamp() > taken, c.reachesSibling) << c.what;
+  }
+}
+
+TEST_F(CoreTest, ReadingATransformStampsNothing) {
+  GameObject& root = GameObject::Create("root");
+  GameObject& leaf = GameObject::Create("leaf", &root.transform());
+  root.transform().SetPosition({3, 4});
+  const uint64_t taken = Transform::latestChangeStamp();
+  const Transform& l = leaf.transform();
+  (void)l.position();
+  (void)l.rotation();
+  (void)l.lossyScale();
+  (void)l.TransformPoint({1, 1});
+  (void)l.InverseTransformPoint({1, 1});
+  EXPECT_EQ(Transform::latestChangeStamp(), taken);
+  EXPECT_LE(l.worldChangeStamp(), taken);
+}
+
+}  // namespace
