@@ -54,7 +54,7 @@ PickupLoot* LootPools::Spawn(PickupType type, std::shared_ptr<const engine::Spri
   loot->PushBackDestination = source + direction * static_cast<float>(ArenaRandom::Range(radiusMin, radiusMax));
   t.SetLocalRotation(type == PickupType::Diamond ? static_cast<float>(ArenaRandom::Range(-180, 180)) : 0.f);
   loot->InitData();
-  (gold ? gold_ : active_).emplace_back(loot);
+  Add(gold ? gold_ : active_, loot);
   return loot;
 }
 
@@ -69,14 +69,22 @@ void LootPools::Drive() {
   }
 }
 
-bool LootPools::RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, const PickupLoot* loot) {
-  for (size_t i = list.size(); i-- > 0;) {
-    if (list[i].get() == loot) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
-    }
+void LootPools::Add(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot) {
+  loot->poolIndex = static_cast<int>(list.size());
+  list.emplace_back(loot);
+}
+
+bool LootPools::RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot) {
+  const int i = loot->poolIndex;
+  if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)].get() != loot) return false;
+  const size_t last = list.size() - 1;
+  if (static_cast<size_t>(i) != last) {
+    list[static_cast<size_t>(i)] = std::move(list[last]);
+    if (PickupLoot* moved = list[static_cast<size_t>(i)].get()) moved->poolIndex = i;
   }
-  return false;
+  list.pop_back();
+  loot->poolIndex = -1;
+  return true;
 }
 
 void LootPools::OnPicked(PickupLoot* loot) {
@@ -102,6 +110,9 @@ void LootPools::AttractAtWaveEnd(engine::Vec2 materialsCounter, engine::Transfor
 }
 
 void LootPools::ClearCache() {
+  for (const auto* list : {&active_, &gold_})
+    for (const engine::Ref<PickupLoot>& ref : *list)
+      if (PickupLoot* loot = ref.get()) loot->poolIndex = -1;
   active_.clear();
   gold_.clear();
   free_.clear();

@@ -4,7 +4,8 @@
 // the run's loot cache scene and connected once), placed, initialised and listed; each frame every
 // listed drop moves (each list walked from its last entry to its first, so a drop that leaves
 // during its own step makes no other skip its step); a picked drop leaves its list for its queue
-// before its gain is booked. Queues keep their storage, so the steady state allocates nothing.
+// before its gain is booked, in constant time: the last listed drop takes its slot. Queues keep
+// their storage, so the steady state allocates nothing.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,7 +58,8 @@ class LootPools {
  private:
   PickupLoot* Take(bool gold);
   void OnPicked(PickupLoot* loot);
-  static bool RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, const PickupLoot* loot);
+  static void Add(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot);
+  static bool RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot);
 
   std::vector<engine::Ref<PickupLoot>> active_, gold_;
   RingQueue<engine::Ref<PickupLoot>> free_, freeGold_;

@@ -74,6 +74,9 @@ class PickupLoot : public engine::Component {
   bool IsPicked() const { return picked_; }
   bool IsBobbing() const;
 
+  // Slot in its pools' active list (-1: not listed); the pools' own book-keeping.
+  int poolIndex = -1;
+
   engine::Transform& CachedTransform();
 
   void Awake() override;

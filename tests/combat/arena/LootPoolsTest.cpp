@@ -75,6 +75,30 @@ TEST_F(LootPoolsTest, TwoPickupsInOneStepBookTheDropOnce) {
   EXPECT_NE(first, second);
 }
 
+// A picked drop leaves its list in constant time: the last listed drop takes its slot. Whatever
+// the order of the picks, every listed drop knows its slot, and each drop is booked and queued once.
+TEST_F(LootPoolsTest, PickedDropsLeaveTheirSlotToTheLastListedOne) {
+  const std::vector<std::vector<int>> orders = {{0, 0, 0, 0, 0}, {4, 3, 2, 1, 0}, {1, 3, 0, 0, 0}, {2, 0, 1, 0, 0}};
+  for (const std::vector<int>& order : orders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    pools.ClearCache();
+    booked.clear();
+    for (int i = 0; i < 5; ++i) pools.Spawn(PickupType::Food, nullptr, {}, 50, 120, false);
+    for (int place : order) {  // the drop listed at `place` is picked
+      ASSERT_LT(static_cast<size_t>(place), pools.Active().size());
+      PickupLoot* picked = pools.Active()[static_cast<size_t>(place)].get();
+      const size_t before = pools.Active().size();
+      picked->Pickup();
+      EXPECT_EQ(pools.Active().size(), before - 1);
+      EXPECT_EQ(picked->poolIndex, -1);
+      for (size_t i = 0; i < pools.Active().size(); ++i) EXPECT_EQ(pools.Active()[i]->poolIndex, static_cast<int>(i));
+    }
+    EXPECT_EQ(booked.size(), 5u);
+    EXPECT_EQ(std::set<PickupLoot*>(booked.begin(), booked.end()).size(), 5u);
+    EXPECT_EQ(pools.FreeCount(), 5u);
+  }
+}
+
 TEST_F(LootPoolsTest, EveryDropGetsItsStepWhenSeveralPickThemselvesInOneFrame) {
   std::vector<PickupLoot*> golds;
   for (int i = 0; i < 4; ++i) {
