@@ -145,8 +145,10 @@ TEST_F(MenuPropertyAdditionTest, ALevelWithoutConfigurationIsNeverSold) {
     int page;
     bool gameRun;
   };
+  Tower(1).UpgradePrices.clear();  // a tower whose price table is missing
   for (const Case& c : std::vector<Case>{{"miner page, profile", 2, false}, {"home page, profile", 3, false},
-                                         {"miner page, run", 2, true}, {"home page, run", 3, true}}) {
+                                         {"miner page, run", 2, true}, {"home page, run", 3, true},
+                                         {"tower page, profile", 1, false}, {"tower page, run", 1, true}}) {
     SCOPED_TRACE(c.name);
     Saves().state.MinerLevels.assign(6, 2);  // the last entries
     Saves().state.HomeLevels.assign(6, 2);
@@ -164,6 +166,9 @@ TEST_F(MenuPropertyAdditionTest, ALevelWithoutConfigurationIsNeverSold) {
     EXPECT_EQ(Saves().state.HomeLevels, std::vector<int32_t>(6, 2));
     EXPECT_EQ(mine->MinerLevels, std::vector<int>(6, 0));
     EXPECT_EQ(mine->HomeLevels, std::vector<int>(6, 0));
+    EXPECT_EQ(db->GetWeaponLevels(Tower(1).CardNumber, 1), (std::array<int, 4>{}));
+    EXPECT_EQ(db->GetWeaponLevels(Tower(1).CardNumber, 2), (std::array<int, 4>{}));
+    EXPECT_EQ(statChanges, 0);
     EXPECT_EQ(Gold(), 1000);
     EXPECT_FLOAT_EQ(mine->Wood, 1000.f);
   }

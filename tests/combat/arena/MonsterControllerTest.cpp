@@ -31,18 +31,32 @@ class MonsterControllerTest : public MonsterTest {
   }
 };
 
+// A monster told to die again (by the cap or the clean-up), dead or still in its death animation,
+// does nothing more.
 TEST_F(MonsterControllerTest, DiesOnce) {
-  MonsterController& m = Plain();
-  DeathCounter counter;
-  m.AddUnitDead(counter.Listener());
-  m.Die(nullptr, {}, false);
-  m.Die(nullptr, {}, false);
-  m.Die(nullptr, {}, true);
-  EXPECT_EQ(counter.calls, 1);
-  EXPECT_FALSE(m.MonsterEnable());
-  EXPECT_TRUE(m.BodyHitBox->ColliderIsDisabled());
-  // Back in its pool exactly once.
-  EXPECT_EQ(spawner->PooledCount(UnitType::ENEMY, UnitTemplates::Find("Prefabs/Monsters/Plain")), 1);
+  struct Case {
+    const char* what;
+    bool figured;  // with a death animation: dying, still listed, until it ends
+  };
+  for (const Case& c : {Case{"dead at once", false}, Case{"dying", true}}) {
+    SCOPED_TRACE(c.what);
+    MonsterController& m = c.figured ? Figured() : Plain();
+    DeathCounter counter;
+    m.AddUnitDead(counter.Listener());
+    m.Die(nullptr, {}, false);
+    m.Die(nullptr, {}, false);
+    m.Die(nullptr, {}, true);
+    EXPECT_EQ(counter.calls, 1);
+    EXPECT_FALSE(m.MonsterEnable());
+    EXPECT_TRUE(m.BodyHitBox->ColliderIsDisabled());
+    if (c.figured) {
+      EXPECT_EQ(spawner->Enemies().size(), 1u);
+      for (int frame = 0; frame < 60 && !spawner->Enemies().empty(); ++frame) Frames(1);
+    }
+    // Back in its pool exactly once.
+    EXPECT_EQ(spawner->PooledCount(UnitType::ENEMY, m.gameObject().prefab()), 1);
+    EXPECT_EQ(counter.calls, 1);
+  }
 }
 
 TEST_F(MonsterControllerTest, ContactAreaIsOffWhileKnockedBackHarderThanItWalks) {

@@ -42,8 +42,10 @@ TEST_F(StatText, CriticalValuesAndPercentagesAreWrittenAsThePlatformWritesThem) 
   EXPECT_EQ(text.GetCritChanceText(*base), " (<color=#00ff00>5</color>%) ");
   EXPECT_EQ(text.GetLifeStealLine(*base),
             "<color=#FBB20A>Txt_GameUI_LifeSteal</color> : <color=#00ff00>5%</color>\r\n");
-  EXPECT_EQ(weapon_text::Float(0.03f * 100.f), "3");
-  EXPECT_EQ(weapon_text::Float(1.5f), "1.5");
+  // Seven significant digits, so single-precision noise never shows.
+  const std::pair<float, const char*> floats[] = {{0.03f * 100.f, "3"},  {0.3f * 100.f, "30"}, {1.5f, "1.5"},
+                                                  {1.1f, "1.1"},         {2.2f, "2.2"},         {1234.567f, "1234.567"}};
+  for (const auto& [value, text] : floats) EXPECT_EQ(weapon_text::Float(value), text);
   EXPECT_EQ(weapon_text::Percent(0.125f), "13%");
 }
 
