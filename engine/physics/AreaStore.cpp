@@ -158,6 +158,14 @@ float AreaStore::ScaledRadius(uint32_t index) const {
 
 bool AreaStore::UpdateWorld(uint32_t index) {
   AreaRecord& r = records[index];
+  if (r.shape == AreaShape::Circle && r.rotation == 0.f) {
+    // Unturned: the same sums as the pose below, without its products by one and zero.
+    const Vec2 local = ScaledCircleCenter(index);
+    r.worldCenter = {local.x + r.position.x, local.y + r.position.y};
+    r.worldRadius = ScaledRadius(index);
+    r.bounds = geom::CircleBounds(r.worldCenter, r.worldRadius);
+    return Finite(r.bounds);
+  }
   const geom::Pose pose = geom::Pose::From(r.position, r.rotation);
   if (r.shape == AreaShape::Circle) {
     r.worldCenter = pose.Apply(ScaledCircleCenter(index));

@@ -8,30 +8,30 @@
 namespace engine::physics_detail {
 
 void ContactTracker::SortUnique(std::vector<uint64_t>& keys) {
-  // Both halves of a key hold a slot index below 2^bits; least significant digits first, over the
-  // low half's used bits, then the high half's.
+  // Both halves of a key hold a slot index below 2^bits: the two are packed side by side into
+  // 2 × bits bits, sorted by least significant digits first, and unpacked.
   constexpr int kDigitBits = 11;
   uint32_t maxIndex = 0;
   for (const uint64_t k : keys) maxIndex = std::max(maxIndex, PairHigh(k));  // high index >= low index
   const int bits = std::max(1, static_cast<int>(std::bit_width(maxIndex)));
+  for (uint64_t& k : keys) k = (uint64_t{PairLow(k)} << bits) | PairHigh(k);
   sortScratch_.resize(keys.size());
   digitCounts_.resize(size_t{1} << kDigitBits);
-  for (const int half : {0, 32}) {
-    for (int shift = 0; shift < bits; shift += kDigitBits) {
-      const int s = half + shift;
-      const uint64_t mask = (uint64_t{1} << std::min(kDigitBits, bits - shift)) - 1;
-      std::fill(digitCounts_.begin(), digitCounts_.end(), 0u);
-      for (const uint64_t k : keys) ++digitCounts_[(k >> s) & mask];
-      uint32_t sum = 0;
-      for (uint32_t& c : digitCounts_) {
-        const uint32_t n = c;
-        c = sum;
-        sum += n;
-      }
-      for (const uint64_t k : keys) sortScratch_[digitCounts_[(k >> s) & mask]++] = k;
-      keys.swap(sortScratch_);
+  for (int shift = 0; shift < 2 * bits; shift += kDigitBits) {
+    const uint64_t mask = (uint64_t{1} << std::min(kDigitBits, 2 * bits - shift)) - 1;
+    std::fill(digitCounts_.begin(), digitCounts_.end(), 0u);
+    for (const uint64_t k : keys) ++digitCounts_[(k >> shift) & mask];
+    uint32_t sum = 0;
+    for (uint32_t& c : digitCounts_) {
+      const uint32_t n = c;
+      c = sum;
+      sum += n;
     }
+    for (const uint64_t k : keys) sortScratch_[digitCounts_[(k >> shift) & mask]++] = k;
+    keys.swap(sortScratch_);
   }
+  const uint64_t highMask = (uint64_t{1} << bits) - 1;
+  for (uint64_t& k : keys) k = (k >> bits) << 32 | (k & highMask);
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 }
 

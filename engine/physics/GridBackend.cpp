@@ -45,7 +45,16 @@ void GridBackend::Remove(uint32_t index) {
   stale_ = true;
 }
 
-int32_t GridBackend::CellOf(float v) const { return math::FloorToInt(v * invCell_); }
+// Floor of the cell coordinate. Coordinates past ±2^30 cells share the outermost cells, where their
+// areas are still tested exactly; NaN (a query's) gives 0.
+int32_t GridBackend::CellOf(float v) const {
+  constexpr float kLimit = 1073741824.f;
+  float c = v * invCell_;
+  if (!(c == c)) return 0;
+  c = c < -kLimit ? -kLimit : (c > kLimit ? kLimit : c);
+  const int32_t i = static_cast<int32_t>(c);
+  return i - (c < static_cast<float>(i) ? 1 : 0);
+}
 
 uint32_t GridBackend::CellIndex(int32_t cx, int32_t cy) const {
   if (dense_) return static_cast<uint32_t>(cy - minCy_) * width_ + static_cast<uint32_t>(cx - minCx_);
@@ -54,18 +63,21 @@ uint32_t GridBackend::CellIndex(int32_t cx, int32_t cy) const {
 }
 
 void GridBackend::Build() {
-  entries_.clear();
-  entryLayer_.clear();
-  entryCell_.clear();
   oversize_.clear();
   layerCount_.fill(0);
   maxHalf_.fill({});
   present_ = 0;
   int32_t minCx = INT32_MAX, minCy = INT32_MAX, maxCx = INT32_MIN, maxCy = INT32_MIN;
   const float maxSpan = kMaxSpanCells * cellSize_;
+  // Sized to the members, never shrunk: only the first `count` are this build's.
+  if (entries_.size() < members_.size()) {
+    Resize(entries_, members_.size());
+    Resize(placed_, members_.size());
+  }
+  uint32_t count = 0;
   for (const uint32_t i : members_) {
     const AreaRecord& r = store_.records[i];
-    Entry e;
+    Entry& e = entries_[count];
     if (r.shape == AreaShape::Circle) {
       e = {r.worldCenter, {r.worldRadius, r.worldRadius}, r.worldRadius, i};
     } else {
@@ -86,12 +98,10 @@ void GridBackend::Build() {
     ++layerCount_[layer];
     present_ |= LayerBit(layer);
     maxHalf_[layer] = {std::max(maxHalf_[layer].x, e.half.x), std::max(maxHalf_[layer].y, e.half.y)};
-    entries_.push_back(e);
-    entryLayer_.push_back(layer);
-    entryCell_.push_back(cx);
-    entryCell_.push_back(cy);
+    placed_[count] = {cx, cy, layer};
+    ++count;
   }
-  const uint32_t n = static_cast<uint32_t>(entries_.size());
+  const uint32_t n = count;
   uint32_t slots = 0;
   for (int l = 0; l < kLayerCount; ++l) layerSlot_[l] = (present_ & LayerBit(l)) ? slots++ : 0;
   const int64_t span = n == 0 ? 1 : (int64_t{maxCx} - minCx + 1) * (int64_t{maxCy} - minCy + 1);
@@ -113,7 +123,8 @@ void GridBackend::Build() {
   std::fill(bucketStart_.begin(), bucketStart_.end(), 0u);
   Resize(entryBucket_, n);
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t b = layerSlot_[entryLayer_[k]] * cellsPerLayer_ + CellIndex(entryCell_[2 * k], entryCell_[2 * k + 1]);
+    const Placed& p = placed_[k];
+    const uint32_t b = layerSlot_[p.layer] * cellsPerLayer_ + CellIndex(p.cx, p.cy);
     entryBucket_[k] = b;
     ++bucketStart_[b + 1];
   }
@@ -127,7 +138,7 @@ void GridBackend::Build() {
   stale_ = false;
 }
 
-bool GridBackend::CellsFor(const geom::Aabb& box, int layer, CellRange& range) const {
+inline bool GridBackend::CellsFor(const geom::Aabb& box, int layer, CellRange& range) const {
   const Vec2 reach = maxHalf_[layer];
   const float mx = Widened(reach.x, std::max(std::fabs(box.minX), std::fabs(box.maxX)));
   const float my = Widened(reach.y, std::max(std::fabs(box.minY), std::fabs(box.maxY)));
@@ -176,8 +187,10 @@ bool GridBackend::ExactOverlap(const Entry& a, const Entry& b) const {
     const float r = a.radius + b.radius;
     return (b.center - a.center).SqrMagnitude() <= r * r;
   }
-  return BoxesOverlap(a.center, a.half, b.center, b.half) && store_.Overlap(a.area, b.area);
+  return BoxesOverlap(a.center, a.half, b.center, b.half) && ShapesOverlap(a, b);
 }
+
+bool GridBackend::ShapesOverlap(const Entry& a, const Entry& b) const { return store_.Overlap(a.area, b.area); }
 
 void GridBackend::PairLayers(int a, int b, std::vector<uint64_t>& out) const {
   const bool same = a == b;
@@ -188,10 +201,16 @@ void GridBackend::PairLayers(int a, int b, std::vector<uint64_t>& out) const {
     const Entry& e = sorted_[k];
     const geom::Aabb box{e.center.x - e.half.x, e.center.y - e.half.y, e.center.x + e.half.x, e.center.y + e.half.y};
     if (!CellsFor(box, target, range)) continue;
-    ForEachIn(target, range, [&](const Entry& t) {
-      if (same && t.area <= e.area) return;
-      if (ExactOverlap(e, t)) out.push_back(PairKey(e.area, t.area));
-    });
+    if (same) {
+      // Each pair is met from both sides; the side of the lower slot keeps it.
+      ForEachIn(target, range, [&](const Entry& t) {
+        if (t.area > e.area && ExactOverlap(e, t)) out.push_back(PairKey(e.area, t.area));
+      });
+    } else {
+      ForEachIn(target, range, [&](const Entry& t) {
+        if (ExactOverlap(e, t)) out.push_back(PairKey(e.area, t.area));
+      });
+    }
   }
 }
 

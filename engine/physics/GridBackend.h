@@ -41,6 +41,10 @@ class GridBackend final : public TriggerBackend {
     float radius;
     uint32_t area;
   };
+  struct Placed {
+    int32_t cx, cy;
+    uint32_t layer;
+  };
   struct CellRange {
     int32_t x0, y0, x1, y1;
   };
@@ -56,7 +60,9 @@ class GridBackend final : public TriggerBackend {
   void ForEachIn(int layer, const CellRange& range, Visit visit) const;
   void PairLayers(int a, int b, std::vector<uint64_t>& out) const;
   void PairOversize(std::vector<uint64_t>& out) const;
-  bool ExactOverlap(const Entry& a, const Entry& b) const;
+  inline bool ExactOverlap(const Entry& a, const Entry& b) const;
+  // The exact test of shapes other than two circles (kept out of line).
+  [[gnu::noinline]] bool ShapesOverlap(const Entry& a, const Entry& b) const;
   uint32_t LayerBegin(int layer) const { return bucketStart_[layerSlot_[layer] * cellsPerLayer_]; }
   uint32_t LayerEnd(int layer) const { return bucketStart_[(layerSlot_[layer] + 1) * cellsPerLayer_]; }
 
@@ -70,8 +76,7 @@ class GridBackend final : public TriggerBackend {
 
   // Built state.
   std::vector<Entry> entries_;        // member order
-  std::vector<uint8_t> entryLayer_;   // beside entries_
-  std::vector<int32_t> entryCell_;    // beside entries_: cx, cy pairs
+  std::vector<Placed> placed_;        // beside entries_: cell and layer
   std::vector<uint32_t> entryBucket_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> bucketStart_;  // layers × cells + 1 offsets into sorted_
