@@ -90,10 +90,11 @@ TEST_F(StartupPathTest, HeadlessRunReachesTheLobbyAndSavesItsLastFrame) {
       UseJsonTemplates();
     }
 
-    std::vector<std::string_view> args = {"--headless", "--fast", "--frames", "360", "--screenshot", shot};
+    // Frames keep to wall time, as the game runs them: the menus' templates load on a reader thread.
+    std::vector<std::string_view> args = {"--headless", "--frames", "200", "--screenshot", shot};
     args.insert(args.end(), c.taps.begin(), c.taps.end());
     GameStartup::Launch();
-    EXPECT_EQ(GameStartup::RunHeadless(Options(args)), 360u);
+    EXPECT_EQ(GameStartup::RunHeadless(Options(args)), 200u);
     ExpectLobbyReached(log);
 
     const std::optional<engine::Image> image = engine::Image::Load(shot);
