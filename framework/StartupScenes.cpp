@@ -105,7 +105,8 @@ void StartupScenes::AddFrameRate() {
   area.SetAnchors({0.f, 1.f}, {0.f, 1.f});
   area.SetPivot({0.f, 1.f});
   area.SetSizeDelta({200.f, 32.f});
-  area.SetAnchoredPosition({8.f, -8.f});
+  // Below the lobby's currency bar (the top 7% of the screen), clear of its counters.
+  area.SetAnchoredPosition({8.f, -88.f});
   engine::Text& text = area.gameObject().AddComponent<engine::Text>();
   text.SetFontSize(20.f);
   text.SetRaycastTarget(false);
