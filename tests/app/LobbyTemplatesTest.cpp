@@ -52,6 +52,7 @@ TEST_F(LobbyTemplatesTest, EveryMenuHasATemplateCarryingItsIdentifier) {
       {MenuId::MenuSettings, [](UIMenuBase* m) { return dynamic_cast<MenuSettings*>(m) != nullptr; }},
       {MenuId::MenuToast, [](UIMenuBase* m) { return dynamic_cast<UIMenuToast*>(m) != nullptr; }},
   };
+  AddMenuManager();  // as in the game, the manager is there before any menu loads
   std::set<std::string> terms;
   for (int i = 0; i < kMenuCount; ++i) {
     const MenuId id = static_cast<MenuId>(i);
