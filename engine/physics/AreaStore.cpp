@@ -36,6 +36,7 @@ uint32_t AreaStore::Allocate() {
   } else {
     index = static_cast<uint32_t>(records.size());
     records.emplace_back();
+    spots.emplace_back();
     epochs.push_back(0);
     wantsStay.push_back(0);
     heard.push_back(kAllPhases);
@@ -164,6 +165,10 @@ bool AreaStore::UpdateWorld(uint32_t index) {
     r.worldCenter = {local.x + r.position.x, local.y + r.position.y};
     r.worldRadius = ScaledRadius(index);
     r.bounds = geom::CircleBounds(r.worldCenter, r.worldRadius);
+    AreaSpot& spot = spots[index];
+    spot.center = r.worldCenter;
+    spot.half = {r.worldRadius, r.worldRadius};
+    spot.radius = r.worldRadius;
     return Finite(r.bounds);
   }
   const geom::Pose pose = geom::Pose::From(r.position, r.rotation);
@@ -180,6 +185,17 @@ bool AreaStore::UpdateWorld(uint32_t index) {
       worldPieces[r.pieceFirst + k] = p;
       r.bounds.Include(geom::Bounds(p));
     }
+  }
+  AreaSpot& spot = spots[index];
+  if (r.shape == AreaShape::Circle) {
+    spot.center = r.worldCenter;
+    spot.half = {r.worldRadius, r.worldRadius};
+    spot.radius = r.worldRadius;
+  } else {
+    const geom::Aabb& b = r.bounds;
+    spot.center = {(b.minX + b.maxX) * 0.5f, (b.minY + b.maxY) * 0.5f};
+    spot.half = {WidenedHalf((b.maxX - b.minX) * 0.5f, spot.center.x), WidenedHalf((b.maxY - b.minY) * 0.5f, spot.center.y)};
+    spot.radius = -1.f;
   }
   return Finite(r.bounds);
 }

@@ -54,6 +54,22 @@ struct alignas(64) AreaRecord {
   uint32_t bodySlot = 0;
 };
 
+// Bounds of shapes other than circles are searched as centre ± half; the half is widened a little
+// so that rounding never drops a touching pair before the exact test.
+inline float WidenedHalf(float half, float center) {
+  return half + half * 1e-5f + (center < 0.f ? -center : center) * 1e-6f + 1e-6f;
+}
+
+// What the overlap search reads of every active area, packed for a pass over all of them: the
+// centre and half size of its bounds (widened for shapes other than circles), its radius (negative
+// for other shapes) and its layer.
+struct AreaSpot {
+  Vec2 center;
+  Vec2 half;
+  float radius = -1.f;
+  uint32_t layer = 0;
+};
+
 class AreaStore {
  public:
   // A fresh or reused slot, alive, with its generation set.
@@ -91,6 +107,7 @@ class AreaStore {
   }
 
   std::vector<AreaRecord> records;
+  std::vector<AreaSpot> spots;       // by slot, refreshed with the world geometry (layer: by the world)
   std::vector<uint32_t> epochs;      // grows when an area's contacts must end (disable, destroy)
   std::vector<uint8_t> wantsStay;
   std::vector<uint8_t> heard;        // phases the listener is told (PhaseBit)

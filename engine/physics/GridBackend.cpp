@@ -8,9 +8,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Bounds of non-circles are kept as centre ± half; the half is widened a little so that rounding
-// never drops a touching pair before the exact test.
-float Widened(float half, float center) { return half + half * 1e-5f + std::fabs(center) * 1e-6f + 1e-6f; }
 
 // Sizes a reused array, with room to spare when it must grow, so that a slowly rising peak (the
 // occupied range of cells, the number of entries) does not allocate step after step.
@@ -76,15 +73,9 @@ void GridBackend::Build() {
   }
   uint32_t count = 0;
   for (const uint32_t i : members_) {
-    const AreaRecord& r = store_.records[i];
+    const AreaSpot& spot = store_.spots[i];
     Entry& e = entries_[count];
-    if (r.shape == AreaShape::Circle) {
-      e = {r.worldCenter, {r.worldRadius, r.worldRadius}, r.worldRadius, i};
-    } else {
-      const geom::Aabb& b = r.bounds;
-      const Vec2 c{(b.minX + b.maxX) * 0.5f, (b.minY + b.maxY) * 0.5f};
-      e = {c, {Widened((b.maxX - b.minX) * 0.5f, c.x), Widened((b.maxY - b.minY) * 0.5f, c.y)}, -1.f, i};
-    }
+    e = {spot.center, spot.half, spot.radius, i};
     if (e.half.x * 2.f > maxSpan || e.half.y * 2.f > maxSpan) {
       oversize_.push_back(i);
       continue;
@@ -94,7 +85,7 @@ void GridBackend::Build() {
     minCy = std::min(minCy, cy);
     maxCx = std::max(maxCx, cx);
     maxCy = std::max(maxCy, cy);
-    const uint8_t layer = r.layer;
+    const uint32_t layer = spot.layer;
     ++layerCount_[layer];
     present_ |= LayerBit(layer);
     maxHalf_[layer] = {std::max(maxHalf_[layer].x, e.half.x), std::max(maxHalf_[layer].y, e.half.y)};
@@ -140,8 +131,8 @@ void GridBackend::Build() {
 
 inline bool GridBackend::CellsFor(const geom::Aabb& box, int layer, CellRange& range) const {
   const Vec2 reach = maxHalf_[layer];
-  const float mx = Widened(reach.x, std::max(std::fabs(box.minX), std::fabs(box.maxX)));
-  const float my = Widened(reach.y, std::max(std::fabs(box.minY), std::fabs(box.maxY)));
+  const float mx = WidenedHalf(reach.x, std::max(std::fabs(box.minX), std::fabs(box.maxX)));
+  const float my = WidenedHalf(reach.y, std::max(std::fabs(box.minY), std::fabs(box.maxY)));
   range = {CellOf(box.minX - mx), CellOf(box.minY - my), CellOf(box.maxX + mx), CellOf(box.maxY + my)};
   if (dense_) {
     range.x0 = std::max(range.x0, minCx_);
@@ -220,7 +211,7 @@ void GridBackend::PairOversize(std::vector<uint64_t>& out) const {
     const AreaRecord& ro = store_.records[o];
     const LayerMask row = layers_.Row(ro.layer);
     const Vec2 c{(ro.bounds.minX + ro.bounds.maxX) * 0.5f, (ro.bounds.minY + ro.bounds.maxY) * 0.5f};
-    const Vec2 h{Widened((ro.bounds.maxX - ro.bounds.minX) * 0.5f, c.x), Widened((ro.bounds.maxY - ro.bounds.minY) * 0.5f, c.y)};
+    const Vec2 h{WidenedHalf((ro.bounds.maxX - ro.bounds.minX) * 0.5f, c.x), WidenedHalf((ro.bounds.maxY - ro.bounds.minY) * 0.5f, c.y)};
     for (LayerMask rest = row & present_; rest != 0; rest &= rest - 1) {
       const int layer = std::countr_zero(rest);
       for (uint32_t k = LayerBegin(layer), end = LayerEnd(layer); k < end; ++k) {
@@ -256,7 +247,7 @@ void GridBackend::Query(const geom::Aabb& box, std::vector<uint32_t>& out) {
     const int layer = std::countr_zero(layers);
     if (!CellsFor(box, layer, range)) continue;
     ForEachIn(layer, range, [&](const Entry& e) {
-      if (BoxesOverlap(c, {Widened(h.x, c.x), Widened(h.y, c.y)}, e.center, e.half)) out.push_back(e.area);
+      if (BoxesOverlap(c, {WidenedHalf(h.x, c.x), WidenedHalf(h.y, c.y)}, e.center, e.half)) out.push_back(e.area);
     });
   }
   for (const uint32_t o : oversize_)

@@ -87,6 +87,7 @@ AreaId PhysicsWorld2D::CreateArea(const AreaDesc& desc) {
   r.solid = desc.solid;
   r.body = desc.body;
   r.layer = static_cast<uint8_t>(CheckedLayer(desc.layer));
+  store_.spots[i].layer = r.layer;
   r.userData = desc.userData;
   r.listener = desc.listener;
   r.position = desc.position;
@@ -211,6 +212,7 @@ bool PhysicsWorld2D::SetLayer(AreaId id, int layer) {
   }
   if (r->layer != layer) {
     r->layer = static_cast<uint8_t>(layer);
+    store_.spots[id.index].layer = r->layer;
     MarkDirty(id.index, physics_detail::kDirtyLayer);
   }
   return true;
