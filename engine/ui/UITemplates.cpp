@@ -172,7 +172,7 @@ void RegisterBuiltIns(Store& s) {
     auto& img = o.AddComponent<UIImage>();
     ReadGraphic(img, j);
     if (const std::string sprite = Str(j, "sprite"); !sprite.empty()) img.SetSprite(SpriteLibrary::Get(sprite));
-    img.SetType(Enum(j, "type", kImageTypes, UIImage::Type::Simple));
+    img.SetType(Enum(j, "imageType", kImageTypes, UIImage::Type::Simple));
     img.SetFillMethod(Enum(j, "fillMethod", kFillMethods, UIImage::FillMethod::Radial360));
     img.SetFillOrigin(Num(j, "fillOrigin", 0));
     img.SetFillAmount(Num(j, "fillAmount", 1.f));

@@ -21,7 +21,7 @@
 // Component types and their keys (all optional):
 //   Canvas        sortingOrder, overrideSorting
 //   CanvasGroup   alpha, interactable, blocksRaycasts, ignoreParentGroups
-//   Image         sprite (sprite library name), color, raycastTarget, type ("Simple"|"Filled"),
+//   Image         sprite (sprite library name), color, raycastTarget, imageType ("Simple"|"Filled"),
 //                 fillMethod ("Horizontal"|"Vertical"|"Radial360"), fillOrigin, fillAmount,
 //                 fillClockwise, nativeSize
 //   Text          text, fontSize, color, bold, alignment (a TextAnchor name, "MiddleCenter"),

@@ -150,7 +150,9 @@ constexpr const char* kShopJson = R"({
         { "name": "Items", "components": [ { "type": "Image" }, { "type": "Toggle", "isOn": false, "group": "/Tabs" } ] }
       ] },
     { "name": "List", "rect": { "size": [300, 400] },
-      "components": [ { "type": "Image", "color": "#202020" }, { "type": "RectMask2D" },
+      "components": [ { "type": "Image", "color": "#202020", "imageType": "Filled", "fillMethod": "Vertical",
+                        "fillAmount": 0.75 },
+                      { "type": "RectMask2D" },
                       { "type": "ScrollRect", "content": "Content", "horizontal": false, "movementType": "Clamped" } ],
       "children": [
         { "name": "Content", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1] },
@@ -171,7 +173,7 @@ TEST_F(UiTemplateTest, JsonTemplateBuildsObjectsComponentsAndReferences) {
   const uint64_t warnings = log::counters().warn.load();
   GameObject* menu = UITemplates::Instantiate("MenuShop.prefab", &canvas.transform());
   ASSERT_NE(menu, nullptr);
-  EXPECT_GT(log::counters().warn.load(), warnings);  // the unknown "Mystery" part
+  EXPECT_EQ(log::counters().warn.load(), warnings + 1);  // the unknown "Mystery" part, nothing else
   Frame();
   EXPECT_EQ(menu->name(), "MenuShop");
   EXPECT_FLOAT_EQ(menu->GetComponent<CanvasGroup>()->alpha(), 0.5f);
@@ -194,6 +196,11 @@ TEST_F(UiTemplateTest, JsonTemplateBuildsObjectsComponentsAndReferences) {
   EXPECT_FALSE(weapons->isOn());
 
   Transform* list = menu->transform().Find("List");
+  auto* backdrop = list->gameObject().GetComponent<UIImage>();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->type(), UIImage::Type::Filled);
+  EXPECT_EQ(backdrop->fillMethod(), UIImage::FillMethod::Vertical);
+  EXPECT_FLOAT_EQ(backdrop->fillAmount(), 0.75f);
   auto* scroll = list->gameObject().GetComponent<ScrollRect>();
   ASSERT_NE(scroll, nullptr);
   ASSERT_NE(scroll->content(), nullptr);
