@@ -18,6 +18,7 @@
 #include "framework/MenuSettings.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
+#include "framework/UIMenuToast.h"
 #include "framework/UISelectButton.h"
 #include "meta/LobbyMenus.h"
 #include "platform/AnalyticsLog.h"
@@ -192,3 +193,17 @@ TEST_F(LobbyMenusTest, ResumingWithoutASavedRunOrACharacterGoesOnSafely) {
 }
 
 }  // namespace
+
+// A question over the lobby takes the touches: the bar under it does not answer.
+TEST_F(LobbyMenusTest, AToastOverTheLobbyTakesTheTouchesMeantForTheBar) {
+  OpenLobby();
+  UIManagers* menus = UIManagers::Instance();
+  int oks = 0;
+  menus->ShowToast(ToastKind::Tips3, "?", -1.f, [&] { ++oks; });
+  ASSERT_TRUE(Settle([&] { return dynamic_cast<UIMenuToast*>(menus->GetCurrentMenu()) != nullptr; }));
+  Tap({80.f, 56.f});  // where the store tab lies under the toast's backdrop
+  Frames(5);
+  EXPECT_EQ(bar->CurrentTab, Navigation::kLobbyTab);
+  EXPECT_EQ(TopId(), MenuId::MenuChoicePage);
+  EXPECT_EQ(oks, 0);
+}
