@@ -22,10 +22,12 @@
 #include "framework/DontDestroy.h"
 #include "framework/GameSounds.h"
 #include "framework/MenuSettings.h"
+#include "combat/arena/MenuPropertyAddition.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/MusicManager.h"
 #include "framework/StartupScenes.h"
 #include "framework/StartupWiring.h"
+#include "framework/UIManagers.h"
 #include "framework/UITexts.h"
 #include "meta/LobbyMenus.h"
 
@@ -133,6 +135,10 @@ void GameStartup::Wire() {
   InstallDataStartupHooks();
   WireTextTables();
   MenuSettings::Install();
+  MenuPropertyAddition::Install();
+  MenuPropertyAddition::hooks().showGoldNotEnough = [](int cost) {
+    if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
+  };
   LobbyMenus::Install();
   StartupScenes::extendConfigScene = &AddAdManager;
   StartupScenes::Register();
