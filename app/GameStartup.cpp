@@ -23,8 +23,10 @@
 #include "framework/GameSounds.h"
 #include "framework/MenuSettings.h"
 #include "combat/arena/MenuPropertyAddition.h"
+#include "combat/arena/TowerLevels.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/MusicManager.h"
+#include "framework/StartupHooks.h"
 #include "framework/StartupScenes.h"
 #include "framework/StartupWiring.h"
 #include "framework/UIManagers.h"
@@ -140,6 +142,12 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  // Once the profile and the database are both there: saved tower levels past their tables come
+  // back to the tables' last levels before anything reads them.
+  StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {
+    if (initEquipData) initEquipData();
+    TowerLevels::ClampSavedLevels();
+  };
   StartupScenes::extendConfigScene = &AddAdManager;
   StartupScenes::Register();
   engine::SceneManager::Register(StartupScenes::kRunScene, StartupScenes::kRunIndex, &BuildRunScene);

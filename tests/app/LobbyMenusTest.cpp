@@ -207,3 +207,18 @@ TEST_F(LobbyMenusTest, AToastOverTheLobbyTakesTheTouchesMeantForTheBar) {
   EXPECT_EQ(TopId(), MenuId::MenuChoicePage);
   EXPECT_EQ(oks, 0);
 }
+
+// Saved tower levels past their tables (an older or edited profile) are back on the tables when
+// the lobby opens, and the profile keeps the clamped levels.
+TEST_F(LobbyMenusTest, SavedTowerLevelsPastTheirTablesAreClampedAtTheFirstEntry) {
+  const GameData* db = GameData::Instance();
+  ASSERT_NE(db, nullptr);
+  ASSERT_FALSE(db->HomeConfigs.empty());
+  ASSERT_FALSE(db->MinerConfigs.empty());
+  PlayerSave& save = SaveManager::Instance()->state;
+  save.HomeLevels[0] = static_cast<int32_t>(db->HomeConfigs.size()) + 5;
+  save.MinerLevels[1] = static_cast<int32_t>(db->MinerConfigs.size()) + 1;
+  OpenLobby();
+  EXPECT_EQ(save.HomeLevels[0], static_cast<int32_t>(db->HomeConfigs.size()) - 1);
+  EXPECT_EQ(save.MinerLevels[1], static_cast<int32_t>(db->MinerConfigs.size()) - 1);
+}
