@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/LanguageTable.h"
 #include "framework/UITexts.h"
 
 namespace {
@@ -261,6 +262,47 @@ TEST(TextKeysTest, TranslationsKeepTheEnglishPlaceholders) {
           << Relative(file) << ": " << it.key();
     }
   }
+}
+
+// English texts kept as they stand in zh-TW: key -> why (a proper name). None so far.
+const std::map<std::string, std::string> kTraditionalChineseKeptInEnglish = {};
+
+// A text a reader sees letters in once rich-text tags and placeholders are dropped.
+bool HasLetters(const std::string& text) {
+  static const std::regex kMarkup(R"(<[^>]*>|\{[0-9]+\})");
+  const std::string shown = std::regex_replace(text, kMarkup, "");
+  return std::any_of(shown.begin(), shown.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// A language the settings menu offers shows the key itself for any key its file lacks, and a
+// zh-TW text copied from English is an untranslated line.
+TEST(TextKeysTest, OfferedLanguagesHaveEveryEnglishKeyAndTraditionalChineseIsTranslated) {
+  EXPECT_FALSE(HasLetters("<color=#FBB20A>{0}</color> +5%"));
+  EXPECT_TRUE(HasLetters("<b>{0}</b> Gold"));
+
+  const nlohmann::json en = Language("en");
+  ASSERT_TRUE(en.is_object());
+  KeyUses keys;
+  for (auto it = en.begin(); it != en.end(); ++it) keys.emplace(it.key(), "en.json");
+  ASSERT_FALSE(keys.empty());
+
+  for (const LanguageEntry& entry : LanguageTable::kEntries) {
+    const nlohmann::json texts = Language(entry.code);
+    ASSERT_TRUE(texts.is_object()) << entry.code;
+    const std::string missing = Missing(keys, texts);
+    if (!missing.empty()) ADD_FAILURE() << "keys of en.json without a text in " << entry.code << ".json:" << missing;
+  }
+
+  const nlohmann::json tw = Language("zh-TW");
+  ASSERT_TRUE(tw.is_object());
+  std::string copied;
+  for (auto it = tw.begin(); it != tw.end(); ++it) {
+    const auto source = en.find(it.key());
+    if (source == en.end() || !source->is_string() || *it != *source) continue;
+    if (!HasLetters(source->get<std::string>()) || kTraditionalChineseKeptInEnglish.contains(it.key())) continue;
+    copied += "\n  " + it.key() + ": " + source->get<std::string>();
+  }
+  if (!copied.empty()) ADD_FAILURE() << "zh-TW texts equal to their English text:" << copied;
 }
 
 }  // namespace
