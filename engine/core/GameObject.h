@@ -28,7 +28,12 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  // A change of layer stamps the transform, so a pose cache sees layer changes with pose changes.
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (transform_) transform_->Touch();
+  }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 

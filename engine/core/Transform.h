@@ -1,7 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Every object has one.
-// Every change of the local values or of the parent takes a fresh stamp from one counter that only
-// grows, so whoever caches a world pose can tell cheaply whether it is still right: it is, as long
+// Every change of the local values, of the parent or of the object's layer takes a fresh stamp from
+// one counter that only grows, so whoever caches a world pose can tell cheaply whether it is still right: it is, as long
 // as no transform on the way to the root has a stamp later than the one taken with the cache.
 #include <cstdint>
 #include <vector>
@@ -74,13 +74,14 @@ class Transform final : public Component {
 
   static inline uint64_t s_lastStamp = 0;
 
+  // What a world pose and its stamp read lies together, ahead of the rest.
+  Transform* parent_ = nullptr;
+  uint64_t stamp_ = ++s_lastStamp;
   Vec2 localPosition_{};
   float localRotation_ = 0.f;
   Vec2 localScale_{1.f, 1.f};
   float z_ = 0.f;
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint64_t stamp_ = ++s_lastStamp;
 };
 
 }  // namespace engine

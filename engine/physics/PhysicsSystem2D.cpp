@@ -136,15 +136,18 @@ void PhysicsSystem2D::FixedStep(float dt) {
       f.area->FollowTransform();
       continue;
     }
-    const int layer = f.object->layer();
-    if (layer != f.layer) {
-      f.layer = layer;
-      w.SetLayer(f.id, layer);
+    // A layer change stamps the object's own transform: an area whose own transform kept its stamp
+    // kept its layer, and one with no later stamp on the way to the root kept its pose too.
+    if (f.transform->worldChangeStamp() <= f.seen) continue;
+    if (f.transform->changeStamp() > f.seen) {
+      const int layer = f.object->layer();
+      if (layer != f.layer) {
+        f.layer = layer;
+        w.SetLayer(f.id, layer);
+      }
     }
-    if (f.transform->worldChangeStamp() > f.seen) {
-      f.seen = now;
-      w.SetTransform(f.id, f.transform->position(), f.transform->rotation(), f.transform->lossyScale());
-    }
+    f.seen = now;
+    w.SetTransform(f.id, f.transform->position(), f.transform->rotation(), f.transform->lossyScale());
   }
   w.Step(dt);
   if (s.solidsStale) {

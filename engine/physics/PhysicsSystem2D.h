@@ -2,8 +2,9 @@
 // The scene side of the trigger world: one world shared by every `TriggerArea2D` and `Body2D`, stepped
 // in the main loop's fixed step (after the components' FixedUpdate). Each fixed step:
 //   1. every active body moves its object by velocity × step;
-//   2. every active area takes its object's layer, and its position, rotation and scale when a
-//      transform on the way to the root changed since the area last took them (change stamps);
+//   2. every active area takes its object's layer, position, rotation and scale when a transform on
+//      the way to the root changed since the area last took them (change stamps; a layer change
+//      stamps the object's transform);
 //   3. the world steps and tells the areas' listeners (their events);
 //   4. solid areas of dynamic bodies hand the push they got back to their body's object.
 #include <cstdint>

@@ -34,12 +34,14 @@ TEST_F(CoreTest, EveryChangeOnTheWayToTheRootIsStamped) {
       {"root local position", [&] { r.SetLocalPosition({1, 2}); }, true},
       {"root rotation", [&] { r.SetRotation(30); }, true},
       {"root scale", [&] { r.SetLocalScale({2, 2}); }, true},
+      {"root's object moved to another layer", [&] { root.SetLayer(root.layer() + 1); }, true},
       {"middle world position", [&] { m.SetPosition({5, 5}); }, false},
       {"middle local rotation", [&] { m.SetLocalRotation(10); }, false},
       {"leaf translated", [&] { l.Translate({1, 0}); }, false},
       {"leaf scale", [&] { l.SetLocalScale({3, 1}); }, false},
       {"middle put under another parent", [&] { m.SetParent(&elsewhere.transform()); }, false},
       {"middle put at the root", [&] { m.SetParent(nullptr, false); }, false},
+      {"leaf's object moved to another layer", [&] { leaf.SetLayer(leaf.layer() + 1); }, false},
   };
   for (const Case& c : cases) {
     const uint64_t taken = Transform::latestChangeStamp();
@@ -62,6 +64,7 @@ TEST_F(CoreTest, ReadingATransformStampsNothing) {
   (void)l.lossyScale();
   (void)l.TransformPoint({1, 1});
   (void)l.InverseTransformPoint({1, 1});
+  leaf.SetLayer(leaf.layer());  // the same layer again is no change
   EXPECT_EQ(Transform::latestChangeStamp(), taken);
   EXPECT_LE(l.worldChangeStamp(), taken);
 }

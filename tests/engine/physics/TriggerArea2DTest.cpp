@@ -117,6 +117,25 @@ TEST_F(TriggerArea2DTest, AreaTakesItsObjectsLayer) {
   Steps(1);
   EXPECT_EQ(Take(), (Log{"exit b"}));
   EXPECT_EQ(world.Layer(a.area()), 8);
+
+  // A child area takes its layer also in a step where its parent moves it, and keeps it after.
+  GameObject& parent = GameObject::Create("parent");
+  GameObject& child = GameObject::Create("child", &parent.transform());
+  child.AddComponent<TriggerArea2D>().SetCircle(10);
+  TriggerArea2D& c = *child.GetComponent<TriggerArea2D>();
+  Steps(1);
+  EXPECT_EQ(world.Layer(c.area()), 0);
+  parent.transform().Translate({1, 0});
+  child.SetLayer(8);
+  Steps(1);
+  EXPECT_EQ(world.Layer(c.area()), 8);
+  parent.transform().Translate({1, 0});
+  Steps(1);
+  EXPECT_EQ(world.Layer(c.area()), 8);
+  EXPECT_EQ(world.Position(c.area()), (Vec2{2, 0}));
+  child.SetLayer(0);  // unmoved, only the layer changes
+  Steps(1);
+  EXPECT_EQ(world.Layer(c.area()), 0);
 }
 
 TEST_F(TriggerArea2DTest, BodiesMoveTheirObjectsAndSolidsPushThemApart) {
