@@ -271,7 +271,8 @@ const std::map<std::string, std::string> kTraditionalChineseKeptInEnglish = {};
 bool HasLetters(const std::string& text) {
   static const std::regex kMarkup(R"(<[^>]*>|\{[0-9]+\})");
   const std::string shown = std::regex_replace(text, kMarkup, "");
-  return std::any_of(shown.begin(), shown.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  return std::any_of(shown.begin(), shown.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 // A language the settings menu offers shows the key itself for any key its file lacks, and a
