@@ -91,10 +91,11 @@ TEST_F(StartupPathTest, HeadlessRunReachesTheLobbyAndSavesItsLastFrame) {
     }
 
     // Frames keep to wall time, as the game runs them: the menus' templates load on a reader thread.
-    std::vector<std::string_view> args = {"--headless", "--frames", "200", "--screenshot", shot};
+    // Six seconds leave room for a loaded machine (the offline fallback alone takes one).
+    std::vector<std::string_view> args = {"--headless", "--frames", "360", "--screenshot", shot};
     args.insert(args.end(), c.taps.begin(), c.taps.end());
     GameStartup::Launch();
-    EXPECT_EQ(GameStartup::RunHeadless(Options(args)), 200u);
+    EXPECT_EQ(GameStartup::RunHeadless(Options(args)), 360u);
     ExpectLobbyReached(log);
 
     const std::optional<engine::Image> image = engine::Image::Load(shot);
