@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/LocalPlayer.h"
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/LootPools.h"
@@ -44,7 +45,6 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/Camera.h"
 #include "framework/UpdateManager.h"
-#include "live/PlayerEntry.h"
 #include "run/GameManager.h"
 #include "run/PlayerManager.h"
 
@@ -92,12 +92,7 @@ class ArenaScene {
     db_ = std::make_shared<GameData>();
     GameData::SetInstance(db_);
     PlayerManager::players.clear();
-    PlayerManager::AccountID = 1;
-    auto entry = std::make_unique<PlayerEntry>();
-    entry->AccountId = 1;
-    entry->RunData = std::make_unique<PlayerRunData>(entry.get());
-    entry->RunData->ResetRun(false);
-    PlayerManager::players.push_back(std::move(entry));
+    bench::AddLocalPlayer();
     difficulty_.LevelTime = std::vector<int>(20, 20);
     difficulty_.CurMaxEnemies = 1 << 20;
     PlayerRunData::Difficulty = &difficulty_;

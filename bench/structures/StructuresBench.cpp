@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/LocalPlayer.h"
 #include "combat/arena/LootPools.h"
 #include "combat/arena/PickupLoot.h"
 #include "combat/arena/Projectile.h"
@@ -26,7 +27,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "live/PlayerEntry.h"
 #include "run/PlayerManager.h"
 
 namespace {
@@ -46,12 +46,7 @@ class Scene {
     db_ = std::make_shared<GameData>();
     GameData::SetInstance(db_);
     PlayerManager::players.clear();
-    PlayerManager::AccountID = 1;
-    auto entry = std::make_unique<PlayerEntry>();
-    entry->AccountId = 1;
-    entry->RunData = std::make_unique<PlayerRunData>(entry.get());
-    entry->RunData->ResetRun(false);
-    PlayerManager::players.push_back(std::move(entry));
+    bench::AddLocalPlayer();
     StructureTemplates::RegisterDefaults();
     pool = &engine::GameObject::Create("Pool").AddComponent<ProjectilesPool>();
     ProjectilesPool::SetInstance(pool);

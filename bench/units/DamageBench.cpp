@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/LocalPlayer.h"
 #include "combat/units/EffectPoolManager.h"
 #include "combat/units/HitBox.h"
 #include "combat/units/HurtBox.h"
@@ -36,12 +37,7 @@ struct Arena {
   HitBox* hit = nullptr;
 
   Arena() {
-    PlayerManager::AccountID = 1;
-    auto entry = std::make_unique<PlayerEntry>();
-    entry->AccountId = 1;
-    entry->RunData = std::make_unique<PlayerRunData>(entry.get());
-    entry->RunData->ResetRun(false);
-    PlayerManager::players.push_back(std::move(entry));
+    bench::AddLocalPlayer();
 
     EffectPoolManager& pool = engine::GameObject::Create("Pool").AddComponent<EffectPoolManager>();
     pool.HitPartycle = &sparks;
