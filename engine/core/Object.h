@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 namespace detail {
@@ -13,13 +15,16 @@ struct Life {
   bool alive = true;      // false once the object is destroyed; memory may outlive it until the frame ends
   bool destroying = false;  // a destruction has been asked for (it takes effect at the end of the frame)
 };
+// Life tokens come from the block pools too: the passes that ask whether an object lives read them.
+inline std::shared_ptr<Life> NewLife() { return std::allocate_shared<Life>(BlockAllocator<Life>()); }
 }  // namespace detail
 
-class Object {
+// Objects are allocated from the block pools (see BlockPool.h).
+class Object : public PooledAllocation {
  public:
-  Object() : life_(std::make_shared<detail::Life>()) {}
+  Object() : life_(detail::NewLife()) {}
   // Copies are new objects with a life of their own.
-  Object(const Object&) : life_(std::make_shared<detail::Life>()) {}
+  Object(const Object&) : life_(detail::NewLife()) {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { life_->alive = false; }
 

@@ -1,0 +1,101 @@
+#include "engine/core/BlockPool.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine::block_pool {
+namespace {
+
+constexpr size_t kStep = 16;
+constexpr size_t kClassCount = kMaxPooledSize / kStep;
+constexpr size_t kSlabSize = 64 * 1024;
+
+// A free block holds the next free block of its class in its first bytes.
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct SizeClass {
+  FreeBlock* free = nullptr;
+  std::byte* carve = nullptr;  // the uncarved rest of the newest slab
+  std::byte* carveEnd = nullptr;
+};
+
+struct State {
+  std::mutex mutex;
+  std::array<SizeClass, kClassCount> classes;
+  std::vector<void*> slabs;  // kept for the life of the program
+  size_t live = 0;
+};
+
+// Never destroyed: objects freed during static destruction still find their pool.
+State& S() {
+  static State* s = new State;
+  return *s;
+}
+
+size_t ClassOf(size_t size) { return (size + kStep - 1) / kStep - 1; }
+
+}  // namespace
+
+void* Allocate(size_t size) {
+  if (size == 0) size = 1;
+  if (size > kMaxPooledSize) return ::operator new(size);
+  const size_t index = ClassOf(size);
+  const size_t blockSize = (index + 1) * kStep;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  SizeClass& c = s.classes[index];
+  ++s.live;
+  if (FreeBlock* block = c.free) {
+    POOL_UNPOISON(block, blockSize);
+    c.free = block->next;
+    return block;
+  }
+  if (c.carve == nullptr || static_cast<size_t>(c.carveEnd - c.carve) < blockSize) {
+    auto* slab = static_cast<std::byte*>(::operator new(kSlabSize));
+    s.slabs.push_back(slab);
+    c.carve = slab;
+    c.carveEnd = slab + kSlabSize - kSlabSize % blockSize;
+  }
+  void* block = c.carve;
+  c.carve += blockSize;
+  return block;
+}
+
+void Free(void* block, size_t size) noexcept {
+  if (block == nullptr) return;
+  if (size == 0) size = 1;
+  if (size > kMaxPooledSize) {
+    ::operator delete(block, size);
+    return;
+  }
+  const size_t index = ClassOf(size);
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  SizeClass& c = s.classes[index];
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = c.free;
+  c.free = freed;
+  --s.live;
+  POOL_POISON(block, (index + 1) * kStep);
+}
+
+size_t LiveBlocks() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.live;
+}
+
+}  // namespace engine::block_pool
