@@ -23,15 +23,17 @@ void HitBox::SetKnockBack(engine::Vec2 direction, float amount) {
 
 void HitBox::Awake() {
   engine::TriggerArea2D* area = collider();
-  if (area && !area->attachment()) area->SetAttachment(this);
+  if (area && !area->hasAttachment()) area->SetAttachment(this);
 }
 
 void HitBox::OnDestroy() {
-  if (engine::TriggerArea2D* area = collider(); area && area->attachment() == this) area->SetAttachment(nullptr);
+  if (engine::TriggerArea2D* area = collider(); area && area->attachment<HitBox>() == this)
+    area->SetAttachment<HitBox>(nullptr);
 }
 
 HitBox* HitBox::Of(engine::TriggerArea2D& area) {
-  if (auto* hit = dynamic_cast<HitBox*>(area.attachment()); hit && hit->IsAlive()) return hit;
+  // The attachment is cleared when its hit area goes, so a named one is alive.
+  if (HitBox* hit = area.attachment<HitBox>()) return hit;
   return area.gameObject().GetComponent<HitBox>();
 }
 

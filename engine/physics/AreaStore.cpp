@@ -39,7 +39,7 @@ uint32_t AreaStore::Allocate() {
     spots.emplace_back();
     epochs.push_back(0);
     wantsStay.push_back(0);
-    heard.push_back(kAllPhases);
+    audience.emplace_back();
   }
   AreaRecord& r = records[index];
   AreaRecord fresh;
@@ -51,16 +51,18 @@ uint32_t AreaStore::Allocate() {
   r = fresh;
   r.alive = true;
   wantsStay[index] = 0;
-  heard[index] = kAllPhases;
+  audience[index] = AreaAudience{};
+  audience[index].generation = r.generation;
+  audience[index].alive = true;
   return index;
 }
 
 void AreaStore::Release(uint32_t index) {
   AreaRecord& r = records[index];
   r.alive = false;
-  r.listener = nullptr;
-  r.userData = nullptr;
   if (++r.generation == 0) r.generation = 1;
+  audience[index] = AreaAudience{};
+  audience[index].generation = r.generation;
   free_.push_back(index);
 }
 

@@ -43,8 +43,6 @@ struct alignas(64) AreaRecord {
   float radius = 0.f;
 
   geom::Aabb bounds;  // world bounds of every shape
-  void* userData = nullptr;
-  TriggerListener* listener = nullptr;
   Vec2 velocity;
   Vec2 size;
   // Box and polygon: local pieces (before offset, scale and pose) in `localPieces`, mirrored by
@@ -70,6 +68,17 @@ struct AreaSpot {
   uint32_t layer = 0;
 };
 
+// What delivery reads of an area, packed so that telling one contact reads one entry per side:
+// the listener and user data, and copies of the record's generation, life and layer.
+struct AreaAudience {
+  TriggerListener* listener = nullptr;
+  void* userData = nullptr;
+  uint32_t generation = 1;
+  uint8_t layer = 0;
+  uint8_t heard = kAllPhases;  // phases the listener is told (PhaseBit)
+  bool alive = false;
+};
+
 class AreaStore {
  public:
   // A fresh or reused slot, alive, with its generation set.
@@ -80,6 +89,11 @@ class AreaStore {
     return id.index < records.size() && records[id.index].generation == id.generation && records[id.index].alive;
   }
   AreaId IdOf(uint32_t index) const { return {index, records[index].generation}; }
+  void SetLayer(uint32_t index, uint8_t layer) {
+    records[index].layer = layer;
+    spots[index].layer = layer;
+    audience[index].layer = layer;
+  }
 
   // Shape storage; false when the outline has no area (the shape is then unusable).
   void SetCircle(uint32_t index, float radius);
@@ -110,7 +124,7 @@ class AreaStore {
   std::vector<AreaSpot> spots;       // by slot, refreshed with the world geometry (layer: by the world)
   std::vector<uint32_t> epochs;      // grows when an area's contacts must end (disable, destroy)
   std::vector<uint8_t> wantsStay;
-  std::vector<uint8_t> heard;        // phases the listener is told (PhaseBit)
+  std::vector<AreaAudience> audience;  // by slot; kept in step with the records
   std::vector<geom::ConvexPiece> localPieces;
   std::vector<geom::ConvexPiece> worldPieces;
   std::vector<Vec2> outlines;

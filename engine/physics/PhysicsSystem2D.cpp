@@ -29,7 +29,6 @@ struct State {
   MainLoop::HookId hook = 0;
   std::vector<Follower> followers;  // by TriggerArea2D::systemSlot_
   std::vector<Body2D*> bodies;      // by Body2D::systemSlot_
-  std::vector<TriggerArea2D*> owners;  // by area slot
   std::vector<TriggerArea2D*> solids;  // rebuilt from the followers when `solidsStale`
   bool solidsStale = false;
 };
@@ -63,20 +62,6 @@ PhysicsWorld2D& PhysicsSystem2D::world() {
   State& s = S();
   if (!s.world) s.world = std::make_unique<PhysicsWorld2D>();
   return *s.world;
-}
-
-TriggerArea2D* PhysicsSystem2D::ComponentOf(AreaId id) {
-  State& s = S();
-  if (!s.world || !s.world->IsValid(id) || id.index >= s.owners.size()) return nullptr;
-  TriggerArea2D* owner = s.owners[id.index];
-  return owner && owner->area() == id ? owner : nullptr;
-}
-
-void PhysicsSystem2D::Bind(AreaId id, TriggerArea2D* area) {
-  State& s = S();
-  if (id.IsNull()) return;
-  if (s.owners.size() <= id.index) s.owners.resize(id.index + 1, nullptr);
-  s.owners[id.index] = area;
 }
 
 void PhysicsSystem2D::Add(TriggerArea2D& area) {
@@ -166,7 +151,6 @@ void PhysicsSystem2D::ResetForTests() {
   s.solids.clear();
   s.solidsStale = false;
   s.bodies.clear();
-  s.owners.clear();
   s.world.reset();
 }
 

@@ -25,9 +25,6 @@ class PhysicsSystem2D {
   static bool installed();
   static PhysicsWorld2D& world();
 
-  // The component that owns an area, or null (stale handle, or an area made without a component).
-  static TriggerArea2D* ComponentOf(AreaId id);
-
   // One step as described above; the hook calls it with the fixed step length.
   static void FixedStep(float dt);
 
@@ -41,7 +38,6 @@ class PhysicsSystem2D {
   static void Remove(TriggerArea2D& area);
   static void Add(Body2D& body);
   static void Remove(Body2D& body);
-  static void Bind(AreaId id, TriggerArea2D* area);
   static void SolidChanged(TriggerArea2D& area);
 };
 

@@ -46,6 +46,7 @@ struct TriggerContact {
   void* selfUserData = nullptr;
   void* otherUserData = nullptr;
   int otherLayer = 0;
+  bool otherDestroyed = false;  // the other area was destroyed (its handle is stale)
 };
 
 // Contacts reach an area's listener after the step that found them, never during it.

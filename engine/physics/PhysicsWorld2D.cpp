@@ -86,10 +86,9 @@ AreaId PhysicsWorld2D::CreateArea(const AreaDesc& desc) {
   r.enabled = desc.enabled;
   r.solid = desc.solid;
   r.body = desc.body;
-  r.layer = static_cast<uint8_t>(CheckedLayer(desc.layer));
-  store_.spots[i].layer = r.layer;
-  r.userData = desc.userData;
-  r.listener = desc.listener;
+  store_.SetLayer(i, static_cast<uint8_t>(CheckedLayer(desc.layer)));
+  store_.audience[i].userData = desc.userData;
+  store_.audience[i].listener = desc.listener;
   r.position = desc.position;
   r.rotation = desc.rotation;
   r.scale = desc.scale;
@@ -115,7 +114,8 @@ bool PhysicsWorld2D::DestroyArea(AreaId id) {
   if (!r) return false;
   EndContacts(id.index);
   r->alive = false;
-  r->listener = nullptr;
+  store_.audience[id.index].alive = false;
+  store_.audience[id.index].listener = nullptr;
   SyncBodyList(id.index);
   MarkDirty(id.index, physics_detail::kDirtyActivity);
   destroyed_.push_back(id.index);
@@ -211,8 +211,7 @@ bool PhysicsWorld2D::SetLayer(AreaId id, int layer) {
     return false;
   }
   if (r->layer != layer) {
-    r->layer = static_cast<uint8_t>(layer);
-    store_.spots[id.index].layer = r->layer;
+    store_.SetLayer(id.index, static_cast<uint8_t>(layer));
     MarkDirty(id.index, physics_detail::kDirtyLayer);
   }
   return true;
@@ -229,16 +228,14 @@ bool PhysicsWorld2D::SetEnabled(AreaId id, bool enabled) {
 }
 
 bool PhysicsWorld2D::SetListener(AreaId id, TriggerListener* listener) {
-  AreaRecord* r = Find(id);
-  if (!r) return false;
-  r->listener = listener;
+  if (!Find(id)) return false;
+  store_.audience[id.index].listener = listener;
   return true;
 }
 
 bool PhysicsWorld2D::SetUserData(AreaId id, void* userData) {
-  AreaRecord* r = Find(id);
-  if (!r) return false;
-  r->userData = userData;
+  if (!Find(id)) return false;
+  store_.audience[id.index].userData = userData;
   return true;
 }
 
@@ -250,7 +247,7 @@ bool PhysicsWorld2D::SetReportStay(AreaId id, bool reportStay) {
 
 bool PhysicsWorld2D::SetHeardPhases(AreaId id, uint8_t phases) {
   if (!Find(id)) return false;
-  store_.heard[id.index] = phases & kAllPhases;
+  store_.audience[id.index].heard = phases & kAllPhases;
   return true;
 }
 
@@ -302,8 +299,7 @@ bool PhysicsWorld2D::IsEnabled(AreaId id) const {
 }
 
 void* PhysicsWorld2D::UserData(AreaId id) const {
-  const AreaRecord* r = Find(id);
-  return r ? r->userData : nullptr;
+  return Find(id) ? store_.audience[id.index].userData : nullptr;
 }
 
 float PhysicsWorld2D::WorldRadius(AreaId id) const {
@@ -409,11 +405,11 @@ void PhysicsWorld2D::Step(float dt) {
 }
 
 void PhysicsWorld2D::Tell(TriggerPhase phase, uint32_t self, uint32_t other) {
-  if (!(store_.heard[self] & PhaseBit(phase))) return;
-  const AreaRecord& r = store_.records[self];
-  if (!r.alive || !r.listener) return;
-  const AreaRecord& o = store_.records[other];
-  const TriggerContact c{phase, store_.IdOf(self), store_.IdOf(other), r.userData, o.userData, o.layer};
+  const physics_detail::AreaAudience& r = store_.audience[self];
+  if (!(r.heard & PhaseBit(phase)) || !r.alive || !r.listener) return;
+  const physics_detail::AreaAudience& o = store_.audience[other];
+  const TriggerContact c{phase,       {self, r.generation}, {other, o.generation}, r.userData, o.userData, o.layer,
+                         !o.alive};
   TriggerListener* listener = r.listener;
   switch (phase) {
     case TriggerPhase::Enter: listener->OnAreaEnter(c); break;

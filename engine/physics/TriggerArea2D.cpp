@@ -137,7 +137,6 @@ void TriggerArea2D::OnEnable() {
   body_ = gameObject().GetComponentInParent<Body2D>();
   if (!w.IsValid(area_)) {
     area_ = w.CreateArea(Desc());
-    PhysicsSystem2D::Bind(area_, this);
     ApplyHeardPhases();
   }
   FollowTransform();
@@ -153,10 +152,7 @@ void TriggerArea2D::OnDisable() {
 
 void TriggerArea2D::OnDestroy() {
   PhysicsWorld2D& w = PhysicsSystem2D::world();
-  if (w.IsValid(area_)) {
-    PhysicsSystem2D::Bind(area_, nullptr);
-    w.DestroyArea(area_);
-  }
+  if (w.IsValid(area_)) w.DestroyArea(area_);
   area_ = {};
 }
 
@@ -174,14 +170,19 @@ OutlineDistance TriggerArea2D::DistanceToOutline(Vec2 point) {
   return w.DistanceToOutline(area_, point);
 }
 
+// Every area of the shared world carries its component as user data; a destroyed one names nobody.
+static TriggerArea2D* OtherOf(const TriggerContact& c) {
+  return c.otherDestroyed ? nullptr : static_cast<TriggerArea2D*>(c.otherUserData);
+}
+
 void TriggerArea2D::OnAreaEnter(const TriggerContact& c) {
-  if (!onTriggerEnter.Empty_()) onTriggerEnter.Invoke(PhysicsSystem2D::ComponentOf(c.other));
+  if (!onTriggerEnter.Empty_()) onTriggerEnter.Invoke(OtherOf(c));
 }
 void TriggerArea2D::OnAreaStay(const TriggerContact& c) {
-  if (!onTriggerStay.Empty_()) onTriggerStay.Invoke(PhysicsSystem2D::ComponentOf(c.other));
+  if (!onTriggerStay.Empty_()) onTriggerStay.Invoke(OtherOf(c));
 }
 void TriggerArea2D::OnAreaExit(const TriggerContact& c) {
-  if (!onTriggerExit.Empty_()) onTriggerExit.Invoke(PhysicsSystem2D::ComponentOf(c.other));
+  if (!onTriggerExit.Empty_()) onTriggerExit.Invoke(OtherOf(c));
 }
 
 }  // namespace engine

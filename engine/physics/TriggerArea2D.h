@@ -69,10 +69,19 @@ class TriggerArea2D : public Component, private TriggerListener {
   Body2D* body() const;
 
   // A component of the same object that the handlers of other areas' contacts look for (a hit area,
-  // say), named once so that no handler searches the object's components per contact. Whoever sets
-  // it clears it before it goes.
-  void SetAttachment(Component* component) { attachment_ = component; }
-  Component* attachment() const { return attachment_; }
+  // say), named once with its class so that no handler searches or casts per contact. Whoever sets
+  // it clears it (SetAttachment<T>(nullptr)) before it goes.
+  template <typename T>
+  void SetAttachment(T* component) {
+    attachment_ = component;
+    attachmentKind_ = component ? KindOf<T>() : nullptr;
+  }
+  // The attachment when it was set as a T, else null.
+  template <typename T>
+  T* attachment() const {
+    return attachmentKind_ == KindOf<T>() ? static_cast<T*>(attachment_) : nullptr;
+  }
+  bool hasAttachment() const { return attachment_ != nullptr; }
 
   // Against the area as it is now (false / zero distance while it is disabled or not created).
   bool OverlapPoint(Vec2 point);
@@ -108,7 +117,14 @@ class TriggerArea2D : public Component, private TriggerListener {
   bool solid_ = false;
   bool reportStay_ = false;
   AreaId area_;
+  template <typename T>
+  static const void* KindOf() {
+    static const char kind = 0;
+    return &kind;
+  }
+
   Component* attachment_ = nullptr;
+  const void* attachmentKind_ = nullptr;
   Ref<Body2D> body_;
   Vec2 placedAt_;
   uint32_t systemSlot_ = 0;
