@@ -158,8 +158,6 @@ Aabb Bounds(const ConvexPiece& p) {
   return b;
 }
 
-Aabb CircleBounds(Vec2 c, float r) { return {c.x - r, c.y - r, c.x + r, c.y + r}; }
-
 bool CircleCircle(Vec2 a, float ra, Vec2 b, float rb) {
   const float r = ra + rb;
   return (b - a).SqrMagnitude() <= r * r;

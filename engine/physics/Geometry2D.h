@@ -48,7 +48,7 @@ void Decompose(std::span<const Vec2> ccw, std::vector<ConvexPiece>& out);
 
 ConvexPiece MakeBox(Vec2 center, Vec2 halfExtents);
 Aabb Bounds(const ConvexPiece& p);
-Aabb CircleBounds(Vec2 c, float r);
+inline Aabb CircleBounds(Vec2 c, float r) { return {c.x - r, c.y - r, c.x + r, c.y + r}; }
 
 bool CircleCircle(Vec2 a, float ra, Vec2 b, float rb);
 bool CircleConvex(Vec2 c, float r, const ConvexPiece& p);

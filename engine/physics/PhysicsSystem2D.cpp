@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kPrefetchAhead = 8;
+
 // An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
 struct Follower {
   TriggerArea2D* area;
@@ -116,7 +118,11 @@ void PhysicsSystem2D::FixedStep(float dt) {
     if (!(b->velocity_ == Vec2{})) b->transform().Translate(b->velocity_ * dt);
   PhysicsWorld2D& w = world();
   const uint64_t now = Transform::latestChangeStamp();
-  for (Follower& f : s.followers) {
+  const size_t count = s.followers.size();
+  for (size_t i = 0; i < count; ++i) {
+    // The transforms lie apart from the followers: ask for the ones a few areas ahead early.
+    if (i + kPrefetchAhead < count) __builtin_prefetch(s.followers[i + kPrefetchAhead].transform);
+    Follower& f = s.followers[i];
     if (f.solid) {
       f.area->FollowTransform();
       continue;

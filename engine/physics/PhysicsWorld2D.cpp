@@ -418,16 +418,38 @@ void PhysicsWorld2D::Tell(TriggerPhase phase, uint32_t self, uint32_t other) {
   }
 }
 
+// The areas of the contacts a few events ahead, and a little nearer their listeners, are asked
+// for early: they lie all over memory and each contact reads both.
+void PhysicsWorld2D::PrefetchAhead(const std::vector<ContactTracker::Event>& events, size_t i) const {
+  constexpr size_t kFar = 8, kNear = 4;
+  if (i + kFar < events.size()) {
+    const uint64_t key = events[i + kFar].key;
+    __builtin_prefetch(&store_.audience[PairLow(key)]);
+    __builtin_prefetch(&store_.audience[PairHigh(key)]);
+  }
+  if (i + kNear < events.size()) {
+    const uint64_t key = events[i + kNear].key;
+    __builtin_prefetch(store_.audience[PairLow(key)].listener);
+    __builtin_prefetch(store_.audience[PairHigh(key)].listener);
+  }
+}
+
 void PhysicsWorld2D::Deliver() {
   DeliveryScope scope(delivering_);
   const auto current = [this](const ContactTracker::Event& e) {
     return store_.epochs[PairLow(e.key)] == e.epochLow && store_.epochs[PairHigh(e.key)] == e.epochHigh;
   };
-  for (const ContactTracker::Event& e : tracker_.exits()) {
+  const std::vector<ContactTracker::Event>& exits = tracker_.exits();
+  for (size_t i = 0; i < exits.size(); ++i) {
+    PrefetchAhead(exits, i);
+    const ContactTracker::Event& e = exits[i];
     if (e.told & ContactTracker::kToldLow) Tell(TriggerPhase::Exit, PairLow(e.key), PairHigh(e.key));
     if (e.told & ContactTracker::kToldHigh) Tell(TriggerPhase::Exit, PairHigh(e.key), PairLow(e.key));
   }
-  for (const ContactTracker::Event& e : tracker_.enters()) {
+  const std::vector<ContactTracker::Event>& enters = tracker_.enters();
+  for (size_t i = 0; i < enters.size(); ++i) {
+    PrefetchAhead(enters, i);
+    const ContactTracker::Event& e = enters[i];
     const uint32_t low = PairLow(e.key), high = PairHigh(e.key);
     if (current(e)) {
       tracker_.pair(e.pair).told |= ContactTracker::kToldLow;
