@@ -56,6 +56,20 @@ Vec2 Transform::lossyScale() const {
   return {p.x * localScale_.x, p.y * localScale_.y};
 }
 
+Transform::Pose Transform::worldPose() const {
+  const Transform* p = parent_;
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  if (!p->parent_) {
+    // A root parent's local values are its world values: the sums of TransformPoint, rotation()
+    // and lossyScale() from one read of it.
+    const Vec2 scaled{localPosition_.x * p->localScale_.x, localPosition_.y * p->localScale_.y};
+    return {Rotate(scaled, p->localRotation_) + p->localPosition_, p->localRotation_ + localRotation_,
+            {p->localScale_.x * localScale_.x, p->localScale_.y * localScale_.y}};
+  }
+  const Vec2 ps = p->lossyScale();
+  return {p->TransformPoint(localPosition_), p->rotation() + localRotation_, {ps.x * localScale_.x, ps.y * localScale_.y}};
+}
+
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;

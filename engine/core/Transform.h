@@ -33,6 +33,13 @@ class Transform final : public Component {
   float rotation() const;
   void SetRotation(float degrees);
   Vec2 lossyScale() const;
+  // Position, rotation and scale at once, with the same arithmetic as the three getters.
+  struct Pose {
+    Vec2 position;
+    float rotation;
+    Vec2 scale;
+  };
+  Pose worldPose() const;
 
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;

@@ -138,7 +138,8 @@ void PhysicsSystem2D::FixedStep(float dt) {
       }
     }
     f.seen = now;
-    w.SetTransform(f.id, f.transform->position(), f.transform->rotation(), f.transform->lossyScale());
+    const Transform::Pose pose = f.transform->worldPose();
+    w.SetTransform(f.id, pose.position, pose.rotation, pose.scale);
   }
   w.Step(dt);
   if (s.solidsStale) {

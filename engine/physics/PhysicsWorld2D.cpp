@@ -43,14 +43,8 @@ PhysicsWorld2D::PhysicsWorld2D(const Options& options) : options_(options) {
 
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
-const AreaRecord* PhysicsWorld2D::Find(AreaId id) const {
-  if (store_.IsCurrent(id)) return &store_.records[id.index];
+void PhysicsWorld2D::WarnStale(AreaId id) {
   LOG_WARN_LIMITED("physics: stale or unknown area handle {}:{}", id.index, id.generation);
-  return nullptr;
-}
-
-AreaRecord* PhysicsWorld2D::Find(AreaId id) {
-  return const_cast<AreaRecord*>(static_cast<const PhysicsWorld2D*>(this)->Find(id));
 }
 
 void PhysicsWorld2D::MarkDirty(uint32_t index, uint8_t bits) {

@@ -108,8 +108,15 @@ class PhysicsWorld2D {
   OutlineDistance DistanceToOutline(AreaId id, Vec2 point);
 
  private:
-  const physics_detail::AreaRecord* Find(AreaId id) const;
-  physics_detail::AreaRecord* Find(AreaId id);
+  const physics_detail::AreaRecord* Find(AreaId id) const {
+    if (store_.IsCurrent(id)) [[likely]] return &store_.records[id.index];
+    WarnStale(id);
+    return nullptr;
+  }
+  physics_detail::AreaRecord* Find(AreaId id) {
+    return const_cast<physics_detail::AreaRecord*>(static_cast<const PhysicsWorld2D*>(this)->Find(id));
+  }
+  [[gnu::cold, gnu::noinline]] static void WarnStale(AreaId id);
   void MarkDirty(uint32_t index, uint8_t bits);
   // Sets one field and marks the area dirty when the value changed.
   template <typename T>

@@ -70,3 +70,44 @@ TEST_F(CoreTest, ReadingATransformStampsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pose read at once is bit for bit what the three getters give, at every depth.
+TEST_F(CoreTest, WorldPoseMatchesTheGettersExactly) {
+  struct Local {
+    engine::Vec2 position;
+    float rotation;
+    engine::Vec2 scale;
+  };
+  const Local cases[] = {
+      {{0.f, 0.f}, 0.f, {1.f, 1.f}},        {{3.25f, -7.5f}, 0.f, {1.f, 1.f}},
+      {{0.1f, 0.2f}, 33.3f, {-1.f, 1.f}},   {{-12.f, 4.f}, -170.f, {0.3f, 2.5f}},
+      {{1e4f, -3e3f}, 90.f, {1.f, -0.75f}},
+  };
+  for (const Local& a : cases) {
+    for (const Local& b : cases) {
+      for (const Local& c : cases) {
+        GameObject& root = GameObject::Create("root");
+        GameObject& mid = GameObject::Create("mid", &root.transform());
+        GameObject& leaf = GameObject::Create("leaf", &mid.transform());
+        Transform* chain[] = {&root.transform(), &mid.transform(), &leaf.transform()};
+        const Local* locals[] = {&a, &b, &c};
+        for (int i = 0; i < 3; ++i) {
+          chain[i]->SetLocalPosition(locals[i]->position);
+          chain[i]->SetLocalRotation(locals[i]->rotation);
+          chain[i]->SetLocalScale(locals[i]->scale);
+        }
+        for (const Transform* t : chain) {
+          const Transform::Pose pose = t->worldPose();
+          EXPECT_EQ(pose.position, t->position());
+          EXPECT_EQ(pose.rotation, t->rotation());
+          EXPECT_EQ(pose.scale, t->lossyScale());
+        }
+        engine::DestroyImmediate(&root);
+      }
+    }
+  }
+}
+
+}  // namespace
