@@ -26,6 +26,15 @@ enum CallbackBits : uint8_t {
   kCallGUI = 1 << 3,
 };
 
+class Component;
+namespace detail {
+// What a copy of an object needs to know of each of its components' classes.
+struct ComponentKind {
+  const std::type_info* type;
+  Component* (*clone)(const Component&);
+};
+}  // namespace detail
+
 class Component : public Object {
  public:
   friend struct SceneInternals;
@@ -35,7 +44,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *object_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -75,14 +84,14 @@ class Component : public Object {
   friend GameObject& Instantiate(const GameObject&, Transform*);
 
   GameObject* object_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, kept here: every frame's paths ask for it
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not run since
   bool pendingActivation_ = false;  // attached while hooks were held back (scene or template build)
   uint8_t callbacks_ = 0;
-  const std::type_info* type_ = nullptr;
-  Component* (*clone_)(const Component&) = nullptr;
+  const detail::ComponentKind* kind_ = nullptr;
 };
 
 namespace detail {

@@ -14,7 +14,7 @@ GameObject& GameObject::CreateIn(Scene& scene, std::string name) {
   scene.objects_.push_back(std::move(owned));
   auto t = std::make_unique<Transform>();
   o.transform_ = t.get();
-  o.Attach(std::move(t), 0, typeid(Transform), &detail::CloneComponent<Transform>);
+  o.Attach(std::move(t), 0, detail::KindOf<Transform>());
   return o;
 }
 
@@ -27,13 +27,12 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 
 GameObject::~GameObject() = default;
 
-Component& GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, const std::type_info& type,
-                              Component* (*clone)(const Component&)) {
+Component& GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, const detail::ComponentKind& kind) {
   Component& ref = *c;
   ref.object_ = this;
+  ref.transform_ = transform_;
   ref.callbacks_ = callbacks;
-  ref.type_ = &type;
-  ref.clone_ = clone;
+  ref.kind_ = &kind;
   components_.push_back(std::move(c));
   SceneManager::OnComponentAttached(ref);
   return ref;
@@ -110,12 +109,12 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
   CopyInto(original, o);
   for (const auto& c : original.components_) {
     if (!c->IsAlive() || c.get() == original.transform_) continue;
-    Component* copy = c->clone_ ? c->clone_(*c) : nullptr;
+    Component* copy = c->kind_->clone(*c);
     if (!copy) {
-      log::Warn("copy of '{}': component {} cannot be copied and is left out", original.name(), c->type_->name());
+      log::Warn("copy of '{}': component {} cannot be copied and is left out", original.name(), c->kind_->type->name());
       continue;
     }
-    o.Attach(std::unique_ptr<Component>(copy), c->callbacks_, *c->type_, c->clone_);
+    o.Attach(std::unique_ptr<Component>(copy), c->callbacks_, *c->kind_);
   }
   for (Transform* child : original.transform().children())
     if (child->IsAlive()) Instantiate(child->gameObject(), &o.transform());

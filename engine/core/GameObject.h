@@ -71,8 +71,7 @@ class GameObject final : public Object {
   friend GameObject& Instantiate(const Prefab&, Vec2, Transform*);
   GameObject() = default;
 
-  Component& Attach(std::unique_ptr<Component> c, uint8_t callbacks, const std::type_info& type,
-                    Component* (*clone)(const Component&));
+  Component& Attach(std::unique_ptr<Component> c, uint8_t callbacks, const detail::ComponentKind& kind);
   void UpdateActiveInHierarchy(bool parentActive);
 
   std::string name_;
@@ -120,13 +119,18 @@ Component* CloneComponent(const Component& c) {
   if constexpr (std::is_copy_constructible_v<T>) return new T(static_cast<const T&>(c));
   else return nullptr;
 }
+template <typename T>
+const ComponentKind& KindOf() {
+  static const ComponentKind kind{&typeid(T), &CloneComponent<T>};
+  return kind;
+}
 }  // namespace detail
 
 template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
-  return static_cast<T&>(Attach(std::move(c), detail::CallbackMaskOf<T>(), typeid(T), &detail::CloneComponent<T>));
+  return static_cast<T&>(Attach(std::move(c), detail::CallbackMaskOf<T>(), detail::KindOf<T>()));
 }
 
 template <typename T>

@@ -82,8 +82,8 @@ class Transform final : public Component {
   static inline uint64_t s_lastStamp = 0;
 
   // What a world pose and its stamp read lies together, ahead of the rest.
-  Transform* parent_ = nullptr;
   uint64_t stamp_ = ++s_lastStamp;
+  Transform* parent_ = nullptr;
   Vec2 localPosition_{};
   float localRotation_ = 0.f;
   Vec2 localScale_{1.f, 1.f};
