@@ -83,7 +83,7 @@ class Event {
 
   void Add(DelegateType d) {
     if (!d) return;
-    auto next = std::make_shared<List>(*list_);
+    auto next = NewList(*list_);
     next->push_back(std::move(d));
     list_ = std::move(next);
   }
@@ -91,7 +91,7 @@ class Event {
   void Remove(const DelegateType& d) {
     for (size_t i = list_->size(); i-- > 0;) {
       if ((*list_)[i] == d) {
-        auto next = std::make_shared<List>(*list_);
+        auto next = NewList(*list_);
         next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
         list_ = std::move(next);
         return;
@@ -118,7 +118,9 @@ class Event {
   void operator()(CallArgs&&... args) const { Invoke(std::forward<CallArgs>(args)...); }
 
  private:
-  using List = std::vector<DelegateType>;
+  // Lists and their entries come from the block pools: a broadcast reads them beside its listeners.
+  using List = std::vector<DelegateType, BlockAllocator<DelegateType>>;
+  static std::shared_ptr<List> NewList(const List& from) { return std::allocate_shared<List>(BlockAllocator<List>(), from); }
   static std::shared_ptr<const List> Empty() {
     static const std::shared_ptr<const List> empty = std::make_shared<const List>();
     return empty;
