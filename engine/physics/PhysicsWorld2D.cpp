@@ -79,6 +79,7 @@ AreaId PhysicsWorld2D::CreateArea(const AreaDesc& desc) {
   AreaRecord& r = store_.records[i];
   r.enabled = desc.enabled;
   r.solid = desc.solid;
+  if (r.solid) ++solidCount_;
   r.body = desc.body;
   store_.SetLayer(i, static_cast<uint8_t>(CheckedLayer(desc.layer)));
   store_.audience[i].userData = desc.userData;
@@ -107,6 +108,7 @@ bool PhysicsWorld2D::DestroyArea(AreaId id) {
   AreaRecord* r = Find(id);
   if (!r) return false;
   EndContacts(id.index);
+  if (r->solid) --solidCount_;
   r->alive = false;
   store_.audience[id.index].alive = false;
   store_.audience[id.index].listener = nullptr;
@@ -248,6 +250,7 @@ bool PhysicsWorld2D::SetHeardPhases(AreaId id, uint8_t phases) {
 bool PhysicsWorld2D::SetSolid(AreaId id, bool solid) {
   AreaRecord* r = Find(id);
   if (!r) return false;
+  if (r->solid != solid) solidCount_ += solid ? 1 : -1;
   r->solid = solid;
   return true;
 }
@@ -386,9 +389,13 @@ void PhysicsWorld2D::Step(float dt) {
   tracker_.SortUnique(pairs_);
   triggerPairs_.clear();
   solidPairs_.clear();
-  for (const uint64_t key : pairs_) {
-    const bool solid = store_.records[PairLow(key)].solid && store_.records[PairHigh(key)].solid;
-    (solid ? solidPairs_ : triggerPairs_).push_back(key);
+  if (solidCount_ < 2) {
+    triggerPairs_.swap(pairs_);  // no pair of solids: every pair is a trigger pair
+  } else {
+    for (const uint64_t key : pairs_) {
+      const bool solid = store_.records[PairLow(key)].solid && store_.records[PairHigh(key)].solid;
+      (solid ? solidPairs_ : triggerPairs_).push_back(key);
+    }
   }
   PushApartSolids();
   tracker_.Update(triggerPairs_, store_.epochs, store_.wantsStay);

@@ -139,6 +139,7 @@ class PhysicsWorld2D {
   physics_detail::ContactTracker tracker_;
   uint32_t seenMatrixVersion_ = 0;
   size_t liveCount_ = 0;
+  int solidCount_ = 0;  // live solid areas
   bool delivering_ = false;
   bool backendTracksMoves_ = true;
   bool movedSinceSync_ = false;  // circles placed at once since the last sync
