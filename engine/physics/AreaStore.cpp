@@ -40,6 +40,7 @@ uint32_t AreaStore::Allocate() {
     epochs.push_back(0);
     wantsStay.push_back(0);
     audience.emplace_back();
+    heard.push_back(kAllPhases);
   }
   AreaRecord& r = records[index];
   AreaRecord fresh;
@@ -54,6 +55,7 @@ uint32_t AreaStore::Allocate() {
   audience[index] = AreaAudience{};
   audience[index].generation = r.generation;
   audience[index].alive = true;
+  heard[index] = kAllPhases;
   return index;
 }
 

@@ -75,7 +75,6 @@ struct AreaAudience {
   void* userData = nullptr;
   uint32_t generation = 1;
   uint8_t layer = 0;
-  uint8_t heard = kAllPhases;  // phases the listener is told (PhaseBit)
   bool alive = false;
 };
 
@@ -125,6 +124,7 @@ class AreaStore {
   std::vector<uint32_t> epochs;      // grows when an area's contacts must end (disable, destroy)
   std::vector<uint8_t> wantsStay;
   std::vector<AreaAudience> audience;  // by slot; kept in step with the records
+  std::vector<uint8_t> heard;          // phases the listener is told (PhaseBit), apart: most are not
   std::vector<geom::ConvexPiece> localPieces;
   std::vector<geom::ConvexPiece> worldPieces;
   std::vector<Vec2> outlines;

@@ -243,7 +243,7 @@ bool PhysicsWorld2D::SetReportStay(AreaId id, bool reportStay) {
 
 bool PhysicsWorld2D::SetHeardPhases(AreaId id, uint8_t phases) {
   if (!Find(id)) return false;
-  store_.audience[id.index].heard = phases & kAllPhases;
+  store_.heard[id.index] = phases & kAllPhases;
   return true;
 }
 
@@ -406,8 +406,9 @@ void PhysicsWorld2D::Step(float dt) {
 }
 
 void PhysicsWorld2D::Tell(TriggerPhase phase, uint32_t self, uint32_t other) {
+  if (!(store_.heard[self] & PhaseBit(phase))) return;
   const physics_detail::AreaAudience& r = store_.audience[self];
-  if (!(r.heard & PhaseBit(phase)) || !r.alive || !r.listener) return;
+  if (!r.alive || !r.listener) return;
   const physics_detail::AreaAudience& o = store_.audience[other];
   const TriggerContact c{phase,       {self, r.generation}, {other, o.generation}, r.userData, o.userData, o.layer,
                          !o.alive};
@@ -419,19 +420,23 @@ void PhysicsWorld2D::Tell(TriggerPhase phase, uint32_t self, uint32_t other) {
   }
 }
 
-// The areas of the contacts a few events ahead, and a little nearer their listeners, are asked
-// for early: they lie all over memory and each contact reads both.
-void PhysicsWorld2D::PrefetchAhead(const std::vector<ContactTracker::Event>& events, size_t i) const {
+// The areas of the contacts a few events ahead that will be told, and a little nearer their
+// listeners, are asked for early: they lie all over memory.
+void PhysicsWorld2D::PrefetchAhead(const std::vector<ContactTracker::Event>& events, size_t i, uint8_t phase) const {
   constexpr size_t kFar = 8, kNear = 4;
   if (i + kFar < events.size()) {
     const uint64_t key = events[i + kFar].key;
-    __builtin_prefetch(&store_.audience[PairLow(key)]);
-    __builtin_prefetch(&store_.audience[PairHigh(key)]);
+    const uint32_t low = PairLow(key), high = PairHigh(key);
+    if ((store_.heard[low] | store_.heard[high]) & phase) {
+      __builtin_prefetch(&store_.audience[low]);
+      __builtin_prefetch(&store_.audience[high]);
+    }
   }
   if (i + kNear < events.size()) {
     const uint64_t key = events[i + kNear].key;
-    __builtin_prefetch(store_.audience[PairLow(key)].listener);
-    __builtin_prefetch(store_.audience[PairHigh(key)].listener);
+    const uint32_t low = PairLow(key), high = PairHigh(key);
+    if (store_.heard[low] & phase) __builtin_prefetch(store_.audience[low].listener);
+    if (store_.heard[high] & phase) __builtin_prefetch(store_.audience[high].listener);
   }
 }
 
@@ -442,14 +447,14 @@ void PhysicsWorld2D::Deliver() {
   };
   const std::vector<ContactTracker::Event>& exits = tracker_.exits();
   for (size_t i = 0; i < exits.size(); ++i) {
-    PrefetchAhead(exits, i);
+    PrefetchAhead(exits, i, PhaseBit(TriggerPhase::Exit));
     const ContactTracker::Event& e = exits[i];
     if (e.told & ContactTracker::kToldLow) Tell(TriggerPhase::Exit, PairLow(e.key), PairHigh(e.key));
     if (e.told & ContactTracker::kToldHigh) Tell(TriggerPhase::Exit, PairHigh(e.key), PairLow(e.key));
   }
   const std::vector<ContactTracker::Event>& enters = tracker_.enters();
   for (size_t i = 0; i < enters.size(); ++i) {
-    PrefetchAhead(enters, i);
+    PrefetchAhead(enters, i, PhaseBit(TriggerPhase::Enter));
     const ContactTracker::Event& e = enters[i];
     const uint32_t low = PairLow(e.key), high = PairHigh(e.key);
     if (current(e)) {

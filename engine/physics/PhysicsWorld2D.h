@@ -127,7 +127,7 @@ class PhysicsWorld2D {
   void Integrate(float dt);
   void PushApartSolids();
   void Deliver();
-  void PrefetchAhead(const std::vector<physics_detail::ContactTracker::Event>& events, size_t i) const;
+  void PrefetchAhead(const std::vector<physics_detail::ContactTracker::Event>& events, size_t i, uint8_t phase) const;
   void Tell(TriggerPhase phase, uint32_t self, uint32_t other);
   template <typename Test>
   int Collect(const geom::Aabb& box, LayerMask mask, std::span<AreaId> out, Test test);
