@@ -37,14 +37,12 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 
 Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, rotation()); }
 
-Vec2 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vec2 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Touch();
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 void Transform::SetRotation(float degrees) {
   localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
   Touch();

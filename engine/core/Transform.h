@@ -28,9 +28,9 @@ class Transform final : public Component {
   void SetZ(float z) { z_ = z; }
 
   // World values.
-  Vec2 position() const;
+  Vec2 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
   void SetPosition(Vec2 world);
-  float rotation() const;
+  float rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
   void SetRotation(float degrees);
   Vec2 lossyScale() const;
   // Position, rotation and scale at once, with the same arithmetic as the three getters.
