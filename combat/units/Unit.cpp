@@ -460,7 +460,13 @@ void Unit::OnUpdate() {
   const float dt = engine::Time::deltaTime();
   TickHitFlash(dt);
   TickCooldown(dt);
-  if (BurningFx) BurningFx->OnUpdate();
+  // The flames act only with a unit in their area; a unit entering it wakes this call again.
+  if (!burningSpreadIdle_) {
+    if (BurningParticles* fx = BurningFx.get()) {
+      fx->OnUpdate();
+      burningSpreadIdle_ = fx->unitsInRange().empty() && fx->Owner == this;
+    }
+  }
   CurrentMovement = CanMove ? GetMovement() : Vec2{};
   Vec2 velocity = GetMoveInput() - GetKnockBackValue();
   KnockbackVector = KnockbackVector + (Vec2{} - KnockbackVector) * 0.1f;
@@ -472,7 +478,8 @@ void Unit::OnUpdate() {
     m_FreezingParticle->Stop();
   }
   if (Rigidbody) Rigidbody->SetVelocity(velocity);
-  if (transform().position().y < -1500.f) transform().SetPosition({0.f, 0.f});
+  engine::Transform& t = CachedTransform();
+  if (t.position().y < -1500.f) t.SetPosition({0.f, 0.f});
   UpdateFacing(CurrentMovement);
   if (DecayingSpeed > 0.f) DecayingSpeed -= 60.f * dt;
   else if (DecayingSpeed < 0.f) DecayingSpeed += 60.f * dt;

@@ -154,6 +154,7 @@ void ParticleSystem::FinishIfDone() {
 }
 
 void ParticleSystem::Update() {
+  if (!playing_) return;  // as Simulate would, without reading the settings
   Simulate(settings_.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

@@ -99,10 +99,11 @@ class ParticleSystem : public Drawable {
   void SpawnOne();
   void FinishIfDone();
 
+  // First: the update pass reads it for every system, most of them idle.
+  bool playing_ = false, emitting_ = false;
   ParticleSettings settings_;
   std::vector<Particle> pool_;
   size_t alive_ = 0;
-  bool playing_ = false, emitting_ = false;
   float elapsed_ = 0.f;         // in the current cycle
   float rateCarry_ = 0.f;       // fractional particles owed by the rate
   size_t nextBurst_ = 0;
