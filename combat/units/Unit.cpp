@@ -160,8 +160,16 @@ void Unit::MakeParticleChildren() {
   const engine::Prefab* freezing = hooks().freezingTemplate ? hooks().freezingTemplate() : nullptr;
   engine::GameObject* frost = freezing ? &engine::Instantiate(*freezing, self) : &engine::GameObject::Create("FreezingParticle", self);
   frost->transform().SetLocalPosition({0.f, 0.f});
-  m_FreezingParticle = frost->GetComponent<engine::ParticleSystem>();
-  if (!m_FreezingParticle) m_FreezingParticle = &frost->AddComponent<engine::ParticleSystem>();
+  engine::ParticleSystem* ice = frost->GetComponent<engine::ParticleSystem>();
+  if (!ice) ice = &frost->AddComponent<engine::ParticleSystem>();
+  m_FreezingParticle = ice;
+  watchedFreezing_ = ice;
+  freezingIdle_ = false;
+  burningSpreadIdle_ = false;
+  const engine::Ref<Unit> unitRef(this);
+  ice->SetPlayedCallback([unitRef](engine::ParticleSystem&) {
+    if (Unit* unit = unitRef.get()) unit->freezingIdle_ = false;
+  });
 }
 
 void Unit::SetupArmature() {
@@ -474,8 +482,11 @@ void Unit::OnUpdate() {
     FrozenTime -= dt;
     KnockbackVector = {};
     velocity = {};
-  } else if (m_FreezingParticle && m_FreezingParticle->isPlaying()) {
-    m_FreezingParticle->Stop();
+  } else if (!freezingIdle_) {
+    if (engine::ParticleSystem* ice = m_FreezingParticle.get()) {
+      if (ice->isPlaying()) ice->Stop();
+      freezingIdle_ = ice == watchedFreezing_ && !ice->isPlaying();
+    }
   }
   if (Rigidbody) Rigidbody->SetVelocity(velocity);
   engine::Transform& t = CachedTransform();

@@ -70,6 +70,9 @@ class Unit : public Entity {
   // Set while this unit's own flames have no unit in their spread area: their frame step could
   // not act, so it is not called. Beside the entity's flags, with the fields of the frame step.
   bool burningSpreadIdle_ = false;
+  // Set while the freezing particle made at start-up is known to be stopped: it tells when it
+  // plays again, so the frame step does not look at it meanwhile.
+  bool freezingIdle_ = false;
 
  public:
   static constexpr float MIN_DEATH_KNOCKBACK_AMOUNT = 15.f;
@@ -224,4 +227,5 @@ class Unit : public Entity {
 
   std::shared_ptr<engine::Material> slotsMaterial_;
   float hintRange_ = 0.f;
+  const engine::ParticleSystem* watchedFreezing_ = nullptr;  // compared, never followed
 };
