@@ -112,25 +112,26 @@ class Unit : public Entity {
   };
   static Hooks& hooks();
 
-  // --- read by every frame and fixed step (kept together, right after the entity's flags) ---
-  float HitFlashTimer = 0.f;
-  float BurnTimer = 0.f;
+  // --- read by every frame step (kept together, right after the entity's flags; the fixed
+  // step's knockback and walking speed first) ---
   float DecayingSpeed = 0.f;
-  float FrozenTime = 0.f;
   int SpeedOffset = 0;
   int BonusSpeed = 0;
   int FrozenSlowDownSpeed = 0;
-  bool CanMove = true;
-  bool MoveLocked = false;
-  bool mirro_sprite_with_movement = true;  // editor field
+  const UnitStats* Stats = nullptr;
   engine::Vec2 KnockbackVector;
   engine::Vec2 CurrentMovement;
   LiveStats CurrentStats;
+  float HitFlashTimer = 0.f;
+  float BurnTimer = 0.f;
+  float FrozenTime = 0.f;
+  bool CanMove = true;
+  bool MoveLocked = false;
+  bool mirro_sprite_with_movement = true;  // editor field
   UnitMovementSource* Movement = nullptr;  // a component of this unit's children
-  const UnitStats* Stats = nullptr;
+  engine::Ref<engine::Figure> Armature;
   engine::Ref<engine::Body2D> Rigidbody;
   engine::Ref<engine::ParticleSystem> m_FreezingParticle;
-  engine::Ref<engine::Figure> Armature;
   engine::Ref<BurningParticles> BurningFx;
 
   // --- editor fields ---
