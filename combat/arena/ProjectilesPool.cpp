@@ -43,6 +43,17 @@ const engine::Prefab& BuiltInExplosion() {
   return prefab;
 }
 
+// Shots are scattered in memory: the move asks for a shot's lines (its class and moving fields)
+// two steps of this many ahead, and for its transform's one step ahead, once the shot's own
+// lines have come.
+constexpr size_t kPrefetchAhead = 4;
+
+void PrefetchLines(const void* object) {
+  const char* at = static_cast<const char*>(object);
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + 64);
+}
+
 }  // namespace
 
 // --- pool ---
@@ -214,8 +225,12 @@ void ProjectilesPool::OnUpdate() { Tick(engine::Time::deltaTime()); }
 
 void ProjectilesPool::Tick(float dt) {
   // From the end: a projectile that retires leaves its slot to the last one, already moved.
-  for (size_t i = moving_.size(); i-- > 0;)
-    if (i < moving_.size()) moving_[i]->OnUpdate(dt);
+  for (size_t i = moving_.size(); i-- > 0;) {
+    if (i >= moving_.size()) continue;
+    if (i >= 2 * kPrefetchAhead) PrefetchLines(moving_[i - 2 * kPrefetchAhead]);
+    if (i >= kPrefetchAhead) PrefetchLines(&moving_[i - kPrefetchAhead]->CachedTransform());
+    moving_[i]->OnUpdate(dt);
+  }
   for (size_t i = liveExplosions_.size(); i-- > 0;) {
     LiveExplosion& live = liveExplosions_[i];
     PlayerExplosion* e = live.explosion.get();
