@@ -49,6 +49,7 @@ const engine::Prefab& BuiltInExplosion() {
 constexpr size_t kPrefetchAhead = 4;
 
 void PrefetchLines(const void* object) {
+  if (!object) return;  // a projectile that never woke has no transform yet
   const char* at = static_cast<const char*>(object);
   __builtin_prefetch(at);
   __builtin_prefetch(at + 64);
@@ -228,7 +229,7 @@ void ProjectilesPool::Tick(float dt) {
   for (size_t i = moving_.size(); i-- > 0;) {
     if (i >= moving_.size()) continue;
     if (i >= 2 * kPrefetchAhead) PrefetchLines(moving_[i - 2 * kPrefetchAhead]);
-    if (i >= kPrefetchAhead) PrefetchLines(&moving_[i - kPrefetchAhead]->CachedTransform());
+    if (i >= kPrefetchAhead) PrefetchLines(moving_[i - kPrefetchAhead]->cachedTransform_);
     moving_[i]->OnUpdate(dt);
   }
   for (size_t i = liveExplosions_.size(); i-- > 0;) {
