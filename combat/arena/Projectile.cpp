@@ -10,7 +10,17 @@
 #include "engine/core/Transform.h"
 #include "framework/GameUtils.h"
 
+// The pool's list never holds a projectile whose memory is gone (one destroyed before it woke
+// has no OnDestroy).
+Projectile::~Projectile() {
+  if (activeIn_.pool) activeIn_.pool->ForgetActive(this);
+}
+
 void Projectile::Awake() { OnCreated(); }
+
+void Projectile::OnDestroy() {
+  if (activeIn_.pool) activeIn_.pool->ForgetActive(this);
+}
 
 void Projectile::OnCreated() {
   m_Layer = gameObject().layer();

@@ -16,19 +16,23 @@ class Prefab;
 class Transform;
 }  // namespace engine
 class HitBox;
+class ProjectilesPool;
 class Unit;
 class WeaponBase;
 
 class Projectile : public engine::Component {
+  // First, beside the fields of the frame's move: the pool moves thousands of shots a frame.
+  engine::Transform* cachedTransform_ = nullptr;
+
  public:
   static constexpr float kOffScreenTime = 2.5f;
 
-  bool DestroyOnLeavingScreen = true;  // template setting
   engine::Vec2 Velocity;               // world units per second
+  float OffScreenTime = kOffScreenTime;
+  bool DestroyOnLeavingScreen = true;  // template setting
+  bool LeavingScreen = false;
   bool IsDisabled = false;
   engine::Ref<Unit> BoundUnit;
-  bool LeavingScreen = false;
-  float OffScreenTime = kOffScreenTime;
   int m_Layer = 0;
   engine::Ref<Unit> From;
 
@@ -66,7 +70,9 @@ class Projectile : public engine::Component {
   // Slot in the pool's active list (-1: not active); the pool's own book-keeping.
   int poolIndex = -1;
 
+  ~Projectile() override;
   void Awake() override;
+  void OnDestroy() override;
 
  protected:
   ::HitBox* hitBox_ = nullptr;
@@ -74,5 +80,14 @@ class Projectile : public engine::Component {
 
  private:
   const engine::Prefab* prefab_ = nullptr;
-  engine::Transform* cachedTransform_ = nullptr;
+  // The pool whose active list holds this projectile (set and cleared by the pool); a copy is in
+  // no list.
+  friend class ProjectilesPool;
+  struct PoolLink {
+    ProjectilesPool* pool = nullptr;
+    PoolLink() = default;
+    PoolLink(const PoolLink&) {}
+    PoolLink& operator=(const PoolLink&) { return *this; }
+  };
+  PoolLink activeIn_;
 };

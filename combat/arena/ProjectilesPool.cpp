@@ -43,6 +43,18 @@ const engine::Prefab& BuiltInExplosion() {
   return prefab;
 }
 
+// Shots are scattered in memory: the move asks for a shot's lines (its class and moving fields)
+// two steps of this many ahead, and for its transform's one step ahead, once the shot's own
+// lines have come.
+constexpr size_t kPrefetchAhead = 4;
+
+void PrefetchLines(const void* object) {
+  if (!object) return;  // a projectile that never woke has no transform yet
+  const char* at = static_cast<const char*>(object);
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + 64);
+}
+
 }  // namespace
 
 // --- pool ---
@@ -51,6 +63,18 @@ ProjectilesPool* ProjectilesPool::Instance() {
   if (!instance_) instance_ = engine::FindObjectOfType<ProjectilesPool>();
   return instance_.get();
 }
+
+// A copy shares the idle queues, not the active projectiles: each is in one pool's list.
+ProjectilesPool::ProjectilesPool(const ProjectilesPool& other)
+    : BehaviourBase(other),
+      DefaulPlayerProjectile(other.DefaulPlayerProjectile),
+      DefaultExploionPrefabe(other.DefaultExploionPrefabe),
+      projectiles_(other.projectiles_),
+      explosions_(other.explosions_),
+      liveExplosions_(other.liveExplosions_),
+      cacheScene_(other.cacheScene_) {}
+
+ProjectilesPool::~ProjectilesPool() { ReleaseActive(); }
 
 void ProjectilesPool::Awake() {
   BehaviourBase::Awake();
@@ -61,6 +85,7 @@ void ProjectilesPool::Awake() {
 
 void ProjectilesPool::OnDestroy() {
   if (instance_.get() == this) instance_.reset();
+  ReleaseActive();
   BehaviourBase::OnDestroy();
 }
 
@@ -85,10 +110,17 @@ void ProjectilesPool::CreateCache() {
 void ProjectilesPool::ClearCache() {
   explosions_.clear();
   projectiles_.clear();
-  for (const auto& p : active_)
-    if (Projectile* projectile = p.get()) projectile->poolIndex = -1;
-  active_.clear();
+  ReleaseActive();
   liveExplosions_.clear();
+}
+
+void ProjectilesPool::ReleaseActive() {
+  for (Projectile* p : moving_) {
+    p->poolIndex = -1;
+    p->activeIn_.pool = nullptr;
+  }
+  moving_.clear();
+  active_.clear();
 }
 
 engine::Scene* ProjectilesPool::LiveCacheScene() const {
@@ -106,7 +138,28 @@ engine::GameObject& ProjectilesPool::Make(const engine::Prefab& prefab) {
 
 void ProjectilesPool::AddActive(Projectile* projectile) {
   projectile->poolIndex = static_cast<int>(active_.size());
+  projectile->activeIn_.pool = this;
   active_.emplace_back(projectile);
+  moving_.push_back(projectile);
+}
+
+void ProjectilesPool::RemoveActiveAt(size_t i) {
+  const size_t last = moving_.size() - 1;
+  if (i != last) {
+    active_[i] = std::move(active_[last]);
+    moving_[i] = moving_[last];
+    moving_[i]->poolIndex = static_cast<int>(i);
+  }
+  active_.pop_back();
+  moving_.pop_back();
+}
+
+void ProjectilesPool::ForgetActive(Projectile* projectile) {
+  const int i = projectile->poolIndex;
+  if (i >= 0 && i < static_cast<int>(moving_.size()) && moving_[static_cast<size_t>(i)] == projectile)
+    RemoveActiveAt(static_cast<size_t>(i));
+  projectile->poolIndex = -1;
+  projectile->activeIn_.pool = nullptr;
 }
 
 Projectile* ProjectilesPool::DequeueProjectile(const engine::Prefab* prefab) {
@@ -136,16 +189,7 @@ Projectile* ProjectilesPool::DequeueProjectile(const engine::Prefab* prefab) {
 
 void ProjectilesPool::EnqueueProjectile(Projectile* projectile) {
   if (!projectile) return;
-  const int i = projectile->poolIndex;
-  if (i >= 0 && i < static_cast<int>(active_.size()) && active_[static_cast<size_t>(i)].get() == projectile) {
-    const size_t last = active_.size() - 1;
-    if (static_cast<size_t>(i) != last) {
-      active_[static_cast<size_t>(i)] = std::move(active_[last]);
-      if (Projectile* moved = active_[static_cast<size_t>(i)].get()) moved->poolIndex = i;
-    }
-    active_.pop_back();
-  }
-  projectile->poolIndex = -1;
+  ForgetActive(projectile);
   const engine::Prefab* prefab = projectile->Prefab();
   const auto it = prefab ? projectiles_.find(prefab) : projectiles_.end();
   if (it == projectiles_.end()) return;  // no known template: it stays off, outside every queue
@@ -182,16 +226,11 @@ void ProjectilesPool::OnUpdate() { Tick(engine::Time::deltaTime()); }
 
 void ProjectilesPool::Tick(float dt) {
   // From the end: a projectile that retires leaves its slot to the last one, already moved.
-  for (size_t i = active_.size(); i-- > 0;) {
-    if (i >= active_.size()) continue;
-    Projectile* p = active_[i].get();
-    if (!p) {  // destroyed with its scene
-      active_[i] = std::move(active_.back());
-      if (Projectile* moved = active_[i].get()) moved->poolIndex = static_cast<int>(i);
-      active_.pop_back();
-      continue;
-    }
-    p->OnUpdate(dt);
+  for (size_t i = moving_.size(); i-- > 0;) {
+    if (i >= moving_.size()) continue;
+    if (i >= 2 * kPrefetchAhead) PrefetchLines(moving_[i - 2 * kPrefetchAhead]);
+    if (i >= kPrefetchAhead) PrefetchLines(moving_[i - kPrefetchAhead]->cachedTransform_);
+    moving_[i]->OnUpdate(dt);
   }
   for (size_t i = liveExplosions_.size(); i-- > 0;) {
     LiveExplosion& live = liveExplosions_[i];

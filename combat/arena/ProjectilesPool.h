@@ -64,6 +64,12 @@ class ProjectilesPool : public BehaviourBase {
   int ActiveExplosionCount() const { return static_cast<int>(liveExplosions_.size()); }
   engine::Scene* CacheScene() const { return cacheScene_; }
 
+  // Out of the active list, without going to a queue: the projectile is being destroyed.
+  void ForgetActive(Projectile* projectile);
+
+  ProjectilesPool() = default;
+  ProjectilesPool(const ProjectilesPool& other);
+  ~ProjectilesPool() override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -71,9 +77,16 @@ class ProjectilesPool : public BehaviourBase {
   engine::GameObject& Make(const engine::Prefab& prefab);
   engine::Scene* LiveCacheScene() const;
   void AddActive(Projectile* projectile);
+  void RemoveActiveAt(size_t index);
+  // Every active projectile forgets this pool, and the lists are emptied.
+  void ReleaseActive();
 
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
   std::vector<engine::Ref<Projectile>> active_;
+  // The same projectiles, in the same slots, as plain pointers for the frame's move: a projectile
+  // leaves the list when it is destroyed (Projectile::OnDestroy and its destructor), so every
+  // entry is a projectile whose memory is still there.
+  std::vector<Projectile*> moving_;
   RingQueue<engine::Ref<PlayerExplosion>> explosions_;
   struct LiveExplosion {
     engine::Ref<PlayerExplosion> explosion;

@@ -71,8 +71,10 @@ bool BurningParticles::SpreadActive() const { return Collider && Collider->enabl
 void BurningParticles::OnAreaEnter(engine::TriggerArea2D* other) {
   if (!other) return;
   Unit* unit = other->gameObject().GetComponentInParent<Unit>();
-  if (!unit || unit->IsDead || unit == Owner.get()) return;
+  Unit* owner = Owner.get();
+  if (!unit || unit->IsDead || unit == owner) return;
   inRange_.emplace_back(unit);
+  if (owner) owner->WakeBurningSpread();
 }
 
 void BurningParticles::OnAreaExit(engine::TriggerArea2D* other) {
@@ -84,7 +86,8 @@ void BurningParticles::OnAreaExit(engine::TriggerArea2D* other) {
 }
 
 void BurningParticles::OnUpdate() {
-  if (!SpreadActive() || !BurningData || BurningData->Spread <= 0 || inRange_.empty()) return;
+  // The cheap tests first: the area's state is another object.
+  if (inRange_.empty() || !BurningData || BurningData->Spread <= 0 || !SpreadActive()) return;
   Unit* target = nullptr;
   for (const engine::Ref<Unit>& ref : inRange_) {
     Unit* unit = ref.get();

@@ -38,7 +38,8 @@ HitBox* HitBox::Of(engine::TriggerArea2D& area) {
 }
 
 engine::TriggerArea2D* HitBox::collider() {
-  if (!collider_) collider_ = GetComponent<engine::TriggerArea2D>();
+  if (engine::TriggerArea2D* c = collider_.get()) return c;
+  collider_ = GetComponent<engine::TriggerArea2D>();
   return collider_.get();
 }
 

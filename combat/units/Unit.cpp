@@ -160,8 +160,16 @@ void Unit::MakeParticleChildren() {
   const engine::Prefab* freezing = hooks().freezingTemplate ? hooks().freezingTemplate() : nullptr;
   engine::GameObject* frost = freezing ? &engine::Instantiate(*freezing, self) : &engine::GameObject::Create("FreezingParticle", self);
   frost->transform().SetLocalPosition({0.f, 0.f});
-  m_FreezingParticle = frost->GetComponent<engine::ParticleSystem>();
-  if (!m_FreezingParticle) m_FreezingParticle = &frost->AddComponent<engine::ParticleSystem>();
+  engine::ParticleSystem* ice = frost->GetComponent<engine::ParticleSystem>();
+  if (!ice) ice = &frost->AddComponent<engine::ParticleSystem>();
+  m_FreezingParticle = ice;
+  watchedFreezing_ = ice;
+  freezingIdle_ = false;
+  burningSpreadIdle_ = false;
+  const engine::Ref<Unit> unitRef(this);
+  ice->SetPlayedCallback([unitRef](engine::ParticleSystem&) {
+    if (Unit* unit = unitRef.get()) unit->freezingIdle_ = false;
+  });
 }
 
 void Unit::SetupArmature() {
@@ -460,7 +468,13 @@ void Unit::OnUpdate() {
   const float dt = engine::Time::deltaTime();
   TickHitFlash(dt);
   TickCooldown(dt);
-  if (BurningFx) BurningFx->OnUpdate();
+  // The flames act only with a unit in their area; a unit entering it wakes this call again.
+  if (!burningSpreadIdle_) {
+    if (BurningParticles* fx = BurningFx.get()) {
+      fx->OnUpdate();
+      burningSpreadIdle_ = fx->unitsInRange().empty() && fx->Owner == this;
+    }
+  }
   CurrentMovement = CanMove ? GetMovement() : Vec2{};
   Vec2 velocity = GetMoveInput() - GetKnockBackValue();
   KnockbackVector = KnockbackVector + (Vec2{} - KnockbackVector) * 0.1f;
@@ -468,11 +482,15 @@ void Unit::OnUpdate() {
     FrozenTime -= dt;
     KnockbackVector = {};
     velocity = {};
-  } else if (m_FreezingParticle && m_FreezingParticle->isPlaying()) {
-    m_FreezingParticle->Stop();
+  } else if (!freezingIdle_) {
+    if (engine::ParticleSystem* ice = m_FreezingParticle.get()) {
+      if (ice->isPlaying()) ice->Stop();
+      freezingIdle_ = ice == watchedFreezing_ && !ice->isPlaying();
+    }
   }
   if (Rigidbody) Rigidbody->SetVelocity(velocity);
-  if (transform().position().y < -1500.f) transform().SetPosition({0.f, 0.f});
+  engine::Transform& t = CachedTransform();
+  if (t.position().y < -1500.f) t.SetPosition({0.f, 0.f});
   UpdateFacing(CurrentMovement);
   if (DecayingSpeed > 0.f) DecayingSpeed -= 60.f * dt;
   else if (DecayingSpeed < 0.f) DecayingSpeed += 60.f * dt;

@@ -67,6 +67,12 @@ enum class DamageRewardKind { NORMAL = 0, GOLD_ON_CRIT_KILL = 1 };
 
 class Unit : public Entity {
   DECLARE_BEHAVIOUR(Unit)
+  // Set while this unit's own flames have no unit in their spread area: their frame step could
+  // not act, so it is not called. Beside the entity's flags, with the fields of the frame step.
+  bool burningSpreadIdle_ = false;
+  // Set while the freezing particle made at start-up is known to be stopped: it tells when it
+  // plays again, so the frame step does not look at it meanwhile.
+  bool freezingIdle_ = false;
 
  public:
   static constexpr float MIN_DEATH_KNOCKBACK_AMOUNT = 15.f;
@@ -106,44 +112,47 @@ class Unit : public Entity {
   };
   static Hooks& hooks();
 
+  // --- read by every frame step (kept together, right after the entity's flags; the fixed
+  // step's knockback and walking speed first) ---
+  float DecayingSpeed = 0.f;
+  int SpeedOffset = 0;
+  int BonusSpeed = 0;
+  int FrozenSlowDownSpeed = 0;
+  const UnitStats* Stats = nullptr;
+  engine::Vec2 KnockbackVector;
+  engine::Vec2 CurrentMovement;
+  LiveStats CurrentStats;
+  float HitFlashTimer = 0.f;
+  float BurnTimer = 0.f;
+  float FrozenTime = 0.f;
+  bool CanMove = true;
+  bool MoveLocked = false;
+  bool mirro_sprite_with_movement = true;  // editor field
+  UnitMovementSource* Movement = nullptr;  // a component of this unit's children
+  engine::Ref<engine::Figure> Armature;
+  engine::Ref<engine::Body2D> Rigidbody;
+  engine::Ref<engine::ParticleSystem> m_FreezingParticle;
+  engine::Ref<BurningParticles> BurningFx;
+
   // --- editor fields ---
   std::string DataName;
   engine::Ref<engine::GameObject> BoneContainer;
   int m_ScaleFactor = 100;
-  bool mirro_sprite_with_movement = true;
   bool always_play_hurt_sound = false;
 
   // --- run-time fields ---
-  int SpeedOffset = 0;
-  engine::Vec2 KnockbackVector;
-  float DecayingSpeed = 0.f;
   float BurnTickInterval = 0.5f;
-  float BurnTimer = 0.f;
-  float HitFlashTimer = 0.f;
-  UnitMovementSource* Movement = nullptr;  // a component of this unit's children
-  engine::Ref<BurningParticles> BurningFx;
-  engine::Ref<engine::ParticleSystem> m_FreezingParticle;
   engine::Ref<HurtBox> UnitHurtBox;
   engine::Ref<engine::TriggerArea2D> MainCollider;
   std::vector<engine::Ref<engine::TriggerArea2D>> Colliders;
-  engine::Ref<engine::Figure> Armature;
   engine::Event<Unit*> DeadActions;
   HealthEvent OnHealthUpdate;
   TookDamageEvent OnTookDamage;
   std::vector<UnitDeadListener> UnitDeadListeners;
-  const UnitStats* Stats = nullptr;
-  engine::Ref<engine::Body2D> Rigidbody;
   std::optional<::BurningData> BurningData;  // empty when not burning
-  LiveStats CurrentStats;
   LiveStats MaxStats;
-  bool CanMove = true;
-  bool MoveLocked = false;
   bool CanDropLoot = true;
-  int BonusSpeed = 0;
-  int FrozenSlowDownSpeed = 0;
-  float FrozenTime = 0.f;
   float IdlePlaybackSpeed = 1.f;
-  engine::Vec2 CurrentMovement;
   int HitProtection = 0;
   int MaxHp = 0;
   int CurHp = 0;
@@ -201,6 +210,8 @@ class Unit : public Entity {
 
   // --- burning ---
   void ApplyBurning(const ::BurningData& data);
+  // The flames' frame step may act again (a unit entered their spread area).
+  void WakeBurningSpread() { burningSpreadIdle_ = false; }
   void OnBurningTimerTimeout();
 
   // A uniform draw in [0, 1) of the game's random source.
@@ -217,4 +228,5 @@ class Unit : public Entity {
 
   std::shared_ptr<engine::Material> slotsMaterial_;
   float hintRange_ = 0.f;
+  const engine::ParticleSystem* watchedFreezing_ = nullptr;  // compared, never followed
 };

@@ -55,6 +55,7 @@ void ParticleSystem::Play() {
   rateCarry_ = 0.f;
   nextBurst_ = 0;
   origin_ = transform().position();
+  if (onPlayed_) onPlayed_(*this);
   // Bursts due at once appear in the frame of Play.
   Simulate(0.f);
 }
@@ -99,7 +100,10 @@ void ParticleSystem::Emit(int count) {
   EnsurePool();
   origin_ = transform().position();
   for (int i = 0; i < count; ++i) SpawnOne();
-  if (count > 0 && !playing_) playing_ = true;  // stops by itself once they die
+  if (count > 0 && !playing_) {  // stops by itself once they die
+    playing_ = true;
+    if (onPlayed_) onPlayed_(*this);
+  }
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -154,6 +158,7 @@ void ParticleSystem::FinishIfDone() {
 }
 
 void ParticleSystem::Update() {
+  if (!playing_) return;  // as Simulate would, without reading the settings
   Simulate(settings_.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

@@ -75,6 +75,9 @@ class ParticleSystem : public Drawable {
   int particleCount() const { return static_cast<int>(alive_); }
   // Called once each time the system stops by itself or through Stop (after its particles died).
   void SetStoppedCallback(std::function<void(ParticleSystem&)> fn) { onStopped_ = std::move(fn); }
+  // Called each time the system starts playing: at every Play, and when Emit wakes a stopped one.
+  // Neither callback is copied with the system.
+  void SetPlayedCallback(std::function<void(ParticleSystem&)> fn) { onPlayed_ = std::move(fn); }
 
   // Seeds this system's own random source (particles never draw from the game's random numbers).
   void Seed(uint32_t seed) { rng_ = seed ? seed : 1u; }
@@ -99,16 +102,18 @@ class ParticleSystem : public Drawable {
   void SpawnOne();
   void FinishIfDone();
 
+  // First: the update pass reads it for every system, most of them idle.
+  bool playing_ = false, emitting_ = false;
   ParticleSettings settings_;
   std::vector<Particle> pool_;
   size_t alive_ = 0;
-  bool playing_ = false, emitting_ = false;
   float elapsed_ = 0.f;         // in the current cycle
   float rateCarry_ = 0.f;       // fractional particles owed by the rate
   size_t nextBurst_ = 0;
   uint32_t rng_ = 0x9E3779B9u;
   Vec2 origin_;                 // world position at the last step (local-space systems draw relative to it)
   std::function<void(ParticleSystem&)> onStopped_;
+  std::function<void(ParticleSystem&)> onPlayed_;
 };
 
 }  // namespace engine

@@ -137,6 +137,32 @@ TEST_F(ProjectilePool, ClearingTheCacheForgetsQueuesAndActiveProjectiles) {
   pool->Tick(0.1f);
 }
 
+TEST_F(ProjectilePool, ProjectilesDestroyedWhileActiveLeaveTheListAndTheRestKeepMoving) {
+  const engine::Prefab& a = Template<Projectile>("A");
+  std::vector<Projectile*> shots;
+  for (int i = 0; i < 4; ++i) shots.push_back(&Take(&a, {0.f, 10.f * i}, {100.f, 0.f}));
+  engine::DestroyImmediate(&shots[0]->gameObject());
+  engine::DestroyImmediate(&shots[2]->gameObject());
+  ASSERT_EQ(pool->ActiveCount(), 2);
+  for (const auto& ref : pool->ActiveProjectiles()) {
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(pool->ActiveProjectiles()[static_cast<size_t>(ref->poolIndex)].get(), ref.get());
+  }
+  pool->Tick(0.5f);
+  for (int i : {1, 3}) EXPECT_FLOAT_EQ(shots[static_cast<size_t>(i)]->CachedTransform().position().x, 50.f);
+  Frames(1);  // the destroyed ones' memory goes
+
+  // A whole cache scene unloaded under active projectiles, the pool kept.
+  engine::SceneManager::UnloadScene(pool->CacheScene());
+  EXPECT_EQ(pool->ActiveCount(), 0);
+  Frames(1);
+  pool->Tick(0.5f);
+  pool->CreateCache();
+  Projectile& fresh = Take(&a, {}, {100.f, 0.f});
+  pool->Tick(0.5f);
+  EXPECT_FLOAT_EQ(fresh.CachedTransform().position().x, 50.f);
+}
+
 TEST_F(ProjectilePool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
   Unit& spared = MakeUnit("spared", 10, {});
   const ExplodingEffect effect;

@@ -112,6 +112,28 @@ TEST_F(BurningTest, SpreadPassesOnceToABurningNeighbourOnly) {
   EXPECT_EQ(neighbour.BurningData->Spread, 0);
 }
 
+TEST_F(BurningTest, TheOwnersStepSpreadsToANeighbourThatArrivesAfterIdleFrames) {
+  local->SetStat("burning_spread", 1);
+  Unit& source = MakeUnit("source", 100, {0.f, 0.f});
+  Unit& neighbour = MakeUnit("neighbour", 100, {500.f, 0.f});
+  neighbour.ApplyBurning(BurningData(0.1f, 1.f, 5, 0, BurningKind::ELEMENTAL));
+  source.ApplyBurning(BurningData(0.1f, 2.f, 5, 2, BurningKind::ENGINEERING));
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    source.OnUpdate();  // nobody in range: nothing to pass on
+  }
+  EXPECT_EQ(neighbour.BurningData->Spread, 0);
+  EXPECT_EQ(source.BurningFx->BurningData->Spread, 2);
+
+  neighbour.transform().SetPosition({30.f, 0.f});
+  Frames(1);
+  ASSERT_EQ(source.BurningFx->unitsInRange().size(), 1u);
+  source.OnUpdate();
+  EXPECT_EQ(neighbour.BurningData->Spread, 1);
+  EXPECT_FLOAT_EQ(neighbour.BurningData->Damage, 2.f);
+  EXPECT_EQ(source.BurningFx->BurningData->Spread, 0);
+}
+
 TEST_F(BurningTest, SpreadIsOffWhenTheRunHasNoSpreadAndAfterDeath) {
   local->SetStat("burning_spread", 0);
   Unit& unit = MakeUnit("no spread", 10);

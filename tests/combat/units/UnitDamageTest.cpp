@@ -7,6 +7,7 @@
 #include "combat/units/UnitMovementSource.h"
 #include "data/DifficultyCard.h"
 #include "engine/motion/Figure.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace fighters {
 namespace {
@@ -270,6 +271,27 @@ TEST_F(UnitDamageTest, FrameStepMovesDecaysAndFreezes) {
   unit.OnUpdate();
   EXPECT_EQ(unit.Rigidbody->velocity(), Vec2{});
   EXPECT_EQ(unit.KnockbackVector, Vec2{});
+}
+
+TEST_F(UnitDamageTest, FreezingParticlesStopOnceTheFreezeIsOverHoweverLongTheyWereIdle) {
+  Unit& unit = MakeUnit("frozen", 10);
+  engine::ParticleSystem& ice = *unit.m_FreezingParticle;
+  ice.settings().looping = true;  // emits until stopped
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      Frames(1);
+      unit.OnUpdate();  // not frozen: nothing to stop
+    }
+    unit.FrozenTime = 1.5f * engine::Time::deltaTime();
+    ice.Play();
+    unit.OnUpdate();
+    unit.OnUpdate();
+    EXPECT_TRUE(ice.isEmitting()) << "still frozen, round " << round;
+    unit.OnUpdate();
+    EXPECT_FALSE(ice.isEmitting()) << "the freeze is over, round " << round;
+    for (int i = 0; i < 20 && ice.isPlaying(); ++i) ice.Simulate(0.1f);  // the last particles die
+    ASSERT_FALSE(ice.isPlaying());
+  }
 }
 
 TEST_F(UnitDamageTest, AnimationEventsEndTheDeathAndTheFlames) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -48,6 +50,29 @@ TEST_F(RenderTest, BurstPlaysOnceStopsAndNotifiesOnce) {
   ps.Stop(true);
   EXPECT_EQ(stops, 2);
   EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST_F(RenderTest, PlayedNoticeComesAtEveryPlayAndWhenEmitWakesAStoppedSystem) {
+  auto& go = GameObject::Create("fx");
+  auto& ps = go.AddComponent<ParticleSystem>(Burst(4, 0.1f));
+  std::vector<bool> playingWhenTold;
+  ps.SetPlayedCallback([&](ParticleSystem& s) { playingWhenTold.push_back(s.isPlaying()); });
+  ps.Play();
+  ps.Play();  // a restart is a start too
+  EXPECT_EQ(playingWhenTold.size(), 2u);
+  ps.Emit(2);  // already playing: no notice
+  EXPECT_EQ(playingWhenTold.size(), 2u);
+  ps.Stop(true);
+  ps.Emit(0);  // nothing emitted: it stays stopped
+  EXPECT_EQ(playingWhenTold.size(), 2u);
+  ps.Emit(3);
+  ASSERT_EQ(playingWhenTold.size(), 3u);
+  EXPECT_EQ(playingWhenTold, (std::vector<bool>{true, true, true}));
+
+  // A copy (a template instance) plays without the original's listener.
+  auto& copy = Instantiate(go);
+  copy.GetComponent<ParticleSystem>()->Play();
+  EXPECT_EQ(playingWhenTold.size(), 3u);
 }
 
 TEST_F(RenderTest, PoolCapsParticlesAndMotionFollowsSettings) {
