@@ -1,38 +1,61 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "engine/physics/TriggerBackend.h"
 
 namespace engine::physics_detail {
 
-void ContactTracker::SortUnique(std::vector<uint64_t>& keys) {
-  // Both halves of a key hold a slot index below 2^bits: the two are packed side by side into
-  // 2 × bits bits, sorted by least significant digits first, and unpacked.
-  constexpr int kDigitBits = 11;
+namespace {
+
+// Grows a reused array with room to spare and never shrinks it, so that a slowly rising peak does
+// not allocate (nor clear memory) step after step.
+template <typename T>
+void Grow(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n + n / 2);
+}
+
+// Turns counts (of bucket b at b + 1) into the first position of every bucket.
+void StartsFromCounts(std::vector<uint32_t>& starts, size_t buckets) {
+  for (size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+}
+
+}  // namespace
+
+std::span<const uint64_t> ContactTracker::SortUnique(std::span<const uint64_t> keys) {
+  // Two counting sorts, by the higher slot and then (stably) by the lower: both are slot indices,
+  // so each pass has one bucket per slot and never compares.
+  const size_t n = keys.size();
+  if (n == 0) return {};
   uint32_t maxIndex = 0;
   for (const uint64_t k : keys) maxIndex = std::max(maxIndex, PairHigh(k));  // high index >= low index
-  const int bits = std::max(1, static_cast<int>(std::bit_width(maxIndex)));
-  for (uint64_t& k : keys) k = (uint64_t{PairLow(k)} << bits) | PairHigh(k);
-  sortScratch_.resize(keys.size());
-  digitCounts_.resize(size_t{1} << kDigitBits);
-  for (int shift = 0; shift < 2 * bits; shift += kDigitBits) {
-    const uint64_t mask = (uint64_t{1} << std::min(kDigitBits, 2 * bits - shift)) - 1;
-    std::fill(digitCounts_.begin(), digitCounts_.end(), 0u);
-    for (const uint64_t k : keys) ++digitCounts_[(k >> shift) & mask];
-    uint32_t sum = 0;
-    for (uint32_t& c : digitCounts_) {
-      const uint32_t n = c;
-      c = sum;
-      sum += n;
-    }
-    for (const uint64_t k : keys) sortScratch_[digitCounts_[(k >> shift) & mask]++] = k;
-    keys.swap(sortScratch_);
+  const size_t buckets = size_t{maxIndex} + 1;
+  Grow(lowStarts_, buckets + 1);
+  Grow(highStarts_, buckets + 1);
+  std::fill_n(lowStarts_.begin(), buckets + 1, 0u);
+  std::fill_n(highStarts_.begin(), buckets + 1, 0u);
+  for (const uint64_t k : keys) {
+    ++lowStarts_[PairLow(k) + 1];
+    ++highStarts_[PairHigh(k) + 1];
   }
-  const uint64_t highMask = (uint64_t{1} << bits) - 1;
-  for (uint64_t& k : keys) k = (k >> bits) << 32 | (k & highMask);
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  StartsFromCounts(lowStarts_, buckets);
+  StartsFromCounts(highStarts_, buckets);
+  Grow(sortScratch_, n);
+  Grow(sorted_, n);
+  for (const uint64_t k : keys) sortScratch_[highStarts_[PairHigh(k)]++] = k;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t k = sortScratch_[i];
+    sorted_[lowStarts_[PairLow(k)]++] = k;
+  }
+  // Repeats are next to each other now: each key is written, and kept only when it differs.
+  size_t kept = 1;
+  for (size_t i = 1; i < n; ++i) {
+    const uint64_t k = sorted_[i];
+    const bool fresh = k != sorted_[i - 1];
+    sorted_[kept] = k;
+    kept += fresh;
+  }
+  return {sorted_.data(), kept};
 }
 
 void ContactTracker::Begin(uint64_t key, std::span<const uint32_t> epochs) {

@@ -27,8 +27,8 @@ class ContactTracker {
     uint8_t told;   // exits: the sides that heard the enter
   };
 
-  // Sorts pair keys (radix sort on the bits in use) and drops repeats.
-  void SortUnique(std::vector<uint64_t>& keys);
+  // The keys sorted and without repeats, held until the next call.
+  std::span<const uint64_t> SortUnique(std::span<const uint64_t> keys);
   // `pairs`: this step's overlapping pairs, sorted and without repeats.
   void Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
 
@@ -45,8 +45,9 @@ class ContactTracker {
   std::vector<Pair> previous_;
   std::vector<Pair> current_;
   std::vector<Event> exits_, enters_, stays_;
-  std::vector<uint64_t> sortScratch_;
-  std::vector<uint32_t> digitCounts_;
+  // Sized to the largest need so far, never shrunk.
+  std::vector<uint64_t> sortScratch_, sorted_;
+  std::vector<uint32_t> lowStarts_, highStarts_;
 };
 
 }  // namespace engine::physics_detail

@@ -391,12 +391,10 @@ void PhysicsWorld2D::Step(float dt) {
   }
   if (dt > 0.f && std::isfinite(dt)) Integrate(dt);
   Sync();
-  pairs_.clear();
-  backend_->FindPairs(pairs_);
-  tracker_.SortUnique(pairs_);
+  const std::span<const uint64_t> pairs = tracker_.SortUnique(backend_->FindPairs());
   triggerPairs_.clear();
   solidPairs_.clear();
-  for (const uint64_t key : pairs_) {
+  for (const uint64_t key : pairs) {
     const bool solid = store_.records[PairLow(key)].solid && store_.records[PairHigh(key)].solid;
     (solid ? solidPairs_ : triggerPairs_).push_back(key);
   }
@@ -454,7 +452,7 @@ template <typename Test>
 int PhysicsWorld2D::Collect(const geom::Aabb& box, LayerMask mask, std::span<AreaId> out, Test test) {
   Sync();
   candidates_.clear();
-  backend_->Query(box, candidates_);
+  backend_->Query(box, mask, candidates_);
   std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
   int count = 0;

@@ -138,7 +138,6 @@ class PhysicsWorld2D {
   std::vector<uint32_t> bodies_;
   std::vector<uint32_t> destroyed_;   // destroyed since the last step's comparison
   std::vector<uint32_t> releasing_;   // destroyed before this step's comparison: freed after delivery
-  std::vector<uint64_t> pairs_;
   std::vector<uint64_t> triggerPairs_;
   std::vector<uint64_t> solidPairs_;
   std::vector<uint32_t> candidates_;
