@@ -58,44 +58,60 @@ std::span<const uint64_t> ContactTracker::SortUnique(std::span<const uint64_t> k
   return {sorted_.data(), kept};
 }
 
-void ContactTracker::Begin(uint64_t key, std::span<const uint32_t> epochs) {
-  const uint32_t el = epochs[PairLow(key)], eh = epochs[PairHigh(key)];
-  enters_.push_back({key, el, eh, static_cast<uint32_t>(current_.size()), 0});
-  current_.push_back({key, el, eh, 0});
-}
-
-void ContactTracker::End(const Pair& p) {
-  if (p.told != 0) exits_.push_back({p.key, p.epochLow, p.epochHigh, 0, p.told});
-}
-
 void ContactTracker::Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs,
                             std::span<const uint8_t> wantsStay) {
   previous_.swap(current_);
-  current_.clear();
-  exits_.clear();
-  enters_.clear();
-  stays_.clear();
-  size_t i = 0, j = 0;
-  const size_t np = previous_.size(), nc = pairs.size();
-  while (i < np || j < nc) {
-    if (j == nc || (i < np && previous_[i].key < pairs[j])) {
-      End(previous_[i++]);
-    } else if (i == np || pairs[j] < previous_[i].key) {
-      Begin(pairs[j++], epochs);
+  const size_t np = pairCount_, nc = pairs.size();
+  // Each previous pair ends at most once; each current pair is entered or stays at most once.
+  Grow(current_, nc);
+  Grow(exits_, np);
+  Grow(enters_, nc);
+  Grow(stays_, nc);
+  const Pair* previous = previous_.data();
+  Pair* current = current_.data();
+  Event* exits = exits_.data();
+  Event* enters = enters_.data();
+  Event* stays = stays_.data();
+  size_t i = 0, j = 0, c = 0, x = 0, en = 0, st = 0;
+  // An exit is written in any case and kept when a side heard the enter.
+  const auto end = [&](const Pair& p) {
+    exits[x] = {p.key, p.epochLow, p.epochHigh, 0, p.told};
+    x += p.told != 0;
+  };
+  const auto begin = [&](uint64_t key) {
+    const uint32_t el = epochs[PairLow(key)], eh = epochs[PairHigh(key)];
+    enters[en++] = {key, el, eh, static_cast<uint32_t>(c), 0};
+    current[c++] = {key, el, eh, 0};
+  };
+  while (i < np && j < nc) {
+    const Pair& p = previous[i];
+    const uint64_t key = pairs[j];
+    if (p.key < key) {
+      end(p);
+      ++i;
+    } else if (key < p.key) {
+      begin(key);
+      ++j;
     } else {
-      const Pair& p = previous_[i++];
-      const uint64_t key = pairs[j++];
+      ++i;
+      ++j;
       const uint32_t low = PairLow(key), high = PairHigh(key);
       if (p.epochLow == epochs[low] && p.epochHigh == epochs[high]) {
-        if (p.told != 0 && (wantsStay[low] || wantsStay[high]))
-          stays_.push_back({key, p.epochLow, p.epochHigh, static_cast<uint32_t>(current_.size()), p.told});
-        current_.push_back(p);
+        if (p.told != 0 && (wantsStay[low] | wantsStay[high]) != 0)
+          stays[st++] = {key, p.epochLow, p.epochHigh, static_cast<uint32_t>(c), p.told};
+        current[c++] = p;
       } else {
-        End(p);
-        Begin(key, epochs);
+        end(p);
+        begin(key);
       }
     }
   }
+  for (; i < np; ++i) end(previous[i]);
+  for (; j < nc; ++j) begin(pairs[j]);
+  pairCount_ = c;
+  exitCount_ = x;
+  enterCount_ = en;
+  stayCount_ = st;
 }
 
 }  // namespace engine::physics_detail

@@ -32,20 +32,19 @@ class ContactTracker {
   // `pairs`: this step's overlapping pairs, sorted and without repeats.
   void Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
 
-  const std::vector<Event>& exits() const { return exits_; }
-  const std::vector<Event>& enters() const { return enters_; }
-  const std::vector<Event>& stays() const { return stays_; }
+  std::span<const Event> exits() const { return {exits_.data(), exitCount_}; }
+  std::span<const Event> enters() const { return {enters_.data(), enterCount_}; }
+  std::span<const Event> stays() const { return {stays_.data(), stayCount_}; }
   Pair& pair(uint32_t index) { return current_[index]; }
-  size_t pairCount() const { return current_.size(); }
+  size_t pairCount() const { return pairCount_; }
 
  private:
-  void Begin(uint64_t key, std::span<const uint32_t> epochs);
-  void End(const Pair& p);
-
+  // Arrays below are sized to the largest need so far and never shrunk; the counts say how much of
+  // each is this step's.
   std::vector<Pair> previous_;
   std::vector<Pair> current_;
   std::vector<Event> exits_, enters_, stays_;
-  // Sized to the largest need so far, never shrunk.
+  size_t pairCount_ = 0, exitCount_ = 0, enterCount_ = 0, stayCount_ = 0;
   std::vector<uint64_t> sortScratch_, sorted_;
   std::vector<uint32_t> lowStarts_, highStarts_;
 };

@@ -64,14 +64,14 @@ void GridBackend::LayerChanged(uint32_t index) {
 }
 
 // Floor of the cell coordinate. Coordinates past ±2^30 cells share the outermost cells, where their
-// areas are still tested exactly; NaN (a query's) gives 0.
+// areas are still tested exactly; NaN (a query's) gives the lowest cell. Written without branches.
 int32_t GridBackend::CellOf(float v) const {
   constexpr float kLimit = 1073741824.f;
   float c = v * invCell_;
-  if (!(c == c)) return 0;
-  c = c < -kLimit ? -kLimit : (c > kLimit ? kLimit : c);
+  c = c > -kLimit ? c : -kLimit;
+  c = c < kLimit ? c : kLimit;
   const int32_t i = static_cast<int32_t>(c);
-  return i - (c < static_cast<float>(i) ? 1 : 0);
+  return i - static_cast<int32_t>(c < static_cast<float>(i));
 }
 
 uint32_t GridBackend::CellIndex(const Grid& g, int32_t cx, int32_t cy) {
@@ -86,8 +86,7 @@ void GridBackend::Ensure(LayerMask mask) {
   if ((built_ & ~fresh_) != 0) {
     // Some runs are out of date: start the arrays over with the layers asked for.
     built_ = fresh_ = 0;
-    sortedUsed_ = cellsUsed_ = 0;
-    oversize_.clear();
+    sortedUsed_ = cellsUsed_ = oversizeUsed_ = 0;
     missing = mask;
   }
   for (; missing != 0; missing &= missing - 1) {
@@ -102,15 +101,18 @@ void GridBackend::BuildLayer(int layer) {
   Grid& g = grids_[layer];
   const std::vector<uint32_t>& members = members_[layer];
   Grow(placed_, members.size());
+  Grow(oversize_, oversizeUsed_ + members.size());
   const float maxSpan = kMaxSpanCells * cellSize_;
   int32_t minCx = INT32_MAX, minCy = INT32_MAX, maxCx = INT32_MIN, maxCy = INT32_MIN;
   Vec2 maxHalf{};
-  g.oversizeFirst = static_cast<uint32_t>(oversize_.size());
-  uint32_t n = 0;
+  const AreaSpot* spots = store_.spots.data();
+  Placed* placed = placed_.data();
+  uint32_t* oversize = oversize_.data() + oversizeUsed_;
+  uint32_t n = 0, wide = 0, shapes = 0;
   for (const uint32_t i : members) {
-    const AreaSpot& s = store_.spots[i];
+    const AreaSpot& s = spots[i];
     if (s.half.x * 2.f > maxSpan || s.half.y * 2.f > maxSpan) {
-      oversize_.push_back(i);
+      oversize[wide++] = i;
       continue;
     }
     const int32_t cx = CellOf(s.center.x), cy = CellOf(s.center.y);
@@ -119,9 +121,13 @@ void GridBackend::BuildLayer(int layer) {
     maxCx = std::max(maxCx, cx);
     maxCy = std::max(maxCy, cy);
     maxHalf = {std::max(maxHalf.x, s.half.x), std::max(maxHalf.y, s.half.y)};
-    placed_[n++] = {{s.center.x, s.center.y, s.radius, i}, cx, cy};
+    shapes += s.radius < 0.f;
+    placed[n++] = {{s.center.x, s.center.y, s.radius, i}, cx, cy};
   }
-  g.oversizeCount = static_cast<uint32_t>(oversize_.size()) - g.oversizeFirst;
+  g.shapes = shapes;
+  g.oversizeFirst = oversizeUsed_;
+  g.oversizeCount = wide;
+  oversizeUsed_ += wide;
   g.first = sortedUsed_;
   g.count = n;
   g.maxHalf = maxHalf;
@@ -146,7 +152,7 @@ void GridBackend::BuildLayer(int layer) {
   uint32_t* start = cellStart_.data() + g.cellFirst;
   std::fill_n(start, g.cells + 1, 0u);
   for (uint32_t k = 0; k < n; ++k) {
-    Placed& p = placed_[k];
+    Placed& p = placed[k];
     const uint32_t cell = CellIndex(g, p.cx, p.cy);
     p.cx = static_cast<int32_t>(cell);
     ++start[cell + 1];
@@ -155,7 +161,8 @@ void GridBackend::BuildLayer(int layer) {
   for (uint32_t c = 0; c < g.cells; ++c) start[c + 1] += start[c];
   // Scatter with a running cursor per cell: start[c] walks up to the next cell's start, after which
   // every start is shifted back by one cell.
-  for (uint32_t k = 0; k < n; ++k) sorted_[start[placed_[k].cx]++] = placed_[k].entry;
+  Entry* sorted = sorted_.data();
+  for (uint32_t k = 0; k < n; ++k) sorted[start[placed[k].cx]++] = placed[k].entry;
   for (uint32_t c = g.cells; c > 0; --c) start[c] = start[c - 1];
   start[0] = g.first;
 }
@@ -208,24 +215,29 @@ void GridBackend::Emit(uint64_t key) {
   pairs_[found_++] = key;
 }
 
-template <bool Same>
-void GridBackend::PairRun(const Entry& e, uint32_t first, uint32_t end) {
+template <bool Same, bool Circles>
+inline void GridBackend::PairRun(const Entry& e, uint32_t first, uint32_t end) {
   Grow(pairs_, found_ + (end - first));
   uint64_t* out = pairs_.data();
   size_t n = found_;
   const Entry* entries = sorted_.data();
   if (e.radius >= 0.f) {
-    for (uint32_t k = first; k < end; ++k) {
-      const Entry& t = entries[k];
-      if (t.radius < 0.f) {
-        if ((!Same || t.area > e.area) && ShapesOverlap(e, t)) out[n++] = PairKey(e.area, t.area);
+    const float ex = e.x, ey = e.y, er = e.radius;
+    const uint32_t ea = e.area;
+    const uint64_t eaLow = uint64_t{ea} << 32;
+    for (const Entry *t = entries + first, *stop = entries + end; t != stop; ++t) {
+      const float tr = t->radius;
+      const uint32_t ta = t->area;
+      if (!Circles && tr < 0.f) {
+        if ((!Same || ta > ea) && ShapesOverlap(e, *t)) out[n++] = PairKey(ea, ta);
         continue;
       }
-      // As geom::CircleCircle; every candidate is written and kept only when it touches.
-      const float dx = t.x - e.x, dy = t.y - e.y, r = e.radius + t.radius;
+      // As geom::CircleCircle; every candidate is written and kept only when it touches. The key
+      // with the lower slot in the high half is the smaller of the two.
+      const float dx = t->x - ex, dy = t->y - ey, r = er + tr;
       const bool touch = dx * dx + dy * dy <= r * r;
-      out[n] = PairKey(e.area, t.area);
-      n += Same ? touch & (t.area > e.area) : touch;
+      out[n] = std::min(eaLow | ta, uint64_t{ta} << 32 | ea);
+      n += Same ? touch & (ta > ea) : touch;
     }
   } else {
     for (uint32_t k = first; k < end; ++k) {
@@ -248,8 +260,11 @@ void GridBackend::PairLayers(int a, int b) {
     const Vec2 h = HalfOf(e);
     const geom::Aabb box{e.x - h.x, e.y - h.y, e.x + h.x, e.y + h.y};
     if (!CellsFor(box, target, range)) continue;
-    if (same) ForEachRun(target, range, [&](uint32_t from, uint32_t to) { PairRun<true>(e, from, to); });
-    else ForEachRun(target, range, [&](uint32_t from, uint32_t to) { PairRun<false>(e, from, to); });
+    const auto pair = [&]<bool Same, bool Circles>() {
+      ForEachRun(target, range, [&](uint32_t from, uint32_t to) { PairRun<Same, Circles>(e, from, to); });
+    };
+    if (target.shapes == 0) same ? pair.template operator()<true, true>() : pair.template operator()<false, true>();
+    else same ? pair.template operator()<true, false>() : pair.template operator()<false, false>();
   }
 }
 

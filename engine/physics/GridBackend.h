@@ -53,6 +53,7 @@ class GridBackend final : public TriggerBackend {
   // One layer's built state. Cell starts are positions in `sorted_`, `cells` + 1 of them.
   struct Grid {
     uint32_t first = 0, count = 0;
+    uint32_t shapes = 0;  // entries other than circles
     uint32_t cellFirst = 0, cells = 1;
     uint32_t oversizeFirst = 0, oversizeCount = 0;
     // Dense numbering: cell = (cy - minCy) * width + (cx - minCx); hashed: cellMask != 0.
@@ -76,9 +77,10 @@ class GridBackend final : public TriggerBackend {
   template <typename Visit>
   void ForEachRun(const Grid& g, const CellRange& range, Visit visit) const;
   void PairLayers(int a, int b);
-  // Pairs of `e` with the entries sorted_[first, end); `Same` layer: only partners of higher slots.
-  template <bool Same>
-  void PairRun(const Entry& e, uint32_t first, uint32_t end);
+  // Pairs of `e` with the entries sorted_[first, end); `Same` layer: only partners of higher slots;
+  // `Circles`: the run holds circles only.
+  template <bool Same, bool Circles>
+  [[gnu::always_inline]] void PairRun(const Entry& e, uint32_t first, uint32_t end);
   void PairOversize(LayerMask built);
   void Emit(uint64_t key);
   void Link(uint32_t index, uint32_t layer);
@@ -103,8 +105,8 @@ class GridBackend final : public TriggerBackend {
   std::vector<Placed> placed_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> cellStart_;
-  std::vector<uint32_t> oversize_;
-  uint32_t sortedUsed_ = 0, cellsUsed_ = 0;
+  std::vector<uint32_t> oversize_;     // runs of the layers' oversize areas
+  uint32_t sortedUsed_ = 0, cellsUsed_ = 0, oversizeUsed_ = 0;
   // Found pairs: sized to the largest need so far, the first `found_` of them this search's.
   std::vector<uint64_t> pairs_;
   size_t found_ = 0;
