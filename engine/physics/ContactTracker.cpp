@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/physics/ReusedArray.h"
 #include "engine/physics/TriggerBackend.h"
 
 namespace engine::physics_detail {
 
 namespace {
-
-// Grows a reused array with room to spare and never shrinks it, so that a slowly rising peak does
-// not allocate (nor clear memory) step after step.
-template <typename T>
-void Grow(std::vector<T>& v, size_t n) {
-  if (v.size() < n) v.resize(n + n / 2);
-}
 
 // Turns counts (of bucket b at b + 1) into the first position of every bucket.
 void StartsFromCounts(std::vector<uint32_t>& starts, size_t buckets) {

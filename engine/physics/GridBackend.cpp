@@ -5,16 +5,10 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/physics/ReusedArray.h"
+
 namespace engine::physics_detail {
 namespace {
-
-// Grows a reused array with room to spare and never shrinks it, so that a slowly rising peak (the
-// occupied range of cells, the number of entries) neither allocates nor clears memory step after
-// step; only a prefix of it is in use.
-template <typename T>
-void Grow(std::vector<T>& v, size_t n) {
-  if (v.size() < n) v.resize(n + n / 2);
-}
 
 bool BoxesOverlap(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb) {
   return std::fabs(ca.x - cb.x) <= ha.x + hb.x && std::fabs(ca.y - cb.y) <= ha.y + hb.y;
