@@ -55,52 +55,59 @@ std::span<const uint64_t> ContactTracker::SortUnique(std::span<const uint64_t> k
 void ContactTracker::Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs,
                             std::span<const uint8_t> wantsStay) {
   previous_.swap(current_);
+  previousTold_.swap(told_);
   const size_t np = pairCount_, nc = pairs.size();
   // Each previous pair ends at most once; each current pair is entered or stays at most once.
   Grow(current_, nc);
+  Grow(told_, nc);
   Grow(exits_, np);
   Grow(enters_, nc);
   Grow(stays_, nc);
   const Pair* previous = previous_.data();
+  const uint8_t* previousTold = previousTold_.data();
   Pair* current = current_.data();
+  uint8_t* told = told_.data();
   Event* exits = exits_.data();
   Event* enters = enters_.data();
   Event* stays = stays_.data();
   size_t i = 0, j = 0, c = 0, x = 0, en = 0, st = 0;
   // An exit is written in any case and kept when a side heard the enter.
-  const auto end = [&](const Pair& p) {
-    exits[x] = {p.key, p.epochLow, p.epochHigh, 0, p.told};
-    x += p.told != 0;
+  const auto end = [&](size_t k) {
+    const Pair& p = previous[k];
+    exits[x] = {p.key, p.epochLow, p.epochHigh, 0, previousTold[k]};
+    x += previousTold[k] != 0;
   };
   const auto begin = [&](uint64_t key) {
     const uint32_t el = epochs[PairLow(key)], eh = epochs[PairHigh(key)];
     enters[en++] = {key, el, eh, static_cast<uint32_t>(c), 0};
-    current[c++] = {key, el, eh, 0};
+    told[c] = 0;
+    current[c++] = {key, el, eh};
   };
   while (i < np && j < nc) {
     const Pair& p = previous[i];
     const uint64_t key = pairs[j];
     if (p.key < key) {
-      end(p);
-      ++i;
+      end(i++);
     } else if (key < p.key) {
       begin(key);
       ++j;
     } else {
-      ++i;
-      ++j;
+      const uint8_t sides = previousTold[i];
       const uint32_t low = PairLow(key), high = PairHigh(key);
       if (p.epochLow == epochs[low] && p.epochHigh == epochs[high]) {
-        if (p.told != 0 && (wantsStay[low] | wantsStay[high]) != 0)
-          stays[st++] = {key, p.epochLow, p.epochHigh, static_cast<uint32_t>(c), p.told};
+        if (sides != 0 && (wantsStay[low] | wantsStay[high]) != 0)
+          stays[st++] = {key, p.epochLow, p.epochHigh, static_cast<uint32_t>(c), sides};
+        told[c] = sides;
         current[c++] = p;
       } else {
-        end(p);
+        end(i);
         begin(key);
       }
+      ++i;
+      ++j;
     }
   }
-  for (; i < np; ++i) end(previous[i]);
+  for (; i < np; ++i) end(i);
   for (; j < nc; ++j) begin(pairs[j]);
   pairCount_ = c;
   exitCount_ = x;

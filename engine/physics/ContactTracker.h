@@ -18,7 +18,10 @@ class ContactTracker {
   struct Pair {
     uint64_t key;
     uint32_t epochLow, epochHigh;
-    uint8_t told;
+  };
+  // The sides of a current pair that were told of its enter (kToldLow, kToldHigh).
+  struct PairSides {
+    uint8_t& told;
   };
   struct Event {
     uint64_t key;
@@ -35,14 +38,15 @@ class ContactTracker {
   std::span<const Event> exits() const { return {exits_.data(), exitCount_}; }
   std::span<const Event> enters() const { return {enters_.data(), enterCount_}; }
   std::span<const Event> stays() const { return {stays_.data(), stayCount_}; }
-  Pair& pair(uint32_t index) { return current_[index]; }
+  PairSides pair(uint32_t index) { return {told_[index]}; }
   size_t pairCount() const { return pairCount_; }
 
  private:
-  // Arrays below are sized to the largest need so far and never shrunk; the counts say how much of
-  // each is this step's.
-  std::vector<Pair> previous_;
-  std::vector<Pair> current_;
+  // Every array is sized to the largest need so far and never shrunk; the counts say how much of
+  // each is this step's. The sides told of a pair lie beside it, a byte each, so that a pair takes
+  // 16 bytes.
+  std::vector<Pair> previous_, current_;
+  std::vector<uint8_t> previousTold_, told_;
   std::vector<Event> exits_, enters_, stays_;
   size_t pairCount_ = 0, exitCount_ = 0, enterCount_ = 0, stayCount_ = 0;
   std::vector<uint64_t> sortScratch_, sorted_;
