@@ -164,18 +164,20 @@ void Box2DBackend::MatrixChanged() {
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) Refilter(b);
 }
 
-void Box2DBackend::FindPairs(std::vector<uint64_t>& out) {
+std::span<const uint64_t> Box2DBackend::FindPairs() {
   // The contact manager is driven directly: pairs for every moved or touched proxy, then the
   // sensor overlap test of every contact. A world step would add a solve and find the pairs of
   // moved proxies only after it, one step late.
   auto& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
   contacts.FindNewContacts();
   contacts.Collide();
+  pairs_.clear();
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
-    if (c->IsTouching()) out.push_back(PairKey(AreaOf(c->GetFixtureA()), AreaOf(c->GetFixtureB())));
+    if (c->IsTouching()) pairs_.push_back(PairKey(AreaOf(c->GetFixtureA()), AreaOf(c->GetFixtureB())));
+  return pairs_;
 }
 
-void Box2DBackend::Query(const geom::Aabb& box, std::vector<uint32_t>& out) {
+void Box2DBackend::Query(const geom::Aabb& box, LayerMask, std::vector<uint32_t>& out) {
   CollectQuery collect(out);
   b2AABB aabb;
   aabb.lowerBound.Set(box.minX * toBox_, box.minY * toBox_);

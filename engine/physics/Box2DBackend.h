@@ -5,6 +5,7 @@
 // of 0.1 m) suit the game's units. Polygon skins are set to zero so that outlines are exact.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/TriggerBackend.h"
@@ -25,8 +26,8 @@ class Box2DBackend final : public TriggerBackend {
   void Reshaped(uint32_t index) override;
   void LayerChanged(uint32_t index) override;
   void MatrixChanged() override;
-  void FindPairs(std::vector<uint64_t>& out) override;
-  void Query(const geom::Aabb& box, std::vector<uint32_t>& out) override;
+  std::span<const uint64_t> FindPairs() override;
+  void Query(const geom::Aabb& box, LayerMask mask, std::vector<uint32_t>& out) override;
 
  private:
   class Filter;
@@ -40,6 +41,7 @@ class Box2DBackend final : public TriggerBackend {
   std::unique_ptr<Filter> filter_;
   std::unique_ptr<b2World> world_;
   std::vector<b2Body*> bodies_;  // by slot index
+  std::vector<uint64_t> pairs_;
 };
 
 }  // namespace engine::physics_detail

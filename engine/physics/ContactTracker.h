@@ -18,7 +18,10 @@ class ContactTracker {
   struct Pair {
     uint64_t key;
     uint32_t epochLow, epochHigh;
-    uint8_t told;
+  };
+  // The sides of a current pair that were told of its enter (kToldLow, kToldHigh).
+  struct PairSides {
+    uint8_t& told;
   };
   struct Event {
     uint64_t key;
@@ -27,26 +30,27 @@ class ContactTracker {
     uint8_t told;   // exits: the sides that heard the enter
   };
 
-  // Sorts pair keys (radix sort on the bits in use) and drops repeats.
-  void SortUnique(std::vector<uint64_t>& keys);
+  // The keys sorted and without repeats, held until the next call.
+  std::span<const uint64_t> SortUnique(std::span<const uint64_t> keys);
   // `pairs`: this step's overlapping pairs, sorted and without repeats.
   void Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
 
-  const std::vector<Event>& exits() const { return exits_; }
-  const std::vector<Event>& enters() const { return enters_; }
-  const std::vector<Event>& stays() const { return stays_; }
-  Pair& pair(uint32_t index) { return current_[index]; }
-  size_t pairCount() const { return current_.size(); }
+  std::span<const Event> exits() const { return {exits_.data(), exitCount_}; }
+  std::span<const Event> enters() const { return {enters_.data(), enterCount_}; }
+  std::span<const Event> stays() const { return {stays_.data(), stayCount_}; }
+  PairSides pair(uint32_t index) { return {told_[index]}; }
+  size_t pairCount() const { return pairCount_; }
 
  private:
-  void Begin(uint64_t key, std::span<const uint32_t> epochs);
-  void End(const Pair& p);
-
-  std::vector<Pair> previous_;
-  std::vector<Pair> current_;
+  // Every array is sized to the largest need so far and never shrunk; the counts say how much of
+  // each is this step's. The sides told of a pair lie beside it, a byte each, so that a pair takes
+  // 16 bytes.
+  std::vector<Pair> previous_, current_;
+  std::vector<uint8_t> previousTold_, told_;
   std::vector<Event> exits_, enters_, stays_;
-  std::vector<uint64_t> sortScratch_;
-  std::vector<uint32_t> digitCounts_;
+  size_t pairCount_ = 0, exitCount_ = 0, enterCount_ = 0, stayCount_ = 0;
+  std::vector<uint64_t> sortScratch_, sorted_;
+  std::vector<uint32_t> lowStarts_, highStarts_;
 };
 
 }  // namespace engine::physics_detail

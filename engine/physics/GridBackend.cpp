@@ -5,17 +5,10 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/physics/ReusedArray.h"
+
 namespace engine::physics_detail {
 namespace {
-
-
-// Sizes a reused array, with room to spare when it must grow, so that a slowly rising peak (the
-// occupied range of cells, the number of entries) does not allocate step after step.
-template <typename T>
-void Resize(std::vector<T>& v, size_t n) {
-  if (v.capacity() < n) v.reserve(n + n / 2);
-  v.resize(n);
-}
 
 bool BoxesOverlap(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb) {
   return std::fabs(ca.x - cb.x) <= ha.x + hb.x && std::fabs(ca.y - cb.y) <= ha.y + hb.y;
@@ -26,232 +19,317 @@ bool BoxesOverlap(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb) {
 GridBackend::GridBackend(const AreaStore& store, const CollisionLayers& layers, float cellSize)
     : store_(store), layers_(layers), cellSize_(cellSize > 0.f ? cellSize : 64.f), invCell_(1.f / cellSize_) {}
 
-void GridBackend::Add(uint32_t index) {
-  if (memberPos_.size() <= index) memberPos_.resize(index + 1, 0);
-  memberPos_[index] = static_cast<uint32_t>(members_.size());
-  members_.push_back(index);
-  stale_ = true;
+void GridBackend::Link(uint32_t index, uint32_t layer) {
+  std::vector<uint32_t>& members = members_[layer];
+  memberPos_[index] = static_cast<uint32_t>(members.size());
+  memberLayer_[index] = static_cast<uint8_t>(layer);
+  members.push_back(index);
+  occupied_ |= LayerBit(layer);
+  fresh_ &= ~LayerBit(layer);
 }
 
-void GridBackend::Remove(uint32_t index) {
+void GridBackend::Unlink(uint32_t index) {
+  const uint32_t layer = memberLayer_[index];
+  std::vector<uint32_t>& members = members_[layer];
   const uint32_t pos = memberPos_[index];
-  const uint32_t last = members_.back();
-  members_[pos] = last;
+  const uint32_t last = members.back();
+  members[pos] = last;
   memberPos_[last] = pos;
-  members_.pop_back();
-  stale_ = true;
+  members.pop_back();
+  if (members.empty()) occupied_ &= ~LayerBit(layer);
+  fresh_ &= ~LayerBit(layer);
+}
+
+void GridBackend::Add(uint32_t index) {
+  if (memberPos_.size() <= index) {
+    memberPos_.resize(index + 1, 0);
+    memberLayer_.resize(index + 1, 0);
+  }
+  Link(index, store_.spots[index].layer);
+}
+
+void GridBackend::Remove(uint32_t index) { Unlink(index); }
+
+void GridBackend::LayerChanged(uint32_t index) {
+  const uint32_t layer = store_.spots[index].layer;
+  if (layer == memberLayer_[index]) return;
+  Unlink(index);
+  Link(index, layer);
 }
 
 // Floor of the cell coordinate. Coordinates past ±2^30 cells share the outermost cells, where their
-// areas are still tested exactly; NaN (a query's) gives 0.
+// areas are still tested exactly; NaN (a query's) gives the lowest cell. Written without branches.
 int32_t GridBackend::CellOf(float v) const {
   constexpr float kLimit = 1073741824.f;
   float c = v * invCell_;
-  if (!(c == c)) return 0;
-  c = c < -kLimit ? -kLimit : (c > kLimit ? kLimit : c);
+  c = c > -kLimit ? c : -kLimit;
+  c = c < kLimit ? c : kLimit;
   const int32_t i = static_cast<int32_t>(c);
-  return i - (c < static_cast<float>(i) ? 1 : 0);
+  return i - static_cast<int32_t>(c < static_cast<float>(i));
 }
 
-uint32_t GridBackend::CellIndex(int32_t cx, int32_t cy) const {
-  if (dense_) return static_cast<uint32_t>(cy - minCy_) * width_ + static_cast<uint32_t>(cx - minCx_);
+uint32_t GridBackend::CellIndex(const Grid& g, int32_t cx, int32_t cy) {
+  if (g.cellMask == 0) return static_cast<uint32_t>(cy - g.minCy) * g.width + static_cast<uint32_t>(cx - g.minCx);
   const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
-  return (h ^ (h >> 15)) & cellMask_;
+  return (h ^ (h >> 15)) & g.cellMask;
 }
 
-void GridBackend::Build() {
-  oversize_.clear();
-  layerCount_.fill(0);
-  maxHalf_.fill({});
-  present_ = 0;
-  int32_t minCx = INT32_MAX, minCy = INT32_MAX, maxCx = INT32_MIN, maxCy = INT32_MIN;
-  const float maxSpan = kMaxSpanCells * cellSize_;
-  // Sized to the members, never shrunk: only the first `count` are this build's.
-  if (entries_.size() < members_.size()) {
-    Resize(entries_, members_.size());
-    Resize(placed_, members_.size());
+void GridBackend::Ensure(LayerMask mask) {
+  LayerMask missing = mask & ~fresh_;
+  if (missing == 0) return;
+  if ((built_ & ~fresh_) != 0) {
+    // Some runs are out of date: start the arrays over with the layers asked for.
+    built_ = fresh_ = 0;
+    sortedUsed_ = cellsUsed_ = oversizeUsed_ = 0;
+    missing = mask;
   }
-  uint32_t count = 0;
-  for (const uint32_t i : members_) {
-    const AreaSpot& spot = store_.spots[i];
-    Entry& e = entries_[count];
-    e = {spot.center, spot.half, spot.radius, i};
-    if (e.half.x * 2.f > maxSpan || e.half.y * 2.f > maxSpan) {
-      oversize_.push_back(i);
+  for (; missing != 0; missing &= missing - 1) {
+    const int layer = std::countr_zero(missing);
+    BuildLayer(layer);
+    built_ |= LayerBit(layer);
+    fresh_ |= LayerBit(layer);
+  }
+}
+
+void GridBackend::BuildLayer(int layer) {
+  Grid& g = grids_[layer];
+  const std::vector<uint32_t>& members = members_[layer];
+  Grow(placed_, members.size());
+  Grow(oversize_, oversizeUsed_ + members.size());
+  const float maxSpan = kMaxSpanCells * cellSize_;
+  int32_t minCx = INT32_MAX, minCy = INT32_MAX, maxCx = INT32_MIN, maxCy = INT32_MIN;
+  Vec2 maxHalf{};
+  const AreaSpot* spots = store_.spots.data();
+  Placed* placed = placed_.data();
+  uint32_t* oversize = oversize_.data() + oversizeUsed_;
+  uint32_t n = 0, wide = 0, shapes = 0;
+  for (const uint32_t i : members) {
+    const AreaSpot& s = spots[i];
+    if (s.half.x * 2.f > maxSpan || s.half.y * 2.f > maxSpan) {
+      oversize[wide++] = i;
       continue;
     }
-    const int32_t cx = CellOf(e.center.x), cy = CellOf(e.center.y);
+    const int32_t cx = CellOf(s.center.x), cy = CellOf(s.center.y);
     minCx = std::min(minCx, cx);
     minCy = std::min(minCy, cy);
     maxCx = std::max(maxCx, cx);
     maxCy = std::max(maxCy, cy);
-    const uint32_t layer = spot.layer;
-    ++layerCount_[layer];
-    present_ |= LayerBit(layer);
-    maxHalf_[layer] = {std::max(maxHalf_[layer].x, e.half.x), std::max(maxHalf_[layer].y, e.half.y)};
-    placed_[count] = {cx, cy, layer};
-    ++count;
+    maxHalf = {std::max(maxHalf.x, s.half.x), std::max(maxHalf.y, s.half.y)};
+    shapes += s.radius < 0.f;
+    placed[n++] = {{s.center.x, s.center.y, s.radius, i}, cx, cy};
   }
-  const uint32_t n = count;
-  uint32_t slots = 0;
-  for (int l = 0; l < kLayerCount; ++l) layerSlot_[l] = (present_ & LayerBit(l)) ? slots++ : 0;
+  g.shapes = shapes;
+  g.oversizeFirst = oversizeUsed_;
+  g.oversizeCount = wide;
+  oversizeUsed_ += wide;
+  g.first = sortedUsed_;
+  g.count = n;
+  g.maxHalf = maxHalf;
   const int64_t span = n == 0 ? 1 : (int64_t{maxCx} - minCx + 1) * (int64_t{maxCy} - minCy + 1);
-  dense_ = span <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(n));
-  if (dense_) {
-    minCx_ = n == 0 ? 0 : minCx;
-    minCy_ = n == 0 ? 0 : minCy;
-    width_ = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCx} - minCx + 1);
-    height_ = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCy} - minCy + 1);
-    cellsPerLayer_ = static_cast<uint32_t>(span);
-    cellMask_ = 0;
+  if (span <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(n))) {
+    g.minCx = n == 0 ? 0 : minCx;
+    g.minCy = n == 0 ? 0 : minCy;
+    g.width = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCx} - minCx + 1);
+    g.height = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCy} - minCy + 1);
+    g.cells = static_cast<uint32_t>(span);
+    g.cellMask = 0;
   } else {
-    cellsPerLayer_ = std::bit_ceil(std::max<uint32_t>(64u, n));
-    cellMask_ = cellsPerLayer_ - 1;
+    g.cells = std::bit_ceil(std::max<uint32_t>(64u, n));
+    g.cellMask = g.cells - 1;
   }
-  // Counting sort by (layer slot, cell).
-  const uint32_t buckets = std::max(slots, 1u) * cellsPerLayer_;
-  Resize(bucketStart_, buckets + 1);
-  std::fill(bucketStart_.begin(), bucketStart_.end(), 0u);
-  Resize(entryBucket_, n);
+  // Counting sort by cell; starts are positions in `sorted_`.
+  g.cellFirst = cellsUsed_;
+  cellsUsed_ += g.cells + 1;
+  Grow(cellStart_, cellsUsed_);
+  sortedUsed_ += n;
+  Grow(sorted_, sortedUsed_);
+  uint32_t* start = cellStart_.data() + g.cellFirst;
+  std::fill_n(start, g.cells + 1, 0u);
   for (uint32_t k = 0; k < n; ++k) {
-    const Placed& p = placed_[k];
-    const uint32_t b = layerSlot_[p.layer] * cellsPerLayer_ + CellIndex(p.cx, p.cy);
-    entryBucket_[k] = b;
-    ++bucketStart_[b + 1];
+    Placed& p = placed[k];
+    const uint32_t cell = CellIndex(g, p.cx, p.cy);
+    p.cx = static_cast<int32_t>(cell);
+    ++start[cell + 1];
   }
-  for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  Resize(sorted_, n);
-  // Scatter with a running cursor per bucket: bucketStart_[b] walks up to the next bucket's start,
-  // after which every start is shifted back by one bucket.
-  for (uint32_t k = 0; k < n; ++k) sorted_[bucketStart_[entryBucket_[k]]++] = entries_[k];
-  for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
-  bucketStart_[0] = 0;
-  stale_ = false;
+  start[0] = g.first;
+  for (uint32_t c = 0; c < g.cells; ++c) start[c + 1] += start[c];
+  // Scatter with a running cursor per cell: start[c] walks up to the next cell's start, after which
+  // every start is shifted back by one cell.
+  Entry* sorted = sorted_.data();
+  for (uint32_t k = 0; k < n; ++k) sorted[start[placed[k].cx]++] = placed[k].entry;
+  for (uint32_t c = g.cells; c > 0; --c) start[c] = start[c - 1];
+  start[0] = g.first;
 }
 
-inline bool GridBackend::CellsFor(const geom::Aabb& box, int layer, CellRange& range) const {
-  const Vec2 reach = maxHalf_[layer];
+inline bool GridBackend::CellsFor(const geom::Aabb& box, const Grid& g, CellRange& range) const {
+  const Vec2 reach = g.maxHalf;
   const float mx = WidenedHalf(reach.x, std::max(std::fabs(box.minX), std::fabs(box.maxX)));
   const float my = WidenedHalf(reach.y, std::max(std::fabs(box.minY), std::fabs(box.maxY)));
   range = {CellOf(box.minX - mx), CellOf(box.minY - my), CellOf(box.maxX + mx), CellOf(box.maxY + my)};
-  if (dense_) {
-    range.x0 = std::max(range.x0, minCx_);
-    range.y0 = std::max(range.y0, minCy_);
-    range.x1 = static_cast<int32_t>(std::min<int64_t>(range.x1, int64_t{minCx_} + width_ - 1));
-    range.y1 = static_cast<int32_t>(std::min<int64_t>(range.y1, int64_t{minCy_} + height_ - 1));
+  if (g.cellMask == 0) {
+    range.x0 = std::max(range.x0, g.minCx);
+    range.y0 = std::max(range.y0, g.minCy);
+    range.x1 = static_cast<int32_t>(std::min<int64_t>(range.x1, int64_t{g.minCx} + g.width - 1));
+    range.y1 = static_cast<int32_t>(std::min<int64_t>(range.y1, int64_t{g.minCy} + g.height - 1));
   }
   return range.x0 <= range.x1 && range.y0 <= range.y1;
 }
 
 template <typename Visit>
-void GridBackend::ForEachIn(int layer, const CellRange& range, Visit visit) const {
+void GridBackend::ForEachRun(const Grid& g, const CellRange& range, Visit visit) const {
   const int64_t cells = (int64_t{range.x1} - range.x0 + 1) * (int64_t{range.y1} - range.y0 + 1);
-  if (cells > static_cast<int64_t>(layerCount_[layer])) {
+  if (cells > static_cast<int64_t>(g.count)) {
     // Fewer entries than cells: look at the whole layer.
-    for (uint32_t k = LayerBegin(layer), end = LayerEnd(layer); k < end; ++k) visit(sorted_[k]);
+    visit(g.first, g.first + g.count);
     return;
   }
-  const uint32_t base = layerSlot_[layer] * cellsPerLayer_;
-  if (dense_) {
+  const uint32_t* start = cellStart_.data() + g.cellFirst;
+  if (g.cellMask == 0) {
     // One row of cells is one run of the sorted entries.
     for (int32_t cy = range.y0; cy <= range.y1; ++cy) {
-      const uint32_t row = base + static_cast<uint32_t>(cy - minCy_) * width_;
-      const uint32_t end = bucketStart_[row + static_cast<uint32_t>(range.x1 - minCx_) + 1];
-      for (uint32_t k = bucketStart_[row + static_cast<uint32_t>(range.x0 - minCx_)]; k < end; ++k) visit(sorted_[k]);
+      const uint32_t row = static_cast<uint32_t>(cy - g.minCy) * g.width;
+      visit(start[row + static_cast<uint32_t>(range.x0 - g.minCx)], start[row + static_cast<uint32_t>(range.x1 - g.minCx) + 1]);
     }
     return;
   }
+  // A bucket may hold other cells, or come twice: its entries are candidates all the same.
   for (int64_t y = range.y0; y <= range.y1; ++y)
     for (int64_t x = range.x0; x <= range.x1; ++x) {
-      const int32_t cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
-      const uint32_t b = base + CellIndex(cx, cy);
-      for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
-        const Entry& e = sorted_[k];
-        if (CellOf(e.center.x) == cx && CellOf(e.center.y) == cy) visit(e);
-      }
+      const uint32_t b = CellIndex(g, static_cast<int32_t>(x), static_cast<int32_t>(y));
+      visit(start[b], start[b + 1]);
     }
 }
 
-bool GridBackend::ExactOverlap(const Entry& a, const Entry& b) const {
-  if (a.radius >= 0.f && b.radius >= 0.f) {
-    // As geom::CircleCircle, here where the compiler can keep it in the loop.
-    const float r = a.radius + b.radius;
-    return (b.center - a.center).SqrMagnitude() <= r * r;
-  }
-  return BoxesOverlap(a.center, a.half, b.center, b.half) && ShapesOverlap(a, b);
+bool GridBackend::ShapesOverlap(const Entry& a, const Entry& b) const {
+  return BoxesOverlap({a.x, a.y}, HalfOf(a), {b.x, b.y}, HalfOf(b)) && store_.Overlap(a.area, b.area);
 }
 
-bool GridBackend::ShapesOverlap(const Entry& a, const Entry& b) const { return store_.Overlap(a.area, b.area); }
+void GridBackend::Emit(uint64_t key) {
+  Grow(pairs_, found_ + 1);
+  pairs_[found_++] = key;
+}
 
-void GridBackend::PairLayers(int a, int b, std::vector<uint64_t>& out) const {
+template <bool Same, bool Circles>
+inline void GridBackend::PairRun(const Entry& e, uint32_t first, uint32_t end) {
+  Grow(pairs_, found_ + (end - first));
+  uint64_t* out = pairs_.data();
+  size_t n = found_;
+  const Entry* entries = sorted_.data();
+  if (e.radius >= 0.f) {
+    const float ex = e.x, ey = e.y, er = e.radius;
+    const uint32_t ea = e.area;
+    const uint64_t eaLow = uint64_t{ea} << 32;
+    for (const Entry *t = entries + first, *stop = entries + end; t != stop; ++t) {
+      const float tr = t->radius;
+      const uint32_t ta = t->area;
+      if (!Circles && tr < 0.f) {
+        if ((!Same || ta > ea) && ShapesOverlap(e, *t)) out[n++] = PairKey(ea, ta);
+        continue;
+      }
+      // As geom::CircleCircle; every candidate is written and kept only when it touches. The key
+      // with the lower slot in the high half is the smaller of the two.
+      const float dx = t->x - ex, dy = t->y - ey, r = er + tr;
+      const bool touch = dx * dx + dy * dy <= r * r;
+      out[n] = std::min(eaLow | ta, uint64_t{ta} << 32 | ea);
+      n += Same ? touch & (ta > ea) : touch;
+    }
+  } else {
+    for (uint32_t k = first; k < end; ++k) {
+      const Entry& t = entries[k];
+      if ((!Same || t.area > e.area) && ShapesOverlap(e, t)) out[n++] = PairKey(e.area, t.area);
+    }
+  }
+  found_ = n;
+}
+
+void GridBackend::PairLayers(int a, int b) {
   const bool same = a == b;
-  const int query = same || layerCount_[a] <= layerCount_[b] ? a : b;
-  const int target = query == a ? b : a;
+  const int query = same || grids_[a].count <= grids_[b].count ? a : b;
+  const Grid& q = grids_[query];
+  const Grid& target = grids_[query == a ? b : a];
+  if (target.count == 0) return;
   CellRange range;
-  for (uint32_t k = LayerBegin(query), end = LayerEnd(query); k < end; ++k) {
-    const Entry& e = sorted_[k];
-    const geom::Aabb box{e.center.x - e.half.x, e.center.y - e.half.y, e.center.x + e.half.x, e.center.y + e.half.y};
+  for (uint32_t k = q.first, end = q.first + q.count; k < end; ++k) {
+    const Entry e = sorted_[k];
+    const Vec2 h = HalfOf(e);
+    const geom::Aabb box{e.x - h.x, e.y - h.y, e.x + h.x, e.y + h.y};
     if (!CellsFor(box, target, range)) continue;
-    if (same) {
-      // Each pair is met from both sides; the side of the lower slot keeps it.
-      ForEachIn(target, range, [&](const Entry& t) {
-        if (t.area > e.area && ExactOverlap(e, t)) out.push_back(PairKey(e.area, t.area));
-      });
-    } else {
-      ForEachIn(target, range, [&](const Entry& t) {
-        if (ExactOverlap(e, t)) out.push_back(PairKey(e.area, t.area));
-      });
-    }
+    const auto pair = [&]<bool Same, bool Circles>() {
+      ForEachRun(target, range, [&](uint32_t from, uint32_t to) { PairRun<Same, Circles>(e, from, to); });
+    };
+    if (target.shapes == 0) same ? pair.template operator()<true, true>() : pair.template operator()<false, true>();
+    else same ? pair.template operator()<true, false>() : pair.template operator()<false, false>();
   }
 }
 
-void GridBackend::PairOversize(std::vector<uint64_t>& out) const {
-  for (size_t i = 0; i < oversize_.size(); ++i) {
-    const uint32_t o = oversize_[i];
-    const AreaRecord& ro = store_.records[o];
-    const LayerMask row = layers_.Row(ro.layer);
-    const Vec2 c{(ro.bounds.minX + ro.bounds.maxX) * 0.5f, (ro.bounds.minY + ro.bounds.maxY) * 0.5f};
-    const Vec2 h{WidenedHalf((ro.bounds.maxX - ro.bounds.minX) * 0.5f, c.x), WidenedHalf((ro.bounds.maxY - ro.bounds.minY) * 0.5f, c.y)};
-    for (LayerMask rest = row & present_; rest != 0; rest &= rest - 1) {
-      const int layer = std::countr_zero(rest);
-      for (uint32_t k = LayerBegin(layer), end = LayerEnd(layer); k < end; ++k) {
-        const Entry& t = sorted_[k];
-        if (BoxesOverlap(c, h, t.center, t.half) && store_.Overlap(o, t.area)) out.push_back(PairKey(o, t.area));
+void GridBackend::PairOversize(LayerMask built) {
+  for (LayerMask layers = built; layers != 0; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    const Grid& g = grids_[layer];
+    const LayerMask row = layers_.Row(layer) & built;
+    for (uint32_t i = g.oversizeFirst, end = g.oversizeFirst + g.oversizeCount; i < end; ++i) {
+      const uint32_t o = oversize_[i];
+      const geom::Aabb& bo = store_.records[o].bounds;
+      const Vec2 c{(bo.minX + bo.maxX) * 0.5f, (bo.minY + bo.maxY) * 0.5f};
+      const Vec2 h{WidenedHalf((bo.maxX - bo.minX) * 0.5f, c.x), WidenedHalf((bo.maxY - bo.minY) * 0.5f, c.y)};
+      for (LayerMask rest = row; rest != 0; rest &= rest - 1) {
+        const Grid& other = grids_[std::countr_zero(rest)];
+        for (uint32_t k = other.first, kEnd = other.first + other.count; k < kEnd; ++k) {
+          const Entry& t = sorted_[k];
+          if (BoxesOverlap(c, h, {t.x, t.y}, HalfOf(t)) && store_.Overlap(o, t.area)) Emit(PairKey(o, t.area));
+        }
+      }
+      // Oversize areas met later: the rest of this layer's, then those of the layers above it.
+      const auto pairWith = [&](uint32_t m) {
+        if (bo.Overlaps(store_.records[m].bounds) && store_.Overlap(o, m)) Emit(PairKey(o, m));
+      };
+      if (row & LayerBit(layer))
+        for (uint32_t j = i + 1; j < end; ++j) pairWith(oversize_[j]);
+      for (LayerMask rest = row & ~(LayerBit(layer) | (LayerBit(layer) - 1)); rest != 0; rest &= rest - 1) {
+        const Grid& other = grids_[std::countr_zero(rest)];
+        for (uint32_t j = other.oversizeFirst; j < other.oversizeFirst + other.oversizeCount; ++j) pairWith(oversize_[j]);
       }
     }
-    for (size_t j = i + 1; j < oversize_.size(); ++j) {
-      const uint32_t m = oversize_[j];
-      const AreaRecord& rm = store_.records[m];
-      if ((row & LayerBit(rm.layer)) && ro.bounds.Overlaps(rm.bounds) && store_.Overlap(o, m)) out.push_back(PairKey(o, m));
-    }
   }
 }
 
-void GridBackend::FindPairs(std::vector<uint64_t>& out) {
-  if (stale_) Build();
-  for (LayerMask layers = present_; layers != 0; layers &= layers - 1) {
+std::span<const uint64_t> GridBackend::FindPairs() {
+  found_ = 0;
+  // Layers that touch an occupied layer; the matrix is symmetric, so their partners are among them.
+  LayerMask pairing = 0;
+  for (LayerMask layers = occupied_; layers != 0; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    if (layers_.Row(layer) & occupied_) pairing |= LayerBit(layer);
+  }
+  Ensure(pairing);
+  for (LayerMask layers = pairing; layers != 0; layers &= layers - 1) {
     const int a = std::countr_zero(layers);
     // Layers at or above `a` that it touches.
-    for (LayerMask rest = layers_.Row(a) & present_ & ~(LayerBit(a) - 1); rest != 0; rest &= rest - 1)
-      PairLayers(a, std::countr_zero(rest), out);
+    for (LayerMask rest = layers_.Row(a) & pairing & ~(LayerBit(a) - 1); rest != 0; rest &= rest - 1)
+      PairLayers(a, std::countr_zero(rest));
   }
-  PairOversize(out);
+  PairOversize(pairing);
+  return {pairs_.data(), found_};
 }
 
-void GridBackend::Query(const geom::Aabb& box, std::vector<uint32_t>& out) {
-  if (stale_) Build();
+void GridBackend::Query(const geom::Aabb& box, LayerMask mask, std::vector<uint32_t>& out) {
+  const LayerMask asked = mask & occupied_;
+  Ensure(asked);
   CellRange range;
   const Vec2 c{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f};
-  const Vec2 h{(box.maxX - box.minX) * 0.5f, (box.maxY - box.minY) * 0.5f};
-  for (LayerMask layers = present_; layers != 0; layers &= layers - 1) {
-    const int layer = std::countr_zero(layers);
-    if (!CellsFor(box, layer, range)) continue;
-    ForEachIn(layer, range, [&](const Entry& e) {
-      if (BoxesOverlap(c, {WidenedHalf(h.x, c.x), WidenedHalf(h.y, c.y)}, e.center, e.half)) out.push_back(e.area);
-    });
+  const Vec2 h{WidenedHalf((box.maxX - box.minX) * 0.5f, c.x), WidenedHalf((box.maxY - box.minY) * 0.5f, c.y)};
+  for (LayerMask layers = asked; layers != 0; layers &= layers - 1) {
+    const Grid& g = grids_[std::countr_zero(layers)];
+    if (g.count != 0 && CellsFor(box, g, range))
+      ForEachRun(g, range, [&](uint32_t from, uint32_t to) {
+        for (uint32_t k = from; k < to; ++k) {
+          const Entry& e = sorted_[k];
+          if (BoxesOverlap(c, h, {e.x, e.y}, HalfOf(e))) out.push_back(e.area);
+        }
+      });
+    for (uint32_t i = g.oversizeFirst, end = g.oversizeFirst + g.oversizeCount; i < end; ++i)
+      if (store_.records[oversize_[i]].bounds.Overlaps(box)) out.push_back(oversize_[i]);
   }
-  for (const uint32_t o : oversize_)
-    if (store_.records[o].bounds.Overlaps(box)) out.push_back(o);
 }
 
 }  // namespace engine::physics_detail

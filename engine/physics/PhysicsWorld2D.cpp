@@ -384,21 +384,19 @@ void PhysicsWorld2D::Step(float dt) {
   }
   if (dt > 0.f && std::isfinite(dt)) Integrate(dt);
   Sync();
-  pairs_.clear();
-  backend_->FindPairs(pairs_);
-  tracker_.SortUnique(pairs_);
+  const std::span<const uint64_t> pairs = tracker_.SortUnique(backend_->FindPairs());
   triggerPairs_.clear();
   solidPairs_.clear();
-  if (solidCount_ < 2) {
-    triggerPairs_.swap(pairs_);  // no pair of solids: every pair is a trigger pair
-  } else {
-    for (const uint64_t key : pairs_) {
+  std::span<const uint64_t> triggers = pairs;  // no pair of solids: every pair is a trigger pair
+  if (solidCount_ >= 2) {
+    for (const uint64_t key : pairs) {
       const bool solid = store_.records[PairLow(key)].solid && store_.records[PairHigh(key)].solid;
       (solid ? solidPairs_ : triggerPairs_).push_back(key);
     }
+    triggers = triggerPairs_;
   }
   PushApartSolids();
-  tracker_.Update(triggerPairs_, store_.epochs, store_.wantsStay);
+  tracker_.Update(triggers, store_.epochs, store_.wantsStay);
   releasing_.swap(destroyed_);
   Deliver();
   for (const uint32_t i : releasing_) store_.Release(i);
@@ -422,7 +420,7 @@ void PhysicsWorld2D::Tell(TriggerPhase phase, uint32_t self, uint32_t other) {
 
 // The areas of the contacts a few events ahead that will be told, and a little nearer their
 // listeners, are asked for early: they lie all over memory.
-void PhysicsWorld2D::PrefetchAhead(const std::vector<ContactTracker::Event>& events, size_t i, uint8_t phase) const {
+void PhysicsWorld2D::PrefetchAhead(std::span<const ContactTracker::Event> events, size_t i, uint8_t phase) const {
   constexpr size_t kFar = 8, kNear = 4;
   if (i + kFar < events.size()) {
     const uint64_t key = events[i + kFar].key;
@@ -445,14 +443,14 @@ void PhysicsWorld2D::Deliver() {
   const auto current = [this](const ContactTracker::Event& e) {
     return store_.epochs[PairLow(e.key)] == e.epochLow && store_.epochs[PairHigh(e.key)] == e.epochHigh;
   };
-  const std::vector<ContactTracker::Event>& exits = tracker_.exits();
+  const std::span<const ContactTracker::Event> exits = tracker_.exits();
   for (size_t i = 0; i < exits.size(); ++i) {
     PrefetchAhead(exits, i, PhaseBit(TriggerPhase::Exit));
     const ContactTracker::Event& e = exits[i];
     if (e.told & ContactTracker::kToldLow) Tell(TriggerPhase::Exit, PairLow(e.key), PairHigh(e.key));
     if (e.told & ContactTracker::kToldHigh) Tell(TriggerPhase::Exit, PairHigh(e.key), PairLow(e.key));
   }
-  const std::vector<ContactTracker::Event>& enters = tracker_.enters();
+  const std::span<const ContactTracker::Event> enters = tracker_.enters();
   for (size_t i = 0; i < enters.size(); ++i) {
     PrefetchAhead(enters, i, PhaseBit(TriggerPhase::Enter));
     const ContactTracker::Event& e = enters[i];
@@ -478,7 +476,7 @@ template <typename Test>
 int PhysicsWorld2D::Collect(const geom::Aabb& box, LayerMask mask, std::span<AreaId> out, Test test) {
   Sync();
   candidates_.clear();
-  backend_->Query(box, candidates_);
+  backend_->Query(box, mask, candidates_);
   std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
   int count = 0;

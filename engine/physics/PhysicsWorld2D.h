@@ -127,7 +127,7 @@ class PhysicsWorld2D {
   void Integrate(float dt);
   void PushApartSolids();
   void Deliver();
-  void PrefetchAhead(const std::vector<physics_detail::ContactTracker::Event>& events, size_t i, uint8_t phase) const;
+  void PrefetchAhead(std::span<const physics_detail::ContactTracker::Event> events, size_t i, uint8_t phase) const;
   void Tell(TriggerPhase phase, uint32_t self, uint32_t other);
   template <typename Test>
   int Collect(const geom::Aabb& box, LayerMask mask, std::span<AreaId> out, Test test);
@@ -147,7 +147,6 @@ class PhysicsWorld2D {
   std::vector<uint32_t> bodies_;
   std::vector<uint32_t> destroyed_;   // destroyed since the last step's comparison
   std::vector<uint32_t> releasing_;   // destroyed before this step's comparison: freed after delivery
-  std::vector<uint64_t> pairs_;
   std::vector<uint64_t> triggerPairs_;
   std::vector<uint64_t> solidPairs_;
   std::vector<uint32_t> candidates_;

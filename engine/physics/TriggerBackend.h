@@ -3,6 +3,7 @@
 // areas are active and when their geometry or layer changed (always after refreshing the world
 // geometry in the store); it answers with the overlapping pairs and with candidates for queries.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/AreaStore.h"
@@ -30,11 +31,12 @@ class TriggerBackend {
   virtual void Reshaped(uint32_t index) = 0;
   virtual void LayerChanged(uint32_t index) = 0;
   virtual void MatrixChanged() = 0;
-  // Appends every pair of active areas whose layers collide and whose shapes overlap, as pair
-  // keys, in any order; a pair may be given more than once.
-  virtual void FindPairs(std::vector<uint64_t>& out) = 0;
-  // Appends active areas whose bounds may overlap `box`; an area may be given more than once.
-  virtual void Query(const geom::Aabb& box, std::vector<uint32_t>& out) = 0;
+  // Every pair of active areas whose layers collide and whose shapes overlap, as pair keys, in
+  // any order; a pair may be given more than once. Held by the backend until its next call.
+  virtual std::span<const uint64_t> FindPairs() = 0;
+  // Appends active areas of the layers in `mask` whose bounds may overlap `box` (areas of other
+  // layers may come too); an area may be given more than once.
+  virtual void Query(const geom::Aabb& box, LayerMask mask, std::vector<uint32_t>& out) = 0;
 };
 
 }  // namespace engine::physics_detail

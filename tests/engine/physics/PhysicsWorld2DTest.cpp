@@ -489,8 +489,10 @@ TEST_P(TriggerContract, BodiesMoveByVelocityAndSolidCirclesPushApart) {
 }
 
 // Many circles and turned boxes, small to far wider than a grid cell, on four layers with a random
-// matrix, clustered near the origin or strewn far apart: the contacts heard after each step, and the
-// circle queries, are exactly the overlaps found by testing every pair.
+// matrix and two that touch nothing until the matrix changes between steps, clustered near the
+// origin or strewn far apart: the contacts heard after each step, and the circle queries on every
+// layer or a few (also between moves and the next step), are exactly the overlaps found by testing
+// every pair.
 TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
   struct Shape {
     bool circle;
@@ -531,6 +533,7 @@ TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
       Random r(seed);
       for (int a = 0; a < 4; ++a)
         for (int b = a; b < 4; ++b) w.layers().SetCollides(a, b, r.Range(0, 4) != 0);
+      for (const int lone : {4, 5}) w.layers().SetCollidesWithAll(lone, false);
       Pairs heard;
       std::vector<Shape> shapes;
       std::vector<AreaId> ids;
@@ -546,7 +549,7 @@ TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
         const bool huge = r.Range(0, 20) == 0;
         s.radius = huge ? r.Range(150.f, 400.f) : r.Range(1.f, 40.f);
         s.size = huge ? Vec2{r.Range(300.f, 800.f), r.Range(2.f, 30.f)} : Vec2{r.Range(2.f, 60.f), r.Range(2.f, 60.f)};
-        s.layer = r.Range(0, 4);
+        s.layer = r.Range(0, 6);
         randomPlace(s);
         shapes.push_back(s);
         AreaDesc d = s.circle ? AreaDesc::Circle(s.radius, s.at, s.layer) : AreaDesc::Box(s.size, s.at, s.layer);
@@ -565,31 +568,44 @@ TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
             }
         return out;
       };
-      for (int step = 0; step < 3; ++step) {
-        w.Step(1.f / 60);
-        EXPECT_EQ(heard.touching, expected()) << "step " << step;
-        // Circle queries on every layer against the same pairwise test.
-        for (int q = 0; q < 20; ++q) {
+      // Circle queries on every layer, one layer or a random set, against the same pairwise test.
+      const auto checkQueries = [&](int count) {
+        for (int q = 0; q < count; ++q) {
           Shape probe{true, {}, r.Range(1.f, 120.f), {}, 0.f, 0};
           randomPlace(probe);
+          const int kind = r.Range(0, 3);
+          const LayerMask mask = kind == 0 ? kAllLayers
+                                 : kind == 1 ? LayerBit(r.Range(0, 6))
+                                             : static_cast<LayerMask>(r.Range(0, 64));
           std::vector<AreaId> found(shapes.size());
-          const int n = w.OverlapCircle(probe.at, probe.radius, kAllLayers, found);
+          const int n = w.OverlapCircle(probe.at, probe.radius, mask, found);
           found.resize(static_cast<size_t>(n));
           std::vector<AreaId> want;
           for (size_t i = 0; i < shapes.size(); ++i)
-            if (overlap(probe, shapes[i])) want.push_back(ids[i]);
+            if ((mask & LayerBit(shapes[i].layer)) && overlap(probe, shapes[i])) want.push_back(ids[i]);
           std::sort(want.begin(), want.end());
-          EXPECT_EQ(found, want) << "query " << q;
+          EXPECT_EQ(found, want) << "query " << q << " mask " << mask;
         }
-        // Half the areas move (some far: a teleport), one in ten changes layer.
+      };
+      for (int step = 0; step < 4; ++step) {
+        w.Step(1.f / 60);
+        EXPECT_EQ(heard.touching, expected()) << "step " << step;
+        checkQueries(20);
+        // Half the areas move (some far: a teleport), one in ten changes layer; queries see them
+        // before the next step.
         for (size_t i = 0; i < shapes.size(); i += 2) {
           randomPlace(shapes[i]);
           w.SetPose(ids[i], shapes[i].at, shapes[i].degrees);
           if (i % 10 == 0) {
-            shapes[i].layer = (shapes[i].layer + 1) % 4;
+            shapes[i].layer = (shapes[i].layer + 1) % 6;
             w.SetLayer(ids[i], shapes[i].layer);
           }
+          if (i == shapes.size() / 2) checkQueries(5);
         }
+        checkQueries(5);
+        // A layer that touched nothing starts touching two, and stops again a step later.
+        w.layers().SetCollides(4, 0, step == 1);
+        w.layers().SetCollides(4, 5, step == 1);
       }
       EXPECT_GT(heard.events, 100);
     }
