@@ -6,9 +6,12 @@
 
 namespace engine::physics_detail {
 
+// Half again as much, and never less than a few hundred: small worlds whose counts wander by a
+// few do not grow again and again.
 template <typename T>
 [[gnu::noinline]] void GrowArray(std::vector<T>& v, size_t n) {
-  v.resize(n + n / 2);
+  constexpr size_t kLeast = 256;
+  v.resize(n + n / 2 > kLeast ? n + n / 2 : kLeast);
 }
 
 // Makes `v` hold at least `n` elements, with room to spare when it must grow.
