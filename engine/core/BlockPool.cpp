@@ -78,7 +78,7 @@ void Free(void* block, size_t size) noexcept {
   if (block == nullptr) return;
   if (size == 0) size = 1;
   if (size > kMaxPooledSize) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   const size_t index = ClassOf(size);

@@ -42,9 +42,7 @@ struct PooledAllocation {
   static void* operator new(size_t size) { return block_pool::Allocate(size); }
   static void operator delete(void* p, size_t size) noexcept { block_pool::Free(p, size); }
   static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
-    ::operator delete(p, size, align);
-  }
+  static void operator delete(void* p, size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 };
 
 }  // namespace engine
