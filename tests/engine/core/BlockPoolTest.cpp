@@ -81,6 +81,19 @@ TEST(BlockPoolTest, DeletingThroughTheBaseReturnsTheBlockOfTheDynamicType) {
   delete second;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A block back in its pool is poisoned: reading it through a stale pointer is reported.
+TEST(BlockPoolDeathTest, ReadingAFreedBlockIsReported) {
+  EXPECT_DEATH(
+      {
+        auto* block = static_cast<volatile char*>(Allocate(48));
+        Free(const_cast<char*>(block), 48);
+        [[maybe_unused]] const char c = block[8];
+      },
+      "use-after-poison");
+}
+#endif
+
 class BlockPoolObjectsTest : public CoreTest {};
 
 TEST_F(BlockPoolObjectsTest, SceneObjectsTheirComponentsAndLivesComeFromThePools) {
