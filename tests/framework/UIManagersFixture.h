@@ -26,6 +26,7 @@
 #include "framework/LanguageTable.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuBase.h"
+#include "framework/UIMenuToast.h"
 #include "tests/framework/FrameworkFixture.h"
 
 class RecordingMenu : public UIMenuBase {
@@ -137,7 +138,35 @@ class MenuTest : public EngineTest {
     return manager->GetMenu<T>(id);
   }
 
+  // The toast copies alive under the manager (those not on their way out).
+  std::vector<UIMenuToast*> Copies() const {
+    std::vector<UIMenuToast*> all, copies;
+    manager->gameObject().GetComponentsInChildren(all, true);
+    for (UIMenuToast* t : all)
+      if (t->copy() && !t->IsDestroyedOrDestroying()) copies.push_back(t);
+    return copies;
+  }
+
   engine::Canvas* canvas = nullptr;
   UIManagers* manager = nullptr;
   std::vector<AdRequest> ads;
+};
+
+// Five recording menus registered and the manager's first frame run; menus pushed or overlaid by
+// identifier come back once loaded.
+class StackedMenuTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    RegisterRecording({MenuId::MenuUI, MenuId::MenuShop, MenuId::MenuPause, MenuId::MenuGift, MenuId::MenuDailyTask});
+    Frames(1);  // the manager's first frame
+  }
+  RecordingMenu* Push(MenuId id) {
+    manager->PushMenu<RecordingMenu>(id);
+    return Loaded<RecordingMenu>(id);
+  }
+  RecordingMenu* Overlay(MenuId id) {
+    manager->AddOverlayMenu<RecordingMenu>(id);
+    return Loaded<RecordingMenu>(id);
+  }
 };

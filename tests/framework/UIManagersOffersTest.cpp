@@ -41,13 +41,6 @@ class UIManagersOffersTest : public MenuTest {
     const UIAdItem* holder = tips.shownPanel() ? tips.shownPanel()->GetComponent<UIAdItem>() : nullptr;
     return holder && !holder->texts.empty() && holder->texts[0] ? holder->texts[0]->text() : "<none>";
   }
-  std::vector<UIMenuToast*> Copies() const {
-    std::vector<UIMenuToast*> all, copies;
-    manager->gameObject().GetComponentsInChildren(all, true);
-    for (UIMenuToast* t : all)
-      if (t->copy() && !t->IsDestroyedOrDestroying()) copies.push_back(t);
-    return copies;
-  }
 
   int storedLevel = 0;
   std::vector<int> golds;

@@ -15,21 +15,8 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class UIManagersTest : public MenuTest {
+class UIManagersTest : public StackedMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    RegisterRecording({MenuId::MenuUI, MenuId::MenuShop, MenuId::MenuPause, MenuId::MenuGift, MenuId::MenuDailyTask});
-    Frames(1);  // the manager's first frame
-  }
-  RecordingMenu* Push(MenuId id) {
-    manager->PushMenu<RecordingMenu>(id);
-    return Loaded<RecordingMenu>(id);
-  }
-  RecordingMenu* Overlay(MenuId id) {
-    manager->AddOverlayMenu<RecordingMenu>(id);
-    return Loaded<RecordingMenu>(id);
-  }
   static bool Shown(const UIMenuBase* menu) { return menu && menu->gameObject().activeInHierarchy(); }
 };
 

@@ -19,21 +19,8 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class UIMenuBaseTest : public MenuTest {
+class UIMenuBaseTest : public StackedMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    RegisterRecording({MenuId::MenuUI, MenuId::MenuShop, MenuId::MenuPause, MenuId::MenuGift, MenuId::MenuDailyTask});
-    Frames(1);
-  }
-  RecordingMenu* Push(MenuId id) {
-    manager->PushMenu<RecordingMenu>(id);
-    return Loaded<RecordingMenu>(id);
-  }
-  RecordingMenu* Overlay(MenuId id) {
-    manager->AddOverlayMenu<RecordingMenu>(id);
-    return Loaded<RecordingMenu>(id);
-  }
   std::vector<UIMenuBase*> Stack() {
     // Pops everything and pushes it back without hiding: the stack from the bottom.
     std::vector<UIMenuBase*> menus;

@@ -31,13 +31,6 @@ class UIMenuToastTest : public MenuTest {
     RunUntil([&] { return manager->IsOverlayMenu(MenuId::MenuToast); });
     return manager->GetMenu<UIMenuToast>(MenuId::MenuToast);
   }
-  std::vector<UIMenuToast*> Copies() const {
-    std::vector<UIMenuToast*> all, copies;
-    manager->gameObject().GetComponentsInChildren(all, true);
-    for (UIMenuToast* t : all)
-      if (t->copy() && !t->IsDestroyedOrDestroying()) copies.push_back(t);
-    return copies;
-  }
   static engine::Button* ButtonOf(UIMenuToast& toast, const char* name) {
     engine::Transform* t = toast.shownPanel() ? toast.shownPanel()->transform().Find(name) : nullptr;
     return t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
