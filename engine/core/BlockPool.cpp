@@ -54,15 +54,16 @@ State& S() {
   return *s;
 }
 
-size_t ClassOf(size_t size) { return (size + kStep - 1) / kStep - 1; }
+// The class of a pooled size (a zero size takes the smallest) and the size of its blocks.
+size_t ClassOf(size_t size) { return size == 0 ? 0 : (size + kStep - 1) / kStep - 1; }
+size_t BlockSizeOf(size_t index) { return (index + 1) * kStep; }
 
 }  // namespace
 
 void* Allocate(size_t size) {
-  if (size == 0) size = 1;
   if (size > kMaxPooledSize) return ::operator new(size);
   const size_t index = ClassOf(size);
-  const size_t blockSize = (index + 1) * kStep;
+  const size_t blockSize = BlockSizeOf(index);
   State& s = S();
   std::lock_guard lock(s.mutex);
   SizeClass& c = s.classes[index];
@@ -85,7 +86,6 @@ void* Allocate(size_t size) {
 
 void Free(void* block, size_t size) noexcept {
   if (block == nullptr) return;
-  if (size == 0) size = 1;
   if (size > kMaxPooledSize) {
     ::operator delete(block);
     return;
@@ -98,7 +98,7 @@ void Free(void* block, size_t size) noexcept {
   freed->next = c.free;
   c.free = freed;
   --s.live;
-  POOL_POISON(block, (index + 1) * kStep);
+  POOL_POISON(block, BlockSizeOf(index));
 }
 
 size_t LiveBlocks() {

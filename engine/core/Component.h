@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Object.h"
@@ -95,6 +96,18 @@ class Component : public Object {
 };
 
 namespace detail {
+template <typename T>
+Component* CloneComponent(const Component& c) {
+  if constexpr (std::is_copy_constructible_v<T>) return new T(static_cast<const T&>(c));
+  else return nullptr;
+}
+// One per component class: its address names the class too.
+template <typename T>
+const ComponentKind& KindOf() {
+  static const ComponentKind kind{&typeid(T), &CloneComponent<T>};
+  return kind;
+}
+
 // Which per-frame hooks a class overrides: &T::Update names Component::Update unless T or a class
 // between T and Component declares its own.
 template <typename T>

@@ -113,19 +113,6 @@ void Destroy(Component* component);
 // Destruction now: hooks run before this returns; memory is released at the end of the frame.
 void DestroyImmediate(GameObject* object);
 
-namespace detail {
-template <typename T>
-Component* CloneComponent(const Component& c) {
-  if constexpr (std::is_copy_constructible_v<T>) return new T(static_cast<const T&>(c));
-  else return nullptr;
-}
-template <typename T>
-const ComponentKind& KindOf() {
-  static const ComponentKind kind{&typeid(T), &CloneComponent<T>};
-  return kind;
-}
-}  // namespace detail
-
 template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);

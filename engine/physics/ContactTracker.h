@@ -19,10 +19,6 @@ class ContactTracker {
     uint64_t key;
     uint32_t epochLow, epochHigh;
   };
-  // The sides of a current pair that were told of its enter (kToldLow, kToldHigh).
-  struct PairSides {
-    uint8_t& told;
-  };
   struct Event {
     uint64_t key;
     uint32_t epochLow, epochHigh;
@@ -38,7 +34,8 @@ class ContactTracker {
   std::span<const Event> exits() const { return {exits_.data(), exitCount_}; }
   std::span<const Event> enters() const { return {enters_.data(), enterCount_}; }
   std::span<const Event> stays() const { return {stays_.data(), stayCount_}; }
-  PairSides pair(uint32_t index) { return {told_[index]}; }
+  // The sides of a current pair that were told of its enter (kToldLow, kToldHigh).
+  uint8_t& told(uint32_t pair) { return told_[pair]; }
   size_t pairCount() const { return pairCount_; }
 
  private:

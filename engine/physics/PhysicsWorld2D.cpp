@@ -456,17 +456,17 @@ void PhysicsWorld2D::Deliver() {
     const ContactTracker::Event& e = enters[i];
     const uint32_t low = PairLow(e.key), high = PairHigh(e.key);
     if (current(e)) {
-      tracker_.pair(e.pair).told |= ContactTracker::kToldLow;
+      tracker_.told(e.pair) |= ContactTracker::kToldLow;
       Tell(TriggerPhase::Enter, low, high);
     }
     if (current(e)) {
-      tracker_.pair(e.pair).told |= ContactTracker::kToldHigh;
+      tracker_.told(e.pair) |= ContactTracker::kToldHigh;
       Tell(TriggerPhase::Enter, high, low);
     }
   }
   for (const ContactTracker::Event& e : tracker_.stays()) {
     const uint32_t low = PairLow(e.key), high = PairHigh(e.key);
-    const uint8_t told = tracker_.pair(e.pair).told;
+    const uint8_t told = tracker_.told(e.pair);
     if ((told & ContactTracker::kToldLow) && store_.wantsStay[low] && current(e)) Tell(TriggerPhase::Stay, low, high);
     if ((told & ContactTracker::kToldHigh) && store_.wantsStay[high] && current(e)) Tell(TriggerPhase::Stay, high, low);
   }

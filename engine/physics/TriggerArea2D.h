@@ -74,12 +74,12 @@ class TriggerArea2D : public Component, private TriggerListener {
   template <typename T>
   void SetAttachment(T* component) {
     attachment_ = component;
-    attachmentKind_ = component ? KindOf<T>() : nullptr;
+    attachmentKind_ = component ? &detail::KindOf<T>() : nullptr;
   }
   // The attachment when it was set as a T, else null.
   template <typename T>
   T* attachment() const {
-    return attachmentKind_ == KindOf<T>() ? static_cast<T*>(attachment_) : nullptr;
+    return attachmentKind_ == &detail::KindOf<T>() ? static_cast<T*>(attachment_) : nullptr;
   }
   bool hasAttachment() const { return attachment_ != nullptr; }
 
@@ -117,14 +117,8 @@ class TriggerArea2D : public Component, private TriggerListener {
   bool solid_ = false;
   bool reportStay_ = false;
   AreaId area_;
-  template <typename T>
-  static const void* KindOf() {
-    static const char kind = 0;
-    return &kind;
-  }
-
   Component* attachment_ = nullptr;
-  const void* attachmentKind_ = nullptr;
+  const detail::ComponentKind* attachmentKind_ = nullptr;
   Ref<Body2D> body_;
   Vec2 placedAt_;
   uint32_t systemSlot_ = 0;
