@@ -506,8 +506,19 @@ void SaveManager::StrengthTick() {
 // --- plain keys ---
 
 void SaveManager::ClearDayData() {
+  if (!engine::Store().Atomically([](engine::KeyValueStore::Batch& batch) { ClearDayData(batch); }))
+    engine::log::Error("The day's counters could not be cleared");
+}
+
+void SaveManager::ClearDayData(engine::KeyValueStore::Batch& batch) {
   for (const IntPref& key : {Day_EnterGame, Day_PassGame, Day_EnterRoleUI, Day_PassGameTimes, Day_BuyBox, Day_EnterEquipUI,
                              Day_LevelUpRole, Day_LevelUpEquipNot, Day_LevelUpRoleNot, Day_FailGameTimes}) {
-    key.Set(0);
+    batch.SetInt(key.key, 0);
   }
+}
+
+void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth) {
+  batch.SetInt(DailyRefresh.key, dayOfMonth);
+  ClearDayData(batch);
+  batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
 }

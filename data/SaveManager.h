@@ -21,6 +21,7 @@
 #include "data/GameSave.h"
 #include "data/PlayerSave.h"
 #include "data/PrefKey.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/Result.h"
 #include "framework/SingletonBehavior.h"
 
@@ -163,8 +164,13 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static constexpr IntPref Day_LevelUpEquipNot{"Day_LevelUpEquipNot", 0};
   static constexpr IntPref Day_LevelUpRoleNot{"Day_LevelUpRoleNot", 0};
   static constexpr IntPref Day_FailGameTimes{"Day_FailGameTimes", 0};
-  // The daily reset: the ten "Day_" keys to 0.
+  // The daily reset: the ten "Day_" keys to 0, together.
   static void ClearDayData();
+  // The same, written into a transaction of the caller's.
+  static void ClearDayData(engine::KeyValueStore::Batch& batch);
+  // The profile's part of a day's reset in one transaction of the caller's: DailyRefresh = the
+  // day of the month, the "Day_" keys to 0 and one more LoginDays.
+  static void WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth);
 
  private:
   void RecoverUnparsedProfile(const std::string& text, const std::string& error);

@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/motion/Figure.h"
 #include "engine/motion/FigureFactory.h"
+#include "framework/AssetFolders.h"
 
 engine::Figure* ArmatureBuilder::BuildArmature(std::string_view name, engine::GameObject& parent, int scale, bool forUI,
                                                bool applyOffset, std::string_view sortingLayer, int sortingOrder) {
+  if (!AssetFolders::Present(AssetFolders::kFigures, "shows no figures")) return nullptr;
   const std::string folder = "Figures/" + std::string(name) + "/" + std::string(name);
   const std::string registered = forUI ? std::string(name) + "_UI" : std::string(name);
   if (!engine::FigureFactory::LoadData(folder + "_ske", registered, 0.01f)) return nullptr;

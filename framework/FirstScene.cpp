@@ -30,11 +30,12 @@ std::string FirstScene::ConfigUrl() { return HttpsSetting(kConfigUrlVariable, kD
 std::string FirstScene::BuiltInConfig() {
   std::optional<std::string> text = engine::Assets::LoadText(kBuiltInConfig);
   if (!text) {
-    engine::log::Error("the built-in configuration \"{}\" is missing; the game's own values are used", kBuiltInConfig);
+    engine::log::Error("the built-in configuration {}.json is missing; the game's own values are used", kBuiltInConfig);
     return "{}";
   }
   if (const std::string fault = ConfigFault(*text); !fault.empty()) {
-    engine::log::Error("the built-in configuration cannot be read ({}); the game's own values are used", fault);
+    engine::log::Error("the built-in configuration {}.json cannot be read ({}); the game's own values are used",
+                       kBuiltInConfig, fault);
     return "{}";
   }
   return std::move(*text);

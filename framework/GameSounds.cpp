@@ -1,6 +1,7 @@
 #include "framework/GameSounds.h"
 
 #include "engine/audio/AudioClip.h"
+#include "framework/AssetFolders.h"
 #include "framework/AudioManager.h"
 #include "framework/UISFX.h"
 
@@ -16,6 +17,7 @@ void Fill(std::vector<AudioManager::Clip>& into, const std::array<std::string_vi
 }  // namespace
 
 void GameSounds::Setup(AudioManager& manager) {
+  if (!AssetFolders::Present(AssetFolders::kSounds, "runs without sounds")) return;
   Fill(manager.crit_sounds, Crit);
   Fill(manager.hurt_sounds, Hurt);
   Fill(manager.player_hurt_sounds, PlayerHurt);
@@ -25,6 +27,7 @@ void GameSounds::Setup(AudioManager& manager) {
 }
 
 void GameSounds::Setup(UISFX& sfx) {
+  if (!AssetFolders::Present(AssetFolders::kSounds, "runs without sounds")) return;
   sfx.click = engine::AudioClip::Load(Click);
   sfx.close = engine::AudioClip::Load(Close);
 }

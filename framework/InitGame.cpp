@@ -1,6 +1,7 @@
 #include "framework/InitGame.h"
 
 #include <ctime>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -39,7 +40,7 @@ void InitGame::Start() {
   if (firstEntry_) {
     firstEntry_ = false;
     FirstEntryHousekeeping();
-    lobbyCallback = &InitGame::OfferResume;
+    lobbyCallback = &InitGame::GreetOnFirstEntry;
   } else if (UIManagers* menus = UIManagers::Instance()) {
     menus->RemoveAllOverlayMenu(true);
     menus->PopAllMenus();
@@ -73,14 +74,17 @@ void InitGame::DailyReset(std::chrono::year_month_day date) {
   const bool hasDate = store.HasKey(kDailyRefreshDateKey);
   const bool newDay = hasDate ? store.GetInt(kDailyRefreshDateKey) != stamp
                               : Hooks::Ask(Hooks::GetDailyRefresh, "GetDailyRefresh", 0) != day;
-  if (newDay) {
-    Hooks::Run(Hooks::ResetDailyMissions, "ResetDailyMissions");
-    Hooks::Run(Hooks::SetDailyRefresh, "SetDailyRefresh", day);
-    Hooks::Run(Hooks::ClearDayData, "ClearDayData");
-    Hooks::Run(Hooks::AddLoginDay, "AddLoginDay");
-  }
-  if ((newDay || !hasDate) && !store.SetInt(kDailyRefreshDateKey, stamp))
-    engine::log::Error("InitGame: the date of the daily reset could not be stored");
+  if (!newDay && hasDate) return;
+  // One transaction: a process killed half-way leaves the day either reset (and counted) or not
+  // touched, so the next start neither loses the day's login nor counts it twice.
+  const bool stored = store.Atomically([&](engine::KeyValueStore::Batch& batch) {
+    if (newDay) {
+      Hooks::Run(Hooks::ResetDailyMissions, "ResetDailyMissions", batch);
+      Hooks::Run(Hooks::WriteDailyReset, "WriteDailyReset", batch, day);
+    }
+    batch.SetInt(kDailyRefreshDateKey, stamp);
+  });
+  if (!stored) engine::log::Error("InitGame: the daily reset could not be stored; it is tried again at the next start");
 }
 
 void InitGame::OpenLobby(std::function<void(UIMenuBase*)> lobbyCallback) {
@@ -96,6 +100,18 @@ void InitGame::OpenLobby(std::function<void(UIMenuBase*)> lobbyCallback) {
       if (UIManagers* m = UIManagers::Instance()) m->AddOverlayMenu<UIMenuBase>(MenuId::MenuNavigation);
     if (lobbyCallback && lobby) lobbyCallback(lobby);
   });
+}
+
+void InitGame::GreetOnFirstEntry(UIMenuBase* lobby) {
+  const std::string notice = Hooks::Ask(Hooks::TakeProfileResetNotice, "TakeProfileResetNotice", std::string());
+  UIManagers* menus = UIManagers::Instance();
+  if (notice.empty() || !menus) {
+    OfferResume(lobby);
+    return;
+  }
+  // The resume offer follows once the notice has floated away: one toast at a time.
+  engine::Ref<UIMenuBase> page(lobby);
+  menus->ShowToast(ToastKind::Tips2, GameUtils::Localize(notice), 0.f, {}, {}, [page] { OfferResume(page.get()); });
 }
 
 void InitGame::OfferResume(UIMenuBase* lobby) {

@@ -1,7 +1,8 @@
 #pragma once
 // The start step of the lobby scene ("Menu"). On the first entry of the process it does the
 // profile's housekeeping (nickname, default equipment, registration time, the daily reset and the
-// daily-login mission) and, once the lobby page is open, offers to resume an unfinished run; on a
+// daily-login mission) and, once the lobby page is open, tells the player when the profile had to
+// be reset and offers to resume an unfinished run; on a
 // later entry (back from a run) it clears every menu first. Each entry sets the time scale to 1,
 // registers the local player, resets the match settings and pushes the lobby page.
 //
@@ -34,6 +35,9 @@ class InitGame : public engine::Component {
 
   // The steps, public for tests.
   static void FirstEntryHousekeeping();
+  // Once the lobby page is open on the first entry: tells the player when an unreadable profile
+  // was set aside, then offers to resume an unfinished run.
+  static void GreetOnFirstEntry(UIMenuBase* lobby);
   static void OfferResume(UIMenuBase* lobby);
 
  private:

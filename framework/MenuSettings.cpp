@@ -9,12 +9,40 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/MenuId.h"
+
+namespace {
+
+engine::RectTransform& TopChild(const char* name, engine::RectTransform& parent, engine::Vec2 size, engine::Vec2 at) {
+  auto& rect = engine::RectTransform::Create(name, &parent.transform());
+  rect.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+  rect.SetPivot({0.5f, 1.f});
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(at);
+  return rect;
+}
+
+engine::Text& Label(engine::RectTransform& parent, const char* term, float fontSize, engine::Color colour) {
+  auto& rect = engine::RectTransform::Create("Label", &parent.transform());
+  rect.Stretch();
+  auto& text = rect.gameObject().AddComponent<engine::Text>();
+  text.SetFontSize(fontSize);
+  text.SetColor(colour);
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  if (term) rect.gameObject().AddComponent<engine::LocalizedText>(term);
+  return text;
+}
+
+}  // namespace
 
 void MenuSettings::Install() {
   CurrentSettings::isLanguageOffered = &LanguageTable::IsOffered;
@@ -22,23 +50,38 @@ void MenuSettings::Install() {
     auto& rootRect = engine::RectTransform::Of(root);
     rootRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
     rootRect.SetSizeDelta({0.f, 0.f});
+    // Over the navigation bar, as the other dialogs of the lobby.
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(kSortingOrder);
     auto& menu = root.AddComponent<MenuSettings>();
     menu.MenuID = MenuId::MenuSettings;
+    menu.dismissible = true;
     auto& wrapper = engine::RectTransform::Create("Wrapper", &rootRect.transform());
-    wrapper.SetSizeDelta({560.f, 400.f});
+    wrapper.SetSizeDelta(kDialogSize);
     wrapper.gameObject().AddComponent<engine::UIImage>().SetColor({0.1f, 0.1f, 0.12f, 0.95f});
-    auto& drop = engine::RectTransform::Create("Language", &wrapper.transform());
-    drop.SetSizeDelta({400.f, 64.f});
+
+    auto& header = TopChild("Header", wrapper, {kDialogSize.x, kHeaderHeight}, {0.f, 0.f});
+    Label(header, "Txt_Navigation_Settings", 36.f, engine::Color::White());
+    auto& close = engine::RectTransform::Create("Close", &header.transform());
+    close.SetAnchors({1.f, 0.5f}, {1.f, 0.5f});
+    close.SetPivot({1.f, 0.5f});
+    close.SetSizeDelta({130.f, 60.f});
+    close.SetAnchoredPosition({-16.f, 0.f});
+    close.gameObject().AddComponent<engine::UIImage>().SetColor({0.54f, 0.23f, 0.23f, 1.f});
+    close.gameObject().AddComponent<engine::Button>().onClick() +=
+        engine::Event<>::DelegateType::Bind<&UIMenuBase::UIResponse_Close>(&menu);
+    Label(close, "Txt_UI_Close", 26.f, engine::Color::White());
+
+    // The list opens below the dropdown and ends inside the dialog; longer lists scroll.
+    auto& drop = TopChild("Language", wrapper, {440.f, kDropdownHeight}, {0.f, -kHeaderHeight - kGap});
     drop.gameObject().AddComponent<engine::UIImage>();
     auto& dropdown = drop.gameObject().AddComponent<engine::Dropdown>();
-    auto& label = engine::RectTransform::Create("Label", &drop.transform());
-    label.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    label.SetSizeDelta({0.f, 0.f});
-    auto& caption = label.gameObject().AddComponent<engine::Text>();
-    caption.SetFontSize(28.f);
-    caption.SetColor(engine::Color::Black());
-    caption.SetAlignment(engine::TextAnchor::MiddleCenter);
-    dropdown.SetCaptionText(&caption);
+    engine::Dropdown::ListLook look = dropdown.listLook();
+    look.itemHeight = kRowHeight;
+    look.listMaxHeight = kDialogSize.y - kHeaderHeight - 2.f * kGap - kDropdownHeight;
+    dropdown.SetListLook(look);
+    dropdown.SetCaptionText(&Label(drop, nullptr, 28.f, engine::Color::Black()));
     menu.languageSettings = &dropdown;
   });
 }

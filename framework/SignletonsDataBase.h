@@ -14,8 +14,8 @@
 //   };
 //   GameData* data = GameData::Instance();  // null while no readable asset exists
 //
-// A missing asset, or one that is not a T, leaves the instance empty (a debug line for the
-// latter) and the load is tried again on the next call.
+// A missing asset, or one that is not a T, leaves the instance empty, with one error line naming
+// the file (once per asset root), and the load is tried again on the next call.
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -50,9 +50,8 @@ class SignletonsDataBase {
   // The loaded asset, loading it when empty; while a preload runs, the current value as it is.
   static T* Instance() {
     if (!m_instance && !isCaching) {
-      // Checked first so that a missing asset logs nothing.
-      if (engine::Assets::Exists(Path() + ".json"))
-        if (auto text = engine::Assets::LoadDataAsset(Path())) Store(*text);
+      if (!engine::Assets::Exists(Path() + ".json")) ReportOnce("is missing");
+      else if (auto text = engine::Assets::LoadDataAsset(Path())) Store(*text);
     }
     return m_instance.get();
   }
@@ -89,15 +88,23 @@ class SignletonsDataBase {
     }
   }
 
+  static void ReportOnce(const std::string& fault) {
+    if (reportedRoot_ && *reportedRoot_ == engine::Assets::Root()) return;
+    reportedRoot_ = engine::Assets::Root();
+    engine::log::Error("{}.json {}; the game goes on without it", Path(), fault);
+  }
+
+  static inline std::optional<std::string> reportedRoot_;
+
   static void Store(std::string_view text) {
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
-      LOG_DEBUG_LIMITED("{} is not a JSON document", Path());
+      ReportOnce("is not a JSON document");
       return;
     }
     engine::Result<T> read = Read(json);
     if (!read) {
-      LOG_DEBUG_LIMITED("{} is not a {}: {}", Path(), ShortTypeNameOf<T>(), read.error());
+      ReportOnce("is not a " + ShortTypeNameOf<T>() + ": " + read.error());
       return;
     }
     m_instance = std::make_shared<T>(std::move(read).value());

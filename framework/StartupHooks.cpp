@@ -20,14 +20,13 @@ void StartupHooks::Reset() {
   GetRegisterTime = nullptr;
   SetRegisterTime = nullptr;
   GetDailyRefresh = nullptr;
-  SetDailyRefresh = nullptr;
-  ClearDayData = nullptr;
-  AddLoginDay = nullptr;
+  WriteDailyReset = nullptr;
   ResetDailyMissions = nullptr;
   ReportMission = nullptr;
   InitMyPlayer = nullptr;
   HasSavedRun = nullptr;
   DeleteGameData = nullptr;
+  TakeProfileResetNotice = nullptr;
   GameResume = nullptr;
   ShowFrameRate = nullptr;
 }

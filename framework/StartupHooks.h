@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/services/KeyValueStore.h"
+
 class UIMenuBase;
 
 struct StartupHooks {
@@ -41,12 +43,12 @@ struct StartupHooks {
   static inline std::function<void(int64_t)> SetRegisterTime;
   // SaveManager.DailyRefresh: the day of the month of the last daily reset (0: none).
   static inline std::function<int32_t()> GetDailyRefresh;
-  static inline std::function<void(int32_t)> SetDailyRefresh;
-  // SaveManager.ClearDayData, and one more SaveManager.LoginDays.
-  static inline std::function<void()> ClearDayData;
-  static inline std::function<void()> AddLoginDay;
-  // MissionData_SO.ResetDailyMissions and MissionData_SO.ReportMission (kind, add, value, param).
-  static inline std::function<void()> ResetDailyMissions;
+  // The profile's part of a day's reset, written into the reset's one transaction: DailyRefresh
+  // set to the day of the month, SaveManager.ClearDayData and one more SaveManager.LoginDays.
+  static inline std::function<void(engine::KeyValueStore::Batch&, int32_t day)> WriteDailyReset;
+  // MissionData_SO.ResetDailyMissions, written into the same transaction, and
+  // MissionData_SO.ReportMission (kind, add, value, param).
+  static inline std::function<void(engine::KeyValueStore::Batch&)> ResetDailyMissions;
   static inline std::function<void(int32_t, int32_t, int32_t, int32_t)> ReportMission;
 
   // --- the lobby ---
@@ -56,6 +58,9 @@ struct StartupHooks {
   static inline std::function<bool()> HasSavedRun;
   // SaveManager.DeleteGameData.
   static inline std::function<void()> DeleteGameData;
+  // SaveManager.TakeProfileResetNotice: the text key of the toast that tells the player an
+  // unreadable profile was set aside, given once; empty when there is nothing to tell. Missing: empty.
+  static inline std::function<std::string()> TakeProfileResetNotice;
   // UIChoicePage.GameResume on the lobby page.
   static inline std::function<void(UIMenuBase& lobby)> GameResume;
   // CurrentSettings.ShowFrameRate. Missing: false.

@@ -43,12 +43,13 @@ inline void InstallDataStartupHooks() {
   H::GetRegisterTime = [] { return SaveManager::RegisterTime.Get(); };
   H::SetRegisterTime = [](int64_t seconds) { SaveManager::RegisterTime.Set(seconds); };
   H::GetDailyRefresh = [] { return SaveManager::DailyRefresh.Get(); };
-  H::SetDailyRefresh = [](int32_t day) { SaveManager::DailyRefresh.Set(day); };
-  H::ClearDayData = [] { SaveManager::ClearDayData(); };
-  H::AddLoginDay = [] { SaveManager::LoginDays.Add(1); };
+  H::WriteDailyReset = [](engine::KeyValueStore::Batch& batch, int32_t day) { SaveManager::WriteDailyReset(batch, day); };
 
   H::HasSavedRun = [] { return SaveManager::Instance()->GameSaveData != nullptr; };
   H::DeleteGameData = [] { SaveManager::Instance()->DeleteGameData(); };
+  H::TakeProfileResetNotice = [] {
+    return std::string(SaveManager::Instance()->TakeProfileResetNotice() ? SaveManager::kProfileResetToast : "");
+  };
   H::ShowFrameRate = [] { return CurrentSettings::Instance()->ShowFrameRate; };
 
   // A language code, saved or chosen, is used only when the settings menu offers it.

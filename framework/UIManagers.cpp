@@ -5,11 +5,15 @@
 #include <variant>
 
 #include "ads/AdShowService.h"
+#include "engine/core/Event.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Assets.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/GameUtils.h"
 #include "framework/UIMenuAdTips.h"
@@ -68,6 +72,8 @@ void UIManagers::OnDestroy() {
 }
 
 void UIManagers::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape))
+    if (UIMenuBase* current = GetCurrentMenu(); current && current->dismissible) current->UIResponse_Close();
   autoAdTimer_ += engine::Time::deltaTime();
   if (autoAdTimer_ <= kAutoAdSeconds) return;
   autoAdTimer_ = 0.f;
@@ -126,6 +132,7 @@ UIMenuBase* UIManagers::PrepareInstance(MenuId id, engine::GameObject& object) {
   Stretch(object);
   if (!Registered(menu->MenuID)) {
     loaded_[menu->MenuID] = menu;
+    if (menu->dismissible) AddDismissArea(*menu);
     menu->Setup();
     object.SetActive(false);
   }
@@ -140,6 +147,16 @@ void UIManagers::Stretch(engine::GameObject& object) const {
   engine::RectTransform& rect = engine::RectTransform::Of(object);
   if (banner_) rect.Stretch(BannerBottom, BannerTop);
   else rect.Stretch();
+}
+
+void UIManagers::AddDismissArea(UIMenuBase& menu) {
+  // Behind everything else of the menu, so the wrapper keeps its own taps.
+  auto& area = engine::RectTransform::Create("Dismiss", &menu.transform());
+  area.Stretch();
+  area.transform().SetAsFirstSibling();
+  area.gameObject().AddComponent<engine::UIImage>().SetColor({0.f, 0.f, 0.f, 0.5f});
+  area.gameObject().AddComponent<engine::Button>().onClick() +=
+      engine::Event<>::DelegateType::Bind<&UIMenuBase::UIResponse_Close>(&menu);
 }
 
 engine::GameObject& UIManagers::InstanceRoot(const UIMenuBase& menu) const {
@@ -241,6 +258,8 @@ UIMenuBase* UIManagers::GetCurrentMenu() const {
   if (!stack_.empty()) return stack_.back().get();
   return nullptr;
 }
+
+UIMenuBase* UIManagers::GetTopMenu() const { return stack_.empty() ? nullptr : stack_.back().get(); }
 
 bool UIManagers::IsOverlayMenu(const UIMenuBase* menu) const { return Holds(overlays_, menu); }
 bool UIManagers::IsMenu(const UIMenuBase* menu) const { return Holds(stack_, menu); }

@@ -5,7 +5,9 @@
 // overlays drawn above them. Toasts and ad tips open one request at a time: a request made while
 // another is being opened is dropped. The manager offers gold for a rewarded ad, chains the pages
 // of the tutorial dialog, keeps every menu clear of a banner ad and asks for an automatic ad every
-// 60 s of game time. It survives scene changes; a scene switch empties it.
+// 60 s of game time. A dismissible menu (UIMenuBase::dismissible) closes on Escape or Back while
+// it is the current menu and on a tap outside its wrapper. It survives scene changes; a scene
+// switch empties it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -141,6 +143,8 @@ class UIManagers : public SingletonUI<UIManagers> {
   void RemoveAllOverlayMenu(bool resume);
   // The last overlay, else the top of the stack, else null.
   UIMenuBase* GetCurrentMenu() const;
+  // The top of the stack, else null.
+  UIMenuBase* GetTopMenu() const;
   bool IsOverlayMenu(const UIMenuBase* menu) const;
   bool IsOverlayMenu(MenuId id) const { return IsOverlayMenu(Registered(id)); }
   bool IsMenu(const UIMenuBase* menu) const;
@@ -179,7 +183,7 @@ class UIManagers : public SingletonUI<UIManagers> {
   void Awake() override;
   // First frame: follows BannerChange; pushes initialMenu when it is loaded.
   void Start() override;
-  // The automatic ad, on game time.
+  // Escape or Back closes a dismissible current menu; the automatic ad, on game time.
   void Update() override;
   void OnDestroy() override;
   // Every loaded menu (and every menu loaded later) is inset by the banner offsets while shown.
@@ -197,6 +201,7 @@ class UIManagers : public SingletonUI<UIManagers> {
   UIMenuBase* InstantiateMenu(MenuId id, const engine::Prefab& prefab);
   UIMenuBase* PrepareInstance(MenuId id, engine::GameObject& object);
   void Stretch(engine::GameObject& object) const;
+  static void AddDismissArea(UIMenuBase& menu);
   engine::GameObject& InstanceRoot(const UIMenuBase& menu) const;
   void Show(UIMenuBase& menu, bool shown) const;
   void LogWrongClass(const UIMenuBase* menu);

@@ -13,6 +13,10 @@ namespace engine { class RectTransform; }
 class UIMenuBase : public engine::Component {
  public:
   MenuId MenuID = MenuId::None;
+  // A dialog the player can send away: while it is the current menu, Escape (or Back) closes it,
+  // and so does a tap outside its wrapper (the menu manager lays a screen-wide dimmed area behind
+  // it when it registers the menu). Set by the template.
+  bool dismissible = false;
 
   // Right after instantiation: keeps the template's handle for UnLoad.
   virtual void Load(const AddressableHandle& handle) { handle_ = handle; }

@@ -63,6 +63,7 @@ void Navigation::RefreshCurrencies() {
 void Navigation::OnCurrencyChanged(const MetaEventArg&) { RefreshCurrencies(); }
 
 void Navigation::Update() {
+  FollowShownPage();
   if (!TxtStrengthCD) return;
   const int32_t seconds = SaveManager::Instance()->StrengthCD;
   if (seconds < 1 || seconds == shownCountdown_) return;
@@ -76,6 +77,22 @@ void Navigation::OnClickBtns(int tab) {
   if (const MenuId menu = TabMenu(tab); menu != MenuId::None)
     if (UIManagers* menus = UIManagers::Instance()) menus->PushMenu<UIMenuBase>(menu);
   ShowTabs(tab != kInActivityTab);
+}
+
+void Navigation::FollowShownPage() {
+  UIManagers* menus = UIManagers::Instance();
+  UIMenuBase* top = menus ? menus->GetTopMenu() : nullptr;
+  if (top == shownTop_.get()) return;
+  shownTop_ = top;
+  if (!top) return;
+  for (int tab = kStoreTab; tab <= kActivitiesTab; ++tab) {
+    if (TabMenu(tab) != top->MenuID) continue;
+    if (tab != CurrentTab) {
+      CurrentTab = tab;
+      ShowTabs(true);
+    }
+    return;
+  }
 }
 
 void Navigation::ShowTabs(bool tabs) {

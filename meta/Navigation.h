@@ -2,6 +2,8 @@
 // The lobby's navigation bar (MenuNavigation), an overlay over the lobby: four tabs (store, lobby,
 // equipment bag, activities) that push their menus, the stamina, diamond and gold counters kept up
 // to date from the currency events, the stamina countdown, and the stamina and settings buttons.
+// The highlighted tab follows the page shown under the bar: when a page is closed, the tab of the
+// page below it (the lobby's, in the end) is highlighted again.
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +57,10 @@ class Navigation : public UIMenuBase {
  private:
   void OnCurrencyChanged(const MetaEventArg& argument);
   void ShowTabs(bool tabs);
+  // Highlights the tab of the page at the top of the menu stack once that page changes.
+  void FollowShownPage();
 
   int32_t shownCountdown_ = -1;
+  engine::Ref<UIMenuBase> shownTop_;
   static inline engine::Ref<Navigation> ins_;
 };

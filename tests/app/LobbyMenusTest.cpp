@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "data/CurrentSettings.h"
 #include "data/GameData.h"
 #include "data/GameSave.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/InitGame.h"
@@ -50,6 +53,28 @@ class LobbyMenusTest : public AppTest {
     return MenuId::None;
   }
   engine::Color TabColour(int tab) const { return bar->MenuBtns[static_cast<size_t>(tab - 1)]->bg->color(); }
+  // Escape (Back on a phone): pressed in the next frame, released in the one after.
+  static void PressEscape() {
+    engine::InputScript script;
+    script.KeyTap(engine::Time::frameCount() + 1, engine::Key::Escape);
+    engine::HeadlessDriver driver;
+    driver.SetScript(&script);
+    driver.Run(2);
+  }
+  // Opens the settings dialog by its button on the bar.
+  MenuSettings* OpenSettings() {
+    UIManagers* menus = UIManagers::Instance();
+    Tap({579.f, 1096.f});
+    if (!Settle([&] { return dynamic_cast<MenuSettings*>(menus->GetCurrentMenu()) != nullptr; })) return nullptr;
+    Frames(20);  // the pop-in is over
+    return dynamic_cast<MenuSettings*>(menus->GetCurrentMenu());
+  }
+  static engine::Rect RectOf(const engine::Component& c, const char* path) {
+    engine::Transform* t = c.transform().Find(path);
+    engine::RectTransform* rect = t ? engine::RectTransform::Find(*t) : nullptr;
+    EXPECT_NE(rect, nullptr) << path;
+    return rect ? rect->WorldRect() : engine::Rect{};
+  }
 
   Navigation* bar = nullptr;
 };
@@ -135,6 +160,116 @@ TEST_F(LobbyMenusTest, TabsAndButtonsAnswerTouches) {
   EXPECT_EQ(bar->CurrentTab, Navigation::kActivitiesTab);
   EXPECT_TRUE(bar->BtsParent->activeSelf());
   EXPECT_FALSE(bar->BtnBack->activeSelf());
+}
+
+// The settings dialog goes away as a dialog should, and while it is open the bar under it takes
+// no touches.
+TEST_F(LobbyMenusTest, TheSettingsDialogClosesByItsButtonATapOutsideAndEscape) {
+  OpenLobby();
+  UIManagers* menus = UIManagers::Instance();
+  struct Way {
+    const char* what;
+    std::function<void(MenuSettings&)> close;
+  };
+  const std::vector<Way> ways = {
+      {"its close button", [&](MenuSettings& m) { Tap(RectOf(m, "Wrapper/Header/Close").center()); }},
+      {"a tap outside it", [&](MenuSettings&) { Tap({320.f, 160.f}); }},
+      {"the settings button again", [&](MenuSettings&) { Tap({579.f, 1096.f}); }},
+      {"the store tab under it", [&](MenuSettings&) { Tap({80.f, 56.f}); }},
+      {"Escape or Back", [&](MenuSettings&) { PressEscape(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    MenuSettings* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    // A tap inside the dialog keeps it.
+    Tap(RectOf(*settings, "Wrapper").center() + engine::Vec2{0.f, -200.f});
+    Frames(3);
+    ASSERT_EQ(menus->GetCurrentMenu(), settings);
+    way.close(*settings);
+    ASSERT_TRUE(Settle([&] { return menus->GetCurrentMenu() == bar; }));
+    EXPECT_FALSE(menus->IsOverlayMenu(settings));
+    EXPECT_FALSE(settings->gameObject().activeInHierarchy());
+    Frames(3);
+    EXPECT_EQ(menus->GetCurrentMenu(), bar) << "closed, not closed and opened again";
+    EXPECT_EQ(bar->CurrentTab, Navigation::kLobbyTab);
+    EXPECT_EQ(TopId(), MenuId::MenuChoicePage);
+  }
+  // Escape with nothing dismissible open leaves the lobby as it is.
+  PressEscape();
+  Frames(2);
+  EXPECT_TRUE(LobbyShown());
+}
+
+// The list of languages opens inside the dialog, clear of both strips of the bar, and scrolls
+// from its first entry to its last.
+TEST_F(LobbyMenusTest, TheLanguageListFitsTheDialogAndScrolls) {
+  OpenLobby();
+  MenuSettings* settings = OpenSettings();
+  ASSERT_NE(settings, nullptr);
+  engine::Dropdown* dropdown = settings->languageSettings;
+  Tap(engine::RectTransform::Find(dropdown->transform())->WorldRect().center());
+  ASSERT_TRUE(Settle([&] { return dropdown->IsExpanded(); }));
+  engine::RectTransform* first = dropdown->ItemRow(0);
+  engine::RectTransform* last = dropdown->ItemRow(static_cast<int>(MenuSettings::LanguageDic.size()) - 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  engine::Transform* listObject = first->transform().parent()->parent();
+  const engine::Rect list = engine::RectTransform::Find(*listObject)->WorldRect();
+  const engine::Rect dialog = RectOf(*settings, "Wrapper");
+  const engine::Rect header = RectOf(*settings, "Wrapper/Header");
+  const float barTop = RectOf(*bar, "Bottom").yMax(), currenciesBottom = RectOf(*bar, "Top").y;
+  EXPECT_GE(list.y, dialog.y);
+  EXPECT_LE(list.yMax(), header.y) << "below the header";
+  EXPECT_GE(list.x, dialog.x);
+  EXPECT_LE(list.xMax(), dialog.xMax());
+  EXPECT_GT(dialog.y, barTop) << "clear of the tabs";
+  EXPECT_LT(dialog.yMax(), currenciesBottom) << "clear of the counters";
+
+  auto* scroll = listObject->gameObject().GetComponent<engine::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->content()->WorldRect().height, list.height) << "more entries than room: it scrolls";
+  scroll->SetVerticalNormalizedPosition(1.f);
+  Frames(1);
+  EXPECT_NEAR(first->WorldRect().yMax(), list.yMax(), 0.5f) << "the first entry whole at the top";
+  scroll->SetVerticalNormalizedPosition(0.f);
+  Frames(1);
+  EXPECT_NEAR(last->WorldRect().y, list.y, 0.5f) << "the last entry whole at the bottom";
+  // The last entry can be chosen where it shows.
+  Tap(last->WorldRect().center());
+  ASSERT_TRUE(Settle([&] { return !dropdown->IsExpanded(); }));
+  EXPECT_EQ(dropdown->value(), static_cast<int>(MenuSettings::LanguageDic.size()) - 1);
+  EXPECT_EQ(SaveManager::Instance()->state.LanguageCode, MenuSettings::LanguageDic.back().code);
+}
+
+// Closing a page opened from the bar gives the highlight back to the page below it, the lobby's
+// in the end, and the closed page's tab opens it again.
+TEST_F(LobbyMenusTest, ClosingAPageOfTheBarHighlightsThePageBelow) {
+  OpenLobby();
+  UIManagers* menus = UIManagers::Instance();
+  const engine::Color normal = TabColour(1), selected = TabColour(2);
+  auto expectTab = [&](int tab) {
+    EXPECT_EQ(bar->CurrentTab, tab);
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(TabColour(t), t == tab ? selected : normal) << "tab " << t;
+  };
+  auto close = [&](MenuId id) {
+    menus->GetMenu<UIMenuBase>(id)->UIResponse_Close();
+    Frames(2);
+  };
+  Tap({80.f, 56.f});
+  ASSERT_TRUE(Settle([&] { return TopId() == MenuId::MenuShop; }));
+  Tap({400.f, 56.f});
+  ASSERT_TRUE(Settle([&] { return TopId() == MenuId::MenuEquipBag; }));
+  expectTab(Navigation::kBagTab);
+  close(MenuId::MenuEquipBag);
+  EXPECT_EQ(TopId(), MenuId::MenuShop);
+  expectTab(Navigation::kStoreTab);
+  close(MenuId::MenuShop);
+  EXPECT_EQ(TopId(), MenuId::MenuChoicePage);
+  expectTab(Navigation::kLobbyTab);
+  Tap({80.f, 56.f});
+  ASSERT_TRUE(Settle([&] { return TopId() == MenuId::MenuShop; })) << "the store tab opens the store again";
+  expectTab(Navigation::kStoreTab);
 }
 
 TEST_F(LobbyMenusTest, TheLobbyPageResumesTheSavedRun) {

@@ -17,6 +17,7 @@
 #include "framework/Loading.h"
 #include "framework/PrivacyScene.h"
 #include "framework/StartupScenes.h"
+#include "framework/UIMenuToast.h"
 #include "tests/app/AppFixture.h"
 #include "tests/engine/render/VirtualDisplay.h"
 
@@ -107,6 +108,24 @@ TEST_F(StartupPathTest, HeadlessRunReachesTheLobbyAndSavesItsLastFrame) {
     });
     std::filesystem::remove(shot);
   }
+}
+
+// A stored profile that does not read back is set aside at the start; the lobby tells the player
+// so, once.
+TEST_F(StartupPathTest, TheLobbyTellsThePlayerOnceThatAnUnreadableProfileWasReset) {
+  engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+  engine::Store().SetString(SaveManager::kProfileKey, "<profile");
+  LogCapture log;
+  GameStartup::Launch();
+  EXPECT_EQ(GameStartup::RunHeadless(Options({"--headless", "--frames", "360"})), 360u);
+  ExpectLobbyReached(log);
+  UIManagers* menus = UIManagers::Instance();
+  auto* toast = menus->GetMenu<UIMenuToast>(MenuId::MenuToast);
+  ASSERT_NE(toast, nullptr) << "no toast was shown";
+  EXPECT_EQ(toast->text(), engine::Localization::Main().Translate(SaveManager::kProfileResetToast));
+  EXPECT_NE(toast->text(), SaveManager::kProfileResetToast);
+  EXPECT_FALSE(engine::Store().HasKey(SaveManager::kProfileResetNoticeKey)) << "the notice is taken";
+  EXPECT_FALSE(SaveManager::Instance()->TakeProfileResetNotice());
 }
 
 TEST_F(StartupPathTest, CommandLineIsReadOrRefused) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "data/LocalPrefs.h"
 #include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/MemoryStore.h"
 #include "framework/GameUtils.h"
 #include "framework/MatchSettings.h"
 #include "tests/framework/StartupFixture.h"
@@ -16,6 +18,59 @@
 namespace {
 
 using Report = std::array<int32_t, 4>;
+
+// The store of a process that dies after `writesLeft` more writes (negative: never): every later
+// write is lost, and a transaction that needs more writes than are left is lost whole, as SQLite
+// loses a transaction that was not committed.
+class DyingStore final : public engine::KeyValueStore {
+ public:
+  engine::MemoryStore inner;
+  int writesLeft = -1;
+
+  bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
+  void DeleteKey(std::string_view key) override {
+    if (Write(1)) inner.DeleteKey(key);
+  }
+  void DeleteAll() override {
+    if (Write(1)) inner.DeleteAll();
+  }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override { return inner.GetInt(key, fallback); }
+  float GetFloat(std::string_view key, float fallback) const override { return inner.GetFloat(key, fallback); }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return inner.GetString(key, fallback);
+  }
+  engine::ReadStatus TryGetString(std::string_view key, std::string& out) const override {
+    return inner.TryGetString(key, out);
+  }
+  bool SetInt(std::string_view key, int32_t value) override { return Write(1) && inner.SetInt(key, value); }
+  bool SetFloat(std::string_view key, float value) override { return Write(1) && inner.SetFloat(key, value); }
+  bool SetString(std::string_view key, std::string_view value) override {
+    return Write(1) && inner.SetString(key, value);
+  }
+  bool Atomically(const std::function<void(Batch&)>& writes) override {
+    struct Counter final : Batch {
+      int n = 0;
+      void SetInt(std::string_view, int32_t) override { ++n; }
+      void SetFloat(std::string_view, float) override { ++n; }
+      void SetString(std::string_view, std::string_view) override { ++n; }
+      void DeleteKey(std::string_view) override { ++n; }
+    } counter;
+    writes(counter);
+    return Write(counter.n) && inner.Atomically(writes);
+  }
+  void Save() override {}
+
+ private:
+  bool Write(int n) {
+    if (writesLeft < 0) return true;
+    if (writesLeft < n) {
+      writesLeft = 0;
+      return false;
+    }
+    writesLeft -= n;
+    return true;
+  }
+};
 
 class InitGameTest : public StartupTest {
  protected:
@@ -25,7 +80,7 @@ class InitGameTest : public StartupTest {
     reports.clear();
     resumedOn = nullptr;
     StartupHooks::GetRandomName = [] { return std::string("Nick"); };
-    StartupHooks::ResetDailyMissions = [this] { ++missionResets; };
+    StartupHooks::ResetDailyMissions = [this](engine::KeyValueStore::Batch&) { ++missionResets; };
     StartupHooks::ReportMission = [this](int32_t kind, int32_t add, int32_t value, int32_t param) {
       reports.push_back({kind, add, value, param});
     };
@@ -117,6 +172,64 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
       EXPECT_FALSE(SaveManager::Instance()->state.EquipDatas.empty()) << "starting equipment";
     }
   }
+}
+
+// A process killed at any write of the first entry leaves the day either reset with its login
+// counted or not touched; the next start then completes it, counting the login exactly once.
+TEST_F(InitGameTest, ADailyResetCutShortLeavesAllItsKeysOrNone) {
+  int completeAt = -1;
+  for (int left = 0; left <= 20 && completeAt < 0; ++left) {
+    SCOPED_TRACE(left);
+    SetUp();
+    auto owned = std::make_unique<DyingStore>();
+    DyingStore& store = *owned;
+    engine::SetStore(std::move(owned));
+    // Yesterday's profile of a returning player.
+    LocalPrefs::Instance().SetNewPlayer(1);
+    LocalPrefs::Instance().SetPlayerName("Old");
+    SaveManager::RegisterTime.Set(1000);
+    SaveManager::LoginDays.Set(5);
+    SaveManager::Day_EnterGame.Set(3);
+    SaveManager::Day_FailGameTimes.Set(2);
+    SaveManager::DailyRefresh.Set(13);
+    store.SetInt(InitGame::kDailyRefreshDateKey, 20240513);
+
+    store.writesLeft = left;
+    InitGame::FirstEntryHousekeeping();
+    const bool reset = store.inner.GetInt(InitGame::kDailyRefreshDateKey) == 20240514;
+    if (reset) completeAt = left;
+    EXPECT_EQ(SaveManager::DailyRefresh.Get(), reset ? 14 : 13);
+    EXPECT_EQ(SaveManager::Day_EnterGame.Get(), reset ? 0 : 3);
+    EXPECT_EQ(SaveManager::Day_FailGameTimes.Get(), reset ? 0 : 2);
+    EXPECT_EQ(SaveManager::LoginDays.Get(), reset ? 6 : 5);
+
+    store.writesLeft = -1;
+    InitGame::ResetFirstEntry();
+    InitGame::FirstEntryHousekeeping();
+    EXPECT_EQ(SaveManager::DailyRefresh.Get(), 14);
+    EXPECT_EQ(SaveManager::Day_EnterGame.Get(), 0);
+    EXPECT_EQ(SaveManager::LoginDays.Get(), 6) << "the day's login counts once";
+    EXPECT_EQ(store.inner.GetInt(InitGame::kDailyRefreshDateKey), 20240514);
+  }
+  EXPECT_GE(completeAt, 0) << "some budget lets the whole reset through";
+}
+
+// A profile that could not be read was set aside: the lobby says so once, then offers the run.
+TEST_F(InitGameTest, AResetProfileIsAnnouncedOnceBeforeTheResumeOffer) {
+  engine::Store().SetString(SaveManager::kProfileKey, "<not a profile");
+  ASSERT_TRUE(SaveManager::Instance()->SaveGameData(std::make_shared<GameSave>()));
+  ASSERT_EQ(engine::Store().GetInt(SaveManager::kProfileResetNoticeKey), 1);
+  EnterLobby();
+  ASSERT_TRUE(RunUntil([] { return ShownToast() != nullptr; }, 10));
+  UIMenuToast* toast = ShownToast();
+  EXPECT_EQ(toast->kind(), ToastKind::Tips2);
+  EXPECT_EQ(toast->text(), engine::Localization::Main().Translate(SaveManager::kProfileResetToast));
+  EXPECT_NE(toast->text(), SaveManager::kProfileResetToast);
+  EXPECT_FALSE(engine::Store().HasKey(SaveManager::kProfileResetNoticeKey)) << "taken";
+  EXPECT_FALSE(SaveManager::Instance()->TakeProfileResetNotice());
+  // The notice floats away by itself; the resume question follows.
+  ASSERT_TRUE(RunUntil([] { return ShownToast() && ShownToast()->kind() == ToastKind::Tips3; }, 400));
+  EXPECT_EQ(ShownToast()->text(), engine::Localization::Main().Translate(InitGame::kResumeText));
 }
 
 TEST_F(InitGameTest, TheLobbyOpensWithTheNavigationBarWhenLevelsAreOpen) {
