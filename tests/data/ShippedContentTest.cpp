@@ -437,46 +437,33 @@ class ShippedDatabase : public ::testing::Test {
   static inline ItemService* items = nullptr;
 };
 
-TEST_F(ShippedDatabase, EveryEffectNamesKnownStats) {
-  const Faults f = StatKeyFaults(*db, items);
-  EXPECT_TRUE(f.empty()) << Lines(f);
-}
-
-TEST_F(ShippedDatabase, DifficultiesMatchTheirWaveCountsMapsAndRisingDanger) {
-  EXPECT_EQ(db->AllDifficulty.size(), 13u);
-  const Faults f = DifficultyFaults(*db);
-  EXPECT_TRUE(f.empty()) << Lines(f);
-}
-
-TEST_F(ShippedDatabase, LevelUpCardsHoldTheirNumbersAndRoles) {
-  const Faults f = LevelUpFaults(*db);
-  EXPECT_TRUE(f.empty()) << Lines(f);
-}
-
-TEST_F(ShippedDatabase, CharactersHoldTheirNumbersAndRoles) {
-  const Faults f = CharacterFaults(*db);
-  EXPECT_TRUE(f.empty()) << Lines(f);
-}
-
-TEST_F(ShippedDatabase, EveryRivalCharacterHasWeaponsForEveryLiveWave) {
-  EXPECT_EQ(db->AIWeapon.size(), db->AllCharacter.size());
-  const Faults f = AIWeaponFaults(*db);
-  EXPECT_TRUE(f.empty()) << Lines(f);
-}
-
-TEST_F(ShippedDatabase, EquipmentFillsEverySlotAndTierWithinItsUpgradeTable) {
-  const Faults f = EquipFaults(*db);
-  EXPECT_TRUE(f.empty()) << Lines(f);
-}
-
-TEST_F(ShippedDatabase, ListsKeepTheOrderSavedRunsRelyOn) {
-  Faults f = OrderFaults(db->AllCharacter, kCharacterOrder, "AllCharacter");
-  for (const Faults& more : {OrderFaults(db->AllEquips, kEquipOrder, "AllEquips"),
-                             OrderFaults(db->AllDifficulty, kDifficultyOrder, "AllDifficulty"),
-                             OrderFaults(db->AllLevelUpCards, kLevelUpOrder, "AllLevelUpCards")}) {
-    f.insert(f.end(), more.begin(), more.end());
+Faults ListOrderFaults(const GameData& db) {
+  Faults f;
+  for (const Faults& list : {OrderFaults(db.AllCharacter, kCharacterOrder, "AllCharacter"), OrderFaults(db.AllEquips, kEquipOrder, "AllEquips"),
+                             OrderFaults(db.AllDifficulty, kDifficultyOrder, "AllDifficulty"),
+                             OrderFaults(db.AllLevelUpCards, kLevelUpOrder, "AllLevelUpCards")}) {
+    f.insert(f.end(), list.begin(), list.end());
   }
-  EXPECT_TRUE(f.empty()) << Lines(f);
+  return f;
+}
+
+TEST_F(ShippedDatabase, PassesEveryContentCheck) {
+  EXPECT_EQ(db->AllDifficulty.size(), 13u);
+  EXPECT_EQ(db->AIWeapon.size(), db->AllCharacter.size());
+  struct Check {
+    const char* what;
+    Faults faults;
+  };
+  const Check checks[] = {
+      {"every effect names known stats", StatKeyFaults(*db, items)},
+      {"difficulties match their wave counts, maps and rising danger", DifficultyFaults(*db)},
+      {"level-up cards hold their numbers and roles", LevelUpFaults(*db)},
+      {"characters hold their numbers and roles", CharacterFaults(*db)},
+      {"every rival character has weapons for every Live wave", AIWeaponFaults(*db)},
+      {"equipment fills every slot and tier within its upgrade table", EquipFaults(*db)},
+      {"lists keep the order saved runs rely on", ListOrderFaults(*db)},
+  };
+  for (const Check& c : checks) EXPECT_TRUE(c.faults.empty()) << c.what << ":" << Lines(c.faults);
 }
 
 // ---------------------------------------------------------------- the checks find their faults
