@@ -34,7 +34,7 @@ TEST_F(DataTest, WeaponLookups) {
   EXPECT_EQ(Numbers(db->GetEquipedWeapons()), (std::vector<int>{20005}));
   EXPECT_EQ(Numbers(db->FindCardsByName(0, "Txt_Weapon_Name_Knife")), (std::vector<int>{20001, 20002}));
   EXPECT_EQ(Numbers(db->FindCardsByName(1, "Txt_Prop_Apple")), (std::vector<int>{100001}));
-  EXPECT_EQ(Numbers(db->FindCardsByName(2, "Txt_LevelUp_Keen")), (std::vector<int>{306}));
+  EXPECT_EQ(Numbers(db->FindCardsByName(2, "Txt_LevelUp_Keen")), (std::vector<int>{106}));
   EXPECT_TRUE(db->FindCardsByName(3, "Txt_Prop_Apple").empty());
   EXPECT_EQ(db->GetCardByNumber(20005)->kind(), CardKind::Weapon);
   EXPECT_EQ(db->GetCardByNumber(30001)->EquipType, EquipType::Ring);
@@ -55,7 +55,7 @@ TEST_F(DataTest, LiveModeBansCardsByNumber) {
   };
   const Case cases[] = {
       {1, 100002, true, false}, {1, 100005, true, false}, {1, 100017, true, true},  // "100005,100002, x"
-      {0, 20009, true, false},  {0, 20001, true, true},   {2, 301, true, true},     // no upgrade bans
+      {0, 20009, true, false},  {0, 20001, true, true},   {2, 101, true, true},     // no upgrade bans
       {7, 100002, true, true},
   };
   for (const Case& c : cases) {

@@ -178,7 +178,7 @@ TEST_F(ShopRollTest, PoolsFollowLocksMixedRunsAndLiveBans) {
   EXPECT_EQ(tier1.Pool(ItemPoolKey::ALL_ITEMS).size(), 7u + 5u + 6u);
   EXPECT_TRUE(tier1.Pool(ItemPoolKey::CONSUMABLES).empty());
   EXPECT_EQ(numbers(items->m_TiersData[1].Pool(ItemPoolKey::WEAPONS)), (std::set<int>{20002}));
-  EXPECT_EQ(numbers(items->m_TiersData[3].Pool(ItemPoolKey::UPGRADES)), (std::set<int>{341}));
+  EXPECT_EQ(numbers(items->m_TiersData[3].Pool(ItemPoolKey::UPGRADES)), (std::set<int>{401}));
   // The filtered pool drops the level-up item whose weapon is not at its level yet.
   EXPECT_EQ(numbers(items->GetFilteredPool(0, ItemPoolKey::ITEMS)),
             (std::set<int>{100001, 100002, 100003, 100004, 100006, 100007}));
@@ -276,41 +276,41 @@ TEST_F(ShopRollTest, UpgradeTiersFollowTheLevel) {
     int level;
     std::set<int> cards;
   };
-  const Case cases[] = {{5, {321}}, {10, {331}}, {15, {331}}, {20, {341}}, {25, {341}}, {0, {341}},
-                        {1, {301, 302, 303, 304, 305, 306}}};
+  const Case cases[] = {{5, {201}}, {10, {301}}, {15, {301}}, {20, {401}}, {25, {401}}, {0, {401}},
+                        {1, {101, 102, 103, 104, 105, 106}}};
   for (const Case& c : cases) {
     EXPECT_EQ(Candidates(rnd, {}, [&] { return items->RollLevelUpCard(c.level); }), c.cards) << "level " << c.level;
   }
 }
 
 TEST_F(ShopRollTest, UpgradesOfCappedStatsAreDrawnAgain) {
-  // Tier-1 upgrades in order: 301 melee, 302 dodge, 303 crit chance, 304 max hp, ...
+  // Tier-1 upgrades in order: 101 melee, 102 dodge, 103 crit chance, 104 max hp, ...
   run.totals["stat_crit_chance"] = 100;
   rnd.picks = {2, 2, 0};
-  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 301);
+  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 101);
   run.totals["stat_crit_chance"] = 99.5f;
   rnd.picks = {2};
-  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 303);
+  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 103);
 
   run.totals["stat_dodge"] = 60;  // dodge_cap 60
   rnd.picks = {1, 3};
-  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 304);
+  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 104);
   run.ints["dodge_cap"] = 70;
   rnd.picks = {1};
-  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 302);
+  EXPECT_EQ(items->RollLevelUpCard(1)->CardNumber, 102);
 }
 
 TEST_F(ShopRollTest, UpgradeRollsEndWhenNothingCanSatisfyThem) {
   // Tier 4 holds only a dodge upgrade and dodge is at its cap: the draw stands.
   run.totals["stat_dodge"] = 60;
   rnd.rangeCalls = 0;
-  EXPECT_EQ(items->RollLevelUpCard(20)->CardNumber, 341);
+  EXPECT_EQ(items->RollLevelUpCard(20)->CardNumber, 401);
   EXPECT_EQ(rnd.rangeCalls, 1);
 
   // Four choices from one card: each later slot gives up after 50 rejected draws.
   rnd.rangeCalls = 0;
   const auto four = items->RollLevelUpChoices(20, {});
-  for (const LevelUpCard* c : four) EXPECT_EQ(c->CardNumber, 341);
+  for (const LevelUpCard* c : four) EXPECT_EQ(c->CardNumber, 401);
   EXPECT_EQ(rnd.rangeCalls, 1 + 3 * 51);
 
   // No upgrades at all: nothing, and no endless loop.
@@ -333,7 +333,7 @@ TEST_F(ShopRollTest, FourUpgradeChoicesAreDistinctAndAvoidThePreviousOnes) {
     const auto four = items->RollLevelUpChoices(1, avoid);
     std::set<int> got;
     for (const LevelUpCard* c : four) got.insert(c->CardNumber);
-    EXPECT_EQ(got, (std::set<int>{303, 304, 305, 306}));
+    EXPECT_EQ(got, (std::set<int>{103, 104, 105, 106}));
   }
 }
 

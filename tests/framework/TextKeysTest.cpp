@@ -5,8 +5,9 @@
 //   small lexer that knows string, character and raw string literals, so a key named in a comment
 //   or inside a longer text is never taken);
 // - the menu templates: every "term" field under UI/;
-// - the data: card names (ItemName), effect descriptions (TextKey, else Key, through the stat text
-//   table; "[EMPTY]" shows nothing), and the pass rewards' Info and NameOrKey.
+// - the data: card names (ItemName), card descriptions written as a key (PropertyDescribe), effect
+//   descriptions (TextKey, else Key, through the stat text table; "[EMPTY]" shows nothing), and the
+//   pass rewards' Info and NameOrKey.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -179,6 +180,10 @@ KeyUses DataKeys() {
   for (const fs::path& file : cards) {
     const nlohmann::json doc = ReadJson(file);
     FieldValues(doc, "ItemName", keys, Relative(file));
+    KeyUses described;
+    FieldValues(doc, "PropertyDescribe", described, Relative(file));
+    for (const auto& [key, where] : described)
+      if (IsTextKeyLiteral(key)) keys.emplace(key, where);
     EffectKeys(doc, keys, Relative(file));
   }
   const fs::path store = kAssets / "Singletons" / "GameStoreData.json";
