@@ -22,6 +22,7 @@
 #include "framework/DontDestroy.h"
 #include "framework/GameSounds.h"
 #include "framework/MenuSettings.h"
+#include "combat/arena/ArenaTemplates.h"
 #include "combat/arena/MenuPropertyAddition.h"
 #include "combat/arena/TowerLevels.h"
 #include "framework/MenuTemplateReaders.h"
@@ -55,8 +56,10 @@ void AddAdManager(engine::Scene&) {
   object.AddComponent<ADMgrListener>();
 }
 
-// The run scene's sound players until the run's own scene build replaces this one.
+// The run scene's sound players until the run's own scene build replaces this one; the arena's
+// templates, physics layers and maps are set up before anything can be spawned.
 void BuildRunScene(engine::Scene&) {
+  ArenaTemplates::RegisterAll();
   StartupScenes::AddUpdateManager();
   StartupScenes::AddInterfaceSounds();
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");

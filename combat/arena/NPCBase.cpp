@@ -19,36 +19,39 @@ namespace {
 constexpr std::string_view kNpcStart = "Npc_Start";
 
 template <typename T>
-std::function<void(engine::GameObject&)> NPCBuild(::NPCType type) {
-  return [type](engine::GameObject& o) {
-    o.AddComponent<engine::TriggerArea2D>().SetCircle(120.f);
-    engine::GameObject& bones = engine::GameObject::Create("Bones", &o.transform());
-    engine::GameObject& tip = engine::GameObject::Create("Tip", &o.transform());
-    tip.transform().SetLocalPosition({0.f, 160.f});
-    engine::GameObject& items = engine::GameObject::Create("Items", &o.transform());
-    items.transform().SetLocalPosition({0.f, 220.f});
-    T& npc = o.AddComponent<T>();
-    npc.NPCType = type;
-    npc.BoneContainer = &bones;
-    npc.BoneContainerTip = &tip;
-    npc.ItemsParent = &items.transform();
-    for (size_t i = 0; i < npc.ItemVFXes.size(); ++i) {
-      engine::GameObject& d = engine::GameObject::Create("Item" + std::to_string(i), &items.transform());
-      engine::GameObject& picture = engine::GameObject::Create("Picture", &d.transform());
-      NPCBase::ItemVFX& vfx = npc.ItemVFXes[i];
-      vfx.Renderer = &picture.AddComponent<engine::SpriteRenderer>();
-      vfx.Renderer->SetPlaceholderSize({40.f, 40.f});
-      vfx.VFX = &picture.AddComponent<StructureAnimator>();
-      vfx.m_VFXCacheTrans = &picture.transform();
-    }
-  };
+void NPCBuild(engine::GameObject& o, ::NPCType type, float radius) {
+  o.AddComponent<engine::TriggerArea2D>().SetCircle(radius);
+  engine::GameObject& bones = engine::GameObject::Create("Bones", &o.transform());
+  engine::GameObject& tip = engine::GameObject::Create("Tip", &o.transform());
+  tip.transform().SetLocalPosition({0.f, 160.f});
+  engine::GameObject& items = engine::GameObject::Create("Items", &o.transform());
+  items.transform().SetLocalPosition({0.f, 220.f});
+  T& npc = o.AddComponent<T>();
+  npc.NPCType = type;
+  npc.BoneContainer = &bones;
+  npc.BoneContainerTip = &tip;
+  npc.ItemsParent = &items.transform();
+  for (size_t i = 0; i < npc.ItemVFXes.size(); ++i) {
+    engine::GameObject& d = engine::GameObject::Create("Item" + std::to_string(i), &items.transform());
+    engine::GameObject& picture = engine::GameObject::Create("Picture", &d.transform());
+    NPCBase::ItemVFX& vfx = npc.ItemVFXes[i];
+    vfx.Renderer = &picture.AddComponent<engine::SpriteRenderer>();
+    vfx.Renderer->SetPlaceholderSize({40.f, 40.f});
+    vfx.VFX = &picture.AddComponent<StructureAnimator>();
+    vfx.m_VFXCacheTrans = &picture.transform();
+  }
 }
 }  // namespace
 
 const engine::Prefab& NPCBase::DefaultTemplate(::NPCType type) {
-  static const engine::Prefab shop("ShopNPC", NPCBuild<ShopNPC>(::NPCType::ShopNPC));
-  static const engine::Prefab level("LevelNPC", NPCBuild<LevelNPC>(::NPCType::LevelNPC));
+  static const engine::Prefab shop("ShopNPC", [](engine::GameObject& o) { BuildDefault(o, ::NPCType::ShopNPC); });
+  static const engine::Prefab level("LevelNPC", [](engine::GameObject& o) { BuildDefault(o, ::NPCType::LevelNPC); });
   return type == ::NPCType::LevelNPC ? level : shop;
+}
+
+void NPCBase::BuildDefault(engine::GameObject& object, ::NPCType type, float radius) {
+  if (type == ::NPCType::LevelNPC) NPCBuild<LevelNPC>(object, type, radius);
+  else NPCBuild<ShopNPC>(object, ::NPCType::ShopNPC, radius);
 }
 
 void NPCBase::StartUp() {

@@ -56,6 +56,8 @@ class NPCBase : public Entity {
 
   // An NPC of the built-in look of that kind (a trigger of radius 120, four displays).
   static const engine::Prefab& DefaultTemplate(::NPCType type);
+  // Builds the built-in look of that kind (ShopNPC for None) into `object`, with a trigger of `radius`.
+  static void BuildDefault(engine::GameObject& object, ::NPCType type, float radius = 120.f);
 
   // Virtual operations, in slot order.
   virtual void OnPlayerExit(engine::TriggerArea2D* other);

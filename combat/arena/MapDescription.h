@@ -1,0 +1,59 @@
+#pragma once
+// The maps of a run, described in data (assets/Maps/<Name>.json; the format is in
+// assets/Templates/README.md): the spawn outline, the Live-mode circle and its four markers, the
+// portal and the camera's bounds, in world units before the map's scale. MapDescriptions holds the
+// maps by name ("Map_Base", "Map_01", ...), the name a difficulty's DifficultyMapInfor.MapAssetName
+// gives; Build makes the spawn zone and the Live circle of one of them in the active scene.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/services/Result.h"
+
+class DataReader;
+class MapMananger;
+class SpawnZone;
+
+struct MapDescription {
+  std::string Name;    // the file name
+  std::string Sprite;  // the ground picture
+  float MapScale = 1.f;
+  std::vector<engine::Vec2> SpawnArea;  // the outline, three points or more
+  engine::Vec2 LiveCircleCenter;
+  float LiveCircleRadius = 0.f;
+  // x from the first two markers, y from the last two (MapMananger::GetRandPosInLiveModeCircleArea).
+  std::array<engine::Vec2, 4> LiveCircleMarkers{};
+  engine::Vec2 Portal;
+  engine::Vec2 CameraMin, CameraMax;
+
+  void Read(DataReader& r);
+};
+
+class MapDescriptions {
+ public:
+  static constexpr std::string_view kFolder = "Maps";
+
+  struct Report {
+    std::vector<std::string> loaded, errors, warnings;
+  };
+  // Reads every map file of the folder (replacing the maps held); a file with a fault is left out
+  // with an error naming the file and the field.
+  static Report LoadAll(std::string_view folder = kFolder);
+  // Null for a name without a map.
+  static const MapDescription* Find(std::string_view name);
+  static void Clear();
+
+  // One map file; never throws.
+  static engine::Result<MapDescription> Read(const std::string& file, std::string_view text, std::string name,
+                                             std::vector<std::string>* warnings = nullptr);
+
+  struct Built {
+    SpawnZone* zone = nullptr;
+    MapMananger* manager = nullptr;
+  };
+  // The map's objects in the active scene: the spawn zone (on the spawn layer) with its outline,
+  // and the map manager with the Live circle and its markers; sets MapMananger::MapScale.
+  static Built Build(const MapDescription& map);
+};

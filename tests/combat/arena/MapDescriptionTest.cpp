@@ -1,0 +1,86 @@
+// Map descriptions: what a map file builds (the spawn zone's outline, the Live circle and its
+// markers, the map scale), and the faults that leave a file out with an error naming the field.
+#include "combat/arena/MapDescription.h"
+
+#include <string>
+#include <vector>
+
+#include "combat/arena/RunLayers.h"
+#include "combat/arena/SpawnZone.h"
+#include "engine/physics/TriggerArea2D.h"
+#include "run/MapMananger.h"
+#include "tests/combat/arena/MonsterFixture.h"
+
+namespace monsters {
+namespace {
+
+constexpr const char* kMap = R"({
+  "Sprite": "Sprites/Maps/Test", "MapScale": 1.5,
+  "SpawnArea": [[-400, -300], [400, -300], [400, 300], [-400, 300]],
+  "LiveCircle": {"Center": [50, 0], "Radius": 200, "Markers": [[-100, 0], [200, 0], [50, -120], [50, 120]]},
+  "Portal": [0, 250],
+  "CameraBounds": {"Min": [-500, -400], "Max": [500, 400]}
+})";
+
+class MapDescriptionTest : public MonsterTest {};
+
+TEST_F(MapDescriptionTest, AMapBuildsItsSpawnZoneAndLiveCircle) {
+  auto read = MapDescriptions::Read("Maps/Test.json", kMap, "Test");
+  ASSERT_TRUE(read.ok()) << read.error();
+  const MapDescription& map = read.value();
+  EXPECT_EQ(map.Name, "Test");
+  EXPECT_EQ(map.Portal.y, 250.f);
+  EXPECT_EQ(map.CameraMax.x, 500.f);
+
+  const MapDescriptions::Built built = MapDescriptions::Build(map);
+  ASSERT_NE(built.zone, nullptr);
+  ASSERT_NE(built.manager, nullptr);
+  EXPECT_EQ(MapMananger::MapScale, 1.5f);
+  EXPECT_EQ(built.zone->gameObject().layer(), SpawnZone::kProbeLayer);
+  built.zone->Setup();
+  EXPECT_EQ(built.zone->Points.size(), 4u);
+
+  EXPECT_TRUE(built.manager->IsInLiveModeCircleArea({60.f, 10.f}));
+  EXPECT_FALSE(built.manager->IsInLiveModeCircleArea({-300.f, 0.f}));
+  for (int i = 0; i < 20; ++i) {
+    const engine::Vec2 p = built.manager->GetRandPosInLiveModeCircleArea();
+    EXPECT_GE(p.x, -100.f);
+    EXPECT_LE(p.x, 200.f);
+    EXPECT_GE(p.y, -120.f);
+    EXPECT_LE(p.y, 120.f);
+  }
+}
+
+TEST_F(MapDescriptionTest, AFaultyMapIsAnErrorNamingTheField) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* field;
+  };
+  const std::string outline = R"("SpawnArea": [[0, 0], [10, 0], [10, 10]])";
+  const std::string circle = R"("LiveCircle": {"Radius": 5, "Markers": [[0, 0], [1, 0], [0, 0], [0, 1]]})";
+  const std::string camera = R"("CameraBounds": {"Min": [0, 0], "Max": [10, 10]})";
+  const std::vector<Case> cases = {
+      {"not JSON", "{", "Maps/Bad.json"},
+      {"two points", R"({"SpawnArea": [[0, 0], [1, 1]], )" + circle + ", " + camera + "}", "SpawnArea"},
+      {"a flat outline", R"({"SpawnArea": [[0, 0], [5, 5], [10, 10]], )" + circle + ", " + camera + "}", "SpawnArea"},
+      {"a point of three numbers", R"({"SpawnArea": [[0, 0, 0], [10, 0], [10, 10]], )" + circle + ", " + camera + "}", "SpawnArea[0]"},
+      {"no Live circle", "{" + outline + ", " + camera + "}", "LiveCircle"},
+      {"three markers", "{" + outline + R"(, "LiveCircle": {"Radius": 5, "Markers": [[0, 0], [1, 0], [0, 1]]}, )" + camera + "}", "LiveCircle.Markers"},
+      {"markers the wrong way round", "{" + outline + R"(, "LiveCircle": {"Radius": 5, "Markers": [[9, 0], [1, 0], [0, 0], [0, 1]]}, )" + camera + "}", "LiveCircle.Markers"},
+      {"no radius", "{" + outline + R"(, "LiveCircle": {"Markers": [[0, 0], [1, 0], [0, 0], [0, 1]]}, )" + camera + "}", "LiveCircle.Radius"},
+      {"an empty camera", "{" + outline + ", " + circle + R"(, "CameraBounds": {"Min": [0, 0], "Max": [0, 10]}})", "CameraBounds.Max"},
+      {"a far point", R"({"SpawnArea": [[0, 0], [1e30, 0], [10, 10]], )" + circle + ", " + camera + "}", "SpawnArea"},
+      {"a zero scale", "{" + outline + ", " + circle + ", " + camera + R"(, "MapScale": 0})", "MapScale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto read = MapDescriptions::Read("Maps/Bad.json", c.text, "Bad");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("Maps/Bad.json"), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(c.field), std::string::npos) << read.error();
+  }
+}
+
+}  // namespace
+}  // namespace monsters
