@@ -1,11 +1,15 @@
 #include "app/GameStartup.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "ads/ADMgr.h"
 #include "ads/ADMgrListener.h"
@@ -17,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/WindowDriver.h"
 #include "framework/AudioManager.h"
 #include "framework/DontDestroy.h"
@@ -32,6 +37,7 @@
 #include "framework/StartupWiring.h"
 #include "framework/UIManagers.h"
 #include "framework/UITexts.h"
+#include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
 
 namespace {
@@ -73,46 +79,96 @@ bool Number(std::string_view text, T& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// "FRAME:X,Y"
-bool ReadTap(std::string_view text, engine::InputScript& taps) {
+// "FRAME:X,Y", X and Y in reference pixels from the top-left corner as a screenshot counts them;
+// the touch goes in at the engine's position (origin bottom-left).
+bool ReadTap(std::string_view text, engine::InputScript& taps, std::string& error) {
   const size_t colon = text.find(':'), comma = text.find(',');
-  if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon) return false;
   uint64_t frame = 0;
   float x = 0.f, y = 0.f;
-  if (!Number(text.substr(0, colon), frame) || !Number(text.substr(colon + 1, comma - colon - 1), x) ||
-      !Number(text.substr(comma + 1), y) || frame == 0)
+  if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
+      !Number(text.substr(0, colon), frame) || !Number(text.substr(colon + 1, comma - colon - 1), x) ||
+      !Number(text.substr(comma + 1), y) || frame == 0) {
+    error = "--tap needs FRAME:X,Y with a frame from 1, not \"" + std::string(text) + "\"";
     return false;
-  taps.Tap(frame, {x, y});
+  }
+  const float width = engine::Screen::width(), height = engine::Screen::height();
+  if (!(x >= 0.f && x < width && y >= 0.f && y < height)) {
+    error = fmt::format("--tap {} is off the screen: X goes from 0 to {:g} and Y from 0 to {:g} (origin top-left)",
+                        text, width, height);
+    return false;
+  }
+  taps.Tap(frame, {x, height - y});
   return true;
 }
 
+bool EndsWithPng(std::string_view name) {
+  if (name.size() <= 4) return false;
+  std::string ending(name.substr(name.size() - 4));
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".png";
+}
+
 // The frames, with the screenshot taken of the last one; `step(n)` runs n frames, `beforeLast()`
-// runs before the last one when a screenshot is taken.
+// runs before the last one when a screenshot is taken. `failure` is set when the screenshot asked
+// for was not written.
 template <typename Step, typename BeforeLast>
 uint64_t RunFrames(uint64_t frames, const std::string& screenshot, engine::Renderer* renderer, Step step,
-                   BeforeLast beforeLast) {
-  if (screenshot.empty() || !renderer || frames == 0) return step(frames);
+                   BeforeLast beforeLast, std::string& failure) {
+  if (screenshot.empty() || frames == 0) return step(frames);
+  if (!renderer) {
+    failure = "no screenshot: there is nothing to draw it on (see the log above)";
+    return step(frames);
+  }
   const uint64_t before = step(frames - 1);
   if (before < frames - 1) {
-    engine::log::Warn("the game stopped before its last frame; no screenshot");
+    failure = fmt::format("no screenshot: the game stopped after {} of {} frames", before, frames);
     return before;
   }
   beforeLast();
+  const uint64_t failedBefore = renderer->failedScreenshots();
   renderer->RequestScreenshot(screenshot);
   const uint64_t last = step(1);
-  if (last == 1) engine::log::Info("screenshot of frame {} saved to {}", frames, screenshot);
+  if (last != 1) {
+    failure = fmt::format("no screenshot: the game stopped after {} of {} frames", before, frames);
+  } else if (renderer->failedScreenshots() != failedBefore) {
+    failure = fmt::format("the screenshot of frame {} could not be written to {} (see the log above)", frames,
+                          screenshot);
+  } else {
+    engine::log::Info("screenshot of frame {} saved to {}", frames, screenshot);
+  }
   return before + last;
 }
 
 }  // namespace
 
+std::string GameStartup::Usage() {
+  return fmt::format(
+      "usage: arena [options]\n"
+      "  -h, --help         print these options and stop\n"
+      "  --headless         no window, even when a display exists\n"
+      "  --window           a window or an error (without it, a window that cannot be opened means headless)\n"
+      "  --frames N         stop after N frames (default 300 headless; a window runs until closed)\n"
+      "  --screenshot FILE  save the last frame as FILE, a .png (headless runs draw that frame offscreen)\n"
+      "  --fast             headless: frames as fast as they run, not one per 1/60 s of wall time\n"
+      "  --tap FRAME:X,Y    headless: a touch at FRAME, released at the next frame; X,Y in the pixels of a\n"
+      "                     screenshot ({:g}x{:g}, origin top-left); repeatable; the consent screen's Agree\n"
+      "                     button is at {:g},{:g}\n",
+      engine::Screen::width(), engine::Screen::height(), kAgreeButton.x, kAgreeButton.y);
+}
+
 std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::string_view> args, std::string& error) {
   Options options;
+  uint64_t lastTapFrame = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--window") {
+      options.window = true;
     } else if (arg == "--fast") {
       options.paced = false;
     } else if (arg == "--frames" && hasValue) {
@@ -123,15 +179,35 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
       options.framesGiven = true;
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshot = std::string(args[++i]);
-    } else if (arg == "--tap" && hasValue) {
-      if (!ReadTap(args[++i], options.taps)) {
-        error = "--tap needs FRAME:X,Y with a frame from 1, not \"" + std::string(args[i]) + "\"";
+      if (!EndsWithPng(options.screenshot)) {
+        error = "--screenshot needs a file name ending in .png, not \"" + options.screenshot + "\"";
         return std::nullopt;
       }
+    } else if (arg == "--tap" && hasValue) {
+      if (!ReadTap(args[++i], options.taps, error)) return std::nullopt;
+      lastTapFrame = std::max(lastTapFrame, options.taps.events().back().frame);
     } else {
       error = "unknown or incomplete argument \"" + std::string(arg) + "\"";
       return std::nullopt;
     }
+  }
+  if (options.headless && options.window) {
+    error = "--headless and --window exclude each other";
+    return std::nullopt;
+  }
+  if (options.window && !options.taps.events().empty()) {
+    error = "--tap works headless only, not with --window";
+    return std::nullopt;
+  }
+  // A tap is pressed at its frame and released at the next; both have to run.
+  if (lastTapFrame > options.frames) {
+    error = fmt::format("--tap: a touch released at frame {} comes after the last frame ({}); raise --frames",
+                        lastTapFrame, options.frames);
+    return std::nullopt;
+  }
+  if (!options.screenshot.empty() && options.framesGiven && options.frames == 0) {
+    error = "--screenshot needs at least one frame";
+    return std::nullopt;
   }
   return options;
 }
@@ -145,6 +221,7 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {
@@ -162,7 +239,27 @@ void GameStartup::Launch() {
   CurrentSettings::Instance();
 }
 
-uint64_t GameStartup::RunHeadless(const Options& options) {
+std::unique_ptr<engine::WindowDriver> GameStartup::OpenWindow(const Options& options, std::string& error) {
+  if (options.headless) return nullptr;
+  std::string failure;
+  std::unique_ptr<engine::WindowDriver> window = engine::WindowDriver::Create({}, failure);
+  if (!window) {
+    if (options.window) error = "--window: no window could be opened: " + failure;
+    else engine::log::Info("no window ({}): running headless", failure);
+    return nullptr;
+  }
+  if (!options.taps.events().empty()) {
+    error = "--tap works headless only and a window opened; add --headless";
+    return nullptr;
+  }
+  if (!options.screenshot.empty() && !options.framesGiven) {
+    error = "--screenshot in a window needs --frames: a window otherwise runs until it is closed";
+    return nullptr;
+  }
+  return window;
+}
+
+uint64_t GameStartup::RunHeadless(const Options& options, std::string* failure) {
   // Only the last frame is drawn, for its screenshot.
   std::unique_ptr<engine::OffscreenTarget> target;
   if (!options.screenshot.empty()) {
@@ -180,15 +277,24 @@ uint64_t GameStartup::RunHeadless(const Options& options) {
     for (; ran < n && driver.Run(1) == 1; ++ran) std::this_thread::sleep_until(next += frame);
     return ran;
   };
-  return RunFrames(options.frames, options.screenshot, target ? &target->renderer() : nullptr, step,
-                   [] { engine::RenderSystem::Install(); });
+  std::string failed;
+  const uint64_t ran = RunFrames(options.frames, options.screenshot, target ? &target->renderer() : nullptr, step,
+                                 [] { engine::RenderSystem::Install(); }, failed);
+  if (failure) *failure = std::move(failed);
+  return ran;
 }
 
-uint64_t GameStartup::RunWindow(engine::WindowDriver& window, const Options& options) {
+uint64_t GameStartup::RunWindow(engine::WindowDriver& window, const Options& options, std::string* failure) {
+  std::string failed;
+  uint64_t ran = 0;
   if (!options.framesGiven) {
-    if (!options.screenshot.empty()) engine::log::Warn("--screenshot in a window needs --frames; none is taken");
-    return window.Run(0);  // until the window is closed
+    if (!options.screenshot.empty()) failed = "--screenshot in a window needs --frames; none is taken";
+    ran = window.Run(0);  // until the window is closed
+  } else {
+    ran = RunFrames(
+        options.frames, options.screenshot, &window.renderer(), [&window](uint64_t n) { return window.Run(n); }, [] {},
+        failed);
   }
-  return RunFrames(
-      options.frames, options.screenshot, &window.renderer(), [&window](uint64_t n) { return window.Run(n); }, [] {});
+  if (failure) *failure = std::move(failed);
+  return ran;
 }

@@ -2,16 +2,9 @@
 // The game as the executable runs it: the start-up wired to every layer (texts, data, lobby, ads),
 // the build's scenes from the consent scene on, and the frame drivers, in a window or headless.
 //
-// Command line:
-//   --headless            no window, even when a display exists
-//   --frames N            stop after N frames (default 300 headless; a window runs until closed)
-//   --screenshot FILE     save the last frame as a PNG (headless runs draw offscreen for it)
-//   --fast                headless: frames as fast as they run, not one per 1/60 s of wall time
-//                         (real-time waits such as a network answer then span more frames)
-//   --tap FRAME:X,Y       headless: a touch at reference pixel (X, Y), origin bottom-left, pressed
-//                         at that frame and released at the next (repeatable); the consent
-//                         screen's agree button is at kAgreeButton
+// The command line is GameStartup::Usage().
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,16 +21,22 @@ class GameStartup {
     uint64_t frames = 300;
     bool framesGiven = false;
     bool headless = false;
+    bool window = false;  // a window is required
+    bool help = false;
     bool paced = true;  // headless frames keep to wall time
     std::string screenshot;
-    engine::InputScript taps;
+    engine::InputScript taps;  // the engine's touch positions (origin bottom-left)
   };
 
-  // The centre of the consent screen's agree button, in reference pixels.
-  static constexpr engine::Vec2 kAgreeButton{467.f, 159.f};
+  // The centre of the consent screen's agree button as --tap takes it: reference pixels of a
+  // screenshot, origin top-left.
+  static constexpr engine::Vec2 kAgreeButton{467.f, 977.f};
 
+  // The options, one line each.
+  static std::string Usage();
   // The options of a command line (without the program name); none with `error` set when an
-  // argument is unknown or malformed.
+  // argument is unknown or malformed, a tap falls off the screen or after the last frame, or a
+  // screenshot is not named *.png. `help` set: the rest is not read.
   static std::optional<Options> Parse(std::span<const std::string_view> args, std::string& error);
 
   // Every link from the start-up to the layers above the framework, the menu templates' readers
@@ -46,8 +45,14 @@ class GameStartup {
   // Loads the consent scene and reads the player's settings before the first frame.
   static void Launch();
 
+  // The window of a run: none with --headless; else one when it can be opened, and without one
+  // the run goes on headless, said in one log line. Null with `error` set when the run cannot go
+  // on as asked: --window and no window, or in a window --tap or --screenshot without --frames.
+  static std::unique_ptr<engine::WindowDriver> OpenWindow(const Options& options, std::string& error);
+
   // Runs the frames headless (drawing offscreen when a screenshot is asked for); the frames run.
-  static uint64_t RunHeadless(const Options& options);
-  // Runs the frames in the window; the frames run.
-  static uint64_t RunWindow(engine::WindowDriver& window, const Options& options);
+  // `failure` (when given) is set when the screenshot asked for was not written.
+  static uint64_t RunHeadless(const Options& options, std::string* failure = nullptr);
+  // Runs the frames in the window; the frames run, `failure` as for RunHeadless.
+  static uint64_t RunWindow(engine::WindowDriver& window, const Options& options, std::string* failure = nullptr);
 };

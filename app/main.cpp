@@ -1,6 +1,6 @@
 // The game's executable: opens the player's store, loads the texts, wires the start-up and runs
-// the build's scenes from the consent scene on, in a window when a display exists, else (or with
-// --headless) headless. See app/GameStartup.h for the command line.
+// the build's scenes from the consent scene on, in a window when one can be opened, else (or with
+// --headless) headless. `arena --help` lists the command line.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,26 +34,38 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
   if (!options) {
-    std::fprintf(stderr, "arena: %s\n", error.c_str());
+    std::fprintf(stderr, "arena: %s\n%s", error.c_str(), GameStartup::Usage().c_str());
     return 2;
+  }
+  if (options->help) {
+    std::fputs(GameStartup::Usage().c_str(), stdout);
+    return 0;
   }
 
   OpenStore();
   LanguageTable::LoadSources();
   GameStartup::Wire();
 
-  std::unique_ptr<engine::WindowDriver> window;
-  if (!options->headless) window = engine::WindowDriver::TryCreate();
+  std::unique_ptr<engine::WindowDriver> window = GameStartup::OpenWindow(*options, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "arena: %s\n", error.c_str());
+    return 1;
+  }
   if (window) engine::AudioSystem::Init(engine::AudioOutput::Device);
 
   GameStartup::Launch();
+  std::string failure;
   if (window) {
-    engine::log::Info("ran {} frames in a window", GameStartup::RunWindow(*window, *options));
+    engine::log::Info("ran {} frames in a window", GameStartup::RunWindow(*window, *options, &failure));
   } else {
-    engine::log::Info("ran {} frames headless", GameStartup::RunHeadless(*options));
+    engine::log::Info("ran {} frames headless", GameStartup::RunHeadless(*options, &failure));
   }
   engine::SceneManager::Shutdown();
   engine::AudioSystem::Shutdown();
   engine::Store().Save();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "arena: %s\n", failure.c_str());
+    return 1;
+  }
   return 0;
 }

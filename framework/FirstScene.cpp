@@ -10,6 +10,7 @@
 #include "engine/services/Assets.h"
 #include "engine/services/HttpClient.h"
 #include "framework/HttpsSetting.h"
+#include "framework/MillisecondsSetting.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupHooks.h"
 #include "platform/ChannelConfig.h"
@@ -25,7 +26,11 @@ std::string ConfigFault(std::string_view text) {
 
 }  // namespace
 
-std::string FirstScene::ConfigUrl() { return HttpsSetting(kConfigUrlVariable, kDefaultConfigUrl); }
+std::string FirstScene::ConfigUrl() { return HttpsSetting(kConfigUrlVariable, ""); }
+
+std::chrono::milliseconds FirstScene::ConfigTimeout() {
+  return MillisecondsSetting(kConfigTimeoutVariable, kDefaultConfigTimeout);
+}
 
 std::string FirstScene::BuiltInConfig() {
   std::optional<std::string> text = engine::Assets::LoadText(kBuiltInConfig);
@@ -47,8 +52,18 @@ void FirstScene::Start() {
 }
 
 engine::Routine FirstScene::WaitWebRequest(std::string url) {
+  if (url.empty()) {
+    std::string text = BuiltInConfig();
+    engine::log::Info("built-in configuration used ({} is not set, nothing is fetched)", kConfigUrlVariable);
+    engine::log::Debug("configuration: {}", text);
+    co_await ApplyConfigRoutine(std::move(text));
+    co_return;
+  }
+
   auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
-  engine::Http().Get(url, [answer](const engine::HttpResponse& r) { *answer = r; });
+  engine::HttpOptions options;
+  options.timeout = ConfigTimeout();
+  engine::Http().Get(url, [answer](const engine::HttpResponse& r) { *answer = r; }, options);
   while (!answer->has_value()) co_await engine::NextFrame{};
 
   const engine::HttpResponse& response = **answer;
@@ -59,15 +74,16 @@ engine::Routine FirstScene::WaitWebRequest(std::string url) {
   } else if (const std::string fault = ConfigFault(response.body); !fault.empty()) {
     engine::log::Warn("configuration from {} (status {}) cannot be read: {}", url, response.status, fault);
   } else {
-    engine::log::Info("configuration received: {}", response.body);
+    engine::log::Info("configuration received from {}", url);
     text = response.body;
     fallback = false;
   }
   if (fallback) {
     text = BuiltInConfig();
     co_await engine::WaitForSecondsRealtime{kFallbackWait};
-    engine::log::Info("built-in configuration used: {}", text);
+    engine::log::Info("built-in configuration used");
   }
+  engine::log::Debug("configuration: {}", text);
   co_await ApplyConfigRoutine(std::move(text));
 }
 

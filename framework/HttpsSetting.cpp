@@ -9,6 +9,7 @@ std::string HttpsSetting(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   if (!value || !*value) return fallback;
   if (std::string_view(value).starts_with("https://")) return value;
-  engine::log::Warn("{} is not an https address; {} is used", variable, fallback);
+  if (*fallback) engine::log::Warn("{} is not an https address; {} is used", variable, fallback);
+  else engine::log::Warn("{} is not an https address; it is not used", variable);
   return fallback;
 }

@@ -104,7 +104,8 @@ void Renderer::BeginFrame(Color background) {
 
 void Renderer::EndFrame() {
   if (!device_) return;
-  for (const auto& path : shots_) SaveScreenshot(path);
+  for (const auto& path : shots_)
+    if (!SaveScreenshot(path)) ++failedShots_;
   shots_.clear();
   lastStats_ = stats_;
   TextCache::instance().EndFrame();

@@ -111,6 +111,8 @@ class Renderer {
   bool SaveScreenshot(const std::string& path);
   // Writes a PNG of the next frame, just before it is shown.
   void RequestScreenshot(std::string path);
+  // The screenshots asked for by RequestScreenshot that could not be written (logged), so far.
+  uint64_t failedScreenshots() const { return failedShots_; }
 
   // Placeholder drawing for missing art, also used by the sprite path.
   void DrawPlaceholder(Vec2 center, Vec2 size, float rotation, Color color, const SpriteStyle& style);
@@ -139,6 +141,7 @@ class Renderer {
   Letterbox box_;
   std::vector<Rect> clips_;         // target pixels
   std::vector<std::string> shots_;  // screenshots asked for
+  uint64_t failedShots_ = 0;
   std::vector<Vec2> scratchPoints_;
   std::vector<float> scratchXY_;
   std::vector<Color32> scratchColors_;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -35,17 +37,38 @@ bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+
+// "the display DISPLAY=:0" for the messages.
+std::string DisplayNamed() {
+  std::string named = "the display";
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (EnvSet(name)) named += std::string(" ") + name + "=" + std::getenv(name);
+  return named;
+}
 }  // namespace
 
 bool WindowDriver::DisplayAvailable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<WindowDriver> WindowDriver::TryCreate(const WindowOptions& options) {
+std::unique_ptr<WindowDriver> WindowDriver::Create(const WindowOptions& options, std::string& failure) {
   if (!DisplayAvailable()) {
-    log::Info("no display (DISPLAY and WAYLAND_DISPLAY unset): no window");
+    failure = "no display (DISPLAY and WAYLAND_DISPLAY unset)";
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log::Warn("no window: SDL video cannot start: {}", SDL_GetError());
+  // Left to itself, SDL goes on from a display it cannot reach to the next driver it has, which may
+  // draw into memory and show nothing: only the drivers of a desktop are tried, unless
+  // SDL_VIDEODRIVER names others (the variable overrides this hint).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    failure = DisplayNamed() + " cannot be reached: " + SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+    failure = DisplayNamed() + " cannot be reached: SDL's video driver \"" + std::string(name) + "\" shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   std::unique_ptr<WindowDriver> d(new WindowDriver());
@@ -54,7 +77,7 @@ std::unique_ptr<WindowDriver> WindowDriver::TryCreate(const WindowOptions& optio
   d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(1, options.width), std::max(1, options.height), flags);
   if (!d->window_) {
-    log::Warn("no window: {}", SDL_GetError());
+    failure = std::string("SDL cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
@@ -63,7 +86,7 @@ std::unique_ptr<WindowDriver> WindowDriver::TryCreate(const WindowOptions& optio
   SDL_Renderer* device = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!device) device = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!device) {
-    log::Warn("no window renderer: {}", SDL_GetError());
+    failure = std::string("no window renderer: ") + SDL_GetError();
     SDL_DestroyWindow(d->window_);
     d->window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -73,7 +96,14 @@ std::unique_ptr<WindowDriver> WindowDriver::TryCreate(const WindowOptions& optio
   RenderSystem::Install();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(device, &info);
-  log::Info("window {}x{} ({} renderer)", options.width, options.height, info.name ? info.name : "?");
+  log::Info("window {}x{} on {} ({} renderer)", options.width, options.height, name, info.name ? info.name : "?");
+  return d;
+}
+
+std::unique_ptr<WindowDriver> WindowDriver::TryCreate(const WindowOptions& options) {
+  std::string failure;
+  std::unique_ptr<WindowDriver> d = Create(options, failure);
+  if (!d) log::Warn("no window: {}", failure);
   return d;
 }
 

@@ -29,8 +29,11 @@ class WindowDriver {
  public:
   // True when DISPLAY or WAYLAND_DISPLAY is set.
   static bool DisplayAvailable();
-  // Opens the window and its renderer and installs the render system; null (logged) when there is
-  // no display or SDL cannot open a window.
+  // Opens the window and its renderer and installs the render system; null with `failure` set when
+  // there is no display, the display cannot be reached (SDL would fall back to a video driver that
+  // shows nothing) or SDL cannot open a window.
+  static std::unique_ptr<WindowDriver> Create(const WindowOptions& options, std::string& failure);
+  // The same, with the failure logged as a warning.
   static std::unique_ptr<WindowDriver> TryCreate(const WindowOptions& options = {});
   ~WindowDriver();
   WindowDriver(const WindowDriver&) = delete;

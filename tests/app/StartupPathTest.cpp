@@ -3,12 +3,14 @@
 // menus that are open and by the pixels of a screenshot of the last frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/LocalPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowDriver.h"
@@ -18,6 +20,7 @@
 #include "framework/PrivacyScene.h"
 #include "framework/StartupScenes.h"
 #include "framework/UIMenuToast.h"
+#include "live/RandomNames.h"
 #include "tests/app/AppFixture.h"
 #include "tests/engine/render/VirtualDisplay.h"
 
@@ -54,6 +57,10 @@ class StartupPathTest : public AppTest {
     EXPECT_EQ(Navigation::ins()->CurrentTab, Navigation::kLobbyTab);
     ASSERT_NE(Navigation::ins()->TxtGolds, nullptr);
     EXPECT_EQ(Navigation::ins()->TxtGolds->text(), std::to_string(SaveManager::Instance()->state.GoldsNumber));
+    // A new profile: its nickname is one of the game's own.
+    const std::string name = LocalPrefs::Instance().GetPlayerName();
+    const std::vector<std::string>& names = RandomNames::RandomNameArray();
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << "nickname \"" << name << "\"";
   }
 
   std::string shot;
@@ -131,23 +138,63 @@ TEST_F(StartupPathTest, TheLobbyTellsThePlayerOnceThatAnUnreadableProfileWasRese
 TEST_F(StartupPathTest, CommandLineIsReadOrRefused) {
   EXPECT_TRUE(Options({}).paced);
   EXPECT_FALSE(Options({}).headless);
-  const GameStartup::Options options =
-      Options({"--headless", "--fast", "--frames", "12", "--screenshot", "a.png", "--tap", "4:10.5,20"});
+  EXPECT_FALSE(Options({}).window);
+  const GameStartup::Options options = Options(
+      {"--headless", "--fast", "--frames", "12", "--screenshot", "a.png", "--tap", "4:10.5,20", "--tap", "6:0,1135.5"});
   EXPECT_TRUE(options.headless);
   EXPECT_FALSE(options.paced);
   EXPECT_TRUE(options.framesGiven);
   EXPECT_EQ(options.frames, 12u);
   EXPECT_EQ(options.screenshot, "a.png");
-  ASSERT_EQ(options.taps.events().size(), 2u);
+  // Taps are read from the top-left corner, as a screenshot counts; the engine counts from the bottom.
+  ASSERT_EQ(options.taps.events().size(), 4u);
   EXPECT_EQ(options.taps.events()[0].frame, 4u);
-  EXPECT_EQ(options.taps.events()[0].position, (engine::Vec2{10.5f, 20.f}));
+  EXPECT_EQ(options.taps.events()[0].position, (engine::Vec2{10.5f, 1136.f - 20.f}));
   EXPECT_EQ(options.taps.events()[1].frame, 5u);
+  EXPECT_EQ(options.taps.events()[2].position, (engine::Vec2{0.f, 0.5f}));
+  EXPECT_TRUE(Options({"--window", "--frames", "3"}).window);
+  // A tap may come before the --frames that makes room for it.
+  EXPECT_EQ(Options({"--tap", "400:1,1", "--frames", "401"}).taps.events().size(), 2u);
+  EXPECT_EQ(Options({"--screenshot", "Shot.PNG"}).screenshot, "Shot.PNG");
 
-  for (const std::vector<std::string_view>& wrong : std::vector<std::vector<std::string_view>>{
-           {"--frames", "ten"}, {"--frames"}, {"--tap", "0:1,1"}, {"--tap", "5:1"}, {"--tap", "x:1,2"}, {"--window"}}) {
-    std::string error;
-    EXPECT_FALSE(GameStartup::Parse(wrong, error).has_value()) << wrong[0];
-    EXPECT_FALSE(error.empty());
+  std::string error;
+  for (std::string_view help : {"--help", "-h"}) {
+    const std::vector<std::string_view> args = {"--frames", "2", help, "--bogus"};
+    const std::optional<GameStartup::Options> asked = GameStartup::Parse(args, error);
+    ASSERT_TRUE(asked.has_value()) << help;
+    EXPECT_TRUE(asked->help);
+  }
+
+  struct Wrong {
+    std::vector<std::string_view> args;
+    const char* says;
+  };
+  for (const Wrong& wrong : std::vector<Wrong>{
+           {{"--frames", "ten"}, "whole number"},
+           {{"--frames"}, "--frames"},
+           {{"--bogus"}, "--bogus"},
+           {{"--tap", "0:1,1"}, "FRAME:X,Y"},
+           {{"--tap", "5:1"}, "FRAME:X,Y"},
+           {{"--tap", "x:1,2"}, "FRAME:X,Y"},
+           {{"--tap", "3:640,10"}, "off the screen"},
+           {{"--tap", "3:10,1136"}, "off the screen"},
+           {{"--tap", "3:-1,10"}, "off the screen"},
+           {{"--tap", "3:10,-0.5"}, "off the screen"},
+           // Pressed at the last frame, released after it; past the last frame altogether.
+           {{"--frames", "10", "--tap", "10:5,5"}, "after the last frame"},
+           {{"--tap", "300:5,5"}, "after the last frame"},
+           {{"--tap", "3:5,5", "--tap", "500:5,5", "--frames", "400"}, "after the last frame"},
+           {{"--screenshot", "lobby.jpg"}, ".png"},
+           {{"--screenshot", "lobby"}, ".png"},
+           {{"--screenshot", ".png"}, ".png"},
+           {{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"},
+           {{"--headless", "--window"}, "exclude"},
+           {{"--window", "--tap", "3:5,5"}, "headless only"},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(wrong.args));
+    error.clear();
+    EXPECT_FALSE(GameStartup::Parse(wrong.args, error).has_value());
+    EXPECT_NE(error.find(wrong.says), std::string::npos) << error;
   }
 }
 

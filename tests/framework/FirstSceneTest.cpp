@@ -2,15 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/FirstScene.h"
 #include "framework/Loading.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
+#include "tests/engine/render/VirtualDisplay.h"
+#include "tests/engine/services/LoopbackServer.h"
 #include "tests/framework/StartupFixture.h"
 
 namespace {
@@ -22,12 +26,26 @@ struct Launch {
   std::string adsText, payText;
 };
 
+constexpr const char* kConfigAddress = "https://config.test/arena.json";
+
 class FirstSceneTest : public StartupTest {
  protected:
+  // The remote configuration is asked for where the tests say, unless a test unsets it.
+  void SetUp() override {
+    StartupTest::SetUp();
+    address.emplace(FirstScene::kConfigUrlVariable, kConfigAddress);
+  }
+  void TearDown() override {
+    address.reset();
+    StartupTest::TearDown();
+  }
+
   // From the configuration scene to the lobby page, with the remote configuration answered by
-  // `answer` (none: no answer at all).
-  Launch LaunchToLobby(const std::optional<engine::HttpResponse>& answer) {
+  // `answer` (none: no answer at all); `real` true carries it over the network for real, with
+  // frames a millisecond of wall time apart.
+  Launch LaunchToLobby(const std::optional<engine::HttpResponse>& answer, bool real = false) {
     Prepare();
+    if (real) engine::SetHttpTransport(nullptr);
     if (answer) transport->SetResponse(FirstScene::ConfigUrl(), *answer);
     Launch out;
     const auto apply = StartupHooks::ApplyConfig;
@@ -45,13 +63,25 @@ class FirstSceneTest : public StartupTest {
     };
     StartupScenes::Register();
     engine::SceneManager::LoadScene(StartupScenes::kConfigIndex);
-    out.reachedLobby = RunUntil([] {
+    const auto lobby = [] {
       UIManagers* menus = UIManagers::Instance();
       return menus && menus->IsMenu(menus->GetMenu<UIMenuBase>(MenuId::MenuChoicePage));
-    });
+    };
+    if (real) {
+      // Ten seconds of wall time at most, a third of what a request is given when nothing else is said.
+      for (int i = 0; i < 10000 && !lobby(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+      }
+      out.reachedLobby = lobby();
+    } else {
+      out.reachedLobby = RunUntil(lobby);
+    }
     out.lobbyAt = engine::Time::unscaledTime();
     return out;
   }
+
+  std::optional<rendertest::EnvOverride> address;
 };
 
 TEST_F(FirstSceneTest, ReachesTheLobbyWithTheRemoteOrTheBuiltInConfiguration) {
@@ -139,14 +169,83 @@ TEST_F(FirstSceneTest, TheBuiltInConfigurationNamesEveryFieldAndReadsCleanly) {
   EXPECT_TRUE(parsed->IDAuthenticateURL.starts_with("https://"));
 }
 
-TEST_F(FirstSceneTest, TheConfigurationAddressIsAnHttpsSetting) {
-  ::unsetenv(FirstScene::kConfigUrlVariable);
-  EXPECT_EQ(FirstScene::ConfigUrl(), FirstScene::kDefaultConfigUrl);
-  ::setenv(FirstScene::kConfigUrlVariable, "https://cdn.test/config.json", 1);
-  EXPECT_EQ(FirstScene::ConfigUrl(), "https://cdn.test/config.json");
-  ::setenv(FirstScene::kConfigUrlVariable, "http://cdn.test/config.json", 1);
-  EXPECT_EQ(FirstScene::ConfigUrl(), FirstScene::kDefaultConfigUrl);
-  ::unsetenv(FirstScene::kConfigUrlVariable);
+TEST_F(FirstSceneTest, TheConfigurationAddressAndDeadlineAreSettings) {
+  struct Address {
+    const char* set;  // null: unset
+    std::string used;
+  };
+  for (const Address& a : std::vector<Address>{
+           {nullptr, ""}, {"", ""}, {"https://cdn.test/config.json", "https://cdn.test/config.json"},
+           {"http://cdn.test/config.json", ""}}) {
+    rendertest::EnvOverride set(FirstScene::kConfigUrlVariable, a.set);
+    EXPECT_EQ(FirstScene::ConfigUrl(), a.used) << (a.set ? a.set : "unset");
+  }
+  struct Deadline {
+    const char* set;
+    std::chrono::milliseconds used;
+  };
+  for (const Deadline& d : std::vector<Deadline>{{nullptr, FirstScene::kDefaultConfigTimeout},
+                                                 {"250", std::chrono::milliseconds(250)},
+                                                 {"0", FirstScene::kDefaultConfigTimeout},
+                                                 {"-5", FirstScene::kDefaultConfigTimeout},
+                                                 {"2s", FirstScene::kDefaultConfigTimeout},
+                                                 {"soon", FirstScene::kDefaultConfigTimeout}}) {
+    rendertest::EnvOverride set(FirstScene::kConfigTimeoutVariable, d.set);
+    EXPECT_EQ(FirstScene::ConfigTimeout(), d.used) << (d.set ? d.set : "unset");
+  }
+  EXPECT_LE(FirstScene::kDefaultConfigTimeout, std::chrono::seconds(5)) << "a start-up deadline is short";
+}
+
+// No address: nothing is asked, and the built-in text is used at once, said in one line that
+// does not hold the text.
+TEST_F(FirstSceneTest, WithoutAnAddressTheBuiltInConfigurationIsUsedAtOnce) {
+  const Launch online = LaunchToLobby(engine::HttpResponse::Answer(200, "{}"));
+  ASSERT_TRUE(online.reachedLobby);
+
+  address.emplace(FirstScene::kConfigUrlVariable, nullptr);
+  LogCapture log;
+  const Launch launch = LaunchToLobby(std::nullopt);
+  ASSERT_TRUE(launch.reachedLobby);
+  EXPECT_TRUE(transport->requests().empty()) << transport->requests()[0].url;
+  EXPECT_EQ(launch.adsText, FirstScene::BuiltInConfig());
+  EXPECT_NEAR(launch.lobbyAt, online.lobbyAt, 1.5 / 60.0) << "no wait for a request never made";
+  EXPECT_TRUE(log.Contains("built-in configuration used"));
+  EXPECT_FALSE(log.Contains("IDAuthenticateURL")) << "the configuration's text is not in the log";
+  EXPECT_FALSE(log.Contains("failed"));
+}
+
+// A server that takes the connection and then never answers, or answers a byte at a time, is
+// given up at the start-up deadline, and the built-in configuration is used.
+TEST_F(FirstSceneTest, AServerThatStallsIsGivenUpAtTheStartUpDeadline) {
+  struct Case {
+    const char* name;
+    engine::test::LoopbackServer::Connection serve;
+  };
+  const std::vector<Case> cases = {
+      {"silent", [](int, const engine::test::LoopbackServer&) { return true; }},
+      {"a byte at a time",
+       [](int socket, const engine::test::LoopbackServer& server) {
+         // The head of a 16 KB handshake record, then its body, one byte every 20 ms.
+         const unsigned char head[] = {0x16, 0x03, 0x03, 0x40, 0x00};
+         for (size_t i = 0; !server.WaitForStop(20); ++i) {
+           const unsigned char byte = i < sizeof head ? head[i] : 0;
+           if (::send(socket, &byte, 1, MSG_NOSIGNAL) != 1) break;
+         }
+         return false;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::test::LoopbackServer server(c.serve);
+    address.emplace(FirstScene::kConfigUrlVariable, server.Url("https", "/config.json").c_str());
+    rendertest::EnvOverride deadline(FirstScene::kConfigTimeoutVariable, "300");
+    LogCapture log;
+    const Launch launch = LaunchToLobby(std::nullopt, true);
+    ASSERT_TRUE(launch.reachedLobby) << "still waiting for the server";
+    EXPECT_TRUE(log.Contains("configuration request to " + server.Url("https", "/config.json") + " failed"));
+    EXPECT_TRUE(log.Contains("built-in configuration used"));
+    EXPECT_EQ(launch.adsText, FirstScene::BuiltInConfig());
+  }
 }
 
 }  // namespace

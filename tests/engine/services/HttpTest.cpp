@@ -13,6 +13,7 @@
 
 #include "engine/services/CurlTransport.h"
 #include "engine/services/FakeHttpTransport.h"
+#include "tests/engine/services/LoopbackServer.h"
 #include "tests/engine/services/TestSupport.h"
 
 namespace engine {
@@ -28,48 +29,17 @@ class LoopbackServer {
   };
   using Handler = std::function<std::optional<std::string>(const Request&)>;
 
-  explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listen_, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    ::pipe(stop_);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LoopbackServer() {
-    ::write(stop_[1], "x", 1);
-    thread_.join();
-    for (int fd : held_) ::close(fd);
-    ::close(listen_);
-    ::close(stop_[0]);
-    ::close(stop_[1]);
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  explicit LoopbackServer(Handler handler)
+      : server_([handler = std::move(handler)](int conn, const test::LoopbackServer&) {
+          std::optional<Request> request = ReadRequest(conn);
+          std::optional<std::string> reply = request ? handler(*request) : std::nullopt;
+          if (!reply) return true;
+          ::send(conn, reply->data(), reply->size(), MSG_NOSIGNAL);
+          return false;
+        }) {}
+  std::string Url(const std::string& path) const { return server_.Url("http", path); }
 
  private:
-  void Serve() {
-    for (;;) {
-      pollfd fds[2] = {{listen_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-      ::poll(fds, 2, -1);
-      if (fds[1].revents) return;
-      const int conn = ::accept(listen_, nullptr, nullptr);
-      if (conn < 0) continue;
-      std::optional<Request> request = ReadRequest(conn);
-      std::optional<std::string> reply = request ? handler_(*request) : std::nullopt;
-      if (!reply) {
-        held_.push_back(conn);
-        continue;
-      }
-      ::send(conn, reply->data(), reply->size(), MSG_NOSIGNAL);
-      ::close(conn);
-    }
-  }
-
   static std::optional<Request> ReadRequest(int conn) {
     std::string data;
     char buf[4096];
@@ -97,12 +67,7 @@ class LoopbackServer {
     return r;
   }
 
-  Handler handler_;
-  int listen_ = -1;
-  int stop_[2] = {-1, -1};
-  int port_ = 0;
-  std::vector<int> held_;
-  std::thread thread_;
+  test::LoopbackServer server_;
 };
 
 std::string Reply(const std::string& statusLine, const std::string& headers, const std::string& body) {

@@ -1,0 +1,187 @@
+// The command line as a player meets it: the executable itself, run with options, its exit code
+// and what it prints; and the choice between a window and a headless run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/WindowDriver.h"
+#include "tests/app/AppFixture.h"
+#include "tests/engine/render/VirtualDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A display number that no X server holds.
+std::string DeadDisplay() {
+  for (int n = 7391;; ++n)
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("arena_cli_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The game with `args` and `env` ("NAME=value" each), on a profile of its own and without a
+  // remote configuration.
+  Ran Run(const std::string& args, const std::string& env = "") const {
+    const std::string command = "env -u ARENA_CONFIG_URL -u WAYLAND_DISPLAY XDG_DATA_HOME=" + (dir / "data").string() +
+                                " " + env + " " ARENA_EXECUTABLE " " + args + " >" + (dir / "out").string() +
+                                " 2>" + (dir / "err").string() + " </dev/null";
+    const int status = std::system(command.c_str());
+    Ran ran;
+    ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ran.out = Read(dir / "out");
+    ran.err = Read(dir / "err");
+    return ran;
+  }
+
+  static size_t Count(const std::string& text, std::string_view what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(CommandLineTest, HelpListsEveryOptionAndAnUnknownOneIsRefusedWithIt) {
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    const Ran ran = Run(help);
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_TRUE(ran.err.empty()) << ran.err;
+    for (const char* option : {"-h, --help", "--headless", "--window", "--frames", "--screenshot", "--fast", "--tap"})
+      EXPECT_EQ(Count(ran.out, std::string("\n  ") + option), 1u) << option << " in\n" << ran.out;
+    EXPECT_NE(ran.out.find("origin top-left"), std::string::npos);
+    EXPECT_NE(ran.out.find("467,977"), std::string::npos) << "the Agree button";
+  }
+  const Ran unknown = Run("--headles --frames 2");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("--headles"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("usage: arena"), std::string::npos) << unknown.err;
+  EXPECT_TRUE(unknown.out.empty());
+
+  const Ran offScreen = Run("--headless --tap 3:467,1200");
+  EXPECT_EQ(offScreen.exitCode, 2);
+  EXPECT_NE(offScreen.err.find("off the screen"), std::string::npos) << offScreen.err;
+}
+
+// A screenshot that cannot be written fails the run; one that can is there.
+TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenIsAnError) {
+  const fs::path missing = dir / "no such folder" / "shot.png";
+  const Ran failed = Run("--headless --fast --frames 3 --screenshot '" + missing.string() + "'");
+  EXPECT_NE(failed.exitCode, 0);
+  EXPECT_NE(failed.err.find("could not be written"), std::string::npos) << failed.err;
+  EXPECT_EQ(failed.out.find("saved to"), std::string::npos) << failed.out;
+  EXPECT_FALSE(fs::exists(missing));
+
+  const fs::path shot = dir / "shot.png";
+  const Ran saved = Run("--headless --fast --frames 3 --screenshot '" + shot.string() + "'");
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_NE(saved.out.find("saved to"), std::string::npos) << saved.out;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+// A display that names no X server: an error with --window, else a headless run that says so once.
+TEST_F(CommandLineTest, AWindowThatCannotBeOpenedIsAnErrorOrAHeadlessRun) {
+  const std::string display = "DISPLAY=" + DeadDisplay();
+  const Ran required = Run("--window --frames 3", display);
+  EXPECT_EQ(required.exitCode, 1);
+  EXPECT_NE(required.err.find("no window could be opened"), std::string::npos) << required.err;
+  EXPECT_EQ(required.out.find("ran "), std::string::npos) << required.out;
+
+  const Ran fallback = Run("--fast --frames 3", display);
+  EXPECT_EQ(fallback.exitCode, 0) << fallback.err;
+  EXPECT_EQ(Count(fallback.out + fallback.err, "running headless"), 1u) << fallback.out << fallback.err;
+  EXPECT_EQ(Count(fallback.out + fallback.err, "window"), 1u) << "no window is claimed\n" << fallback.out;
+  EXPECT_NE(fallback.out.find("ran 3 frames headless"), std::string::npos) << fallback.out;
+}
+
+class WindowChoiceTest : public AppTest {
+ protected:
+  static GameStartup::Options Options(std::vector<std::string_view> args) {
+    std::string error;
+    std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
+    EXPECT_TRUE(options.has_value()) << error;
+    return options.value_or(GameStartup::Options{});
+  }
+};
+
+TEST_F(WindowChoiceTest, OnAVirtualDisplayTapsAndAnEndlessScreenshotAreRefused) {
+  rendertest::PinXLibraries();
+  if (!rendertest::FindXvfb()) GTEST_SKIP() << "no Xvfb";
+  rendertest::VirtualDisplay xvfb;
+  if (!xvfb.Start()) GTEST_SKIP() << "Xvfb did not start";
+  rendertest::EnvOverride display("DISPLAY", xvfb.display().c_str()), wayland("WAYLAND_DISPLAY", nullptr);
+
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* refusal;  // none: a window opens
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--frames", "5"}, nullptr},
+           {{"--window"}, nullptr},
+           {{"--tap", "3:467,977"}, "--tap works headless only"},
+           {{"--screenshot", "shot.png"}, "needs --frames"},
+           {{"--headless"}, nullptr},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const GameStartup::Options options = Options(c.args);
+    std::string error;
+    std::unique_ptr<engine::WindowDriver> window = GameStartup::OpenWindow(options, error);
+    if (c.refusal) {
+      EXPECT_EQ(window, nullptr);
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    } else {
+      EXPECT_TRUE(error.empty()) << error;
+      EXPECT_EQ(window != nullptr, !options.headless);
+    }
+  }
+}
+
+TEST_F(WindowChoiceTest, ADisplayWithoutAServerIsNoWindow) {
+  const std::string dead = DeadDisplay();
+  rendertest::EnvOverride display("DISPLAY", dead.c_str()), wayland("WAYLAND_DISPLAY", nullptr),
+      driver("SDL_VIDEODRIVER", nullptr);
+  std::string failure;
+  EXPECT_EQ(engine::WindowDriver::Create({}, failure), nullptr);
+  EXPECT_NE(failure.find(dead), std::string::npos) << failure;
+
+  std::string error;
+  EXPECT_EQ(GameStartup::OpenWindow(Options({"--window"}), error), nullptr);
+  EXPECT_NE(error.find("no window could be opened"), std::string::npos) << error;
+  LogCapture log;
+  error.clear();
+  EXPECT_EQ(GameStartup::OpenWindow(Options({}), error), nullptr);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_TRUE(log.Contains("running headless"));
+  EXPECT_EQ(log.Lines(), 1u);
+}
+
+}  // namespace
