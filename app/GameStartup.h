@@ -36,12 +36,16 @@ class GameStartup {
   // The centre of the consent screen's agree button, in reference pixels.
   static constexpr engine::Vec2 kAgreeButton{467.f, 159.f};
 
+  // The atlas of the game's generated icons and sprites (written by tools/gen_art.py), loaded by
+  // Wire().
+  static constexpr std::string_view kArtAtlas = "Sprites/Generated";
+
   // The options of a command line (without the program name); none with `error` set when an
   // argument is unknown or malformed.
   static std::optional<Options> Parse(std::span<const std::string_view> args, std::string& error);
 
   // Every link from the start-up to the layers above the framework, the menu templates' readers
-  // and the build's scenes. Texts and the player's store are the caller's.
+  // and the build's scenes, and the art atlas. Texts and the player's store are the caller's.
   static void Wire();
   // Loads the consent scene and reads the player's settings before the first frame.
   static void Launch();
