@@ -22,6 +22,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/WindowDriver.h"
 #include "framework/AudioManager.h"
 #include "framework/DontDestroy.h"
@@ -213,6 +214,8 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
 }
 
 void GameStartup::Wire() {
+  // Missing art is drawn as placeholders, with a warning, and the game goes on.
+  engine::SpriteLibrary::LoadAtlas(kArtAtlas);
   InstallDataStartupHooks();
   WireTextTables();
   MenuSettings::Install();

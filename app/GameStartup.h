@@ -34,13 +34,17 @@ class GameStartup {
 
   // The options, one line each.
   static std::string Usage();
+  // The atlas of the game's generated icons and sprites (written by tools/gen_art.py), loaded by
+  // Wire().
+  static constexpr std::string_view kArtAtlas = "Sprites/Generated";
+
   // The options of a command line (without the program name); none with `error` set when an
   // argument is unknown or malformed, a tap falls off the screen or after the last frame, or a
   // screenshot is not named *.png. `help` set: the rest is not read.
   static std::optional<Options> Parse(std::span<const std::string_view> args, std::string& error);
 
   // Every link from the start-up to the layers above the framework, the menu templates' readers
-  // and the build's scenes. Texts and the player's store are the caller's.
+  // and the build's scenes, and the art atlas. Texts and the player's store are the caller's.
   static void Wire();
   // Loads the consent scene and reads the player's settings before the first frame.
   static void Launch();

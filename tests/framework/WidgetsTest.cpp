@@ -200,7 +200,7 @@ TEST_F(ItemCellTest, CharacterShowsItsFigureWithItsSkinAndTierAtItsLevel) {
   GameObject& iconObject = cell.Icon->gameObject();
   CharacterCard hero;
   hero.ItemName = "Character_Test";
-  hero.ID = 2;
+  hero.ID = 1;  // the second body of the shipped figure (not the first, which shows by default)
   prefs::SetInt("Character_Test_Level", 3);
   prefs::SetInt("Character_Test_LevelUp", 7);
   cell.ItemSetData(&hero, {});
@@ -214,7 +214,7 @@ TEST_F(ItemCellTest, CharacterShowsItsFigureWithItsSkinAndTierAtItsLevel) {
   ASSERT_NE(graphic->figure.get(), nullptr);
   EXPECT_TRUE(graphic->figure->forUI());
   EXPECT_EQ(graphic->figure->transform().localScale(), (Vec2{13.f, 13.f}));
-  EXPECT_EQ(graphic->figure->GetSlot("Body")->displayIndex(), 2);
+  EXPECT_EQ(graphic->figure->GetSlot("Body")->displayIndex(), 1);
   ASSERT_NE(cell.FigureAnimation(), nullptr);
   EXPECT_EQ(cell.FigureAnimation()->lastAnimationName(), "Idle");
 

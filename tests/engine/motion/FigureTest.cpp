@@ -19,7 +19,8 @@ class FigureTest : public MotionTest {
  protected:
   void SetUp() override {
     MotionTest::SetUp();
-    Assets::SetRoot(GAME_ASSETS_DIR);
+    // Figures of its own, so that the game's figures can change without touching these cases.
+    Assets::SetRoot(GAME_SOURCE_DIR "/tests/engine/motion/fixtures");
     FigureFactory::Clear();
     FigureClock::Clear();
   }
