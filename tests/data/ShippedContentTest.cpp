@@ -512,7 +512,9 @@ TEST(ContentChecks, StatKeysAreCheckedInEveryFieldThatNamesOne) {
     GameData db;
     db.AllProp.push_back(prop.get());
     const Faults f = StatKeyFaults(db, nullptr);
-    if (*c.fault) EXPECT_TRUE(Mentions(f, c.fault)) << c.effect << Lines(f);
+    if (*c.fault) {
+      EXPECT_TRUE(Mentions(f, c.fault)) << c.effect << Lines(f);
+    }
     else EXPECT_TRUE(f.empty()) << c.effect << Lines(f);
   }
 

@@ -268,8 +268,12 @@ TEST_F(ShippedProps, EveryStatKeyIsKnownToTheRun) {
       }
       // Temporary stats go through the wave-bonus table.
       const std::string list = e.TextField("EffectKey");
-      if (list.rfind("temp_stats_", 0) == 0) EXPECT_TRUE(IsBonusKey(Text(e.Key))) << c->CardNumber;
-      if (Text(e.CustomKey) == "stats_next_wave") EXPECT_TRUE(IsBonusKey(Text(e.Key))) << c->CardNumber;
+      if (list.rfind("temp_stats_", 0) == 0) {
+        EXPECT_TRUE(IsBonusKey(Text(e.Key))) << c->CardNumber;
+      }
+      if (Text(e.CustomKey) == "stats_next_wave") {
+        EXPECT_TRUE(IsBonusKey(Text(e.Key))) << c->CardNumber;
+      }
     });
   }
   // Most of the run's stats can be changed by some item.
@@ -307,7 +311,9 @@ TEST_F(ShippedProps, TemplatesAndGivenCardsAreOnesTheGameHas) {
       }
       for (const char* field : {"Stats", "WeaponStats", "weaponStats"}) {
         const auto it = e.Fields.find(field);
-        if (it != e.Fields.end()) EXPECT_TRUE(shotOk(*it)) << at << " " << it->dump();
+        if (it != e.Fields.end()) {
+          EXPECT_TRUE(shotOk(*it)) << at << " " << it->dump();
+        }
       }
       if (e.Kind == EffectKind::ProjectileEffect || e.Kind == EffectKind::AlienEyesEffect ||
           e.Kind == EffectKind::ProjectilesOnHitEffect || e.Kind == EffectKind::TurretEffect) {
@@ -315,7 +321,9 @@ TEST_F(ShippedProps, TemplatesAndGivenCardsAreOnesTheGameHas) {
                             : e.Kind == EffectKind::TurretEffect         ? "Stats"
                                                                          : "WeaponStats";
         const bool spawns = e.BoolField("IsSpawning");
-        if (!spawns) EXPECT_TRUE(e.Fields.at(field).contains("ProjectilePrefabPath")) << at << " shoots nothing";
+        if (!spawns) {
+          EXPECT_TRUE(e.Fields.at(field).contains("ProjectilePrefabPath")) << at << " shoots nothing";
+        }
       }
       if (e.Kind == EffectKind::StartingItemEffect) {
         const int n = e.IntField("ItemNumber");
