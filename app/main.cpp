@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameStartup.h"
+#include "app/PlayerStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,14 +18,12 @@
 
 namespace {
 
-void OpenStore() {
-  const std::string folder = engine::UserDataFolder();
-  std::unique_ptr<engine::KeyValueStore> store = folder.empty() ? nullptr : engine::OpenSqliteStore(folder + "/prefs.db");
-  if (!store) {
-    engine::log::Error("the player's store could not be opened; progress of this session will not be kept");
-    return;
-  }
-  engine::SetStore(std::move(store));
+// Without a store the session's progress would be lost without a word: no start then.
+bool OpenStore() {
+  PlayerStore::Opened opened = PlayerStore::Open(engine::UserDataFolder());
+  if (!opened.store) return false;
+  engine::SetStore(std::move(opened.store));
+  return true;
 }
 
 }  // namespace
@@ -42,7 +41,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  OpenStore();
+  if (!OpenStore()) {
+    std::fprintf(stderr, "arena: the player's store could not be opened; not starting, so that no progress is lost\n");
+    return 1;
+  }
   LanguageTable::LoadSources();
   GameStartup::Wire();
 

@@ -355,7 +355,9 @@ void UIManagers::ShowGoldNotEnough(int priceNeeded, Action ok, Action cancel) {
   Action declined = [cancel = std::move(cancel)] {
     if (cancel) cancel();
   };
-  ShowAdToast(AdTipsKind::Gold, {"x" + std::to_string(offer)}, std::move(watch), std::move(declined));
+  std::string amount = "x";
+  amount += std::to_string(offer);
+  ShowAdToast(AdTipsKind::Gold, {std::move(amount)}, std::move(watch), std::move(declined));
 }
 
 void UIManagers::GoldOfferAccepted(bool raiseLevel, int offer, const Action& ok) {

@@ -1,6 +1,8 @@
 #include "combat/arena/WeaponSounds.h"
 #include "combat/arena/WeaponStatsCalculator.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -140,7 +142,7 @@ const std::string& WeaponStatsCalculator::StatIconTag(StatKey key) {
       for (size_t i = 0; i < kKeys.size(); ++i) {
         const StatKey k(kKeys[i]);
         if (tags.size() <= k.index()) tags.resize(k.index() + 1);
-        tags[k.index()] = "[" + std::to_string(i) + "]";
+        tags[k.index()] = fmt::format("[{}]", i);
       }
     }
   };

@@ -35,10 +35,13 @@ std::vector<std::string> StatEffect::GetArgs(const PlayerRunData* data, const Ca
   std::string x;
   if (EffectKey == kAdditionalWeaponEffects) {
     const int64_t n = Count(data, false) * value;
-    x = n == 0 ? "-" + Text(n) + "%" : Text(n);
+    if (n == 0) x = "-";
+    x += Text(n);
+    if (n == 0) x += "%";
   } else if (EffectKey == kUniqueWeaponEffects) {
-    x = Text(Count(data, true) * value) + "%";
-    if (value > 0) x = "+" + x;
+    if (value > 0) x = "+";
+    x += Text(Count(data, true) * value);
+    x += "%";
   } else {
     x = Text(Count(data, false) * value);
   }

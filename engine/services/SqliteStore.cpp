@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +21,41 @@ struct ResetOnExit {
 
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
   return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+constexpr int kRetryStepMs = 25;
+
+// Runs fixed set-up SQL, trying again for as long as the busy timeout while another connection
+// holds the file: turning a new file to WAL takes it whole, and SQLite returns "database is
+// locked" at once there instead of calling the busy handler. Call with the busy handler off, so
+// each try returns at once and the wait adds up to the timeout.
+int ExecWaiting(sqlite3* db, const char* sql, int (*row)(void*, int, char**, char**), void* out) {
+  for (int waited = 0;; waited += kRetryStepMs) {
+    const int rc = sqlite3_exec(db, sql, row, out, nullptr);
+    if ((rc & 0xff) != SQLITE_BUSY || waited >= SqliteStore::kBusyTimeoutMs) return rc;
+    sqlite3_sleep(kRetryStepMs);
+  }
+}
+
+// `path` as an SQLite file URI ending in `query`; every byte but letters, digits and "/._-" is
+// percent-escaped, so no part of the path reads as a query.
+std::string FileUri(const std::string& path, const char* query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '.' || c == '_' || c == '-';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
 }
 
 }  // namespace
@@ -55,20 +91,38 @@ class SqliteStore::TransactionBatch final : public KeyValueStore::Batch {
   bool ok_ = true;
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreAccess access) {
+  std::string error;
+  std::unique_ptr<SqliteStore> store;
+  if (access == StoreAccess::ReadWrite) {
+    store = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  } else {
+    store = Connect(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+    // In a folder that cannot be written, the log's shared index cannot be made: read the file as
+    // it stands, which is whole once the last writer closed.
+    if (!store) store = Connect(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+  }
+  if (!store) log::Error("Cannot open the store {}{}: {}", path, access == StoreAccess::ReadOnly ? " to read" : "", error);
+  return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Connect(const std::string& name, int flags, std::string& error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    log::Error("Cannot open the store {}: {}", path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
     return nullptr;
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(db));
-  if (!store->Prepare()) {
-    log::Error("Cannot set up the store {}", path);
+  const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
+  // SQLite opens a file it may not write read-only without a word; a store that was asked to
+  // keep writes must not take that for success.
+  if (writable && sqlite3_db_readonly(db, "main") == 1) {
+    error = "the file can only be read";
     return nullptr;
   }
+  if (!store->Prepare(writable, error)) return nullptr;
   return store;
 }
 
@@ -79,28 +133,31 @@ SqliteStore::~SqliteStore() {
   sqlite3_close_v2(db_);
 }
 
-bool SqliteStore::Prepare() {
-  sqlite3_busy_timeout(db_, 2000);
+bool SqliteStore::Prepare(bool writable, std::string& error) {
   sqlite3_extended_result_codes(db_, 1);
-  // Fixed text only: nothing from outside is ever part of the SQL.
-  std::string mode;
-  auto keepMode = [](void* out, int columns, char** values, char**) {
-    if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
-    return 0;
+  auto failed = [&] {
+    error = sqlite3_errmsg(db_);
+    error += " (";
+    error += std::to_string(sqlite3_extended_errcode(db_));
+    error += ")";
+    return false;
   };
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", keepMode, &mode, nullptr) != SQLITE_OK) {
-    LogError("set-up");
-    return false;
+  // Fixed text only: nothing from outside is ever part of the SQL.
+  if (writable) {
+    std::string mode;
+    auto keepMode = [](void* out, int columns, char** values, char**) {
+      if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
+      return 0;
+    };
+    if (ExecWaiting(db_, "PRAGMA journal_mode=WAL", keepMode, &mode) != SQLITE_OK) return failed();
+    // Without WAL (a file system with no shared memory) the rollback journal keeps writes whole all the same.
+    if (mode != "wal") log::Warn("Store runs with journal mode {} in place of WAL", mode);
+    const char* setup =
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    if (ExecWaiting(db_, setup, nullptr, nullptr) != SQLITE_OK) return failed();
   }
-  // Without WAL (a file system with no shared memory) the rollback journal keeps writes whole all the same.
-  if (mode != "wal") log::Warn("Store runs with journal mode {} in place of WAL", mode);
-  const char* setup =
-      "PRAGMA synchronous=FULL;"
-      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LogError("set-up");
-    return false;
-  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   struct {
     sqlite3_stmt** stmt;
     const char* sql;
@@ -114,10 +171,7 @@ bool SqliteStore::Prepare() {
       {&st_->rollback, "ROLLBACK"},
   };
   for (const auto& s : statements) {
-    if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
-      LogError("prepare");
-      return false;
-    }
+    if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) return failed();
   }
   return true;
 }
@@ -259,6 +313,7 @@ bool SqliteStore::Atomically(const std::function<void(Batch&)>& writes) {
 
 void SqliteStore::Save() {
   std::lock_guard lock(mutex_);
+  if (sqlite3_db_readonly(db_, "main") == 1) return;  // nothing was written
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
     LogError("checkpoint");
   }

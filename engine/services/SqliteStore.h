@@ -13,10 +13,19 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+enum class StoreAccess {
+  ReadWrite,  // created if missing; waits a few seconds for another process's write to end
+  ReadOnly,   // an existing file, read and never written: every write fails
+};
+
 class SqliteStore final : public KeyValueStore {
  public:
-  // Null with an error logged when the file cannot be opened or set up.
-  static std::unique_ptr<SqliteStore> Open(const std::string& path);
+  // How long a connection waits for another one's write to end before it gives up.
+  static constexpr int kBusyTimeoutMs = 5000;
+
+  // Null with an error logged when the file cannot be opened or set up with that access (a file
+  // that can only be read does not open ReadWrite).
+  static std::unique_ptr<SqliteStore> Open(const std::string& path, StoreAccess access = StoreAccess::ReadWrite);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -42,7 +51,9 @@ class SqliteStore final : public KeyValueStore {
   struct Statements;
 
   explicit SqliteStore(sqlite3* db);
-  bool Prepare();
+  // A connection to `name` opened with `flags`, set up; null with `error` set when it fails.
+  static std::unique_ptr<SqliteStore> Connect(const std::string& name, int flags, std::string& error);
+  bool Prepare(bool writable, std::string& error);
   // Steps the select for `key`; SQLITE_ROW leaves the row readable until the statement is reset.
   int Find(std::string_view key) const;
   bool Put(std::string_view key, Kind kind, int64_t i, double f, std::string_view s);

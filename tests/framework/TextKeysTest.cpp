@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -84,9 +83,29 @@ std::vector<std::string> StringLiterals(std::string_view src) {
 
 // A whole key: "Txt_" and parts of letters and digits joined by single underscores. A prefix
 // ("Txt_Difficulty_") or a text that holds a key is not one.
-bool IsTextKeyLiteral(const std::string& literal) {
-  static const std::regex kKey("Txt_[A-Za-z0-9]+(_[A-Za-z0-9]+)*");
-  return std::regex_match(literal, kKey);
+bool IsTextKeyLiteral(std::string_view literal) {
+  constexpr std::string_view kPrefix = "Txt_";
+  if (!literal.starts_with(kPrefix)) return false;
+  bool partOpen = false;  // the current part has a letter or digit
+  for (const char c : literal.substr(kPrefix.size())) {
+    if (c == '_') {
+      if (!partOpen) return false;
+      partOpen = false;
+    } else if (IsIdentifierChar(c)) {
+      partOpen = true;
+    } else {
+      return false;
+    }
+  }
+  return partOpen;
+}
+
+// The length of the placeholder ("{0}", "{12}") that starts at `at`, or 0 when none does.
+size_t PlaceholderAt(std::string_view text, size_t at) {
+  if (at >= text.size() || text[at] != '{') return 0;
+  size_t end = at + 1;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end > at + 1 && end < text.size() && text[end] == '}' ? end + 1 - at : 0;
 }
 
 constexpr std::array<std::string_view, 9> kCodeFolders = {"framework", "data", "combat",   "run", "meta",
@@ -221,7 +240,7 @@ TEST(TextKeysTest, LiteralsAreFoundOnlyInCode) {
       {R"cpp(n = 1'000'000; k = "Txt_AfterSeparators";)cpp", {"Txt_AfterSeparators"}},
       {R"cpp(e = "say \"Txt_Escaped\""; k = "Txt_AfterEscape";)cpp", {"Txt_AfterEscape"}},
       {"r = R\"x(\"Txt_InRaw\" )\" )x\"; k = \"Txt_AfterRaw\";", {"Txt_AfterRaw"}},
-      {R"cpp(p = "Txt_Prefix_"; q = "Txt_A B"; r = "Txt_"; s = "xTxt_A";)cpp", {}},
+      {R"cpp(p = "Txt_Prefix_"; q = "Txt_A B"; r = "Txt_"; s = "xTxt_A"; t = "Txt_A__B"; u = "Txt_A-B";)cpp", {}},
       {R"cpp(u = u8"Txt_Prefixed";)cpp", {"Txt_Prefixed"}},
   };
   for (const Case& c : cases) {
@@ -251,10 +270,11 @@ TEST(TextKeysTest, EveryKeyHasEnglishAndChineseText) {
 TEST(TextKeysTest, TranslationsKeepTheEnglishPlaceholders) {
   const nlohmann::json en = Language("en");
   ASSERT_TRUE(en.is_object());
-  static const std::regex kPlaceholder(R"(\{[0-9]+\})");
   const auto placeholders = [](const std::string& text) {
     std::set<std::string> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), kPlaceholder), end; it != end; ++it) found.insert(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (const size_t length = PlaceholderAt(text, i)) found.insert(text.substr(i, length));
+    }
     return found;
   };
   for (const fs::path& file : FilesUnder(kAssets / "Localization", {".json"})) {
@@ -273,11 +293,23 @@ TEST(TextKeysTest, TranslationsKeepTheEnglishPlaceholders) {
 const std::map<std::string, std::string> kTraditionalChineseKeptInEnglish = {};
 
 // A text a reader sees letters in once rich-text tags and placeholders are dropped.
-bool HasLetters(const std::string& text) {
-  static const std::regex kMarkup(R"(<[^>]*>|\{[0-9]+\})");
-  const std::string shown = std::regex_replace(text, kMarkup, "");
-  return std::any_of(shown.begin(), shown.end(),
-                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+bool HasLetters(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        i = close + 1;
+        continue;
+      }
+    }
+    if (const size_t length = PlaceholderAt(text, i)) {
+      i += length;
+      continue;
+    }
+    const char c = text[i++];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  }
+  return false;
 }
 
 // A language the settings menu offers shows the key itself for any key its file lacks, and a
@@ -285,6 +317,9 @@ bool HasLetters(const std::string& text) {
 TEST(TextKeysTest, OfferedLanguagesHaveEveryEnglishKeyAndTraditionalChineseIsTranslated) {
   EXPECT_FALSE(HasLetters("<color=#FBB20A>{0}</color> +5%"));
   EXPECT_TRUE(HasLetters("<b>{0}</b> Gold"));
+  EXPECT_FALSE(HasLetters("{12}{3} <i>"));
+  EXPECT_TRUE(HasLetters("{Gold}"));
+  EXPECT_TRUE(HasLetters("5 < x"));
 
   const nlohmann::json en = Language("en");
   ASSERT_TRUE(en.is_object());

@@ -9,11 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "engine/services/MemoryStore.h"
+#include "engine/services/SqliteStore.h"
 #include "tests/engine/services/TestSupport.h"
 
 namespace engine {
@@ -279,6 +283,102 @@ TEST_F(SqliteStoreFile, KilledWriterLeavesOldOrNewWholeValues) {
     EXPECT_TRUE(solo == Blob(counter) || solo == Blob(counter - 1)) << "solo torn at counter " << counter;
     reportedBefore = reported;
   }
+}
+
+// Several processes opening one new file together, as two starts of the game on a fresh profile
+// do: each waits its turn for the file's set-up and then writes.
+TEST_F(SqliteStoreFile, ProcessesOpeningANewFileTogetherAllGetIt) {
+  constexpr int kProcesses = 6;
+  for (int round = 0; round < 5; ++round) {
+    const std::string fresh = dir / ("fresh" + std::to_string(round) + ".db");
+    const std::vector<int> codes = test::RunTogether(kProcesses, [&fresh](int i) {
+      auto store = OpenSqliteStore(fresh);
+      if (!store) return 2;
+      return store->SetInt("writer" + std::to_string(i), i) ? 0 : 3;
+    });
+    EXPECT_EQ(codes, std::vector<int>(kProcesses, 0)) << "round " << round;
+    auto store = OpenSqliteStore(fresh);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < kProcesses; ++i) EXPECT_EQ(store->GetInt("writer" + std::to_string(i), -1), i);
+  }
+}
+
+// A write that finds another connection in the middle of one waits for it rather than failing.
+TEST_F(SqliteStoreFile, WriteWaitsForAnotherConnectionsWrite) {
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('other', 1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread commit([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_TRUE(store->SetInt("mine", 2));
+  EXPECT_TRUE(store->Atomically([](KeyValueStore::Batch& b) { b.SetInt("mine", 3); }));
+  commit.join();
+  sqlite3_close(other);
+  EXPECT_EQ(store->GetInt("mine"), 3);
+  EXPECT_EQ(store->GetInt("other"), 1);
+}
+
+// A store opened only to read gives what the file holds and never changes a byte of it, in a
+// folder that can be written and in one that cannot (where SQLite has no room for its index).
+TEST_F(SqliteStoreFile, ReadOnlyAccessReadsAndNeverWrites) {
+  {
+    auto store = OpenSqliteStore(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetString("save", "<PlayerSave Gold=\"7\" />"));
+    ASSERT_TRUE(store->SetInt("Agreed", 1));
+  }
+  const std::string before = test::FileBytes(path);
+  ASSERT_FALSE(before.empty());
+  const auto readAndTryWrites = [this]() -> int {
+    auto store = SqliteStore::Open(path, StoreAccess::ReadOnly);
+    if (!store) return 10;
+    if (store->GetString("save") != "<PlayerSave Gold=\"7\" />" || store->GetInt("Agreed") != 1) return 11;
+    if (store->SetInt("Agreed", 0) || store->SetString("save", "") ||
+        store->Atomically([](KeyValueStore::Batch& b) { b.SetInt("x", 1); }))
+      return 12;
+    store->DeleteKey("save");
+    store->DeleteAll();
+    store->Save();
+    return store->GetInt("Agreed") == 1 ? 0 : 13;
+  };
+  EXPECT_EQ(readAndTryWrites(), 0);
+  EXPECT_EQ(test::FileBytes(path), before);
+
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_EQ(test::RunUnprivileged(readAndTryWrites), 0);
+  // Nor can the same folder open it to write: that would pass for a store that keeps progress.
+  EXPECT_EQ(test::RunUnprivileged([this] { return OpenSqliteStore(path) ? 1 : 0; }), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  EXPECT_EQ(test::FileBytes(path), before);
+
+  // A file that may only be read does not open to write, even in a folder that may be written.
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(test::RunUnprivileged([this] { return OpenSqliteStore(path) ? 1 : 0; }), 0);
+  EXPECT_EQ(test::RunUnprivileged(readAndTryWrites), 0);
+  EXPECT_EQ(test::FileBytes(path), before);
+
+  // Reading never makes a file that was not there.
+  EXPECT_EQ(SqliteStore::Open(dir / "absent.db", StoreAccess::ReadOnly), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / "absent.db"));
+}
+
+// A path with characters a file URI gives meaning to still names that file.
+TEST_F(SqliteStoreFile, ReadOnlyAccessTakesAnyPath) {
+  const std::string odd = dir / "odd ?name#%41&mode=rw.db";
+  {
+    auto store = OpenSqliteStore(odd);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("k", 5));
+  }
+  auto store = SqliteStore::Open(odd, StoreAccess::ReadOnly);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("k"), 5);
+  EXPECT_FALSE(store->SetInt("k", 6));
 }
 
 TEST(StoreGlobal, DefaultsToMemoryAndCanBeSwapped) {
