@@ -14,6 +14,7 @@
 #include "combat/arena/MovementBehaviors.h"
 #include "combat/arena/NPCBase.h"
 #include "combat/arena/Neutral.h"
+#include "combat/arena/OnTriggerEvent.h"
 #include "combat/arena/Pivot.h"
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectileTemplates.h"
