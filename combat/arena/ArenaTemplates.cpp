@@ -111,7 +111,6 @@ struct Look {
 void Fields(DataReader& r, StayInRangeFromPlayerMovementBehavior& b) {
   r.Field("TargetRange", b.TargetRange);
   r.Field("TargetRangeRandomization", b.TargetRangeRandomization);
-  r.Field("KeepRange", b.KeepRange);
 }
 void Fields(DataReader& r, TargetRandPosAroundPlayerMovementBehavior& b) {
   r.Field("RangeAroundPlayer", b.RangeAroundPlayer);

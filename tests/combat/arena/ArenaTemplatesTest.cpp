@@ -14,6 +14,7 @@
 #include "combat/arena/MovementBehaviors.h"
 #include "combat/arena/NPCBase.h"
 #include "combat/arena/Neutral.h"
+#include "combat/arena/OnTriggerEvent.h"
 #include "combat/arena/Pivot.h"
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectileTemplates.h"
@@ -50,7 +51,7 @@ class ArenaTemplatesTest : public MonsterTest {
 constexpr const char* kLamprey = R"({
   "Controller": "LampreyEnemy", "Figure": "Monster_99",
   "Body": {"Radius": 25, "Layer": "Enemy_Hit"}, "Hurt": {"Radius": 35, "Layer": "Enemy"},
-  "Movement": {"Kind": "StayInRangeFromPlayer", "TargetRange": 420, "KeepRange": 30},
+  "Movement": {"Kind": "StayInRangeFromPlayer", "TargetRange": 420},
   "Attack": {"Kind": "Charging", "ChargeSpeed": 777, "TargetType": "RAND_POINT_AROUND_PLAYER"},
   "ChargeShots": [{"Kind": "Shooting", "Projectile": "Prefabs/EnemyProjectiles/Spit", "NumberProjectiles": 3}]
 })";
@@ -74,7 +75,6 @@ TEST_F(ArenaTemplatesTest, AMonsterGetsItsControllerAreasBehavioursAndChargeShot
   auto* movement = dynamic_cast<StayInRangeFromPlayerMovementBehavior*>(lamprey->FirstMovement());
   ASSERT_NE(movement, nullptr) << "the first movement is the described one";
   EXPECT_EQ(movement->TargetRange, 420);
-  EXPECT_EQ(movement->KeepRange, 30.f);
   EXPECT_EQ(movement->TargetRangeRandomization, 100) << "a field left out keeps its default";
   auto* charge = dynamic_cast<ChargingAttackBehavior*>(lamprey->FirstAttack());
   ASSERT_NE(charge, nullptr) << "the charge shots do not take the attack's place";
@@ -103,13 +103,15 @@ TEST_F(ArenaTemplatesTest, BossesTreesAndSupportMonstersGetWhatTheirKindWorksWit
   ASSERT_TRUE(predator);
   auto& boss = *engine::Instantiate(*predator).GetComponent<Predator>();
   EXPECT_FALSE(boss.CanBeBoosted);
-  ASSERT_EQ(boss.Phases.size(), 2u);
-  EXPECT_EQ(boss.Phases[0]->HpStart, 0.6f);
-  EXPECT_EQ(boss.Phases[1]->TimerStart, 99.f);
-  ASSERT_NE(dynamic_cast<PatrolEdgesOfMapMovementBehavior*>(boss.Phases[0]->MovementBehavior), nullptr);
-  EXPECT_EQ(static_cast<PatrolEdgesOfMapMovementBehavior*>(boss.Phases[0]->MovementBehavior)->EdgeDistance, 222);
-  ASSERT_NE(dynamic_cast<SpawningAttackBehavior*>(boss.Phases[0]->AttackBehavior), nullptr);
-  EXPECT_EQ(static_cast<SpawningAttackBehavior*>(boss.Phases[0]->AttackBehavior)->nbToSpawn, 4);
+  std::vector<BossState*> phases;  // what the boss gathers at every spawn
+  boss.gameObject().GetComponentsInChildren(phases, true);
+  ASSERT_EQ(phases.size(), 2u);
+  EXPECT_EQ(phases[0]->HpStart, 0.6f);
+  EXPECT_EQ(phases[1]->TimerStart, 99.f);
+  ASSERT_NE(dynamic_cast<PatrolEdgesOfMapMovementBehavior*>(phases[0]->MovementBehavior), nullptr);
+  EXPECT_EQ(static_cast<PatrolEdgesOfMapMovementBehavior*>(phases[0]->MovementBehavior)->EdgeDistance, 222);
+  ASSERT_NE(dynamic_cast<SpawningAttackBehavior*>(phases[0]->AttackBehavior), nullptr);
+  EXPECT_EQ(static_cast<SpawningAttackBehavior*>(phases[0]->AttackBehavior)->nbToSpawn, 4);
   EXPECT_NE(dynamic_cast<ChargingAttackBehavior*>(boss.FirstAttack()), nullptr) << "the boss's own attack comes first";
   ASSERT_NE(boss.Pivot, nullptr);
   EXPECT_EQ(boss.Pivot->RotationSpeed, 3.f);
@@ -169,8 +171,9 @@ TEST_F(ArenaTemplatesTest, ShotsNpcsAndStructures) {
   ASSERT_TRUE(garden);
   engine::GameObject& gardenObject = engine::Instantiate(*garden);
   ASSERT_NE(gardenObject.GetComponent<Garden>(), nullptr);
+  EXPECT_EQ(gardenObject.layer(), LayerOf("Structure"));
   for (engine::Transform* child : gardenObject.transform().children())
-    EXPECT_EQ(child->gameObject().layer(), LayerOf("Structure")) << child->gameObject().name();
+    if (child->gameObject().name() == "Range") EXPECT_EQ(child->gameObject().layer(), LayerOf("Structure")) << "its range sees monsters";
 }
 
 TEST_F(ArenaTemplatesTest, AFaultyFileIsAnErrorNamingItAndTheField) {

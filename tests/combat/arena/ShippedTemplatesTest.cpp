@@ -94,7 +94,7 @@ class ShippedTemplatesTest : public MonsterTest {
   static void CollectCards(const std::vector<Card*>& cards, std::vector<std::string>& units, std::vector<std::string>& shots) {
     for (const Card* c : cards) {
       CollectPaths(c->Effects, units, shots);
-      if constexpr (requires { c->Stats; }) CollectPaths(c->Stats, units, shots);
+      if constexpr (requires(const Card* x) { x->Stats; }) CollectPaths(c->Stats, units, shots);
     }
   }
 
