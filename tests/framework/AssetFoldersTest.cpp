@@ -10,6 +10,8 @@
 #include "framework/AssetFolders.h"
 #include "framework/FirstScene.h"
 #include "framework/GameSounds.h"
+#include "framework/StartupHooks.h"
+#include "framework/StartupWiring.h"
 #include "framework/UISFX.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -18,6 +20,8 @@ namespace {
 class AssetFoldersTest : public EngineTest {};
 
 TEST_F(AssetFoldersTest, ABuiltInConfigurationOfTheWrongTypeIsNamedAndSetAside) {
+  // The configuration is checked by the data layer's reader, as the game wires it.
+  InstallDataStartupHooks();
   for (const char* text : {"[1, 2, 3]", "\"text\"", "{\"OpenLevelUp\": "}) {
     SCOPED_TRACE(text);
     TempAssets assets;
@@ -30,6 +34,7 @@ TEST_F(AssetFoldersTest, ABuiltInConfigurationOfTheWrongTypeIsNamedAndSetAside) 
   LogCapture log;
   EXPECT_EQ(FirstScene::BuiltInConfig(), "{}");
   EXPECT_TRUE(log.Contains("config.json is missing"));
+  StartupHooks::Reset();
 }
 
 TEST_F(AssetFoldersTest, AMissingOrBrokenDataAssetIsNamedOnce) {

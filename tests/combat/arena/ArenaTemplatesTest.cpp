@@ -173,7 +173,9 @@ TEST_F(ArenaTemplatesTest, ShotsNpcsAndStructures) {
   ASSERT_NE(gardenObject.GetComponent<Garden>(), nullptr);
   EXPECT_EQ(gardenObject.layer(), LayerOf("Structure"));
   for (engine::Transform* child : gardenObject.transform().children())
-    if (child->gameObject().name() == "Range") EXPECT_EQ(child->gameObject().layer(), LayerOf("Structure")) << "its range sees monsters";
+    if (child->gameObject().name() == "Range") {
+      EXPECT_EQ(child->gameObject().layer(), LayerOf("Structure")) << "its range sees monsters";
+    }
 }
 
 TEST_F(ArenaTemplatesTest, AFaultyFileIsAnErrorNamingItAndTheField) {

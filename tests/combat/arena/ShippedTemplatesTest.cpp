@@ -167,8 +167,9 @@ TEST_F(ShippedTemplatesTest, OneOfEveryMonsterBossAndTreeSpawnsLivesAndDies) {
       monster->gameObject().GetComponentsInChildren(spawning, true);
       for (const SpawningAttackBehavior* s : spawning)
         EXPECT_NE(Named(s->EnemyToSpawnName), nullptr) << s->EnemyToSpawnName;
-      if (auto* spawner = dynamic_cast<SpawnerEnemy*>(unit))
+      if (auto* spawner = dynamic_cast<SpawnerEnemy*>(unit)) {
         EXPECT_NE(Named(spawner->EnemyToSpawnName), nullptr) << spawner->EnemyToSpawnName;
+      }
     }
     EXPECT_NE(unit->UnitHurtBox, nullptr) << "a unit that cannot be hit never dies";
     // A few frames of the arena with it, then its death and its return to the pool.
