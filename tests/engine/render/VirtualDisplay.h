@@ -56,7 +56,10 @@ class VirtualDisplay {
     if (pid_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x900x24", "-nolisten", "tcp", nullptr);
+      // -noreset: the server would otherwise reset when its last client leaves, and a window opened
+      // during the reset finds no display.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x900x24", "-nolisten", "tcp", "-noreset",
+             nullptr);
       _exit(127);
     }
     close(fds[1]);
