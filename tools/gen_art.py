@@ -466,10 +466,23 @@ def draw_icon(req, tiers):
         text(c, label, 32 - text_width(label, 2) / 2, 46, 2, col)
     elif kind == "Monsters":
         monster_face(c, col, stem)
+    elif kind == "Currency":
+        currency_glyph(c, stem)
     else:
         draw(c, circle(32, 32, 14), col)
         badge(c, initials(stem))
     return c
+
+
+def currency_glyph(c, stem):
+    """The lobby's currencies: a gold coin, a diamond, a bolt of stamina; any other a plain coin."""
+    if stem == "Diamond":
+        prop_glyph(c, "gem", (0.31, 0.76, 0.97))
+    elif stem == "Stamina":
+        draw(c, polygon([(36, 10), (18, 36), (30, 36), (26, 54), (46, 26), (34, 26)]), (0.30, 0.85, 0.39))
+    else:
+        draw(c, circle(32, 32, 17), (1.0, 0.79, 0.24))
+        draw(c, ring(32, 32, 12, 2.5), (0.85, 0.6, 0.1), outline=0)
 
 
 def character_bust(c, col, stem):
@@ -600,7 +613,7 @@ def painter(req):
         return draw_projectile
     if req["kind"] == "Structures":
         return draw_structure
-    if req["kind"] in ("Weapons", "Props", "Characters", "Equips", "LevelUps", "Difficulties", "Monsters"):
+    if req["kind"] in ("Weapons", "Props", "Characters", "Equips", "LevelUps", "Difficulties", "Monsters", "Currency"):
         return draw_icon
     return draw_plain
 
