@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "combat/arena/AssetFolderReader.h"
 #include "combat/arena/Boss.h"
 #include "combat/arena/ChargingAttackBehavior.h"
 #include "combat/arena/EnemyProjectile.h"
@@ -701,28 +702,17 @@ ArenaTemplates::Report ArenaTemplates::RegisterAll(std::string_view root) {
   RunLayers::Install();
   StructureTemplates::RegisterDefaults();
   for (const Folder& f : kFolders) {
-    const std::string folder = std::string(root) + "/" + std::string(f.folder);
-    for (const std::string& stem : engine::Assets::List(folder, ".json")) {
-      const std::string file = folder + "/" + stem + ".json";
-      const std::string path = std::string(f.prefix) + "/" + stem;
-      const auto text = engine::Assets::LoadText(file);
-      if (!text) {
-        report.errors.push_back(file + ": cannot be read (left out)");
-        engine::log::Error("{}", report.errors.back());
-        continue;
-      }
-      const size_t warned = report.warnings.size();
-      auto prefab = Read(file, *text, f.family, stem, &report.warnings);
-      for (size_t i = warned; i < report.warnings.size(); ++i) engine::log::Warn("{}", report.warnings[i]);
-      if (!prefab) {
-        report.errors.push_back(prefab.error() + " (left out)");
-        engine::log::Error("{}", report.errors.back());
-        continue;
-      }
-      if (f.family == Family::Shot) ProjectileTemplates::Register(path, std::move(prefab).value());
-      else UnitTemplates::Register(path, std::move(prefab).value());
-      report.registered.push_back(path);
-    }
+    ReadAssetFolder(
+        std::string(root) + "/" + std::string(f.folder), report.errors, report.warnings,
+        [&f](const std::string& file, const std::string& text, const std::string& stem, std::vector<std::string>* warnings) {
+          return Read(file, text, f.family, stem, warnings);
+        },
+        [&f, &report](const std::string& stem, auto prefab) {
+          const std::string path = std::string(f.prefix) + "/" + stem;
+          if (f.family == Family::Shot) ProjectileTemplates::Register(path, std::move(prefab));
+          else UnitTemplates::Register(path, std::move(prefab));
+          report.registered.push_back(path);
+        });
   }
   const MapDescriptions::Report maps = MapDescriptions::LoadAll();
   report.errors.insert(report.errors.end(), maps.errors.begin(), maps.errors.end());

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "combat/arena/AssetFolderReader.h"
 #include "combat/arena/RunLayers.h"
 #include "combat/arena/SpawnZone.h"
 #include "data/DataReader.h"
@@ -121,25 +122,15 @@ engine::Result<MapDescription> MapDescriptions::Read(const std::string& file, st
 MapDescriptions::Report MapDescriptions::LoadAll(std::string_view folder) {
   Report report;
   Maps().clear();
-  for (const std::string& stem : engine::Assets::List(folder, ".json")) {
-    const std::string file = std::string(folder) + "/" + stem + ".json";
-    const auto text = engine::Assets::LoadText(file);
-    if (!text) {
-      report.errors.push_back(file + ": cannot be read (left out)");
-      engine::log::Error("{}", report.errors.back());
-      continue;
-    }
-    const size_t warned = report.warnings.size();
-    auto map = Read(file, *text, stem, &report.warnings);
-    for (size_t i = warned; i < report.warnings.size(); ++i) engine::log::Warn("{}", report.warnings[i]);
-    if (!map) {
-      report.errors.push_back(map.error() + " (left out)");
-      engine::log::Error("{}", report.errors.back());
-      continue;
-    }
-    report.loaded.push_back(stem);
-    Maps().insert_or_assign(stem, std::move(map).value());
-  }
+  ReadAssetFolder(
+      folder, report.errors, report.warnings,
+      [](const std::string& file, const std::string& text, const std::string& stem, std::vector<std::string>* warnings) {
+        return Read(file, text, stem, warnings);
+      },
+      [&report](const std::string& stem, MapDescription map) {
+        report.loaded.push_back(stem);
+        Maps().insert_or_assign(stem, std::move(map));
+      });
   return report;
 }
 
