@@ -35,8 +35,8 @@ const std::set<std::string> kShotTemplates = {
     "Prefabs/Projectiles/Icicle",  "Prefabs/Projectiles/Spark",     "Prefabs/Projectiles/Boomerang",
     "Prefabs/Projectiles/Pellet",  "Prefabs/Projectiles/Acid",      "Prefabs/Projectiles/Star"};
 
-// Skills unlock at weapon levels 1, 3, 5, 7 and 9: one prop per skill row of the weapon page.
-constexpr size_t kSkillRows = 5;
+// Skills unlock at weapon levels 1, 3 and 5: one prop per skill row of the weapon page.
+constexpr size_t kSkillRows = 3;
 // The tower panel reads the price of row j at level L as UpgradePrices[L * 4 + j], L up to 9.
 constexpr size_t kTowerPriceEntries = 40;
 // The tower panel's home and miner rows go up to level 10, each level needing its own entry.
