@@ -33,6 +33,9 @@ class LobbyMenusTest : public AppTest {
  protected:
   void OpenLobby() {
     AddMenuManager();
+    // The settings read the profile (the game's language among them) before the first frame, as
+    // the start-up does.
+    CurrentSettings::Instance();
     engine::GameObject::Create("InitGame").AddComponent<InitGame>();
     // Open: the page in the stack, the bar over it (a resume question may come above both).
     ASSERT_TRUE(Settle([] {
@@ -57,9 +60,7 @@ class LobbyMenusTest : public AppTest {
   static void PressEscape() {
     engine::InputScript script;
     script.KeyTap(engine::Time::frameCount() + 1, engine::Key::Escape);
-    engine::HeadlessDriver driver;
-    driver.SetScript(&script);
-    driver.Run(2);
+    Play(script, 2);
   }
   // Opens the settings dialog by its button on the bar.
   MenuSettings* OpenSettings() {
