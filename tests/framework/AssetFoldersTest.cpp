@@ -10,12 +10,25 @@
 #include "framework/AssetFolders.h"
 #include "framework/FirstScene.h"
 #include "framework/GameSounds.h"
+#include "framework/StartupHooks.h"
+#include "framework/StartupWiring.h"
 #include "framework/UISFX.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
 
-class AssetFoldersTest : public EngineTest {};
+// With the game's own links to the data layer, which read the configuration.
+class AssetFoldersTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    InstallDataStartupHooks();
+  }
+  void TearDown() override {
+    StartupHooks::Reset();
+    EngineTest::TearDown();
+  }
+};
 
 TEST_F(AssetFoldersTest, ABuiltInConfigurationOfTheWrongTypeIsNamedAndSetAside) {
   for (const char* text : {"[1, 2, 3]", "\"text\"", "{\"OpenLevelUp\": "}) {

@@ -68,13 +68,13 @@ TEST_F(SingletonTest, DataAssetPathIsSingletonsFollowedByTheTypeName) {
   EXPECT_EQ(PoolData::Path(), "Singletons/PoolData");
 }
 
-TEST_F(SingletonTest, MissingDataAssetGivesEmptyOnEveryCallWithoutAMessageAndIsTriedAgain) {
+TEST_F(SingletonTest, MissingDataAssetGivesEmptyOnEveryCallIsNamedOnceAndIsTriedAgain) {
   TempAssets assets;
   const auto warnings = engine::log::counters().warn.load();
   const auto errors = engine::log::counters().error.load();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GameData::Instance(), nullptr);
   EXPECT_EQ(engine::log::counters().warn.load(), warnings);
-  EXPECT_EQ(engine::log::counters().error.load(), errors);
+  EXPECT_EQ(engine::log::counters().error.load(), errors + 1) << "one error line, not one per call";
 
   assets.Write("Singletons/GameData.json", R"({"Waves": 20, "Name": "base"})");
   GameData* loaded = GameData::Instance();
