@@ -138,9 +138,13 @@ void Dropdown::Show() {
     label.SetRaycastTarget(false);
     rows_.emplace_back(&row);
   }
-  // The chosen option in view.
-  if (contentHeight > height && n > 1)
-    scroll.SetVerticalNormalizedPosition(1.f - static_cast<float>(value_) / static_cast<float>(n - 1));
+  // The chosen option wholly in view, scrolled no further than that: a list whose chosen row
+  // already shows opens at its first row.
+  if (const float range = contentHeight - height; range > 0.f) {
+    const float chosenBottom = look_.itemHeight * static_cast<float>(value_ + 1);
+    const float offset = std::clamp(chosenBottom - height, 0.f, range);
+    scroll.SetVerticalNormalizedPosition(1.f - offset / range);
+  }
   list_ = &list.gameObject();
 }
 

@@ -4,7 +4,7 @@
 // blocker behind it: picking an option sets `value` and closes the list; a press anywhere else
 // closes it unchanged. `onValueChanged` is raised when the value changes (not by the
 // WithoutNotify setter). The list is built by the dropdown itself: one row per option, scrolled
-// when taller than `listMaxHeight`.
+// when taller than `listMaxHeight`, and opened scrolled just far enough to show the chosen row whole.
 #include <memory>
 #include <string>
 #include <vector>

@@ -57,9 +57,16 @@ class AppTest : public StartupTest {
   static void Tap(engine::Vec2 at) {
     engine::InputScript script;
     script.Tap(engine::Time::frameCount() + 1, at);
+    Play(script, 2);
+  }
+  // Runs the scripted frames, then ends the frame's input as a driver does before the next frame:
+  // Frames() runs the loop without a driver, and a released touch left in the input would be seen
+  // by the event system as a new touch in every one of them.
+  static void Play(const engine::InputScript& script, int frames) {
     engine::HeadlessDriver driver;
     driver.SetScript(&script);
-    driver.Run(2);
+    driver.Run(static_cast<uint64_t>(frames));
+    engine::Input::BeginFrame();
   }
 
   // The lobby is what the player sees: the navigation bar is the current menu over the lobby page

@@ -33,6 +33,9 @@ class LobbyMenusTest : public AppTest {
  protected:
   void OpenLobby() {
     AddMenuManager();
+    // The settings read the profile (the game's language among them) before the first frame, as
+    // the start-up does.
+    CurrentSettings::Instance();
     engine::GameObject::Create("InitGame").AddComponent<InitGame>();
     // Open: the page in the stack, the bar over it (a resume question may come above both).
     ASSERT_TRUE(Settle([] {
@@ -57,9 +60,7 @@ class LobbyMenusTest : public AppTest {
   static void PressEscape() {
     engine::InputScript script;
     script.KeyTap(engine::Time::frameCount() + 1, engine::Key::Escape);
-    engine::HeadlessDriver driver;
-    driver.SetScript(&script);
-    driver.Run(2);
+    Play(script, 2);
   }
   // Opens the settings dialog by its button on the bar.
   MenuSettings* OpenSettings() {
@@ -172,7 +173,7 @@ TEST_F(LobbyMenusTest, TheSettingsDialogClosesByItsButtonATapOutsideAndEscape) {
     std::function<void(MenuSettings&)> close;
   };
   const std::vector<Way> ways = {
-      {"its close button", [&](MenuSettings& m) { Tap(RectOf(m, "Wrapper/Header/Close").center()); }},
+      {"its close button", [&](MenuSettings& m) { Tap({519.f, 890.f}); }},
       {"a tap outside it", [&](MenuSettings&) { Tap({320.f, 160.f}); }},
       {"the settings button again", [&](MenuSettings&) { Tap({579.f, 1096.f}); }},
       {"the store tab under it", [&](MenuSettings&) { Tap({80.f, 56.f}); }},
@@ -183,7 +184,7 @@ TEST_F(LobbyMenusTest, TheSettingsDialogClosesByItsButtonATapOutsideAndEscape) {
     MenuSettings* settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     // A tap inside the dialog keeps it.
-    Tap(RectOf(*settings, "Wrapper").center() + engine::Vec2{0.f, -200.f});
+    Tap({320.f, 368.f});
     Frames(3);
     ASSERT_EQ(menus->GetCurrentMenu(), settings);
     way.close(*settings);
@@ -208,7 +209,7 @@ TEST_F(LobbyMenusTest, TheLanguageListFitsTheDialogAndScrolls) {
   MenuSettings* settings = OpenSettings();
   ASSERT_NE(settings, nullptr);
   engine::Dropdown* dropdown = settings->languageSettings;
-  Tap(engine::RectTransform::Find(dropdown->transform())->WorldRect().center());
+  Tap({320.f, 794.f});
   ASSERT_TRUE(Settle([&] { return dropdown->IsExpanded(); }));
   engine::RectTransform* first = dropdown->ItemRow(0);
   engine::RectTransform* last = dropdown->ItemRow(static_cast<int>(MenuSettings::LanguageDic.size()) - 1);
@@ -253,7 +254,8 @@ TEST_F(LobbyMenusTest, ClosingAPageOfTheBarHighlightsThePageBelow) {
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(TabColour(t), t == tab ? selected : normal) << "tab " << t;
   };
   auto close = [&](MenuId id) {
-    menus->GetMenu<UIMenuBase>(id)->UIResponse_Close();
+    ASSERT_EQ(menus->GetTopMenu()->MenuID, id);
+    menus->PopMenu(true);
     Frames(2);
   };
   Tap({80.f, 56.f});

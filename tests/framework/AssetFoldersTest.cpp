@@ -17,7 +17,18 @@
 
 namespace {
 
-class AssetFoldersTest : public EngineTest {};
+// With the game's own links to the data layer, which read the configuration.
+class AssetFoldersTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    InstallDataStartupHooks();
+  }
+  void TearDown() override {
+    StartupHooks::Reset();
+    EngineTest::TearDown();
+  }
+};
 
 TEST_F(AssetFoldersTest, ABuiltInConfigurationOfTheWrongTypeIsNamedAndSetAside) {
   // The configuration is checked by the data layer's reader, as the game wires it.

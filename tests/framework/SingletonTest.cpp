@@ -74,7 +74,7 @@ TEST_F(SingletonTest, MissingDataAssetGivesEmptyOnEveryCallIsNamedOnceAndIsTried
   const auto errors = engine::log::counters().error.load();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GameData::Instance(), nullptr);
   EXPECT_EQ(engine::log::counters().warn.load(), warnings);
-  EXPECT_EQ(engine::log::counters().error.load(), errors + 1);  // one line names the missing file
+  EXPECT_EQ(engine::log::counters().error.load(), errors + 1) << "one error line, not one per call";
 
   assets.Write("Singletons/GameData.json", R"({"Waves": 20, "Name": "base"})");
   GameData* loaded = GameData::Instance();

@@ -112,6 +112,36 @@ TEST_F(UiTest, DropdownNearTheBottomOpensUpwards) {
   EXPECT_FALSE(d.IsExpanded());
 }
 
+// A list taller than its room opens with the chosen row whole, scrolled no further than that.
+TEST_F(UiTest, ALongDropdownListOpensWithTheChosenRowWholeAndNoFurther) {
+  Canvas& canvas = MakeCanvas();
+  Heard heard;
+  Dropdown& d = MakeDropdown(canvas, {320, 800}, heard);
+  d.AddOptions({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});  // 13 rows of 60
+  Dropdown::ListLook look = d.listLook();
+  look.listMaxHeight = 250.f;  // four rows and a part
+  d.SetListLook(look);
+  struct Case {
+    int chosen;
+    int topRow;  // the row whose top is at the list's top, or -1: the chosen row's bottom is at the list's bottom
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{4, -1}, Case{8, -1}, Case{12, -1}}) {
+    SCOPED_TRACE(c.chosen);
+    d.SetValueWithoutNotify(c.chosen);
+    d.Show();
+    Frame();
+    RectTransform* chosen = d.ItemRow(c.chosen);
+    ASSERT_NE(chosen, nullptr);
+    const Rect list = RectTransform::Find(*chosen->transform().parent()->parent())->WorldRect();
+    EXPECT_GE(chosen->WorldRect().y, list.y - 0.5f);
+    EXPECT_LE(chosen->WorldRect().yMax(), list.yMax() + 0.5f);
+    if (c.topRow >= 0) EXPECT_NEAR(d.ItemRow(c.topRow)->WorldRect().yMax(), list.yMax(), 0.5f);
+    else EXPECT_NEAR(chosen->WorldRect().y, list.y, 0.5f);
+    d.Hide();
+    Frame();
+  }
+}
+
 class UiTemplateTest : public UiTest {
  protected:
   void SetUp() override {
