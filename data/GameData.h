@@ -56,6 +56,9 @@ class GameData : public SignletonsDataBase<GameData> {
   // arrays are indexed by this position.
   static constexpr std::array<int, 12> WeaponsList = {20069, 20048, 20044, 20062, 20001, 20056,
                                                       20005, 20016, 20009, 20024, 20028, 20026};
+  // A run draws from the deployed tier-1 weapons: at most this many are deployed, and the lobby
+  // launches no run with fewer.
+  static constexpr size_t kDeployedWeapons = 8;
 
   GameData() = default;
   GameData(GameData&&) = default;

@@ -38,7 +38,13 @@ inline void InstallDataStartupHooks() {
       engine::log::Error("no game database; the tier-1 weapons keep their equip flags");
       return;
     }
-    for (const WeaponCard* weapon : data->GetWeaponsOfTier(1, false)) weapon->SetIsEquiped(weapon->IsDefaultLock());
+    // The first weapons open from the start are deployed, as many as the deploy cells hold.
+    size_t deployed = 0;
+    for (const WeaponCard* weapon : data->GetWeaponsOfTier(1, false)) {
+      const bool deploy = weapon->IsDefaultLock() && deployed < GameData::kDeployedWeapons;
+      weapon->SetIsEquiped(deploy);
+      deployed += deploy;
+    }
   };
   H::GetRegisterTime = [] { return SaveManager::RegisterTime.Get(); };
   H::SetRegisterTime = [](int64_t seconds) { SaveManager::RegisterTime.Set(seconds); };

@@ -173,7 +173,7 @@ TEST_F(LobbyMenusTest, TheSettingsDialogClosesByItsButtonATapOutsideAndEscape) {
     std::function<void(MenuSettings&)> close;
   };
   const std::vector<Way> ways = {
-      {"its close button", [&](MenuSettings& m) { Tap({519.f, 890.f}); }},
+      {"its close button", [&](MenuSettings&) { Tap({519.f, 890.f}); }},
       {"a tap outside it", [&](MenuSettings&) { Tap({320.f, 160.f}); }},
       {"the settings button again", [&](MenuSettings&) { Tap({579.f, 1096.f}); }},
       {"the store tab under it", [&](MenuSettings&) { Tap({80.f, 56.f}); }},

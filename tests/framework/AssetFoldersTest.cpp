@@ -31,8 +31,6 @@ class AssetFoldersTest : public EngineTest {
 };
 
 TEST_F(AssetFoldersTest, ABuiltInConfigurationOfTheWrongTypeIsNamedAndSetAside) {
-  // The configuration is checked by the data layer's reader, as the game wires it.
-  InstallDataStartupHooks();
   for (const char* text : {"[1, 2, 3]", "\"text\"", "{\"OpenLevelUp\": "}) {
     SCOPED_TRACE(text);
     TempAssets assets;
@@ -45,7 +43,6 @@ TEST_F(AssetFoldersTest, ABuiltInConfigurationOfTheWrongTypeIsNamedAndSetAside) 
   LogCapture log;
   EXPECT_EQ(FirstScene::BuiltInConfig(), "{}");
   EXPECT_TRUE(log.Contains("config.json is missing"));
-  StartupHooks::Reset();
 }
 
 TEST_F(AssetFoldersTest, AMissingOrBrokenDataAssetIsNamedOnce) {

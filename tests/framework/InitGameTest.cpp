@@ -166,8 +166,12 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
     EXPECT_NEAR(static_cast<double>(SaveManager::RegisterTime.Get()), static_cast<double>(registered), 5.0);
     const std::vector<WeaponCard*> tierOne = TierOneWeapons();
     ASSERT_FALSE(tierOne.empty());
-    for (const WeaponCard* w : tierOne)
-      EXPECT_EQ(w->IsEquiped(), existing ? !w->IsDefaultLock() : w->IsDefaultLock()) << w->ItemName;
+    // A new profile deploys the first weapons open from the start, as many as the deploy cells hold.
+    size_t open = 0;
+    for (const WeaponCard* w : tierOne) {
+      const bool deployedNew = w->IsDefaultLock() && open++ < GameData::kDeployedWeapons;
+      EXPECT_EQ(w->IsEquiped(), existing ? !w->IsDefaultLock() : deployedNew) << w->ItemName;
+    }
     if (!existing) {
       EXPECT_FALSE(SaveManager::Instance()->state.EquipDatas.empty()) << "starting equipment";
     }

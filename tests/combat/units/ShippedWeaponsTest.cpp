@@ -327,12 +327,11 @@ TEST_F(ShippedWeaponsTest, LiveLimitsNameCardsOfTheirKind) {
   for (int n : numbers(db_->LimitUpgradeIds)) EXPECT_TRUE(IsLevelUpNumber(n)) << n;
 }
 
-// A new profile, started as the game starts: the tier-1 weapons open from the start are deployed,
-// and there are enough of them for the lobby to launch a run.
+// A new profile, started as the game starts: the first tier-1 weapons open from the start are
+// deployed, exactly as many as the lobby needs to launch a run and the deploy cells hold.
 class NewProfileTest : public StartupTest {};
 
-TEST_F(NewProfileTest, DeploysEnoughOpenWeaponsToLaunchARun) {
-  constexpr size_t kLaunchMinimum = 8;  // the lobby refuses a run with fewer deployed tier-1 weapons
+TEST_F(NewProfileTest, DeploysTheFirstOpenWeaponsUpToTheDeployCells) {
   GameData::SetInstance(nullptr);  // the start-up reads the shipped database itself
   StartupHooks::GetRandomName = [] { return std::string("Nick"); };
   InitGame::FirstEntryHousekeeping();
@@ -340,16 +339,19 @@ TEST_F(NewProfileTest, DeploysEnoughOpenWeaponsToLaunchARun) {
   ASSERT_NE(data, nullptr);
   EXPECT_TRUE(data->loadReport().errors.empty()) << data->loadReport().errors.front();
   const std::vector<WeaponCard*> deployed = data->GetEquipedWeapons();
-  EXPECT_GE(deployed.size(), kLaunchMinimum);
+  EXPECT_EQ(deployed.size(), GameData::kDeployedWeapons);
   for (const WeaponCard* w : deployed) {
     EXPECT_EQ(w->Level(), 1) << w->CardNumber;
     EXPECT_NE(w->WeaponType, WeaponType::Money) << w->CardNumber;
     EXPECT_FALSE(w->IsLock()) << w->CardNumber;
   }
-  // Every tower weapon is among them.
-  for (int number : GameData::WeaponsList)
-    EXPECT_TRUE(std::any_of(deployed.begin(), deployed.end(), [&](const WeaponCard* w) { return w->CardNumber == number; }))
-        << number;
+  // More weapons are open than deployed; the ones deployed come first in the database's order.
+  std::vector<const WeaponCard*> open;
+  for (const WeaponCard* w : data->GetWeaponsOfTier(1, false)) {
+    if (w->IsDefaultLock()) open.push_back(w);
+  }
+  ASSERT_GT(open.size(), GameData::kDeployedWeapons);
+  for (size_t i = 0; i < open.size(); ++i) EXPECT_EQ(open[i]->IsEquiped(), i < GameData::kDeployedWeapons) << open[i]->CardNumber;
   // Upper tiers share the deploy flag, so every shop tier can offer weapons.
   EXPECT_TRUE(data->FindWeapon(20305)->IsEquiped());
 }
