@@ -24,6 +24,7 @@
 #include "data/ItemService.h"
 #include "engine/services/Assets.h"
 #include "engine/services/KeyValueStore.h"
+#include "tests/data/ShippedAssets.h"
 
 namespace {
 
@@ -412,27 +413,18 @@ const std::vector<int> kLevelUpOrder = [] {
 class ShippedDatabase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine::SetStore(engine::MakeMemoryStore());
-    engine::Assets::SetRoot(GAME_ASSETS_DIR);
-    auto loaded = GameData::LoadFromPath("Singletons/GameData");
-    ASSERT_TRUE(loaded.ok()) << loaded.error();
-    db = new GameData(std::move(loaded).value());
-    const auto text = engine::Assets::LoadDataAsset("Singletons/ItemService");
-    ASSERT_TRUE(text);
-    auto service = ItemService::Load(nlohmann::json::parse(*text), "Singletons/ItemService.json", db);
-    ASSERT_TRUE(service.ok()) << service.error();
-    items = new ItemService(std::move(service).value());
+    shipped.Load();
+    db = shipped.db.get();
+    items = shipped.items.get();
   }
   static void TearDownTestSuite() {
-    delete items;
-    delete db;
-    items = nullptr;
     db = nullptr;
-    engine::Assets::SetRoot("");
-    engine::SetStore(nullptr);
+    items = nullptr;
+    shipped.Unload();
   }
   void SetUp() override { ASSERT_TRUE(db && items); }
 
+  static inline ShippedAssets shipped;
   static inline GameData* db = nullptr;
   static inline ItemService* items = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "engine/services/Assets.h"
 #include "engine/services/KeyValueStore.h"
 #include "framework/MatchSettings.h"
+#include "tests/data/ShippedAssets.h"
 #include "tests/framework/StartupFixture.h"
 
 namespace {
@@ -58,22 +59,14 @@ bool ParsesAsInt(const std::string& text, int& out) {
 class ShippedWeaponsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine::SetStore(engine::MakeMemoryStore());
-    engine::Assets::SetRoot(GAME_ASSETS_DIR);
-    auto loaded = GameData::LoadFromPath("Singletons/GameData");
-    ASSERT_TRUE(loaded.ok()) << loaded.error();
-    db_ = std::make_shared<GameData>(std::move(loaded).value());
-    const auto text = engine::Assets::LoadDataAsset("Singletons/ItemService");
-    ASSERT_TRUE(text);
-    auto items = ItemService::Load(nlohmann::json::parse(*text), "Singletons/ItemService.json", db_.get());
-    ASSERT_TRUE(items.ok()) << items.error();
-    items_ = std::make_shared<ItemService>(std::move(items).value());
+    shipped_.Load();
+    db_ = shipped_.db;
+    items_ = shipped_.items;
   }
   static void TearDownTestSuite() {
     items_.reset();
     db_.reset();
-    engine::Assets::SetRoot("");
-    engine::SetStore(nullptr);
+    shipped_.Unload();
   }
   void SetUp() override {
     ASSERT_TRUE(db_);
@@ -88,6 +81,7 @@ class ShippedWeaponsTest : public ::testing::Test {
     return out;
   }
 
+  static inline ShippedAssets shipped_;
   static inline std::shared_ptr<GameData> db_;
   static inline std::shared_ptr<ItemService> items_;
 };
