@@ -16,7 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/motion/Timer.h"
 #include "framework/RingQueue.h"
-#include "run/MatchState.h"
+#include "framework/MatchState.h"
 
 class MusicManager : public engine::Component {
  public:

@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "framework/BehaviourBase.h"
 #include "combat/units/RunEvents.h"
-#include "run/MatchState.h"
+#include "framework/MatchState.h"
 
 class EntitySpawnerManager;
 class FirstPlayerController;

@@ -46,7 +46,7 @@
 #include "engine/render/Camera.h"
 #include "framework/UpdateManager.h"
 #include "run/GameManager.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ class ArenaScene {
 
     db_ = std::make_shared<GameData>();
     GameData::SetInstance(db_);
-    PlayerManager::players.clear();
+    PlayerRoster::players.clear();
     bench::AddLocalPlayer();
     difficulty_.LevelTime = std::vector<int>(20, 20);
     difficulty_.CurMaxEnemies = 1 << 20;
@@ -179,7 +179,7 @@ class ArenaScene {
     UnitTemplates::Clear();
     ProjectilesPool::SetInstance(nullptr);
     SpawnZone::SetInstance(nullptr);
-    PlayerManager::players.clear();
+    PlayerRoster::players.clear();
     PlayerRunData::Difficulty = nullptr;
     GameData::SetInstance(nullptr);
     engine::MainLoop::ResetForTests();

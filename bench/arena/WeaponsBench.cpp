@@ -28,8 +28,8 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/Camera.h"
 #include "run/GameManager.h"
-#include "run/PlayerController.h"
-#include "run/PlayerManager.h"
+#include "combat/arena/PlayerBody.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace {
 
@@ -45,20 +45,20 @@ struct Arena {
   WeaponCard card;
   UnitStats stats;
   ProjectilesPool* pool = nullptr;
-  PlayerController* player = nullptr;
+  PlayerBody* player = nullptr;
   RangeWeapon* gun = nullptr;
   Unit* target = nullptr;
 
   Arena() {
     engine::PhysicsSystem2D::Install();
     GameData::SetInstance(db);
-    PlayerManager::AccountID = 1;
+    PlayerRoster::AccountID = 1;
     auto entry = std::make_unique<PlayerEntry>();
     entry->AccountId = 1;
     entry->RunData = std::make_unique<PlayerRunData>(entry.get());
     entry->RunData->ResetRun(false);
     PlayerEntry* me = entry.get();
-    PlayerManager::players.push_back(std::move(entry));
+    PlayerRoster::players.push_back(std::move(entry));
 
     engine::GameObject& run = engine::GameObject::Create("Run");
     GameManager& manager = run.AddComponent<GameManager>();
@@ -69,7 +69,7 @@ struct Arena {
     GameManager::SetMatchState(MatchState::Playing);
 
     engine::GameObject& body = engine::GameObject::Create("Player");
-    player = &body.AddComponent<PlayerController>();
+    player = &body.AddComponent<PlayerBody>();
     player->Info = me;
     me->Controller = player;
 

@@ -5,19 +5,19 @@
 #include <utility>
 
 #include "combat/units/PlayerRunData.h"
-#include "live/PlayerEntry.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace bench {
 
 inline PlayerEntry& AddLocalPlayer() {
-  PlayerManager::AccountID = 1;
+  PlayerRoster::AccountID = 1;
   auto entry = std::make_unique<PlayerEntry>();
   entry->AccountId = 1;
   entry->RunData = std::make_unique<PlayerRunData>(entry.get());
   entry->RunData->ResetRun(false);
-  PlayerManager::players.push_back(std::move(entry));
-  return *PlayerManager::players.back();
+  PlayerRoster::players.push_back(std::move(entry));
+  return *PlayerRoster::players.back();
 }
 
 }  // namespace bench

@@ -27,7 +27,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class Scene {
     engine::Random::Global().Seed(11);
     db_ = std::make_shared<GameData>();
     GameData::SetInstance(db_);
-    PlayerManager::players.clear();
+    PlayerRoster::players.clear();
     bench::AddLocalPlayer();
     StructureTemplates::RegisterDefaults();
     pool = &engine::GameObject::Create("Pool").AddComponent<ProjectilesPool>();
@@ -56,7 +56,7 @@ class Scene {
     ProjectilesPool::SetInstance(nullptr);
     engine::SceneManager::Shutdown();
     UnitTemplates::Clear();
-    PlayerManager::players.clear();
+    PlayerRoster::players.clear();
     GameData::SetInstance(nullptr);
     engine::MainLoop::ResetForTests();
   }

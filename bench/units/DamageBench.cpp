@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem2D.h"
 #include "framework/MatchSettings.h"
-#include "run/PlayerController.h"
+#include "combat/arena/PlayerBody.h"
 
 namespace arena_layers {
 
@@ -26,7 +26,7 @@ inline int LayerNamed(std::string_view name, int fallback) {
 
 // A simulated player of a Live game, whose shots use the neutral layers.
 inline bool IsNeutralShooter(const Unit* source) {
-  const auto* player = dynamic_cast<const PlayerController*>(source);
+  const auto* player = dynamic_cast<const PlayerBody*>(source);
   return player && player->IsSimulatedPlayer() && MatchSettings::NeutralAIPlayers;
 }
 

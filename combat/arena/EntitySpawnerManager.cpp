@@ -23,8 +23,8 @@
 #include "engine/render/Camera.h"
 #include "framework/MatchSettings.h"
 #include "run/GameManager.h"
-#include "run/PlayerController.h"
-#include "run/PlayerManager.h"
+#include "combat/arena/PlayerBody.h"
+#include "combat/units/PlayerEntry.h"
 #include "run/UIMatchInfor.h"
 
 namespace {
@@ -714,7 +714,7 @@ void EntitySpawnerManager::UpdateEntities() {
     if (Unit* u = neutrals_.units[i].get()) u->OnUpdate();
     else ListRemoveAt(neutrals_, i);
   }
-  for (const auto& entry : PlayerManager::players)
+  for (const auto& entry : PlayerRoster::players)
     if (entry && entry->Controller) entry->Controller->OnUpdate();
 }
 
@@ -732,6 +732,6 @@ void EntitySpawnerManager::OnFixedUpdate() {
   for (size_t i = structures_.size(); i-- > 0;)
     if (i < structures_.size())
       if (Structure* s = structures_[i].get()) s->OnFixUpdate();
-  for (const auto& entry : PlayerManager::players)
+  for (const auto& entry : PlayerRoster::players)
     if (entry && entry->Controller) entry->Controller->OnFixUpdate();
 }

@@ -7,7 +7,7 @@
 #include "combat/arena/WeaponStats.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/Unit.h"
-#include "run/PlayerController.h"
+#include "combat/arena/PlayerBody.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/SpriteAtlas.h"

@@ -11,7 +11,7 @@ int MeleeWeapon::GetMaxRange() const {
   return NextAttackType == ::AttackType::SWEEP ? range : range + 50;
 }
 
-void MeleeWeapon::WeaponEnable(PlayerController* owner, const WeaponCard* card) {
+void MeleeWeapon::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
   WeaponBase::WeaponEnable(owner, card);
   if (card) NextAttackType = card->AttackType;
   if (BoxCollider && weaponSprite && weaponSprite->sprite()) {
@@ -21,7 +21,7 @@ void MeleeWeapon::WeaponEnable(PlayerController* owner, const WeaponCard* card) 
   }
 }
 
-void MeleeWeapon::InitWeaponStats(PlayerController* owner, bool resetCooldown) {
+void MeleeWeapon::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   WeaponBase::InitWeaponStats(owner, resetCooldown);
   meleeStats_ = std::dynamic_pointer_cast<const MeleeWeaponStats>(CurrentStatsPtr());
 }

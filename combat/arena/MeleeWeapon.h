@@ -14,8 +14,8 @@ class MeleeWeapon : public WeaponBase {
 
   // maxRange when the next attack is a sweep, else maxRange + 50.
   int GetMaxRange() const override;
-  void WeaponEnable(PlayerController* owner, const WeaponCard* card) override;
-  void InitWeaponStats(PlayerController* owner, bool resetCooldown) override;
+  void WeaponEnable(PlayerBody* owner, const WeaponCard* card) override;
+  void InitWeaponStats(PlayerBody* owner, bool resetCooldown) override;
   // The attack, then (with AlternateAttackType) sweep and thrust change places.
   void Shoot() override;
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "combat/units/Unit.h"
-#include "run/PlayerController.h"
+#include "combat/arena/PlayerBody.h"
 
 namespace engine {
 class Material;

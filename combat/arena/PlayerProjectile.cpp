@@ -14,8 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "framework/MatchSettings.h"
-#include "live/PlayerEntry.h"
-#include "run/PlayerController.h"
+#include "combat/units/PlayerEntry.h"
+#include "combat/arena/PlayerBody.h"
 
 namespace {
 const StatKey kBounceOnCrit{"effect_bounce_on_crit"};
@@ -144,7 +144,7 @@ void PlayerProjectile::OnHitTarget(Unit* unit) {
     }
   }
   // Turrets and items fire these too; only a player owner steals life.
-  if (auto* owner = dynamic_cast<PlayerController*>(hit->From.get())) {
+  if (auto* owner = dynamic_cast<PlayerBody*>(hit->From.get())) {
     if (owner->Info && owner->Info->RunData && stats) owner->Info->RunData->TryLifeSteal(stats->lifeSteal);
   }
   if (::WeaponBase* weapon = weapon_.get()) weapon->SetHitboxHitSomething(unit);

@@ -5,7 +5,7 @@
 #include "combat/arena/WeaponParts.h"
 #include "engine/core/GameObject.h"
 
-void RangeWeapon::WeaponEnable(PlayerController* owner, const WeaponCard* card) {
+void RangeWeapon::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
   WeaponBase::WeaponEnable(owner, card);
   if (BoxCollider && weaponSprite && weaponSprite->sprite()) {
     const weapon_parts::SpriteFrame f = weapon_parts::FrameOf(*weaponSprite->sprite());
@@ -14,7 +14,7 @@ void RangeWeapon::WeaponEnable(PlayerController* owner, const WeaponCard* card) 
   }
 }
 
-void RangeWeapon::InitWeaponStats(PlayerController* owner, bool resetCooldown) {
+void RangeWeapon::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   WeaponBase::InitWeaponStats(owner, resetCooldown);
   rangedStats_ = std::dynamic_pointer_cast<const RangedWeaponStats>(CurrentStatsPtr());
 }

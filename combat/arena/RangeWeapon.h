@@ -11,8 +11,8 @@ class RangeWeapon : public WeaponBase {
   const RangedWeaponStats* RangedStats() const { return rangedStats_.get(); }
   const std::shared_ptr<const RangedWeaponStats>& RangedStatsPtr() const { return rangedStats_; }
 
-  void WeaponEnable(PlayerController* owner, const WeaponCard* card) override;
-  void InitWeaponStats(PlayerController* owner, bool resetCooldown) override;
+  void WeaponEnable(PlayerBody* owner, const WeaponCard* card) override;
+  void InitWeaponStats(PlayerBody* owner, bool resetCooldown) override;
   // After each projectile: when the card has effects, the projectile reports its kills here.
   void OnProjectileShot(PlayerProjectile* projectile);
 

@@ -11,7 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "run/GameManager.h"
-#include "run/PlayerManager.h"
+#include "combat/arena/PlayerBody.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace {
 constexpr std::string_view kIdle = "idle";
@@ -28,10 +29,7 @@ void Structure::StartUp() {
   if (animator_) animator_->onEvent += engine::Delegate<std::string_view>::Bind<&Structure::OnAnimatorEvent>(this);
 }
 
-PlayerController* Structure::LocalController() {
-  const PlayerEntry* me = PlayerManager::GetMyPlayer();
-  return me ? me->Controller : nullptr;
-}
+PlayerBody* Structure::LocalController() { return PlayerBody::Local(); }
 
 void Structure::Init() {
   Entity::Init();

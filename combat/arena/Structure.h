@@ -20,7 +20,7 @@ namespace engine {
 class Prefab;
 }
 class EntitySpawnerManager;
-class PlayerController;
+class PlayerBody;
 class RangedWeaponStats;
 class StructureAnimator;
 class StructureEffect;
@@ -57,7 +57,7 @@ class Structure : public Entity {
 
  protected:
   // The local player's controller: the owner of structures' shots and explosions (null without one).
-  static PlayerController* LocalController();
+  static PlayerBody* LocalController();
 
   StructureAnimator* animator_ = nullptr;
 

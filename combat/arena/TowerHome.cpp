@@ -21,17 +21,14 @@
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/MenuGame.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace {
 constexpr int kExplosionTower = 20026;
 const StatKey kExplosionSize{"explosion_size"};
 constexpr int kRewardedAd = 3;
 
-PlayerController* LocalController() {
-  const PlayerEntry* me = PlayerManager::GetMyPlayer();
-  return me ? me->Controller : nullptr;
-}
+PlayerBody* LocalController() { return PlayerBody::Local(); }
 
 const engine::Prefab& BuiltInRanged() {
   static const engine::Prefab prefab("RangedWeapon", [](engine::GameObject& o) { RangeWeapon::BuildTemplate(o); });

@@ -178,7 +178,7 @@ void Turret::Shoot() {
   ArenaSounds::PlayAt(live->GetShootingSound(), transform().position(), -0.05f, 0.2f);
   const engine::Vec2 muzzle = Muzzle ? Muzzle->position() : transform().position();
   const float s = live->ProjectileSpread * kRadToDeg;
-  PlayerController* owner = LocalController();
+  PlayerBody* owner = LocalController();
   for (int i = 0; i < live->NbProjectiles; ++i) {
     const float a = ArenaRandom::Range(AimAngle - s, AimAngle + s);
     const float rad = a * engine::math::kDeg2Rad;

@@ -22,9 +22,9 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/GameUtils.h"
-#include "live/PlayerEntry.h"
+#include "combat/units/PlayerEntry.h"
 #include "run/GameManager.h"
-#include "run/PlayerController.h"
+#include "combat/arena/PlayerBody.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void WeaponBase::Awake() {
   WeaponStatsCalculator::InstallUnitHooks();
   if (awake_) return;
   awake_ = true;
-  m_Player = gameObject().GetComponentInParent<PlayerController>();
+  m_Player = gameObject().GetComponentInParent<PlayerBody>();
   if (!ShootingBehavior) ShootingBehavior = gameObject().GetComponentInChildren<WeaponShootingBehavior>(true);
   if (!Hitbox) Hitbox = gameObject().GetComponentInChildren<HitBox>(true);
   if (!weaponSprite) weaponSprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
@@ -128,7 +128,7 @@ void WeaponBase::CleanUp() { StopWatchingAll(); }
 
 // --- switching on and stats ---
 
-void WeaponBase::WeaponEnable(PlayerController* owner, const WeaponCard* card) {
+void WeaponBase::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
   m_Player = owner;
   OwnerRunData = owner && owner->Info ? owner->Info->RunData.get() : PlayerRunData::Mine();
   gameObject().SetActive(true);
@@ -204,7 +204,7 @@ void WeaponBase::PlaceMuzzle() {
   Muzzle->SetLocalPosition({h.x + (c - p).x * 0.25f + dx, y});
 }
 
-void WeaponBase::InitWeaponStats(PlayerController* owner, bool resetCooldown) {
+void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   m_Player = owner;
   OwnerRunData = owner && owner->Info ? owner->Info->RunData.get() : PlayerRunData::Mine();
   if (!card_) return;

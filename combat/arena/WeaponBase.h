@@ -30,7 +30,7 @@ struct Sprite;
 class BagShape;
 class HitBox;
 class LevelUpEffect;
-class PlayerController;
+class PlayerBody;
 class PlayerProjectile;
 class PlayerRunData;
 class Unit;
@@ -78,15 +78,15 @@ class WeaponBase : public engine::Component {
   int AttackTimes = 0;
   float CurrentCooldown = 0.f;  // ticks of 1/60 s
   float MaxCooldown = 0.f;
-  PlayerController* Owner() const { return m_Player; }
+  PlayerBody* Owner() const { return m_Player; }
   // The card's live effects.
   const WeaponStatsCalculator::EffectPtrs& CardEffects() const { return cardEffects_; }
   engine::Transform& CachedTransform() { return transform(); }
 
   // --- virtual operations, in slot order ---
   virtual int GetMaxRange() const;
-  virtual void WeaponEnable(PlayerController* owner, const WeaponCard* card);
-  virtual void InitWeaponStats(PlayerController* owner, bool resetCooldown);
+  virtual void WeaponEnable(PlayerBody* owner, const WeaponCard* card);
+  virtual void InitWeaponStats(PlayerBody* owner, bool resetCooldown);
   virtual void Shoot();
   virtual void DisableWeapon();
 
@@ -131,7 +131,7 @@ class WeaponBase : public engine::Component {
   // The live stats and the card; the kinds keep their typed view of the same copy.
   void SetLiveStats(std::shared_ptr<const ::WeaponStats> stats) { stats_ = std::move(stats); }
   const WeaponCard* card_ = nullptr;
-  PlayerController* m_Player = nullptr;
+  PlayerBody* m_Player = nullptr;
 
  private:
   void OnRangeAreaEntered(engine::TriggerArea2D* other);

@@ -28,9 +28,9 @@
 #include "data/WeaponCard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "live/PlayerEntry.h"
+#include "combat/units/PlayerEntry.h"
 #include "run/GameManager.h"
-#include "run/PlayerController.h"
+#include "combat/arena/PlayerBody.h"
 
 namespace {
 
@@ -444,7 +444,7 @@ std::string WeaponStatsCalculator::GetScalingStatText(StatKey key, float scale) 
 PlayerProjectile* WeaponStatsCalculator::SpawnProjectile(float rotationDegrees,
                                                          const std::shared_ptr<const RangedWeaponStats>& stats,
                                                          engine::Vec2 position, engine::Vec2 knockbackDirection,
-                                                         const EffectPtrs* effects, PlayerController* owner,
+                                                         const EffectPtrs* effects, PlayerBody* owner,
                                                          bool isFromStructure, WeaponBase* weapon) {
   ProjectilesPool* pool = ProjectilesPool::Instance();
   if (!pool || !stats) {
@@ -494,7 +494,7 @@ PlayerProjectile* WeaponStatsCalculator::SpawnProjectile(float rotationDegrees,
   return projectile;
 }
 
-PlayerProjectile* WeaponStatsCalculator::SpawnProjectileFromUnit(PlayerController* owner, Unit& unit,
+PlayerProjectile* WeaponStatsCalculator::SpawnProjectileFromUnit(PlayerBody* owner, Unit& unit,
                                                                  const std::shared_ptr<const RangedWeaponStats>& stats,
                                                                  bool aimAtRandomEnemy, EntitySpawnerManager* spawner,
                                                                  float angleRadians, Unit* ignored) {
@@ -533,7 +533,7 @@ PlayerExplosion* WeaponStatsCalculator::SpawnExplosion(Unit* owner, const Explod
   float s = effect.Scale;
   if (weapon) s *= 1.f + static_cast<float>(weapon->GetLevelUpEffectStat(keys::ExplosionSize)) * 0.01f;
   explosion->SetSmokeAmount(RoundToInt(s * static_cast<float>(effect.BaseSmokeAmount)));
-  if (auto* player = dynamic_cast<PlayerController*>(owner)) {
+  if (auto* player = dynamic_cast<PlayerBody*>(owner)) {
     if (player->Info && player->Info->RunData) explosion->SetArea(*player->Info->RunData, s);
   }
   return explosion;
@@ -578,7 +578,7 @@ void WeaponStatsCalculator::InstallUnitHooks() {
                    hit.is_healing, {}, dynamic_cast<const WeaponBase*>(hit.WeaponBase.get()));
   };
   u.spawnProjectileFromUnit = [](Unit* playerSource, Unit& from, const ProjectileSpawnData& data) {
-    SpawnProjectileFromUnit(dynamic_cast<PlayerController*>(playerSource), from, data.Stats, data.AutoTarget, nullptr,
+    SpawnProjectileFromUnit(dynamic_cast<PlayerBody*>(playerSource), from, data.Stats, data.AutoTarget, nullptr,
                             0.f, &from);
   };
 

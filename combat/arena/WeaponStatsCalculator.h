@@ -28,7 +28,7 @@ class CardBase;
 class Effect;
 class EntitySpawnerManager;
 class ExplodingEffect;
-class PlayerController;
+class PlayerBody;
 class PlayerExplosion;
 class PlayerProjectile;
 class PlayerRunData;
@@ -92,11 +92,11 @@ class WeaponStatsCalculator {
   // A player projectile from the pool, aimed by `rotationDegrees`, carrying the stats by reference.
   static PlayerProjectile* SpawnProjectile(float rotationDegrees, const std::shared_ptr<const RangedWeaponStats>& stats,
                                            engine::Vec2 position, engine::Vec2 knockbackDirection,
-                                           const EffectPtrs* effects, PlayerController* owner, bool isFromStructure,
+                                           const EffectPtrs* effects, PlayerBody* owner, bool isFromStructure,
                                            WeaponBase* weapon);
   // A projectile leaving `unit`: aimed at `angleRadians` (0: a random direction), or at a random
   // enemy when asked and there is one. `ignored` (may be null) is the unit it must not hit.
-  static PlayerProjectile* SpawnProjectileFromUnit(PlayerController* owner, Unit& unit,
+  static PlayerProjectile* SpawnProjectileFromUnit(PlayerBody* owner, Unit& unit,
                                                    const std::shared_ptr<const RangedWeaponStats>& stats,
                                                    bool aimAtRandomEnemy, EntitySpawnerManager* spawner,
                                                    float angleRadians, Unit* ignored = nullptr);

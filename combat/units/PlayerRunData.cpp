@@ -24,8 +24,7 @@
 #include "data/ShopItem.h"
 #include "data/SuitCardEffect.h"
 #include "framework/MatchSettings.h"
-#include "live/PlayerEntry.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "framework/GameUtils.h"
@@ -80,7 +79,7 @@ PlayerRunData::Hooks& PlayerRunData::hooks() {
 }
 
 PlayerRunData* PlayerRunData::Mine() {
-  PlayerEntry* me = PlayerManager::GetMyPlayer();
+  PlayerEntry* me = PlayerRoster::GetMyPlayer();
   return me ? me->RunData.get() : nullptr;
 }
 
@@ -103,7 +102,7 @@ void PlayerRunData::InstallAsLocal() {
   };
 }
 
-PlayerController* PlayerRunData::GetController() const { return Owner ? Owner->Controller : nullptr; }
+Unit* PlayerRunData::GetController() const { return Owner ? Owner->Controller : nullptr; }
 
 // --- stats ---
 

@@ -47,7 +47,7 @@ class ItemExplodingEffect;
 class LevelUpEffect;
 struct EffectDef;
 class GameSave;
-class PlayerController;
+class Unit;
 class PlayerEntry;
 class WeaponCard;
 struct AppearanceData;
@@ -109,7 +109,7 @@ class PlayerRunData {
   // Owner is the local player. A reset of the local player's run data also makes it the run that
   // the game data reads (RunView::SetLocal) and whose tower levels it combines.
   bool IsLocal() const;
-  PlayerController* GetController() const;
+  Unit* GetController() const;
 
   // --- fields ---
   StatDictionary Stats;  // empty until the first ResetRun

@@ -13,7 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/StatKey.h"
-#include "run/MatchState.h"
+#include "framework/MatchState.h"
 
 class CardBase;
 class PlayerRunData;

@@ -81,12 +81,12 @@ class ArenaObjectTest : public fighters::FighterTest {
   Unit& MakeEnemy(engine::Vec2 at, const std::string& name = "Enemy") { return MakeUnit(name, 10, at); }
 
   // The local player's character at `at`, with a hurt area of radius 20.
-  PlayerController& MakeLocalPlayer(engine::Vec2 at) {
+  PlayerBody& MakeLocalPlayer(engine::Vec2 at) {
     engine::GameObject& o = engine::GameObject::Create("Player");
     o.transform().SetPosition(at);
-    PlayerController& player = o.AddComponent<PlayerController>();
+    PlayerBody& player = o.AddComponent<PlayerBody>();
     engine::GameObject::Create("Hurt", &o.transform()).AddComponent<engine::TriggerArea2D>().SetCircle(20.f);
-    player.Info = PlayerManager::players[0].get();
+    player.Info = PlayerRoster::players[0].get();
     player.Info->Controller = &player;
     player.RunOwner = local;
     return player;

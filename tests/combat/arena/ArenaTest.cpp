@@ -33,7 +33,7 @@ class CountedMonster : public MonsterController {
 };
 
 // The player's character: the spawner steps it, and it steps its weapons.
-class ArenaPlayer : public PlayerController {
+class ArenaPlayer : public PlayerBody {
   DECLARE_BEHAVIOUR(ArenaPlayer)
 
  public:
@@ -82,7 +82,7 @@ class ArenaTest : public MonsterTest {
 TEST_F(ArenaTest, TwoWeaponsClearAScriptedWaveCountingEachKillAndDropOnce) {
   engine::GameObject& body = engine::GameObject::Create("Player");
   ArenaPlayer& player = body.AddComponent<ArenaPlayer>();
-  player.Info = PlayerManager::players[0].get();
+  player.Info = PlayerRoster::players[0].get();
   player.Info->Controller = &player;
   player.RunOwner = local;
   manager->PlayerReferences.transform = &player.transform();

@@ -91,7 +91,7 @@ TEST_F(NPCManagerTest, ThePlayerWalkingInOpensItsModeAndShrinksTheDisplays) {
   Frames(3);
   EXPECT_TRUE(panel->calls.empty()) << "only the local player opens the panel";
 
-  PlayerController& player = MakeLocalPlayer({0, 0});
+  PlayerBody& player = MakeLocalPlayer({0, 0});
   Frames(25);
   EXPECT_EQ(panel->calls, (std::vector<std::string>{"show 0"}));
   EXPECT_FLOAT_EQ(shop->ItemsParent->localScale().x, 0.f);

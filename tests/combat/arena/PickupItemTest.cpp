@@ -30,7 +30,7 @@ TEST_F(PickupItemTest, ItReactsToThePlayerOnlyOnceItsDropHasLanded) {
   EXPECT_NE(item.Sprite->sprite(), nullptr);
 
   MakeUnit("Monster", 10, {0, 0});  // only the local player's character counts
-  PlayerController& player = MakeLocalPlayer({500, 0});
+  PlayerBody& player = MakeLocalPlayer({500, 0});
   Frames(2);
   player.transform().SetPosition({0, 0});
   Frames(2);

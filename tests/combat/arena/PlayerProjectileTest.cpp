@@ -27,7 +27,7 @@ class Projectiles : public WeaponTest {
     s->critChance = 0.f;
     return s;
   }
-  PlayerProjectile& Fire(const std::shared_ptr<const RangedWeaponStats>& stats, PlayerController* owner,
+  PlayerProjectile& Fire(const std::shared_ptr<const RangedWeaponStats>& stats, PlayerBody* owner,
                          const WeaponStatsCalculator::EffectPtrs* effects = nullptr, Vec2 at = {}) {
     PlayerProjectile* p = WeaponStatsCalculator::SpawnProjectile(0.f, stats, at, {-1.f, 0.f}, effects, owner, false, nullptr);
     EXPECT_NE(p, nullptr);
@@ -47,7 +47,7 @@ TEST_F(Projectiles, PiercesAndBouncesCutTheDamageUntilTheLastHitRetiresIt) {
       {10, 1, 1, {5, 3}},       // the bounce comes first (half), then the pierce (0.3)
       {10, 0, 2, {5, 2}},       // 10 -> 5 -> 2.5 truncated
   };
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   for (const Row& r : rows) {
     PlayerProjectile& p = Fire(Stats(r.damage, r.piercing, r.bounce), &player);
     HitBox& hit = *p.GetHitBox();
@@ -68,7 +68,7 @@ TEST_F(Projectiles, PiercesAndBouncesCutTheDamageUntilTheLastHitRetiresIt) {
 }
 
 TEST_F(Projectiles, AShotHitsAUnitThroughTheTriggerWorld) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   Unit& target = MakeUnit("target", 50, {200.f, 0.f});
   PlayerProjectile& p = Fire(Stats(12, 0, 0), &player, nullptr, {150.f, 0.f});
   engine::PhysicsSystem2D::FixedStep(0.02f);
@@ -81,7 +81,7 @@ TEST_F(Projectiles, AShotHitsAUnitThroughTheTriggerWorld) {
 }
 
 TEST_F(Projectiles, ABounceTurnsTowardALiveEnemyOtherThanTheUnitJustHit) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   Unit& hitUnit = MakeUnit("hit", 50, {100.f, 0.f});
   Unit& dying = MakeUnit("dying", 50, {100.f, 100.f});
   Unit& live = MakeUnit("live", 50, {0.f, -100.f});
@@ -111,7 +111,7 @@ TEST_F(Projectiles, ABounceTurnsTowardALiveEnemyOtherThanTheUnitJustHit) {
 }
 
 TEST_F(Projectiles, ABounceWithNoLiveEnemyFliesOffAtARandomAngle) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   Unit& only = MakeUnit("only", 50, {100.f, 0.f});
   WeaponStatsCalculator::hooks().getRandEnemy = [&](EntitySpawnerManager*, const Unit*) { return &only; };
   random.ints = {90};
@@ -129,7 +129,7 @@ TEST_F(Projectiles, HitsStealLifeOnlyForAPlayerOwnerAndNeedNoOwner) {
   stats->lifeSteal = 1.f;
   Unit& target = MakeUnit("target", 50, {50.f, 0.f});
 
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   Fire(stats, &player).GetHitBox()->HitSomething(&target);
   EXPECT_EQ(steals, 1);
 
@@ -142,7 +142,7 @@ TEST_F(Projectiles, HitsStealLifeOnlyForAPlayerOwnerAndNeedNoOwner) {
 }
 
 TEST_F(Projectiles, CriticalHitsGrantBouncesWhileTheEffectLasts) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   const Effect* bounceOnCrit = Live(Def(EffectKind::Effect, "effect_bounce_on_crit", 2));
   const Effect* other = Live(Def(EffectKind::Effect, "stat_armor", 1));
   const WeaponStatsCalculator::EffectPtrs effects{other, bounceOnCrit};
@@ -168,7 +168,7 @@ TEST_F(Projectiles, CriticalHitsGrantBouncesWhileTheEffectLasts) {
 }
 
 TEST_F(Projectiles, AShotCarriesItsStatsByReferenceAndSetsItsHitArea) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   auto stats = Stats(9, 1, 2);
   stats->ProjectileSpeed = 1000;
   stats->knockback = 7;
@@ -196,7 +196,7 @@ TEST_F(Projectiles, AShotCarriesItsStatsByReferenceAndSetsItsHitArea) {
 }
 
 TEST_F(Projectiles, RepeatedHitsOnOneTargetRaiseTheDamageOfLaterShots) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   WeaponCard& card = Card(21100, {{"damage", 10}, {"maxRange", 500}});
   card.WeaponType = WeaponType::Pistol;
   Shape shape(&card);
@@ -217,7 +217,7 @@ TEST_F(Projectiles, RepeatedHitsOnOneTargetRaiseTheDamageOfLaterShots) {
 }
 
 TEST_F(Projectiles, DistanceRetiresAShotPastItsRangeAndTheMargin) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   auto stats = Stats(10, 0, 0);
   stats->maxRange = 200;
   stats->ProjectileSpeed = 100;

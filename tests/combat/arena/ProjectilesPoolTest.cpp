@@ -186,7 +186,7 @@ TEST_F(ProjectilePool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
 }
 
 TEST_F(ProjectilePool, ExplosionSizeGrowsWithTheRunAndNeverFallsUnderATenth) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   ExplodingEffect effect;
   effect.Scale = 1.f;
   struct Row {

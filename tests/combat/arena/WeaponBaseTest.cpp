@@ -26,7 +26,7 @@ TEST_F(Weapons, CooldownIsJitteredByTheNumberOfCarriedWeapons) {
       {60, 6, 1.f, 30.f}, {60, 6, 0.f, 90.f},  // ± min(72, 30)
       {2, 6, 1.f, 1.f},   {2, 6, 0.f, 4.4f},   // ± 2.4, never under 1
   };
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   for (const Row& r : rows) {
     WeaponCard& card = Card(20100 + r.coolDown * 10 + r.weapons, {{"coolDown", r.coolDown}, {"maxRange", 500}});
     RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, card, r.weapons);
@@ -39,7 +39,7 @@ TEST_F(Weapons, CooldownIsJitteredByTheNumberOfCarriedWeapons) {
 }
 
 TEST_F(Weapons, EveryThirdAttackGetsTheAdditionalCooldownAndItsSprite) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   WeaponCard& card = Card(20200, {{"coolDown", 60},
                                   {"AdditionalCooldownEveryXShots", 3},
                                   {"AdditionalCooldownMultiplier", 2.0},
@@ -69,7 +69,7 @@ TEST_F(Weapons, EveryThirdAttackGetsTheAdditionalCooldownAndItsSprite) {
 }
 
 TEST_F(Weapons, TargetsTheNearestUnitAndTheLaterOfEqualOnes) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20300, {{"maxRange", 500}}));
   Unit& far = MakeUnit("far", 10, {300.f, 0.f});
   Unit& nearFirst = MakeUnit("nearFirst", 10, {0.f, 100.f});
@@ -103,7 +103,7 @@ TEST_F(Weapons, RangeBoundsAreInclusiveAndASweepReachesOnlyItsRange) {
       {99.f, false, false}, {100.f, false, true}, {350.f, false, true}, {351.f, false, false},
       {100.f, true, true},  {300.f, true, true},  {301.f, true, false},
   };
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& gun = MakeWeapon<RangeWeapon>(&player, Card(20400, {{"minRange", 100}, {"maxRange", 300}}));
   MeleeWeapon& sword =
       MakeWeapon<MeleeWeapon>(&player, Card(20401, {{"minRange", 100}, {"maxRange", 300}}, AttackType::SWEEP));
@@ -119,7 +119,7 @@ TEST_F(Weapons, RangeBoundsAreInclusiveAndASweepReachesOnlyItsRange) {
 }
 
 TEST_F(Weapons, MovingOwnersWaitUnlessTheRunAllowsItAndDefenceWeaponsNeedNoTarget) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& gun = MakeWeapon<RangeWeapon>(&player, Card(20500, {{"maxRange", 300}}));
   Unit& target = MakeUnit("target", 10, {200.f, 0.f});
   gun.OnUnitEnteredRange(&target);
@@ -141,7 +141,7 @@ TEST_F(Weapons, MovingOwnersWaitUnlessTheRunAllowsItAndDefenceWeaponsNeedNoTarge
 }
 
 TEST_F(Weapons, AccuracyTurnsTheWeaponByUpToItsSpread) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& sharp = MakeWeapon<RangeWeapon>(&player, Card(20600, {{"accuracy", 1.0}}));
   RangeWeapon& loose = MakeWeapon<RangeWeapon>(&player, Card(20601, {{"accuracy", 0.8}}));
   for (float draw : {0.f, 1.f}) {
@@ -155,7 +155,7 @@ TEST_F(Weapons, AccuracyTurnsTheWeaponByUpToItsSpread) {
 }
 
 TEST_F(Weapons, KillEffectsAddTheirStatEveryNthKillOfTheWave) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   WeaponCard& card = Card(20700, {}, AttackType::SHOOT,
                           {Def(EffectKind::GainStatEveryKilledEnemiesEffect, "gain", 3,
                                {{"Stat", "stat_armor"}, {"StatNumber", 1}})});
@@ -175,7 +175,7 @@ TEST_F(Weapons, KillEffectsAddTheirStatEveryNthKillOfTheWave) {
 }
 
 TEST_F(Weapons, FacingReadsTheStoredAngleFromZeroTo360) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20800, {}));
   weapon.Muzzle->SetLocalPosition({10.f, 4.f});
   struct Row {
@@ -197,7 +197,7 @@ TEST_F(Weapons, FacingReadsTheStoredAngleFromZeroTo360) {
 }
 
 TEST_F(Weapons, UnitsKeepNoDeathListenerOfAWeaponThatStoppedWatchingThem) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20900, {{"maxRange", 500}}));
   Unit& dying = MakeUnit("dying", 10, {100.f, 0.f});
   Unit& staying = MakeUnit("staying", 10, {200.f, 0.f});
@@ -221,7 +221,7 @@ TEST_F(Weapons, UnitsKeepNoDeathListenerOfAWeaponThatStoppedWatchingThem) {
 }
 
 TEST_F(Weapons, PerAttackDefenceShieldsTheOwner) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   WeaponCard& card = Card(21000, {}, AttackType::SHOOT, {rundata::Sum("stat_def", 3)});
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, card);
   int updates = 0;

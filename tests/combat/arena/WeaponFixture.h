@@ -23,7 +23,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/render/Camera.h"
 #include "run/GameManager.h"
-#include "run/PlayerController.h"
+#include "combat/arena/PlayerBody.h"
 #include "tests/combat/units/FighterFixture.h"
 
 namespace weapons {
@@ -100,18 +100,18 @@ class WeaponTest : public fighters::FighterTest {
   }
 
   // The local player's character, carrying `weapons` weapons' worth of cooldown jitter.
-  PlayerController& Player(engine::Vec2 at = {}) {
+  PlayerBody& Player(engine::Vec2 at = {}) {
     engine::GameObject& o = engine::GameObject::Create("Player");
     o.transform().SetPosition(at);
-    PlayerController& player = o.AddComponent<PlayerController>();
-    player.Info = PlayerManager::players[0].get();
+    PlayerBody& player = o.AddComponent<PlayerBody>();
+    player.Info = PlayerRoster::players[0].get();
     player.Info->Controller = &player;
     player.RunOwner = local;
     return player;
   }
 
   template <typename W>
-  W& MakeWeapon(PlayerController* owner, WeaponCard& card, int carried = 1) {
+  W& MakeWeapon(PlayerBody* owner, WeaponCard& card, int carried = 1) {
     auto prefab = std::make_unique<engine::Prefab>("Weapon", [](engine::GameObject& o) { W::BuildTemplate(o); });
     engine::GameObject& object = engine::Instantiate(*prefab, owner ? &owner->transform() : nullptr);
     prefabs.push_back(std::move(prefab));

@@ -26,7 +26,7 @@ class Strikes : public WeaponTest {
 };
 
 TEST_F(Strikes, ARangedAttackFiresEachProjectileWithinTheSpreadOfTheAim) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   struct Row {
     float spread;
     std::vector<float> draws;
@@ -55,7 +55,7 @@ TEST_F(Strikes, ARangedAttackFiresEachProjectileWithinTheSpreadOfTheAim) {
 }
 
 TEST_F(Strikes, TheRecoilGoesOutAndBackAndThenTheAttackEnds) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(21300, {{"Recoil", 20}, {"RecoilDuration", 0.05}}));
   engine::Transform& sprite = weapon.weaponSprite->transform();
   sprite.SetLocalPosition({3.f, 1.f});
@@ -69,7 +69,7 @@ TEST_F(Strikes, TheRecoilGoesOutAndBackAndThenTheAttackEnds) {
 }
 
 TEST_F(Strikes, AKilledTweenStillEndsTheAttack) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& gun = MakeWeapon<RangeWeapon>(&player, Card(21400, {}));
   gun.ShootingBehavior->Shoot(100.f);
   engine::Tweens::Step(0.01f, 0.01f);
@@ -92,7 +92,7 @@ TEST_F(Strikes, AKilledTweenStillEndsTheAttack) {
 }
 
 TEST_F(Strikes, AThrustReachesTheFullRangeWithItsHitAreaOnUntilTheReturn) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   for (const bool onReturn : {false, true}) {
     MeleeWeapon& spear = MakeWeapon<MeleeWeapon>(
         &player, Card(onReturn ? 21501 : 21500, {{"maxRange", 120}, {"DealDmgOnReturen", onReturn}}, AttackType::THRUST));
@@ -120,7 +120,7 @@ TEST_F(Strikes, AThrustReachesTheFullRangeWithItsHitAreaOnUntilTheReturn) {
 }
 
 TEST_F(Strikes, ASweepSwingsOverTheTargetDistanceBetween250AndItsRange) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   struct Row {
     int maxRange;
     float distance;
@@ -138,7 +138,7 @@ TEST_F(Strikes, ASweepSwingsOverTheTargetDistanceBetween250AndItsRange) {
 }
 
 TEST_F(Strikes, AnAlternatingWeaponThrustsAndSweepsInTurn) {
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   MeleeWeapon& staff =
       MakeWeapon<MeleeWeapon>(&player, Card(21700, {{"AlternateAttackType", true}}, AttackType::THRUST));
   std::vector<AttackType> kinds;

@@ -141,7 +141,7 @@ TEST_F(Calculator, PiercingAndBounceTakeTheRunAndTheBackpackReward) {
   WeaponCard& gun = Card(20001, {{"Piercing", 0}});
   Shape shape(&gun);
   LevelUpReward(EffectKind::TwoParamLevelUpEffect, "piercing", -20, gun, {{"TwoParams", 2}});
-  PlayerController& player = Player();
+  PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, gun);
   weapon.DragItem = &shape;
   weapon.InitWeaponStats(&player, true);

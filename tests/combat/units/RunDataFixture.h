@@ -27,8 +27,8 @@
 #include "engine/core/Random.h"
 #include "engine/services/KeyValueStore.h"
 #include "framework/MatchSettings.h"
-#include "live/PlayerEntry.h"
-#include "run/PlayerManager.h"
+#include "combat/units/PlayerEntry.h"
+#include "combat/units/PlayerEntry.h"
 
 namespace rundata {
 
@@ -106,7 +106,7 @@ class RunDataTest : public ::testing::Test {
     items->SetDatabase(db.get());
     ItemService::SetInstance(items);
 
-    PlayerManager::AccountID = 1;
+    PlayerRoster::AccountID = 1;
     local = AddPlayer(1);
     other = AddPlayer(2);
     events.Attach();
@@ -114,7 +114,7 @@ class RunDataTest : public ::testing::Test {
   void TearDown() override {
     EventLog::DetachAll();
     PlayerRunData::hooks() = {};
-    PlayerManager::players.clear();
+    PlayerRoster::players.clear();
     GameData::SetInstance(nullptr);
     ItemService::SetInstance(nullptr);
     ResetRunWideValues();
@@ -140,7 +140,7 @@ class RunDataTest : public ::testing::Test {
     entry->AccountId = account;
     entry->RunData = std::make_unique<PlayerRunData>(entry.get());
     PlayerRunData* data = entry->RunData.get();
-    PlayerManager::players.push_back(std::move(entry));
+    PlayerRoster::players.push_back(std::move(entry));
     data->ResetRun(false);
     return data;
   }
