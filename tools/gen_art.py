@@ -8,8 +8,8 @@
   at start-up.
 - Figures/<Name>/<Name>_ske.json: shape-drawn skeletons. "Character_001" with one Body display per
   character of GameData's AllCharacter, in that order (the slot shows the display whose index is
-  the character's ID), and a figure for every "Figure" value found in the assets plus Monster_01 ..
-  Monster_12.
+  the character's ID), a figure for every "Figure" value found in the assets plus Monster_01 ..
+  Monster_12, the "!" over a shop keeper (GanTanHao) and the level portal (Portal).
 
 Shape by kind (weapon, prop, character, equipment, level-up, difficulty, monster, ...), colour
 from a stable hash of the family's name, a frame coloured by tier, and one or two letters.
