@@ -20,6 +20,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/LanguageTable.h"
+#include "tests/engine/core/ScreenTap.h"
 
 namespace {
 
@@ -62,13 +63,7 @@ class ADBuyUITest : public ::testing::Test {
     ASSERT_NE(t, nullptr) << button;
     ASSERT_NE(t->gameObject().GetComponent<engine::Button>(), nullptr) << button;
     engine::Canvas::ForceUpdateCanvases();
-    const engine::Vec2 at = engine::RectTransform::Of(t->gameObject()).WorldRect().center();
-    engine::InputScript script;
-    script.Tap(engine::Time::frameCount() + 1, at);
-    engine::HeadlessDriver driver;
-    driver.SetScript(&script);
-    driver.Run(3);
-    engine::Input::BeginFrame();
+    screen_tap::Tap(engine::RectTransform::Of(t->gameObject()).WorldRect().center());
   }
   std::string Look() const { return dialog->ADLookCount ? std::string(dialog->ADLookCount->text()) : "<none>"; }
   std::string Uses() const { return dialog->UseCount ? std::string(dialog->UseCount->text()) : "<none>"; }

@@ -8,6 +8,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "tests/run/MapFixture.h"
 
@@ -72,15 +74,31 @@ TEST_F(EnterNextLevelTest, ShownItsButtonFollowsThePlayerStandingInIt) {
 
 TEST_F(EnterNextLevelTest, TheExitFadesOutResetsTheLevelFadesInAndGoesOn) {
   Connect();
+  // A HUD button over the whole screen, under the portal's canvas.
+  engine::Canvas& hud = engine::RectTransform::Create("HUD").gameObject().AddComponent<engine::Canvas>();
+  hud.PlaceOnScreen();
+  engine::RectTransform& cover = engine::RectTransform::Create("Cover", &hud.transform());
+  cover.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  cover.SetSizeDelta({0.f, 0.f});
+  cover.gameObject().AddComponent<engine::UIImage>();
+  int hudTaps = 0;
+  static const char key = 0;
+  cover.gameObject().AddComponent<engine::Button>().onClick() +=
+      engine::Event<>::DelegateType::Lambda(this, &key, [&hudTaps] { ++hudTaps; });
+
+  map->SetMapSize(1.2f);  // the portal's canvas sits on the scaled map
   MakePlayer(portal->transform().position());
   portal->Show();
   Frames(2);
   ASSERT_TRUE(ButtonShown());
 
-  portal->GoButton->Press();
+  Tap(CentreOf(*portal->GoButton));
   EXPECT_EQ(steps, (std::vector<std::string>{"GoNextLevel"}));
+  EXPECT_EQ(hudTaps, 0) << "the go button took the tap";
   EXPECT_FALSE(ButtonShown());
-  EXPECT_TRUE(portal->BlackBG->raycastTarget()) << "input is blocked";
+  EXPECT_TRUE(portal->BlackBG->raycastTarget());
+  Tap({320.f, 568.f});
+  EXPECT_EQ(hudTaps, 0) << "input is blocked while the portal takes the player through";
   portal->GoNextLevel();
   EXPECT_EQ(steps.size(), 1u) << "one exit at a time";
   Seconds(1.0);
@@ -116,6 +134,8 @@ TEST_F(EnterNextLevelTest, TheExitFadesOutResetsTheLevelFadesInAndGoesOn) {
   EXPECT_FALSE(portal->BlackBG->raycastTarget());
   EXPECT_FALSE(portal->gameObject().activeSelf()) << "the portal hides itself";
   EXPECT_EQ(steps, (std::vector<std::string>{"GoNextLevel", "ReadEnterNextLevel", "CompleteWork"}));
+  Tap({320.f, 568.f});
+  EXPECT_EQ(hudTaps, 1) << "input is free again";
 
   // Shown again for the next level, it goes through once more.
   steps.clear();

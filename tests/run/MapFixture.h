@@ -9,6 +9,7 @@
 #include "combat/arena/MapDescription.h"
 #include "combat/arena/RunLayers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -17,10 +18,15 @@
 #include "engine/physics/PhysicsSystem2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/services/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "framework/MatchSettings.h"
 #include "run/EnterNextLevel.h"
 #include "run/MapMananger.h"
 #include "run/PlayerController.h"
+#include "tests/engine/core/ScreenTap.h"
 
 class MapTest : public ::testing::Test {
  protected:
@@ -39,7 +45,11 @@ class MapTest : public ::testing::Test {
     engine::Assets::SetRoot("");
   }
   static void Fresh() {
+    engine::UISystem::Uninstall();
     engine::MainLoop::ResetForTests();
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+    engine::EventSystem::SetEnabled(true);
     engine::Tweens::ResetForTests();
     engine::PhysicsSystem2D::ResetForTests();
     engine::PhysicsSystem2D::Install();
@@ -52,6 +62,13 @@ class MapTest : public ::testing::Test {
   }
   static void Frames(int n, double seconds = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) engine::MainLoop::RunFrame(seconds);
+  }
+
+  static void Tap(engine::Vec2 at) { screen_tap::Tap(at); }
+  // The centre of a UI object on the screen, as laid out now.
+  static engine::Vec2 CentreOf(engine::Component& ui) {
+    engine::Canvas::ForceUpdateCanvases();
+    return engine::RectTransform::Of(ui.gameObject()).WorldRect().center();
   }
 
   // A player controller at `at` with a body area of radius 20 on the player layer (a child, as
