@@ -172,6 +172,36 @@ TEST_F(PlayerControllerTest, ADodgedAttackStillStartsTheShortestProtection) {
   EXPECT_FALSE(player.IsHitProtected);
 }
 
+TEST_F(PlayerControllerTest, ADodgeHealsByTheRolledEntriesAndStrikesBackAtALivingAttacker) {
+  local->SetStat("stat_dodge", 100);
+  local->SetStat("dodge_cap", 100);
+  GiveChance("heal_on_dodge", "stat_max_hp", 4);
+  GiveChance("heal_on_dodge", "stat_max_hp", 9, 0);  // never rolled
+  GiveChance("dmg_on_dodge", "stat_max_hp", 10);     // 10 % of 100 maximum health
+  FirstPlayerController& player = WavePlayer();
+  Unit& attacker = MakeUnit("Attacker", 50);
+  HitBox& hit = MakeHit(30, &attacker);
+  player.TakeDamage(20, nullptr, false, false, nullptr, 1.f, true);
+  player.IsHitProtected = false;
+  player.TakeDamage(30, &hit, true, true, nullptr, 1.f, false);
+  EXPECT_EQ(player.CurrentStats.health, 84);
+  EXPECT_LT(attacker.CurrentStats.health, 50);
+}
+
+TEST_F(PlayerControllerTest, AlienEyesFireTheirVolleyEveryThreeSecondsUntilTheWaveEnds) {
+  Give(EffectKind::ProjectileEffect, "alien_eyes", 2, {{"WeaponStats", {{"damage", 4}, {"maxRange", 400}}}});
+  Give(EffectKind::ProjectileEffect, "alien_eyes", 1, {{"WeaponStats", {{"damage", 9}, {"maxRange", 400}}}});
+  FirstPlayerController& player = WavePlayer();
+  int frames = 0;
+  for (; pool->ActiveCount() == 0 && frames < 400; ++frames) Frames(1, &player);
+  EXPECT_NEAR(frames, 180, 2) << "three seconds";
+  EXPECT_EQ(pool->ActiveCount(), 3) << "one shot per value of every entry";
+  player.CleanUp();
+  const int fired = pool->ActiveCount();
+  Frames(200, &player);
+  EXPECT_LE(pool->ActiveCount(), fired) << "no volley after the end of the wave";
+}
+
 TEST_F(PlayerControllerTest, ProtectionTimeGrowsWithTheShareOfHealthLost) {
   FirstPlayerController& player = WavePlayer();
   struct Case {
