@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <type_traits>
 
 #include "combat/units/RunEvents.h"
@@ -132,7 +133,7 @@ void UIJoystick::SetOutput(Vec2 p) {
   if (!handleRect || (p.x == 0.f && p.y == 0.f)) return;
   // The arrow (drawn pointing up) turns toward the drag.
   const Vec2 d = p.SqrMagnitude() > 1.f ? p.Normalized() : p;
-  const float degrees = std::atan2(d.y, d.x) * (180.f / static_cast<float>(M_PI)) - 90.f;
+  const float degrees = std::atan2(d.y, d.x) * (180.f / std::numbers::pi_v<float>) - 90.f;
   handleRect->transform().SetLocalRotation(degrees);
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <thread>
 
 #include "PlayerFixture.h"
@@ -109,6 +110,10 @@ TEST_F(RunHudTest, ADragOfAnyLengthMovesAtFullSpeedInItsDirection) {
     const Vec2 want = c.drag.Normalized();
     EXPECT_NEAR(v.x, want.x, 1e-4f);
     EXPECT_NEAR(v.y, want.y, 1e-4f);
+    // The arrow, drawn pointing up, points the way of the drag.
+    const float turn = hud.UIMoveJoystick->handleRect->transform().localRotation() * std::numbers::pi_v<float> / 180.f;
+    EXPECT_NEAR(-std::sin(turn), want.x, 1e-4f);
+    EXPECT_NEAR(std::cos(turn), want.y, 1e-4f);
     InputScript lift;
     Up(lift, Next(), start + c.drag);
     Play(lift, 2, player);
