@@ -40,6 +40,7 @@
 #include "framework/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
+#include "run/MenuGame.h"
 
 namespace {
 
@@ -224,6 +225,7 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  MenuGame::RegisterTemplateReaders();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
