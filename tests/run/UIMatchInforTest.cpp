@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,21 @@ TEST_F(WaveTest, TheWaveClockRunsInGameTime) {
   EXPECT_EQ(panel->GetCurrentTime(), atEnd) << "the clock stops when the wave is over";
 }
 
+TEST_F(WaveTest, APreWaveWaitHoldsTheWaveUntilItEndsAndStartsItOnce) {
+  Enter(10);
+  panel->GameWaitTime = 4.f;
+  Run(2.5f);
+  EXPECT_TRUE(journal.empty()) << "the intro has ended, but the wait has not";
+  EXPECT_EQ(panel->CountDownTime->text(), "1");
+  Run(1.5f);
+  EXPECT_EQ(journal, Journal{Since("play", 4.0)});
+  EXPECT_EQ(panel->CountDownTime->text(), "10");
+  Run(9.75f);
+  EXPECT_EQ(panel->CountDownTime->text(), "<color=#BB0F12>1</color>") << "the wave's ten seconds count from the wait's end";
+  Run(3.f);
+  EXPECT_EQ(journal, (Journal{Since("play", 4.0), Since("round-over", 16.0)})) << "one start, one end";
+}
+
 // --- the end of a wave ---
 
 struct ClearCase {
@@ -133,6 +149,8 @@ struct ClearCase {
   // When the round-over comes, in seconds after the timer ran out; none when negative.
   float roundOverAt;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
 void KillIt(UIMatchInfor&, Unit* enemy) { enemy->Die(nullptr, {}, true); }
 void LoseTheRun(UIMatchInfor& panel, Unit*) {
@@ -199,6 +217,8 @@ struct BannerCase {
   float closesAfter;
   int pageType;
 };
+
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << (c.won ? "won" : "lost"); }
 
 class BannerTest : public WaveTest, public testing::WithParamInterface<BannerCase> {};
 
@@ -290,6 +310,8 @@ struct DurationCase {
   int cap;
   std::vector<int> endlessTimings;  // of the endless rows appended after the wave's own group
 };
+
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << "wave " << c.wave; }
 
 class DurationTest : public WaveTest, public testing::WithParamInterface<DurationCase> {};
 
