@@ -60,6 +60,8 @@ class RunEvents {
   static inline RebirthOfferEvent RebirthOffer;
   static inline VoidEvent RewardWatched;
   static inline StatChangedEvent StatPopup;
+  // The wave panel's end-of-wave (or end-of-run) banner has closed.
+  static inline VoidEvent WaveClosed;
 
   static void RaiseMatchStateChanged(MatchState state, bool wasPaused) { MatchStateChanged(state, wasPaused); }
   static void RaiseLevelUp() { LevelUp(); }
@@ -80,6 +82,7 @@ class RunEvents {
   static void RaiseRebirthOffer(const std::function<void()>& continuation) { RebirthOffer(continuation); }
   static void RaiseStatPopup(PlayerRunData& data, StatKey key, int amount) { StatPopup(data, key, amount); }
   static void RaiseRewardWatched() { RewardWatched(); }
+  static void RaiseWaveClosed() { WaveClosed(); }
 
   // A rewarded ad was watched to the end: counts it under "WatchRewardProgress" in the persistent
   // store, sets the no-ads switch once the count reaches the configured number, then raises
