@@ -174,8 +174,11 @@ std::optional<GameSave::CardCounts> SaveManager::RunSaveLimits() {
   if (cardCounts) {
     counts = cardCounts();
   } else if (const GameData* data = GameData::Instance()) {
-    counts = GameSave::CardCounts{data->AllDifficulty.size(), data->AllCharacter.size(), data->AllWeapon.size(),
-                                  data->AllProp.size(), data->AllLevelUpCards.size()};
+    counts.difficulties = data->AllDifficulty.size();
+    counts.characters = data->AllCharacter.size();
+    counts.weapons = data->AllWeapon.size();
+    counts.props = data->AllProp.size();
+    counts.levelUps = data->AllLevelUpCards.size();
     for (const WeaponCard* weapon : data->AllWeapon) {
       if (weapon) counts.weaponNumbers.push_back(weapon->CardNumber);
     }

@@ -15,7 +15,7 @@ using savetest::Fixture;
 using savetest::SaveTest;
 
 // The sizes of the card arrays and the weapon card numbers the fixtures were written against.
-const GameSave::CardCounts kCounts{5, 4, 6, 4, 2, {20101, 20305, 20402}};
+const GameSave::CardCounts kCounts{5, 4, 6, 4, 2, {20101, 20305, 20402}, std::nullopt};
 
 class GameSaveTest : public SaveTest {
  protected:
