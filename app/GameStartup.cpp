@@ -14,6 +14,7 @@
 #include "ads/ADMgr.h"
 #include "ads/ADMgrListener.h"
 #include "combat/units/Effect.h"
+#include "combat/units/PlayerRunData.h"
 #include "data/CurrentSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@
 #include "framework/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
+#include "run/GameManager.h"
 #include "run/MenuGame.h"
 
 namespace {
@@ -227,6 +229,7 @@ void GameStartup::Wire() {
   LobbyMenus::Install();
   MenuGame::RegisterTemplateReaders();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
+  PlayerRunData::hooks().combatTime = [] { return GameManager::GameCombatTime; };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {
