@@ -365,6 +365,7 @@ void PlayerRunData::ResetRun(bool restart) {
   WeaponLevels.assign(48, 0);
   MinerLevels.assign(6, 0);
   LootDropCount = 0;
+  KillCount = 0;
   TimeSkillCount = 0;
   HomeReviveCount = 0;
   WaveGoldTicks = 0;
@@ -405,7 +406,8 @@ void PlayerRunData::ResetRun(bool restart) {
   ApplyProfileStatBonuses();
   RebirthAdCount = 0;
   ShopBuyAssetAdCount = 0;
-  RebirthsLeft = ClientStaticConfig::Instance().RebirthCount;
+  // A negative count in the configuration gives no revive.
+  RebirthsLeft = std::max(0, ClientStaticConfig::Instance().RebirthCount);
   if (ItemService* items = ItemService::Instance()) items->BuildItemPools();
   else engine::log::Error("run reset: no item service; the shop pools are not rebuilt");
   Save = std::make_shared<GameSave>();
