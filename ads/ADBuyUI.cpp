@@ -20,6 +20,10 @@ void ADBuyUI::InitADData(int needed, int watched, int usesLeft, int usesTotal, A
 }
 
 void ADBuyUI::UpdateADText(int needed, int watched, int usesLeft, int usesTotal) {
+  needed_ = needed;
+  watched_ = watched;
+  usesLeft_ = usesLeft;
+  usesTotal_ = usesTotal;
   if (engine::Text* look = ADLookCount.get()) look->SetText(std::to_string(watched) + "/" + std::to_string(needed));
   if (engine::Text* uses = UseCount.get()) uses->SetText(GameUtils::Localize("Txt_Rebirth_Number", usesLeft, usesTotal));
 }

@@ -36,6 +36,11 @@ class ADBuyUI : public engine::Component {
   void OnClickYes();
   void OnClickNo();
   bool IsShown() const;
+  // The numbers last shown.
+  int Needed() const { return needed_; }
+  int Watched() const { return watched_; }
+  int UsesLeft() const { return usesLeft_; }
+  int UsesTotal() const { return usesTotal_; }
 
   // The dialog from its template under `parent` (a canvas of the scene, or the scene's root),
   // hidden; null (logged) when the template is missing.
@@ -44,4 +49,7 @@ class ADBuyUI : public engine::Component {
   // "ADLookCount" or "UseCount") after a Text, and "ADBuyButton" (click: "Yes" or "No") after a
   // Button.
   static void RegisterTemplateReaders();
+
+ private:
+  int needed_ = 0, watched_ = 0, usesLeft_ = 0, usesTotal_ = 0;
 };

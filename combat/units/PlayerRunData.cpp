@@ -384,6 +384,7 @@ void PlayerRunData::ResetRun(bool restart) {
   WeaponLevels.assign(48, 0);
   MinerLevels.assign(6, 0);
   LootDropCount = 0;
+  KillCount = 0;
   TimeSkillCount = 0;
   HomeReviveCount = 0;
   WaveGoldTicks = 0;

@@ -162,6 +162,7 @@ class PlayerRunData {
   std::vector<int> WeaponLevels = std::vector<int>(48, 0);  // 12 tower weapons × 4 columns
   std::vector<int> MinerLevels = std::vector<int>(6, 0);
   int LootDropCount = 0;
+  int KillCount = 0;  // units killed in the run
   int TimeSkillCount = 0;
   int HomeReviveCount = 0;
   int WaveGoldTicks = 0;

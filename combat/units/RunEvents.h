@@ -48,6 +48,7 @@ class RunEvents {
   static inline IntEvent MaterialsChanged;
   static inline FloatEvent WoodChanged;
   static inline FloatEvent SilverChanged;
+  static inline FloatEvent GoldChanged;
   static inline StatChangedEvent BonusStatChanged;
   // (current experience, experience of the next level)
   static inline ExperienceEvent ExperienceChanged;
@@ -73,6 +74,7 @@ class RunEvents {
   static void RaiseMaterialsChanged(int total) { MaterialsChanged(total); }
   static void RaiseWoodChanged(float total) { WoodChanged(total); }
   static void RaiseSilverChanged(float total) { SilverChanged(total); }
+  static void RaiseGoldChanged(float total) { GoldChanged(total); }
   static void RaiseBonusStatChanged(PlayerRunData& data, StatKey key, int amount) { BonusStatChanged(data, key, amount); }
   static void RaiseExperienceChanged(float current, float next) { ExperienceChanged(current, next); }
   static void RaiseStatChanged(PlayerRunData& data, StatKey key, int delta) { StatChanged(data, key, delta); }
