@@ -10,6 +10,8 @@
 // was in the arena, what happened per frame, and the time per entity in the arena.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench/arena/FlatLateWave.h"
 #include "bench/arena/LateWaveArena.h"
 #include "bench/arena/LateWaveLoad.h"
@@ -20,7 +22,18 @@ namespace {
 using bench::LateWaveArena;
 using bench::LateWaveLoad;
 
-constexpr int kWarmUpFrames = 600;  // ten seconds of game: markers, drops and pools reach their working size
+constexpr int kWarmUpFrames = 2400;  // forty seconds of game: markers, drops, pools and every unit's lists reach their working size
+
+// The warm-up, shortened by $BENCH_WARMUP_FRAMES for runs under callgrind.
+int WarmUpFrames() {
+  const char* frames = std::getenv("BENCH_WARMUP_FRAMES");
+  return frames ? std::atoi(frames) : kWarmUpFrames;
+}
+
+// The timed frames, as functions of their own so that callgrind can count them apart from the
+// warm-up (--toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(LateWaveArena& arena) { arena.Frame(); }
+[[gnu::noinline]] int TimedReferenceFrame(bench::FlatLateWave& flat) { return flat.Frame(); }
 
 struct HeapSince {
   uint64_t allocations = bench::Allocations(), frees = bench::Frees();
@@ -50,16 +63,17 @@ void Population(benchmark::State& state, double monsters, double shots, double d
 void BM_ArenaFrame(benchmark::State& state) {
   const LateWaveLoad load(static_cast<int>(state.range(0)));
   LateWaveArena arena(load);
-  for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
+  for (int i = 0, n = WarmUpFrames(); i < n; ++i) arena.Frame();
   const LateWaveArena::Tally before = arena.tally();
   const HeapSince heap;
-  for (auto _ : state) arena.Frame();
+  for (auto _ : state) TimedFrame(arena);
   heap.Report(state);
   const LateWaveArena::Tally after = arena.tally();
   PerFrame(state, "attacks/frame", after.attacks - before.attacks);
   PerFrame(state, "deaths/frame", after.deaths - before.deaths);
   PerFrame(state, "pickups/frame", after.pickups - before.pickups);
   state.counters["markers"] = static_cast<double>(arena.Markers());
+  state.counters["idle_markers"] = static_cast<double>(arena.IdleMarkers());
   Population(state, static_cast<double>(arena.LiveMonsters()), static_cast<double>(arena.ShotsInFlight()),
              static_cast<double>(arena.DropsLying()), load.gunners * LateWaveLoad::kWeaponsPerGunner);
 }
@@ -69,7 +83,7 @@ BENCHMARK(BM_ArenaFrame)->Arg(1)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond
 // LateWaveArena::Part); each part runs alone, so the arena drifts from a real frame's state.
 void BM_ArenaFramePart(benchmark::State& state) {
   LateWaveArena arena(LateWaveLoad(static_cast<int>(state.range(0))));
-  for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
+  for (int i = 0, n = WarmUpFrames(); i < n; ++i) arena.Frame();
   const int part = static_cast<int>(state.range(1));
   const HeapSince heap;
   for (auto _ : state) arena.Part(part);
@@ -87,7 +101,7 @@ BENCHMARK(BM_ArenaFramePart)
 // and only its step is timed (manual time), so the step sees the pairs of a real frame.
 void BM_ArenaTriggerStep(benchmark::State& state) {
   LateWaveArena arena(LateWaveLoad(static_cast<int>(state.range(0))));
-  for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
+  for (int i = 0, n = WarmUpFrames(); i < n; ++i) arena.Frame();
   const HeapSince heap;
   for (auto _ : state) {
     const double before = arena.StepSeconds();
@@ -101,10 +115,10 @@ BENCHMARK(BM_ArenaTriggerStep)->Arg(20)->UseManualTime()->Unit(benchmark::kMicro
 void BM_ReferenceFrame(benchmark::State& state) {
   const LateWaveLoad load(static_cast<int>(state.range(0)));
   bench::FlatLateWave flat(load);
-  for (int i = 0; i < kWarmUpFrames; ++i) flat.Frame();
+  for (int i = 0, n = WarmUpFrames(); i < n; ++i) flat.Frame();
   const uint64_t deaths = flat.deaths(), pickups = flat.pickups();
   const HeapSince heap;
-  for (auto _ : state) benchmark::DoNotOptimize(flat.Frame());
+  for (auto _ : state) benchmark::DoNotOptimize(TimedReferenceFrame(flat));
   heap.Report(state);
   PerFrame(state, "deaths/frame", flat.deaths() - deaths);
   PerFrame(state, "pickups/frame", flat.pickups() - pickups);

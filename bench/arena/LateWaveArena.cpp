@@ -284,5 +284,6 @@ size_t LateWaveArena::LiveMonsters() const { return spawner_->Enemies().size(); 
 size_t LateWaveArena::ShotsInFlight() const { return pool_->ActiveProjectiles().size(); }
 size_t LateWaveArena::DropsLying() const { return loot_.Active().size() + loot_.ActiveGold().size(); }
 size_t LateWaveArena::Markers() const { return spawner_->ActiveBirths().size(); }
+size_t LateWaveArena::IdleMarkers() const { return static_cast<size_t>(spawner_->FreeBirthCount()); }
 
 }  // namespace bench

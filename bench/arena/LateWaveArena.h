@@ -63,6 +63,7 @@ class LateWaveArena {
   size_t ShotsInFlight() const;
   size_t DropsLying() const;
   size_t Markers() const;
+  size_t IdleMarkers() const;
 
  private:
   struct Gunner {
