@@ -2,13 +2,16 @@
 
 #include <stdexcept>
 
-StatDictionary::Slot& StatDictionary::SlotFor(StatKey key) {
+StatDictionary::Cell& StatDictionary::CellFor(StatKey key) {
   if (!key.valid()) throw std::invalid_argument("StatDictionary: a value needs a valid key");
   const uint32_t i = key.index();
-  if (i >= where_.size()) where_.resize(i + 1, 0);
-  if (where_[i] == 0) {
-    slots_.push_back(Slot{key, Kind::Empty, 0, {}});
-    where_[i] = static_cast<uint32_t>(slots_.size());
+  if (i >= cells_.size()) cells_.resize(i + 1);
+  Cell& c = cells_[i];
+  if (c.kind == Kind::Missing) {
+    if (slots_.size() >= (1u << 24)) throw std::length_error("StatDictionary: too many keys");
+    c.kind = Kind::Empty;
+    c.slot = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(Slot{key, {}});
   }
-  return slots_[where_[i] - 1];
+  return c;
 }

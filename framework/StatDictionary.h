@@ -14,24 +14,23 @@ class StatDictionary {
  public:
   enum class Kind : uint8_t { Missing, Int, Object, Empty };
 
-  Kind KindOf(StatKey key) const {
-    const Slot* s = SlotOf(key);
-    return s ? s->kind : Kind::Missing;
-  }
-  bool Contains(StatKey key) const { return SlotOf(key) != nullptr; }
+  Kind KindOf(StatKey key) const { return CellOf(key).kind; }
+  bool Contains(StatKey key) const { return CellOf(key).kind != Kind::Missing; }
 
   // The stored int; null when the key is missing or holds something else.
-  const int* FindInt(StatKey key) const {
-    const Slot* s = SlotOf(key);
-    return s && s->kind == Kind::Int ? &s->value : nullptr;
+  const int* FindInt(StatKey key) const { return FindIntAt(key.index()); }
+  // The same by the key's index (StatKey::index()).
+  const int* FindIntAt(uint32_t keyIndex) const {
+    const Cell& c = CellAt(keyIndex);
+    return c.kind == Kind::Int ? &c.value : nullptr;
   }
   int* FindInt(StatKey key) { return const_cast<int*>(std::as_const(*this).FindInt(key)); }
 
   // The stored object when it is a T; null otherwise.
   template <typename T>
   const T* FindObject(StatKey key) const {
-    const Slot* s = SlotOf(key);
-    return s && s->kind == Kind::Object ? std::any_cast<T>(&s->object) : nullptr;
+    const Cell& c = CellOf(key);
+    return c.kind == Kind::Object ? std::any_cast<T>(&slots_[c.slot].object) : nullptr;
   }
   template <typename T>
   T* FindObject(StatKey key) {
@@ -40,23 +39,23 @@ class StatDictionary {
 
   // Adds the key when absent (at the end), or replaces what it holds.
   void SetInt(StatKey key, int value) {
-    Slot& s = SlotFor(key);
-    s.kind = Kind::Int;
-    s.value = value;
-    s.object.reset();
+    Cell& c = CellFor(key);
+    c.kind = Kind::Int;
+    c.value = value;
+    slots_[c.slot].object.reset();
   }
   template <typename T>
   T& SetObject(StatKey key, T value) {
-    Slot& s = SlotFor(key);
-    s.kind = Kind::Object;
-    s.value = 0;
-    return s.object.emplace<T>(std::move(value));
+    Cell& c = CellFor(key);
+    c.kind = Kind::Object;
+    c.value = 0;
+    return slots_[c.slot].object.template emplace<T>(std::move(value));
   }
   void SetEmpty(StatKey key) {
-    Slot& s = SlotFor(key);
-    s.kind = Kind::Empty;
-    s.value = 0;
-    s.object.reset();
+    Cell& c = CellFor(key);
+    c.kind = Kind::Empty;
+    c.value = 0;
+    slots_[c.slot].object.reset();
   }
 
   size_t size() const { return slots_.size(); }
@@ -64,24 +63,30 @@ class StatDictionary {
   StatKey KeyAt(size_t i) const { return slots_[i].key; }
   void Clear() {
     slots_.clear();
-    where_.clear();
+    cells_.clear();
   }
 
  private:
+  // What a read needs, by key index, so that an int read is one bounds test and one load.
+  struct Cell {
+    int value = 0;
+    Kind kind = Kind::Missing;
+    uint32_t slot : 24 = 0;  // position in slots_ when present
+  };
+  static_assert(sizeof(Cell) == 8);
+  // The key and object of each present key, in the order the keys were first set.
   struct Slot {
     StatKey key;
-    Kind kind = Kind::Empty;
-    int value = 0;
     std::any object;
   };
 
-  const Slot* SlotOf(StatKey key) const {
-    const uint32_t i = key.index();
-    if (i >= where_.size() || where_[i] == 0) return nullptr;
-    return &slots_[where_[i] - 1];
+  const Cell& CellOf(StatKey key) const { return CellAt(key.index()); }
+  const Cell& CellAt(uint32_t i) const {
+    static constexpr Cell kMissing{};
+    return i < cells_.size() ? cells_[i] : kMissing;
   }
-  Slot& SlotFor(StatKey key);
+  Cell& CellFor(StatKey key);
 
   std::vector<Slot> slots_;
-  std::vector<uint32_t> where_;  // by key index: slot position + 1, 0 when absent
+  std::vector<Cell> cells_;  // by key index; Kind::Missing where absent
 };

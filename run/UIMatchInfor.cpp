@@ -221,7 +221,7 @@ void UIMatchInfor::UpdateClock() {
 
 // --- the run controller and the run service ---
 
-void UIMatchInfor::InitData(DifficultyCard* card) {
+void UIMatchInfor::InitData(const DifficultyCard* card) {
   if (!card) {
     engine::log::Error("the match panel was given no difficulty; the run keeps its wave count");
     return;
@@ -248,7 +248,7 @@ void UIMatchInfor::EnterLevel(const WaveData& wave) {
   const int index = PlayerRunData::WaveIndex;
   WaveDuration = kDefaultWaveSeconds;
   if (WaveName) WaveName->SetText(GameUtils::Localize(kWaveTitleKey, index + 1));
-  DifficultyCard* difficulty = PlayerRunData::Difficulty;
+  const DifficultyCard* difficulty = PlayerRunData::Difficulty;
   if (difficulty && index >= 0 && static_cast<size_t>(index) < difficulty->LevelTime.size())
     WaveDuration = static_cast<float>(difficulty->LevelTime[static_cast<size_t>(index)]);
 
@@ -261,7 +261,8 @@ void UIMatchInfor::EnterLevel(const WaveData& wave) {
     if (n > 0 && difficulty) {
       const int k = index % n;
       const int shifted = k <= 9 ? k + 10 : k;
-      difficulty->CurMaxEnemies = engine::math::TruncToInt(
+      // The run's own cap: the shared card keeps its numbers.
+      PlayerRunData::CurMaxEnemies = engine::math::TruncToInt(
           (static_cast<float>(shifted) * 0.01f + 1.25f) * static_cast<float>(difficulty->MaxEnemies));
     } else if (n == 0) {
       engine::log::Error("endless wave {}: the database has no waves; the enemy cap is left as it is", index + 1);

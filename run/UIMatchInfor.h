@@ -115,7 +115,7 @@ class UIMatchInfor : public engine::Component {
 
   // --- the run controller and the run service ---
   // The run's wave count and difficulty level.
-  void InitData(DifficultyCard* card);
+  void InitData(const DifficultyCard* card);
   // Prepares the wave's schedule and plays its intro; the wave timer starts when the intro ends.
   void EnterLevel(const WaveData& wave);
   // The wave-completed banner.

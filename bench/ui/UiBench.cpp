@@ -42,8 +42,9 @@ RectTransform& Make(const std::string& name, Transform& parent, Vec2 aMin, Vec2 
   return rt;
 }
 
-// The canvas of the benchmarks; returns the number of graphics.
-int BuildCanvas() {
+// The canvas of the benchmarks; returns the number of graphics. `radialIcons` false gives the
+// icons a plain fill instead of the radial one (drawn as a polygon).
+int BuildCanvas(bool radialIcons = true) {
   MainLoop::ResetForTests();
   auto& root = RectTransform::Create("Canvas");
   root.gameObject().AddComponent<Canvas>();
@@ -66,8 +67,10 @@ int BuildCanvas() {
     row.gameObject().AddComponent<Button>();
     auto& icon = Make("Icon", row.transform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {70, 70}, {10, 0});
     auto& img = icon.gameObject().AddComponent<UIImage>();
-    img.SetType(UIImage::Type::Filled);
-    img.SetFillAmount(0.6f);
+    if (radialIcons) {
+      img.SetType(UIImage::Type::Filled);
+      img.SetFillAmount(0.6f);
+    }
     auto& label = Make("Label", row.transform(), {0, 0}, {1, 1}, {0, 0.5f}, {-200, 0}, {90, 0});
     auto& text = label.gameObject().AddComponent<Text>();
     text.SetText("<b>Item " + std::to_string(i) + "</b> <color=#ffcc00>x" + std::to_string(i * 7) + "</color>");
@@ -84,44 +87,62 @@ int BuildCanvas() {
   return UISystem::lastStats().graphics;
 }
 
-void Report(benchmark::State& state, uint64_t allocations) {
+// Heap calls of the timed part of each iteration: blocks asked for (operator new and the C heap,
+// which SDL, SDL_ttf and FreeType call directly) and blocks given back.
+struct HeapCalls {
+  uint64_t allocations = 0, frees = 0;
+  uint64_t a0 = 0, f0 = 0;
+  void Begin() {
+    a0 = bench::Allocations();
+    f0 = bench::Frees();
+  }
+  void End() {
+    allocations += bench::Allocations() - a0;
+    frees += bench::Frees() - f0;
+  }
+};
+
+void Report(benchmark::State& state, const HeapCalls& heap) {
   state.counters["graphics"] = UISystem::lastStats().graphics;
   state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(heap.allocations), benchmark::Counter::kAvgIterations);
+  state.counters["frees/iter"] = benchmark::Counter(static_cast<double>(heap.frees), benchmark::Counter::kAvgIterations);
 }
 
 // Every element laid out again (layout groups, fitter, text sizes) and the draw list rebuilt.
 void BM_UiFullLayout(benchmark::State& state) {
   BuildCanvas();
-  uint64_t allocations = 0;
+  HeapCalls heap;
   for (auto _ : state) {
     LayoutRebuilder::MarkDirty();
-    const uint64_t before = bench::Allocations();
+    heap.Begin();
     UISystem::Update();
-    allocations += bench::Allocations() - before;
+    heap.End();
   }
-  Report(state, allocations);
+  Report(state, heap);
 }
 BENCHMARK(BM_UiFullLayout)->Unit(benchmark::kMicrosecond);
 
 // A frame where nothing changed: rectangles synced, layout checked, draw list rebuilt, input routed.
 void BM_UiSteadyUpdate(benchmark::State& state) {
   BuildCanvas();
-  uint64_t allocations = 0;
+  HeapCalls heap;
   for (auto _ : state) {
-    const uint64_t before = bench::Allocations();
+    heap.Begin();
     UISystem::Update();
     EventSystem::Process();
-    allocations += bench::Allocations() - before;
+    heap.End();
   }
-  Report(state, allocations);
+  Report(state, heap);
 }
 BENCHMARK(BM_UiSteadyUpdate)->Unit(benchmark::kMicrosecond);
 
 // Update and draw of the whole canvas on a 640 x 1136 software target (the visible rows draw;
-// the masked ones are clipped by the device).
+// the masked ones are clipped by the device). Argument 1: the icons are radial fills, whose
+// polygons go through SDL's software geometry path; 0: plain fills, so that what is left of the
+// heap calls is the rest of the canvas (texts, boxes, masks).
 void BM_UiDraw(benchmark::State& state) {
-  BuildCanvas();
+  BuildCanvas(state.range(0) != 0);
   OffscreenTarget target(640, 1136);
   if (!target.valid()) {
     state.SkipWithError("no offscreen target");
@@ -133,16 +154,16 @@ void BM_UiDraw(benchmark::State& state) {
     UISystem::Draw(r);
     r.EndFrame();
   }
-  uint64_t allocations = 0;
+  HeapCalls heap;
   for (auto _ : state) {
     r.BeginFrame();
-    const uint64_t before = bench::Allocations();
+    heap.Begin();
     UISystem::Draw(r);
-    allocations += bench::Allocations() - before;
+    heap.End();
     r.EndFrame();
   }
-  Report(state, allocations);
+  Report(state, heap);
 }
-BENCHMARK(BM_UiDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -100,6 +100,16 @@ void BM_GetStatByName(benchmark::State& state) {
 }
 BENCHMARK(BM_GetStatByName);
 
+// The same reads where every key has a gain stored (a multiplier other than 1 on every part).
+void BM_GetStatByKeyWithGain(benchmark::State& state) {
+  Run run;
+  for (const char* gain : {"gain_stat_max_hp", "gain_stat_armor", "gain_stat_luck", "gain_enemy_speed"})
+    run.data.SetStat(StatKey(gain), 25);
+  const StatKey keys[] = {RunStats::MaxHp, RunStats::Armor, RunStats::Luck, StatKey("enemy_speed")};
+  ReadStats(state, run, keys);
+}
+BENCHMARK(BM_GetStatByKeyWithGain);
+
 // Every weapon's effects off and on again, then set bonuses, per-weapon bonuses and links.
 void BM_WeaponRefresh(benchmark::State& state) {
   Run run;

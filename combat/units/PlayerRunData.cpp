@@ -125,7 +125,7 @@ Unit* PlayerRunData::GetController() const { return Owner ? Owner->Controller : 
 // --- stats ---
 
 float PlayerRunData::GainMultiplier(StatKey key) const {
-  const int* gain = Stats.FindInt(RunStatCatalog::GainKeyOf(key));
+  const int* gain = Stats.FindIntAt(RunStatCatalog::InfoOf(key).gain);
   if (!gain) return 1.f;
   return 1.f + static_cast<float>(*gain) * 0.01f;
 }
@@ -146,20 +146,43 @@ float PlayerRunData::GetBaseStat(StatKey key) const {
   return static_cast<float>(stored) * GainMultiplier(key);
 }
 
+namespace {
+
+// stored × the key's gain multiplier + its bonus and linked parts, each scaled by the multiplier
+// and truncated.
+inline float StatTotal(const PlayerRunData& data, const RunStatCatalog::KeyInfo& info, int stored) {
+  const int bonus = info.bonusSlot >= 0 ? data.Bonus.ValueAtSlot(info.bonusSlot) : 0;
+  const int linked = info.linkedSlot >= 0 ? data.Linked.ValueAtSlot(info.linkedSlot) : 0;
+  const int* gain = data.Stats.FindIntAt(info.gain);
+  if (!gain || *gain == 0) {
+    // A multiplier of exactly 1 leaves every part its own value: truncating an integral float
+    // changes nothing, and adding a part of 0 to a sum that is never -0 changes nothing either.
+    return static_cast<float>(stored) + static_cast<float>(bonus) + static_cast<float>(linked);
+  }
+  const float multiplier = 1.f + static_cast<float>(*gain) * 0.01f;
+  float total = static_cast<float>(stored) * multiplier;
+  if (info.bonusSlot >= 0) {
+    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(bonus) * multiplier));
+  }
+  if (info.linkedSlot >= 0) {
+    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(linked) * multiplier));
+  }
+  return total;
+}
+
+}  // namespace
+
 float PlayerRunData::GetStat(StatKey key) const {
   // One lookup of the key's gain and table slots serves all three parts.
   const RunStatCatalog::KeyInfo& info = RunStatCatalog::InfoOf(key);
-  const int* gain = Stats.FindInt(info.gain);
-  const float multiplier = gain ? 1.f + static_cast<float>(*gain) * 0.01f : 1.f;
   const int* v = Stats.FindInt(key);
-  float total = static_cast<float>(v ? *v : GameUtils::GetValue(Stats, key)) * multiplier;
-  if (info.bonusSlot >= 0) {
-    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(Bonus.ValueAtSlot(info.bonusSlot)) * multiplier));
-  }
-  if (info.linkedSlot >= 0) {
-    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(Linked.ValueAtSlot(info.linkedSlot)) * multiplier));
-  }
-  return total;
+  if (!v) [[unlikely]] return MissingStat(key);
+  return StatTotal(*this, info, *v);
+}
+
+float PlayerRunData::MissingStat(StatKey key) const {
+  // GetValue logs the missing key or the wrong kind and gives 0.
+  return StatTotal(*this, RunStatCatalog::InfoOf(key), GameUtils::GetValue(Stats, key));
 }
 
 void PlayerRunData::SetStat(StatKey key, int value) {

@@ -325,6 +325,8 @@ class PlayerRunData {
     int addedMaxHp = 0;     // a weapon's extra maximum health (upgrade total and gains)
   };
   void InstallAsLocal();
+  // GetStat of a key the dictionary holds no int for (logged), kept out of the read's fast path.
+  [[gnu::noinline, gnu::cold]] float MissingStat(StatKey key) const;
   void ApplyCardEffects(CardBase& card, int equipId);
   void RemoveCardEffects(CardBase& card, int equipId);
   void AfterInventoryChange(bool setBonuses);

@@ -114,43 +114,41 @@ std::span<const RunStatDefault> RunStatCatalog::Defaults() { return Instance().d
 std::span<const StatKey> RunStatCatalog::BonusKeys() { return Instance().bonusKeys; }
 std::span<const StatKey> RunStatCatalog::LinkedKeys() { return Instance().linkedKeys; }
 
-std::vector<RunStatCatalog::KeyInfo>& RunStatCatalog::Infos() {
-  static std::vector<KeyInfo> infos = [] {
-    std::vector<KeyInfo> v;
-    const Data& d = Instance();
-    auto at = [&v](StatKey key) -> KeyInfo& {
-      if (key.index() >= v.size()) v.resize(key.index() + 1);
-      return v[key.index()];
-    };
-    for (size_t i = 0; i < d.bonusKeys.size(); ++i) at(d.bonusKeys[i]).bonusSlot = static_cast<int8_t>(i);
-    for (size_t i = 0; i < d.linkedKeys.size(); ++i) at(d.linkedKeys[i]).linkedSlot = static_cast<int8_t>(i);
-    // Every default key up front, so that reads of them never take the slow path.
-    for (const RunStatDefault& def : d.defaults) {
-      const StatKey gain("gain_" + def.key.str());
-      at(def.key).gain = gain;
-    }
-    return v;
-  }();
-  return infos;
+uint32_t RunStatCatalog::InternGain(StatKey key) {
+  const StatKey gain("gain_" + key.str());
+  if (gain.index() >= gainKeys_.size()) gainKeys_.resize(gain.index() + 1);
+  gainKeys_[gain.index()] = gain;
+  return gain.index();
 }
 
 const RunStatCatalog::KeyInfo& RunStatCatalog::Resolve(StatKey key) {
   static const KeyInfo kNone;
+  static const bool filled = [] {
+    const Data& d = Instance();
+    auto at = [](StatKey k) -> KeyInfo& {
+      if (k.index() >= infos_.size()) infos_.resize(k.index() + 1);
+      return infos_[k.index()];
+    };
+    for (size_t i = 0; i < d.bonusKeys.size(); ++i) at(d.bonusKeys[i]).bonusSlot = static_cast<int8_t>(i);
+    for (size_t i = 0; i < d.linkedKeys.size(); ++i) at(d.linkedKeys[i]).linkedSlot = static_cast<int8_t>(i);
+    // Every default key up front, so that reads of them never take this path again.
+    for (const RunStatDefault& def : d.defaults) at(def.key).gain = InternGain(def.key);
+    return true;
+  }();
+  (void)filled;
   if (!key.valid()) return kNone;
-  std::vector<KeyInfo>& infos = Infos();
-  const StatKey gain("gain_" + key.str());
-  if (key.index() >= infos.size()) infos.resize(key.index() + 1);
+  if (key.index() < infos_.size() && infos_[key.index()].gain != StatKey::kNone) return infos_[key.index()];
+  const uint32_t gain = InternGain(key);
+  if (key.index() >= infos_.size()) infos_.resize(key.index() + 1);
   // Keys added after the tables were built are never table keys.
-  infos[key.index()].gain = gain;
-  return infos[key.index()];
+  infos_[key.index()].gain = gain;
+  return infos_[key.index()];
 }
 
-StatKey RunStatCatalog::KeyOf(engine::Name name) {
-  static std::vector<StatKey> byName;
+StatKey RunStatCatalog::InternName(engine::Name name) {
   if (!name.valid()) return {};
   const uint32_t id = name.id();
-  if (id < byName.size() && byName[id].valid()) return byName[id];
-  if (id >= byName.size()) byName.resize(id + 1);
-  byName[id] = StatKey(name.str());
-  return byName[id];
+  if (id >= keysByName_.size()) keysByName_.resize(id + 1);
+  keysByName_[id] = StatKey(name.str());
+  return keysByName_[id];
 }

@@ -47,28 +47,34 @@ class RunStatCatalog {
   static std::span<const StatKey> BonusKeys();
   static std::span<const StatKey> LinkedKeys();
 
-  // What a read of one key needs: its gain key ("gain_" + key; always valid for a valid key,
+  // What a read of one key needs: its gain key ("gain_" + key; always there for a valid key,
   // whether the dictionary holds it is the caller's question) and its positions in the bonus and
   // linked tables (kNoSlot when not kept there). Found the first time a key is asked for, then an
   // array read.
   struct KeyInfo {
-    StatKey gain;
+    uint32_t gain = StatKey::kNone;  // the gain key's index (StatKey::index())
     int8_t bonusSlot = kNoSlot;
     int8_t linkedSlot = kNoSlot;
   };
   static const KeyInfo& InfoOf(StatKey key) {
     const uint32_t i = key.index();
-    const std::vector<KeyInfo>& infos = Infos();
-    if (i < infos.size() && infos[i].gain.valid()) return infos[i];
+    if (i < infos_.size() && infos_[i].gain != StatKey::kNone) return infos_[i];
     return Resolve(key);
   }
-  static StatKey GainKeyOf(StatKey key) { return InfoOf(key).gain; }
+  static StatKey GainKeyOf(StatKey key) {
+    const uint32_t i = InfoOf(key).gain;
+    return i == StatKey::kNone ? StatKey() : gainKeys_[i];
+  }
   static int BonusSlotOf(StatKey key) { return InfoOf(key).bonusSlot; }
   static int LinkedSlotOf(StatKey key) { return InfoOf(key).linkedSlot; }
 
   // The StatKey of an interned name (interning the name as a stat key on first use), by an array
   // read after the first time.
-  static StatKey KeyOf(engine::Name name);
+  static StatKey KeyOf(engine::Name name) {
+    const uint32_t id = name.id();
+    if (id < keysByName_.size() && keysByName_[id].valid()) return keysByName_[id];
+    return InternName(name);
+  }
   static StatKey KeyOf(StatKey key) { return key; }
   static StatKey KeyOf(std::string_view text) { return StatKey(text); }
 
@@ -78,8 +84,18 @@ class RunStatCatalog {
     std::vector<StatKey> bonusKeys, linkedKeys;
   };
   static const Data& Instance();
-  static std::vector<KeyInfo>& Infos();  // by key index
+  // The first read of a key: fills the table of every default key on the first call of all, then
+  // adds the key when it is still unknown.
   static const KeyInfo& Resolve(StatKey key);
+  static StatKey InternName(engine::Name name);
+  // Interns "gain_" + key and keeps it for GainKeyOf; its index.
+  static uint32_t InternGain(StatKey key);
+
+  // Read inline by every stat read; empty vectors need no start-up code, so they are ready before
+  // any static key is made.
+  static inline std::vector<KeyInfo> infos_;             // by key index
+  static inline std::vector<StatKey> keysByName_;        // by engine::Name id
+  static inline std::vector<StatKey> gainKeys_;          // by the gain key's index
 };
 
 // Keys the run code reads by name.

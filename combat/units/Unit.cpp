@@ -502,8 +502,12 @@ void Unit::SetHintRange(float value) {
 }
 
 void Unit::SetSlotsMaterial(const std::shared_ptr<engine::Material>& material) {
-  // Each unit flashes on its own: the slots get this unit's copy of the material.
-  slotsMaterial_ = material ? std::make_shared<engine::Material>(*material) : std::make_shared<engine::Material>("flash");
+  // Each unit flashes on its own: the slots get this unit's copy of the material. The copy is made
+  // once and filled again on later calls, so a pooled unit set up again allocates nothing.
+  static const engine::Material kFlash("flash");
+  const engine::Material& source = material ? *material : kFlash;
+  if (!slotsMaterial_) slotsMaterial_ = std::make_shared<engine::Material>(source);
+  else if (slotsMaterial_.get() != &source) *slotsMaterial_ = source;
   if (Armature) Armature->SetMaterial(slotsMaterial_);
 }
 

@@ -270,14 +270,19 @@ void GridBackend::PairOversize(LayerMask built) {
     for (uint32_t i = g.oversizeFirst, end = g.oversizeFirst + g.oversizeCount; i < end; ++i) {
       const uint32_t o = oversize_[i];
       const geom::Aabb& bo = store_.records[o].bounds;
-      const Vec2 c{(bo.minX + bo.maxX) * 0.5f, (bo.minY + bo.maxY) * 0.5f};
-      const Vec2 h{WidenedHalf((bo.maxX - bo.minX) * 0.5f, c.x), WidenedHalf((bo.maxY - bo.minY) * 0.5f, c.y)};
+      // Only the cells of the other layer that the area's bounds cover (a weapon's range is a few
+      // hundred units across; the layer may hold thousands of areas), each run tested as the
+      // layers' own runs are.
+      const AreaSpot& spot = store_.spots[o];
+      const Entry e{spot.center.x, spot.center.y, spot.radius, o};
+      CellRange range;
       for (LayerMask rest = row; rest != 0; rest &= rest - 1) {
         const Grid& other = grids_[std::countr_zero(rest)];
-        for (uint32_t k = other.first, kEnd = other.first + other.count; k < kEnd; ++k) {
-          const Entry& t = sorted_[k];
-          if (BoxesOverlap(c, h, {t.x, t.y}, HalfOf(t)) && store_.Overlap(o, t.area)) Emit(PairKey(o, t.area));
-        }
+        if (other.count == 0 || !CellsFor(bo, other, range)) continue;
+        if (other.shapes == 0)
+          ForEachRun(other, range, [&](uint32_t from, uint32_t to) { PairRun<false, true>(e, from, to); });
+        else
+          ForEachRun(other, range, [&](uint32_t from, uint32_t to) { PairRun<false, false>(e, from, to); });
       }
       // Oversize areas met later: the rest of this layer's, then those of the layers above it.
       const auto pairWith = [&](uint32_t m) {

@@ -324,6 +324,7 @@ TEST_P(DurationTest, TheWaveLastsItsDifficultysTimeOrTheEndlessOrLiveTime) {
   db->EndlessEnemy = {&Monster(102)};
   difficulty->MaxEnemies = 101;
   difficulty->CurMaxEnemies = 100;
+  PlayerRunData::CurMaxEnemies = 100;
   PlayerRunData::WaveIndex = c.wave;
   PlayerRunData::IsEndless = c.endless;
   MatchSettings::mode = c.live ? GameMode::Live : GameMode::Single;
@@ -335,7 +336,8 @@ TEST_P(DurationTest, TheWaveLastsItsDifficultysTimeOrTheEndlessOrLiveTime) {
 
   EXPECT_FLOAT_EQ(panel->WaveDuration, c.duration);
   EXPECT_EQ(panel->RemainingSeconds, static_cast<int>(c.duration));
-  EXPECT_EQ(difficulty->CurMaxEnemies, c.cap);
+  EXPECT_EQ(PlayerRunData::CurMaxEnemies, c.cap);
+  EXPECT_EQ(difficulty->CurMaxEnemies, 100) << "an endless wave wrote into the shared card";
   std::vector<int> timings;
   for (size_t i = 1; i < panel->Schedule.PendingCount(); ++i) timings.push_back(panel->Schedule.Pending(i).spawn_timing);
   EXPECT_EQ(timings, c.endlessTimings);
