@@ -29,7 +29,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/UpdateManager.h"
-#include "live/PlayerEntry.h"
+#include "combat/units/PlayerEntry.h"
 #include "run/GameManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerManager.h"
