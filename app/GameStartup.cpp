@@ -32,12 +32,13 @@
 #include "combat/arena/MenuPropertyAddition.h"
 #include "combat/arena/TowerLevels.h"
 #include "framework/MenuTemplateReaders.h"
-#include "framework/MusicManager.h"
+#include "run/MusicManager.h"
 #include "framework/StartupHooks.h"
 #include "framework/StartupScenes.h"
-#include "framework/StartupWiring.h"
+#include "app/RunWiring.h"
+#include "app/StartupWiring.h"
 #include "framework/UIManagers.h"
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
 
@@ -224,6 +225,7 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.

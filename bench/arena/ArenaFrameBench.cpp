@@ -46,6 +46,7 @@
 #include "engine/render/Camera.h"
 #include "framework/UpdateManager.h"
 #include "run/GameManager.h"
+#include "run/RunArenaHost.h"
 #include "combat/units/PlayerEntry.h"
 
 namespace {
@@ -99,6 +100,9 @@ class ArenaScene {
 
     engine::GameObject::Create("Updates").AddComponent<UpdateManager>();
     engine::GameObject& run = engine::GameObject::Create("Run");
+    // The arena reaches the run manager as the game wires it.
+    static RunArenaHost host;
+    ArenaHost::Install(&host);
     GameManager& manager = run.AddComponent<GameManager>();
     manager.MainRenderCamera = &run.AddComponent<engine::Camera>();
     engine::GameObject& player = engine::GameObject::Create("Player");
