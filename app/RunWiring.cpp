@@ -8,6 +8,7 @@
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/MonsterController.h"
 #include "combat/arena/TowerHome.h"
+#include "combat/arena/WeaponStatsCalculator.h"
 #include "combat/units/EffectPoolManager.h"
 #include "combat/units/Unit.h"
 #include "data/GameData.h"
@@ -41,7 +42,10 @@ std::string MaterialName(std::string GameData::*field, const char* fallback) {
   return db && !(db->*field).empty() ? db->*field : std::string(fallback);
 }
 
-void InstallUnitHooks() {
+void InstallRunUnitHooks() {
+  // The calculator's links (effect texts, hit areas' explosions and shots, item explosions) are
+  // there from the start, not only once a weapon or the shot pool has woken.
+  WeaponStatsCalculator::InstallUnitHooks();
   Unit::Hooks& hooks = Unit::hooks();
   hooks.playHitSound = [](HitFeedbackType kind, engine::Vec2 position, bool always, const engine::AudioClip* clip,
                           bool isLocalPlayer) {
@@ -115,7 +119,7 @@ std::shared_ptr<engine::Material> RunWiring::OutlineMaterial() {
 void RunWiring::Install() {
   static RunArenaHost host;
   ArenaHost::Install(&host);
-  InstallUnitHooks();
+  InstallRunUnitHooks();
   InstallRunServiceHooks(host);
   InstallReviveOffer();
 }

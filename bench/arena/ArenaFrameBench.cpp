@@ -47,6 +47,7 @@
 #include "framework/UpdateManager.h"
 #include "run/GameManager.h"
 #include "run/RunArenaHost.h"
+#include "framework/GameUtils.h"
 #include "combat/units/PlayerEntry.h"
 
 namespace {
@@ -103,6 +104,7 @@ class ArenaScene {
     // The arena reaches the run manager as the game wires it.
     static RunArenaHost host;
     ArenaHost::Install(&host);
+    GameUtils::runCamera = []() -> const engine::Camera* { return ArenaHost::Current().MainCamera(); };
     GameManager& manager = run.AddComponent<GameManager>();
     manager.MainRenderCamera = &run.AddComponent<engine::Camera>();
     engine::GameObject& player = engine::GameObject::Create("Player");

@@ -29,6 +29,7 @@
 #include "engine/render/Camera.h"
 #include "run/GameManager.h"
 #include "run/RunArenaHost.h"
+#include "framework/GameUtils.h"
 #include "combat/arena/PlayerBody.h"
 #include "combat/units/PlayerEntry.h"
 
@@ -65,6 +66,7 @@ struct Arena {
     // The arena reaches the run manager as the game wires it.
     static RunArenaHost host;
     ArenaHost::Install(&host);
+    GameUtils::runCamera = []() -> const engine::Camera* { return ArenaHost::Current().MainCamera(); };
     GameManager& manager = run.AddComponent<GameManager>();
     manager.MainRenderCamera = &run.AddComponent<engine::Camera>();
     pool = &run.AddComponent<ProjectilesPool>();

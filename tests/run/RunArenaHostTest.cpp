@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/arena/PickupLoot.h"
 #include "data/PropCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/MapMananger.h"
@@ -22,12 +24,14 @@
 namespace {
 
 class CountingService : public MainService {
+  DECLARE_BEHAVIOUR(CountingService)
+
  public:
   int lost = 0;
   void OnPlayerDied() override { ++lost; }
 };
 
-class SetClock : public UIMatchInfor {
+class ScriptedTimer : public UIMatchInfor {
  public:
   void Set(float elapsed, float wait) {
     elapsed_ = elapsed;
@@ -129,7 +133,7 @@ TEST_F(RunArenaHostTest, TheRunManagerGivesItsReferencesCacheScenesStateAndPause
 }
 
 TEST_F(RunArenaHostTest, TheWaveTimerGivesWholeElapsedSecondsAndTheWait) {
-  SetClock& timer = engine::GameObject::Create("MatchInfor").AddComponent<SetClock>();
+  ScriptedTimer& timer = engine::GameObject::Create("MatchInfor").AddComponent<ScriptedTimer>();
   timer.Set(7.9f, 2.5f);
   const auto clock = run.Clock();
   ASSERT_TRUE(clock.has_value());
