@@ -33,12 +33,13 @@
 #include "combat/arena/MenuPropertyAddition.h"
 #include "combat/arena/TowerLevels.h"
 #include "framework/MenuTemplateReaders.h"
-#include "framework/MusicManager.h"
+#include "run/MusicManager.h"
 #include "framework/StartupHooks.h"
 #include "framework/StartupScenes.h"
-#include "framework/StartupWiring.h"
+#include "app/RunWiring.h"
+#include "app/StartupWiring.h"
 #include "framework/UIManagers.h"
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
 #include "run/GameManager.h"
@@ -228,6 +229,7 @@ void GameStartup::Wire() {
   };
   LobbyMenus::Install();
   MenuGame::RegisterTemplateReaders();
+  RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   PlayerRunData::hooks().combatTime = [] { return GameManager::GameCombatTime; };
   // Once the profile and the database are both there: saved tower levels past their tables come

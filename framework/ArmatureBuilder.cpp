@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Figure.h"
@@ -27,7 +26,7 @@ engine::Figure* ArmatureBuilder::BuildArmature(std::string_view name, engine::Ga
   figure->transform().SetLocalScale({s, s});
   if (applyOffset) {
     engine::Vec2 p = figure->transform().localPosition();
-    if (const GameData* db = GameData::Instance()) p += engine::Vec2{db->ArmatureOffset[0], db->ArmatureOffset[1]};
+    if (look) p += look().offset;
     figure->transform().SetLocalPosition(p + engine::Vec2{0.f, -s});
   }
   if (!forUI) {

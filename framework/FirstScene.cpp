@@ -13,7 +13,6 @@
 #include "framework/MillisecondsSetting.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupHooks.h"
-#include "platform/ChannelConfig.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ engine::Routine FirstScene::ApplyConfigRoutine(std::string text) {
   co_await engine::NextFrame{};
   Hooks::Run(Hooks::InitPay, "InitPay", text);
   co_await engine::NextFrame{};
-  ChannelConfig::StartupFinished = true;
+  Hooks::Run(Hooks::StartupFinished, "StartupFinished");
   if (SceneMgr* switcher = SceneMgr::Instance()) {
     switcher->LoadLevel(kNextScene);
   } else {

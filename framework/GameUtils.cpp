@@ -5,9 +5,8 @@
 #include <ctime>
 
 #include "engine/services/Assets.h"
-#include "engine/render/Camera.h"
 #include "engine/services/Localization.h"
-#include "run/GameManager.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -120,8 +119,7 @@ const std::vector<AddressableHandle>& GameUtils::LoadedHandles() { return Handle
 // --- geometry ---
 
 bool GameUtils::IsOffScreen(engine::Vec2 world) {
-  const GameManager* manager = GameManager::Instance();
-  const engine::Camera* camera = manager ? manager->MainRenderCamera : nullptr;
+  const engine::Camera* camera = runCamera ? runCamera() : nullptr;
   if (!camera) {
     LOG_WARN_LIMITED("IsOffScreen: no run camera");
     return false;

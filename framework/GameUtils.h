@@ -5,6 +5,7 @@
 // Random draws go through engine::Random::Global(); an integer draw in [a, b) excludes b.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@
 #include "framework/AddressableHandle.h"
 #include "framework/StatDictionary.h"
 #include "framework/StatKey.h"
+
+namespace engine { class Camera; }
 
 class GameUtils {
  public:
@@ -93,6 +96,9 @@ class GameUtils {
   // Whether the world point falls outside the viewport of the run's main render camera (false
   // when there is no run scene or camera).
   static bool IsOffScreen(engine::Vec2 world);
+  // The run's main render camera (GameManager.MainRenderCamera; installed by the app). Unset or
+  // null: no camera.
+  static inline std::function<const engine::Camera*()> runCamera;
   // -90 < angle < 90.
   static bool IsAngleFacingRight(float degrees) { return degrees > -90.f && degrees < 90.f; }
   // The decimal text of value, cut to maxLength characters with `suffix` added when longer.

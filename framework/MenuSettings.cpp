@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/units/RunEvents.h"
-#include "data/CurrentSettings.h"
-#include "data/SaveManager.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,8 +41,12 @@ engine::Text& Label(engine::RectTransform& parent, const char* term, float fontS
 
 }  // namespace
 
+MenuSettings::Links& MenuSettings::links() {
+  static Links l;
+  return l;
+}
+
 void MenuSettings::Install() {
-  CurrentSettings::isLanguageOffered = &LanguageTable::IsOffered;
   engine::UITemplates::Register(std::string(MenuIdName(MenuId::MenuSettings)) + ".prefab", [](engine::GameObject& root) {
     auto& rootRect = engine::RectTransform::Of(root);
     rootRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
@@ -108,7 +109,7 @@ void MenuSettings::InitData() {
   names.reserve(LanguageDic.size());
   for (const LanguageEntry& e : LanguageDic) names.emplace_back(e.name);
   languageSettings->AddOptions(names);
-  const std::string& saved = SaveManager::Instance()->state.LanguageCode;
+  const std::string saved = links().savedLanguage ? links().savedLanguage() : std::string();
   int selected = static_cast<int>(LanguageDic.size()) - 1;
   for (size_t i = 0; i < LanguageDic.size(); ++i) {
     if (LanguageDic[i].code == saved) {
@@ -125,8 +126,7 @@ void MenuSettings::DropdownChangeValue(int) {
   if (!caption) return;
   for (const LanguageEntry& e : LanguageDic) {
     if (e.name != caption->text()) continue;
-    if (CurrentSettings* settings = CurrentSettings::Instance()) settings->UpdateLanguage(e.code);
-    RunEvents::RaiseLanguageChanged();
+    if (links().chooseLanguage) links().chooseLanguage(e.code);
     return;
   }
 }

@@ -5,6 +5,9 @@
 // over the navigation bar: its close button, a tap outside it, Escape and Back close it. The
 // language list opens inside the dialog and scrolls.
 #include <array>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "framework/LanguageTable.h"
@@ -27,8 +30,16 @@ class MenuSettings : public UIMenuBase {
 
   engine::Dropdown* languageSettings = nullptr;
 
-  // Registers the menu's template under "MenuSettings.prefab" and lets the settings facade
-  // accept exactly the codes of LanguageDic.
+  // What the menu reads and writes of the profile and the settings (installed by the app,
+  // InstallMenuSettingsLinks in app/StartupWiring.h). Unset: no saved language (the last entry is
+  // selected) and a pick changes nothing.
+  struct Links {
+    std::function<std::string()> savedLanguage;                 // the profile's LanguageCode
+    std::function<void(std::string_view code)> chooseLanguage;  // applies, stores and announces it
+  };
+  static Links& links();
+
+  // Registers the menu's template under "MenuSettings.prefab".
   static void Install();
 
   void Setup() override;

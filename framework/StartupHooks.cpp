@@ -9,6 +9,7 @@ void StartupHooks::Reset() {
   ApplyConfig = nullptr;
   InitAds = nullptr;
   InitPay = nullptr;
+  StartupFinished = nullptr;
   OpenLevelUp = nullptr;
   GetPlayerName = nullptr;
   SetPlayerName = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // What the start-up scenes call in the layers above the framework (the configuration record, the
 // saves, the ad and payment managers, the missions, the player registry, the lobby page). Each
-// module installs its own entries when the game is wired (framework/StartupWiring.h installs the
+// module installs its own entries when the game is wired (app/StartupWiring.h installs the
 // data layer's). A missing entry is skipped with a debug line, or gives the value named beside it.
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,9 @@ struct StartupHooks {
   static inline std::function<void(const std::string& text)> InitAds;
   // The payment dispatcher builds its wrappers from the text (PayMgr.Init).
   static inline std::function<void(const std::string& text)> InitPay;
+  // The configuration scene is done and the menu scene loads next (ChannelConfig.StartupFinished,
+  // read by the channel services).
+  static inline std::function<void()> StartupFinished;
   // ClientStaticConfig.OpenLevelUp. Missing: true.
   static inline std::function<bool()> OpenLevelUp;
 

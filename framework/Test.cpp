@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/GameData.h"
+#include "framework/ArmatureBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -55,8 +55,8 @@ void Test::Update() {
   if (Input::GetKeyDown(Key::W)) {
     const bool wasOn = materialFlag_;
     materialFlag_ = !materialFlag_;
-    const GameData* db = GameData::Instance();
-    const std::string name = db ? (wasOn ? db->OutLineMaterial : db->FlashMaterial) : std::string();
+    const ArmatureBuilder::Look settings = ArmatureBuilder::look ? ArmatureBuilder::look() : ArmatureBuilder::Look{};
+    const std::string name = wasOn ? settings.outlineMaterial : settings.flashMaterial;
     figure->SetMaterial(std::make_shared<engine::Material>(name));
   }
   if (Input::GetKeyDown(Key::R)) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <variant>
 
-#include "ads/AdShowService.h"
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -18,7 +17,7 @@
 #include "framework/GameUtils.h"
 #include "framework/UIMenuAdTips.h"
 #include "framework/UIMenuToast.h"
-#include "meta/UIMenuTeachDialog.h"
+#include "framework/UIMenuTeachDialog.h"
 
 namespace {
 
@@ -37,6 +36,11 @@ int StoredBuyGoldsLevel() {
 UIManagers::Links& UIManagers::links() {
   static Links l;
   return l;
+}
+
+bool UIManagers::ShowAd(int kind, Action completed, Action failed, Action shown) {
+  const auto& show = links().showAd;
+  return show && show(kind, std::move(completed), std::move(failed), std::move(shown));
 }
 
 void UIManagers::Awake() {
@@ -78,7 +82,7 @@ void UIManagers::Update() {
   if (autoAdTimer_ <= kAutoAdSeconds) return;
   autoAdTimer_ = 0.f;
   const auto& kind = links().autoAdKind;
-  AdShowService::ShowAd(kind ? kind() : 0, nullptr, nullptr, nullptr);
+  ShowAd(kind ? kind() : 0, nullptr, nullptr, nullptr);
 }
 
 // --- loading ---
@@ -349,8 +353,7 @@ void UIManagers::ShowGoldNotEnough(int priceNeeded, Action ok, Action cancel) {
     offer = GetCurBuyGold(StoredBuyGoldsLevel() + 1);
   }
   Action watch = [raiseLevel, offer, ok = std::move(ok)] {
-    AdShowService::ShowAd(kRewardedAd, [raiseLevel, offer, ok] { GoldOfferAccepted(raiseLevel, offer, ok); }, nullptr,
-                          nullptr);
+    ShowAd(kRewardedAd, [raiseLevel, offer, ok] { GoldOfferAccepted(raiseLevel, offer, ok); }, nullptr, nullptr);
   };
   Action declined = [cancel = std::move(cancel)] {
     if (cancel) cancel();

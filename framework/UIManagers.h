@@ -27,7 +27,7 @@
 #include "framework/SingletonUI.h"
 #include "framework/ToastKind.h"
 #include "framework/UIMenuBase.h"
-#include "meta/TeachDialogType.h"
+#include "framework/TeachDialogType.h"
 
 class UIManagers : public SingletonUI<UIManagers> {
  public:
@@ -44,16 +44,20 @@ class UIManagers : public SingletonUI<UIManagers> {
                                                        324, 360, 391, 436, 482, 518, 566, 635};
   static constexpr int kBuyGoldStepPastTable = 49;
 
-  // What the manager reads and writes of the data layer (installed by InstallMenuDataLinks,
-  // framework/UIManagersWiring.h). Missing entries: level 0, no automatic ad, gold not added
-  // (logged as an error).
+  // What the manager reads and writes of the layers above it (installed by InstallMenuDataLinks,
+  // app/UIManagersWiring.h). Missing entries: level 0, no automatic ad, no ad shown and none of
+  // its actions run, gold not added (logged as an error).
   struct Links {
     std::function<int32_t()> getBuyGoldsLevel;        // SaveManager.BuyGoldsLevel
     std::function<void(int32_t)> setBuyGoldsLevel;
     std::function<void(int32_t)> updateGolds;         // CurrentSettings.UpdateGolds
     std::function<int32_t()> autoAdKind;              // ClientStaticConfig.Enable60sAutoAD
+    // AdShowService.ShowAd: whether an ad of the kind is being shown.
+    std::function<bool(int kind, Action completed, Action failed, Action shown)> showAd;
   };
   static Links& links();
+  // Shows an ad of the kind through the installed link; false when none is shown.
+  static bool ShowAd(int kind, Action completed, Action failed, Action shown);
 
   // --- scene settings ---
   MenuId initialMenu = MenuId::None;  // pushed on the first frame when it is loaded by then

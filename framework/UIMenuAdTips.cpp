@@ -1,6 +1,6 @@
 #include "framework/UIMenuAdTips.h"
 
-#include "ads/UIAdItem.h"
+#include "framework/UIAdItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

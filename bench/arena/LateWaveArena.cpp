@@ -31,6 +31,9 @@
 #include "framework/UpdateManager.h"
 #include "combat/units/PlayerEntry.h"
 #include "run/GameManager.h"
+#include "run/RunArenaHost.h"
+#include "combat/arena/ArenaHost.h"
+#include "framework/GameUtils.h"
 #include "run/PlayerController.h"
 #include "run/PlayerManager.h"
 
@@ -60,6 +63,10 @@ LateWaveArena::LateWaveArena(const LateWaveLoad& load) : load_(load) {
     stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart_).count();
   });
   RunLayers::Install();
+  // The arena reaches the run through the run's own implementation, as in the game.
+  static RunArenaHost host;
+  ArenaHost::Install(&host);
+  GameUtils::runCamera = []() -> const engine::Camera* { return ArenaHost::Current().MainCamera(); };
   engine::Random::Global().Seed(7);
 
   db_ = std::make_shared<GameData>();

@@ -28,6 +28,8 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/Camera.h"
 #include "run/GameManager.h"
+#include "run/RunArenaHost.h"
+#include "framework/GameUtils.h"
 #include "combat/arena/PlayerBody.h"
 #include "combat/units/PlayerEntry.h"
 
@@ -61,6 +63,10 @@ struct Arena {
     PlayerRoster::players.push_back(std::move(entry));
 
     engine::GameObject& run = engine::GameObject::Create("Run");
+    // The arena reaches the run manager as the game wires it.
+    static RunArenaHost host;
+    ArenaHost::Install(&host);
+    GameUtils::runCamera = []() -> const engine::Camera* { return ArenaHost::Current().MainCamera(); };
     GameManager& manager = run.AddComponent<GameManager>();
     manager.MainRenderCamera = &run.AddComponent<engine::Camera>();
     pool = &run.AddComponent<ProjectilesPool>();

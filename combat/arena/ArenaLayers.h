@@ -3,6 +3,7 @@
 // their weapons, projectiles and explosions on the neutral layers.
 #include <string_view>
 
+#include "combat/arena/RunLayers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem2D.h"
 #include "framework/MatchSettings.h"
@@ -12,6 +13,8 @@ namespace arena_layers {
 
 inline constexpr std::string_view kNeutralProjectiles = "Neutral_Projectiles";
 inline constexpr std::string_view kNeutralWeapon = "Neutral_Weapon";
+// The run's layers (RunLayers) are the one list of names and touching pairs.
+static_assert(RunLayers::IndexOf(kNeutralProjectiles) >= 0 && RunLayers::IndexOf(kNeutralWeapon) >= 0);
 
 // The layer of that name, or `fallback` when the world has none of that name (logged).
 inline int LayerNamed(std::string_view name, int fallback) {

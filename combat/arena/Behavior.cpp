@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/MonsterController.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/Figure.h"
-#include "run/GameManager.h"
 
 void Behavior::Init(Unit* unit) {
   OwnerUnit = unit;
   if (unit && unit->IsLocalPlayerController()) TargetTransform = &unit->transform();
   if (!TargetTransform) {
-    if (GameManager* manager = GameManager::Instance()) TargetTransform = manager->PlayerReferences.transform;
+    TargetTransform = ArenaHost::Current().PlayerTransform();
   }
 }
 

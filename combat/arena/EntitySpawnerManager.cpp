@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/ArenaStats.h"
 #include "combat/arena/EntityBirth.h"
@@ -22,10 +23,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "framework/MatchSettings.h"
-#include "run/GameManager.h"
 #include "combat/arena/PlayerBody.h"
 #include "combat/units/PlayerEntry.h"
-#include "run/UIMatchInfor.h"
 
 namespace {
 
@@ -53,6 +52,11 @@ EntitySpawnerManager::Hooks& EntitySpawnerManager::hooks() {
   return h;
 }
 
+int EntitySpawnerManager::ReduceCooldown(float cooldown, const EffectList<Effect>& effects) {
+  if (hooks().applyCooldownReduction) return hooks().applyCooldownReduction(cooldown, effects);
+  return engine::math::TruncToInt(cooldown);
+}
+
 // --- life cycle ---
 
 void EntitySpawnerManager::Start() {
@@ -72,22 +76,18 @@ void EntitySpawnerManager::OnDestroy() {
 }
 
 void EntitySpawnerManager::ResolveSceneRefs() {
-  if (GameManager* manager = GameManager::Instance()) {
-    if (!PlayerTransform) PlayerTransform = manager->PlayerReferences.transform;
-    if (!camera_) camera_ = manager->MainRenderCamera;
-  }
+  ArenaHost& run = ArenaHost::Current();
+  if (!PlayerTransform) PlayerTransform = run.PlayerTransform();
+  if (!camera_) camera_ = run.MainCamera();
 }
 
 void EntitySpawnerManager::EnterWave(const WaveData& wave) {
-  GameManager* manager = GameManager::Instance();
-  if (manager) {
-    BirthesSceneHandle = manager->CreateCacheScene("BirthesScene");
-    UnitsSceneHandle = manager->CreateCacheScene("UnitsScene");
-    EntitiesSceneHandle = manager->CreateCacheScene("EntitiesScene");
-  } else {
+  ArenaHost& run = ArenaHost::Current();
+  BirthesSceneHandle = run.CreateCacheScene("BirthesScene");
+  UnitsSceneHandle = run.CreateCacheScene("UnitsScene");
+  EntitiesSceneHandle = run.CreateCacheScene("EntitiesScene");
+  if (!BirthesSceneHandle || !UnitsSceneHandle || !EntitiesSceneHandle)
     engine::log::Warn("no run manager: the wave's objects stay in the active scene");
-    BirthesSceneHandle = UnitsSceneHandle = EntitiesSceneHandle = nullptr;
-  }
   CurrentWave = wave;
   StructuresSpawnedThisWave = false;
   IsCleaningUp = false;
@@ -583,8 +583,8 @@ void EntitySpawnerManager::OnStructureTimer() {
   const auto* effects = mine->GetList<EffectList<StructureEffect>>(RunStats::Structures);
   if (!effects || effects->empty()) return;
 
-  const UIMatchInfor* clock = UIMatchInfor::Instance();
-  const int t = clock ? clock->GetCurrentTime() : 0;
+  const std::optional<ArenaHost::WaveClock> clock = ArenaHost::Current().Clock();
+  const int t = clock ? clock->elapsedSeconds : 0;
   const int r = std::min(600, static_cast<int>(effects->size()) * 10 + 400);
   const Vec2 p = SpawnZone::GetRandomPointNearEdge(664);
   const bool first = !StructuresSpawnedThisWave;
@@ -600,9 +600,7 @@ void EntitySpawnerManager::OnStructureTimer() {
     if (effect->SpawnCooldown != -1) {
       int period = effect->SpawnCooldown;
       if (reduction && !reduction->empty()) {
-        period = hooks().applyCooldownReduction
-                     ? hooks().applyCooldownReduction(static_cast<float>(effect->SpawnCooldown), *reduction)
-                     : effect->SpawnCooldown;
+        period = ReduceCooldown(static_cast<float>(effect->SpawnCooldown), *reduction);
       }
       due = period > 0 && t % period == 0;
     }

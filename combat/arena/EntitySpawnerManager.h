@@ -57,6 +57,9 @@ class EntitySpawnerManager : public BehaviourBase {
     std::function<int(float cooldown, const EffectList<Effect>& effects)> applyCooldownReduction;
   };
   static Hooks& hooks();
+  // The cooldown shortened through applyCooldownReduction (unset: truncated). Structures and the
+  // structure timer use it.
+  static int ReduceCooldown(float cooldown, const EffectList<Effect>& effects);
 
   EntitySpawnerManager() = default;
   // One per run scene: it owns its records and queues, so it is not copied.

@@ -23,7 +23,7 @@
 #include "framework/MenuId.h"
 #include "framework/UIManagers.h"
 #include "framework/UISelectButton.h"
-#include "meta/UIPropertyItem.h"
+#include "framework/UIPropertyItem.h"
 
 namespace {
 

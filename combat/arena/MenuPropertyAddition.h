@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "meta/PropertyRowData.h"
+#include "framework/PropertyRowData.h"
 #include "framework/UIMenuBase.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/SpawnZone.h"
 #include "framework/MatchSettings.h"
-#include "run/MapMananger.h"
+#include "combat/arena/ArenaHost.h"
 
 namespace {
 
@@ -53,12 +53,13 @@ Vec2 TargetRandPosAroundPlayerMovementBehavior::GetMovement() {
 Vec2 TargetRandPosMovementBehavior::GetMovement() {
   const Vec2 u = OwnerPosition();
   const bool live = IsLive();
-  MapMananger* map = live ? MapMananger::Instance() : nullptr;
+  ArenaHost& run = ArenaHost::Current();
+  const bool circle = live && run.HasLiveCircle();
   const bool needNew = m_CurrentTarget == Vec2{} || Arrived(u, m_CurrentTarget) ||
-                       (map && !map->IsInLiveModeCircleArea(m_CurrentTarget));
+                       (circle && !run.IsInLiveCircle(m_CurrentTarget));
   if (needNew) {
-    if (map) {
-      m_CurrentTarget = map->GetRandPosInLiveModeCircleArea();
+    if (circle) {
+      m_CurrentTarget = run.RandomPointInLiveCircle();
     } else if (SpawnZone* zone = SpawnZone::Instance()) {
       m_CurrentTarget = zone->GetRandomPoint();
     }

@@ -13,7 +13,7 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "run/UIWarehouse.h"
+#include "combat/arena/ArenaHost.h"
 
 namespace {
 constexpr std::string_view kNpcStart = "Npc_Start";
@@ -120,13 +120,13 @@ void NPCBase::Hide(const Callback& callback) {
 
 void NPCBase::OnPlayerEnter(engine::TriggerArea2D* other) {
   if (other && !IsLocalPlayerArea(other)) return;
-  if (UIWarehouse* panel = UIWarehouse::Instance()) panel->ShowItems(NPCType);
+  ArenaHost::Current().ShowNpcPanel(NPCType);
   ShowItemsDisplay(0.f);
 }
 
 void NPCBase::OnPlayerExit(engine::TriggerArea2D* other) {
   if (other && !IsLocalPlayerArea(other)) return;
-  if (UIWarehouse* panel = UIWarehouse::Instance()) panel->HideItems();
+  ArenaHost::Current().HideNpcPanel();
   ShowItemsDisplay(1.f);
 }
 

@@ -10,9 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/motion/Figure.h"
-#include "run/MainService.h"
-#include "run/TipManager.h"
-#include "run/UIMatchInfor.h"
+#include "combat/arena/ArenaHost.h"
 
 const engine::Prefab& NPCGold::DefaultTemplate() {
   static const engine::Prefab prefab("Miner", [](engine::GameObject& o) {
@@ -82,12 +80,12 @@ void NPCGold::ShowMineProgress() {
 void NPCGold::OnUpdate() { Step(engine::Time::deltaTime()); }
 
 void NPCGold::Step(float dt) {
-  const UIMatchInfor* clock = UIMatchInfor::Instance();
+  const std::optional<ArenaHost::WaveClock> clock = ArenaHost::Current().Clock();
   if (!clock) return;
   const TowerHome* home = TowerHome::Instance();
   const engine::Vec2 homePosition = home ? home->transform().position() : transform().position();
 
-  const bool calm = clock->GameWaitTime > 0.f || MinersIgnoreEnemies();
+  const bool calm = clock->waitSeconds > 0.f || MinersIgnoreEnemies();
   if (calm) {
     if (MinerState == AtHome) {
       MinerState = GoingToMine;
@@ -127,15 +125,13 @@ void NPCGold::ArriveHome() {
   ShowBones(false);
   const float amount = GetCollectAmount();
   PlayerRunData* mine = PlayerRunData::Mine();
-  const MainService* run = MainService::Instance();
   const TowerHome* home = TowerHome::Instance();
   const engine::Vec2 at = home ? home->transform().position() : transform().position();
-  TipManager* tips = TipManager::Instance();
-  if (MinerType == ::MinerType::Wood) {
-    if (tips) tips->ShowTipPromote(amount, at, run ? run->WoodSprite : nullptr);
+  const bool wood = MinerType == ::MinerType::Wood;
+  ArenaHost::Current().ShowGainTip(amount, at, wood ? ArenaHost::GainKind::Wood : ArenaHost::GainKind::Silver);
+  if (wood) {
     if (mine) mine->AddWood(amount);
   } else {
-    if (tips) tips->ShowTipPromote(amount, at, run ? run->GameGoldSprite : nullptr);
     if (mine) mine->AddSilver(amount);
   }
 }

@@ -8,8 +8,7 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "run/MainService.h"
-#include "run/UIWarehouse.h"
+#include "combat/arena/ArenaHost.h"
 
 const engine::Prefab& PickupItem::DefaultTemplate() {
   static const engine::Prefab prefab("PickupItem", [](engine::GameObject& o) {
@@ -37,18 +36,15 @@ void PickupItem::SetData(PropCard* card) {
 
 void PickupItem::OnPlayerEnter(engine::TriggerArea2D* other) {
   if (!TriggerOpen || !IsLocalPlayerArea(other)) return;
-  if (UIWarehouse* panel = UIWarehouse::Instance()) panel->ShowCardInfor(Card, 0, "Box", this);
+  ArenaHost::Current().ShowCardInfo(Card, 0, "Box", this);
 }
 
 void PickupItem::OnPlayerExit(engine::TriggerArea2D* other) {
   if (!TriggerOpen || (other && !IsLocalPlayerArea(other))) return;
-  if (UIWarehouse* panel = UIWarehouse::Instance()) panel->HideCardInfor(Card);
+  ArenaHost::Current().HideCardInfo(Card);
 }
 
 void PickupItem::OnUsed() {
-  if (MainService* run = MainService::Instance()) {
-    auto& pending = run->BoxItems;
-    if (const auto it = std::find(pending.begin(), pending.end(), Card); it != pending.end()) pending.erase(it);
-  }
+  ArenaHost::Current().BoxItemUsed(Card);
   gameObject().SetActive(false);
 }

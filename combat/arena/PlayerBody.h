@@ -34,6 +34,13 @@ class PlayerBody : public Unit {
   // A simulated player (its weapons and shots use the neutral layers in Live games).
   virtual bool IsSimulatedPlayer() const { return false; }
 
+  // Makes the body fight for its record's run data (the local player's when it has no record):
+  // its kills' crit gold and healing go there (Unit::RunOwner). Returns that run data.
+  PlayerRunData* BindRunOwner() {
+    RunOwner = Info && Info->RunData ? Info->RunData.get() : PlayerRunData::Mine();
+    return RunOwner;
+  }
+
   // The body of a player record, or null when it has none.
   static PlayerBody* Of(const PlayerEntry* entry) {
     return entry ? static_cast<PlayerBody*>(entry->Controller) : nullptr;

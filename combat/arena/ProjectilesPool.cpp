@@ -13,7 +13,7 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "run/GameManager.h"
+#include "combat/arena/ArenaHost.h"
 
 namespace {
 
@@ -98,13 +98,8 @@ const engine::Prefab* ProjectilesPool::DefaultExplosionTemplate() const {
 }
 
 void ProjectilesPool::CreateCache() {
-  GameManager* manager = GameManager::Instance();
-  if (!manager) {
-    engine::log::Warn("projectiles: no run manager; pooled objects go to the active scene");
-    cacheScene_ = nullptr;
-    return;
-  }
-  cacheScene_ = manager->CreateCacheScene("ProjectilesScene");
+  cacheScene_ = ArenaHost::Current().CreateCacheScene("ProjectilesScene");
+  if (!cacheScene_) engine::log::Warn("projectiles: no run manager; pooled objects go to the active scene");
 }
 
 void ProjectilesPool::ClearCache() {

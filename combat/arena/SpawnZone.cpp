@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Geometry2D.h"
 #include "engine/physics/TriggerArea2D.h"
-#include "run/MapMananger.h"
+#include "combat/arena/ArenaHost.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ bool SpawnZone::Ready() {
 int SpawnZone::GetNextPointIndex(int i) const { return i < static_cast<int>(Points.size()) ? i : 0; }
 
 SpawnZone::EdgePoint SpawnZone::DrawEdgePoint() {
-  const float s = MapMananger::MapScale;
+  const float s = ArenaHost::Current().MapScale();
   const int a = ArenaRandom::Range(0, static_cast<int>(Points.size()));
   const int b = GetNextPointIndex(a + 1);
   const Vec2 e = (Points[static_cast<size_t>(b)] - Points[static_cast<size_t>(a)]) * s;

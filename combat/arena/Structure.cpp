@@ -10,7 +10,7 @@
 #include "combat/units/SpecialEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "run/GameManager.h"
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/PlayerBody.h"
 #include "combat/units/PlayerEntry.h"
 
@@ -29,7 +29,12 @@ void Structure::StartUp() {
   if (animator_) animator_->onEvent += engine::Delegate<std::string_view>::Bind<&Structure::OnAnimatorEvent>(this);
 }
 
-PlayerBody* Structure::LocalController() { return PlayerBody::Local(); }
+PlayerBody* Structure::LocalController() {
+  // The structure's shots and blasts come from the local player, so its kills pay that player.
+  PlayerBody* body = PlayerBody::Local();
+  if (body) body->BindRunOwner();
+  return body;
+}
 
 void Structure::Init() {
   Entity::Init();
@@ -39,9 +44,8 @@ void Structure::Init() {
 
 void Structure::ConnectToSpawner() {
   if (spawner_) return;
-  GameManager* run = GameManager::Instance();
-  EntitySpawnerManager* spawner = run && run->EntitySpawnerManager ? run->EntitySpawnerManager
-                                                                    : engine::FindObjectOfType<EntitySpawnerManager>();
+  EntitySpawnerManager* spawner = ArenaHost::Current().Spawner();
+  if (!spawner) spawner = engine::FindObjectOfType<EntitySpawnerManager>();
   if (!spawner) return;
   spawner_ = spawner;
   Died += engine::Delegate<Entity*>::Bind<&EntitySpawnerManager::OnStructureDied>(spawner);

@@ -54,11 +54,11 @@ class Structure : public Entity {
 
   // Animator events: the firing frame "Shoot" and the end of "Death".
   virtual void OnAnimatorEvent(std::string_view name);
-
- protected:
-  // The local player's controller: the owner of structures' shots and explosions (null without one).
+  // The local player's controller: the owner of structures' shots and explosions (null without
+  // one), bound to fight for its run data.
   static PlayerBody* LocalController();
 
+ protected:
   StructureAnimator* animator_ = nullptr;
 
  private:

@@ -18,9 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "framework/UIProgressBar.h"
-#include "run/GameManager.h"
-#include "run/MainService.h"
-#include "run/MenuGame.h"
+#include "combat/arena/ArenaHost.h"
 #include "combat/units/PlayerEntry.h"
 
 namespace {
@@ -138,7 +136,7 @@ void TowerHome::ReduceHp(float amount) {
     StartRoutine(LoseRoutine());
     return;
   }
-  if (GameManager* run = GameManager::Instance()) run->GamePause(true);
+  ArenaHost::Current().GamePause(true);
   hooks().showReviveOffer([this, self = engine::Ref<TowerHome>(this)] { if (self) OfferRevive(); },
                           [this, self = engine::Ref<TowerHome>(this)] { if (self) DeclineRevive(); });
 }
@@ -159,22 +157,20 @@ engine::Routine TowerHome::ReviveRoutine() {
   if (LifeBar) LifeBar->UpdateValue(MaxHP, MaxHP);
   if (PlayerRunData* mine = PlayerRunData::Mine()) mine->HomeReviveCount += 1;
   falling_ = false;
-  GameManager* run = GameManager::Instance();
-  if (run) {
-    run->GamePause(false);
-    co_await run->UseSkill(false);
-  }
-  if (MenuGame* hud = MenuGame::Instance()) hud->ShowSkillBtn();
+  ArenaHost& run = ArenaHost::Current();
+  run.GamePause(false);
+  co_await run.UseSkill(false);
+  ArenaHost::Current().ShowSkillButton();
 }
 
 void TowerHome::DeclineRevive() {
-  if (GameManager* run = GameManager::Instance()) run->GamePause(false);
+  ArenaHost::Current().GamePause(false);
   StartRoutine(LoseRoutine());
 }
 
 engine::Routine TowerHome::LoseRoutine() {
   co_await engine::NextFrame{};
-  if (MainService* run = MainService::Instance()) run->OnPlayerDied();
+  ArenaHost::Current().HomeBaseFell();
 }
 
 void TowerHome::UpdateStats() {

@@ -15,7 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "framework/GameUtils.h"
-#include "run/MainService.h"
+#include "combat/arena/ArenaHost.h"
+#include "combat/arena/EntitySpawnerManager.h"
 
 namespace {
 using DeadListener = Unit::UnitDeadListener;
@@ -74,7 +75,7 @@ void Turret::SetData(const StructureEffect& effect) {
   const PlayerRunData* mine = PlayerRunData::Mine();
   const auto* reduction =
       mine ? mine->GetList<EffectList<::Effect>>(arena_stats::StructuresCooldownReduction) : nullptr;
-  if (reduction && !reduction->empty()) Cooldown = MainService::ApplyCooldownReduction(Cooldown, *reduction);
+  if (reduction && !reduction->empty()) Cooldown = static_cast<float>(EntitySpawnerManager::ReduceCooldown(Cooldown, *reduction));
 }
 
 // --- range ---
@@ -211,5 +212,5 @@ void FlameTurret::SetData(const StructureEffect& effect) {
 
 void Garden::Shoot() {
   Turret::Shoot();
-  if (MainService* run = MainService::Instance()) run->OnStructureWantedToSpawnFruit(transform().position());
+  ArenaHost::Current().SpawnGardenFruit(transform().position());
 }

@@ -10,7 +10,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "run/MainService.h"
+#include "combat/arena/EntitySpawnerManager.h"
 
 namespace {
 std::string IntText(int v) { return std::to_string(v); }
@@ -18,7 +18,7 @@ std::string IntText(int v) { return std::to_string(v); }
 // The cooldown with the data's structure cooldown reduction, when it has any.
 float Reduced(const PlayerRunData* data, float cooldown) {
   const auto* reduction = data ? data->GetList<EffectList<Effect>>(arena_stats::StructuresCooldownReduction) : nullptr;
-  return reduction && !reduction->empty() ? MainService::ApplyCooldownReduction(cooldown, *reduction) : cooldown;
+  return reduction && !reduction->empty() ? static_cast<float>(EntitySpawnerManager::ReduceCooldown(cooldown, *reduction)) : cooldown;
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "combat/units/RunEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "run/GameManager.h"
+#include "combat/arena/ArenaHost.h"
 
 void WanderingBot::StartUp() {
   Turret::StartUp();
@@ -22,7 +22,7 @@ void WanderingBot::StartUp() {
 
 void WanderingBot::FindCentre() {
   if (OrbitCentre) return;
-  if (GameManager* run = GameManager::Instance()) OrbitCentre = run->PlayerReferences.transform;
+  OrbitCentre = ArenaHost::Current().PlayerTransform();
 }
 
 void WanderingBot::Init() {

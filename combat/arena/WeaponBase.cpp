@@ -23,7 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/GameUtils.h"
 #include "combat/units/PlayerEntry.h"
-#include "run/GameManager.h"
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/PlayerBody.h"
 
 namespace {
@@ -130,7 +130,7 @@ void WeaponBase::CleanUp() { StopWatchingAll(); }
 
 void WeaponBase::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
   m_Player = owner;
-  OwnerRunData = owner && owner->Info ? owner->Info->RunData.get() : PlayerRunData::Mine();
+  OwnerRunData = owner ? owner->BindRunOwner() : PlayerRunData::Mine();
   gameObject().SetActive(true);
 
   if (arena_layers::IsNeutralShooter(owner)) {
@@ -206,7 +206,7 @@ void WeaponBase::PlaceMuzzle() {
 
 void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   m_Player = owner;
-  OwnerRunData = owner && owner->Info ? owner->Info->RunData.get() : PlayerRunData::Mine();
+  OwnerRunData = owner ? owner->BindRunOwner() : PlayerRunData::Mine();
   if (!card_) return;
 
   std::shared_ptr<::WeaponStats> live;
@@ -285,7 +285,7 @@ void WeaponBase::OnUpdate() {
 }
 
 float WeaponBase::GetDirectionAndCalculateTarget() {
-  if (!InRangeUnits.empty() && GameManager::GetMatchState() == MatchState::Playing) {
+  if (!InRangeUnits.empty() && ArenaHost::Current().GetMatchState() == MatchState::Playing) {
     const engine::Vec2 here = transform().position();
     Unit* best = nullptr;
     float bestDistance = 0.f;

@@ -29,7 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "combat/units/PlayerEntry.h"
-#include "run/GameManager.h"
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/PlayerBody.h"
 
 namespace {
@@ -108,8 +108,7 @@ WeaponStatsCalculator::Hooks& WeaponStatsCalculator::hooks() {
 }
 
 Unit* WeaponStatsCalculator::RandomEnemy(EntitySpawnerManager* spawner, const Unit* exclude) {
-  if (!spawner)
-    if (GameManager* manager = GameManager::Instance()) spawner = manager->EntitySpawnerManager;
+  if (!spawner) spawner = ArenaHost::Current().Spawner();
   if (hooks().getRandEnemy) return hooks().getRandEnemy(spawner, exclude);
   return spawner ? spawner->GetRandEnemy(exclude) : nullptr;
 }

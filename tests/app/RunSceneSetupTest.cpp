@@ -9,19 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSystem2D.h"
 #include "framework/StartupScenes.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/RunSceneFixture.h"
 
 namespace {
 
-class RunSceneSetupTest : public AppTest {
- protected:
-  void TearDown() override {
-    UnitTemplates::Clear();
-    ProjectileTemplates::Clear();
-    MapDescriptions::Clear();
-    AppTest::TearDown();
-  }
-};
+class RunSceneSetupTest : public RunSceneTest {};
 
 TEST_F(RunSceneSetupTest, LoadingTheRunSceneRegistersTheArenasTemplates) {
   UnitTemplates::Clear();

@@ -11,7 +11,7 @@
 #include "framework/FirstScene.h"
 #include "framework/GameSounds.h"
 #include "framework/StartupHooks.h"
-#include "framework/StartupWiring.h"
+#include "app/StartupWiring.h"
 #include "framework/UISFX.h"
 #include "tests/framework/FrameworkFixture.h"
 

@@ -15,7 +15,6 @@
 #include "engine/services/AssetLoader.h"
 #include "engine/services/Localization.h"
 #include "framework/GameUtils.h"
-#include "run/GameManager.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -153,8 +152,9 @@ class GameUtilsScreen : public EngineTest {};
 TEST_F(GameUtilsScreen, IsOffScreenMapsThroughTheRunCamera) {
   EXPECT_FALSE(GameUtils::IsOffScreen({5000.f, 0.f}));  // no run scene: nothing is off screen
   engine::Camera& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
-  GameManager& manager = engine::GameObject::Create("GameManager").AddComponent<GameManager>();
-  manager.MainRenderCamera = &camera;
+  GameUtils::runCamera = [] { return static_cast<const engine::Camera*>(nullptr); };
+  EXPECT_FALSE(GameUtils::IsOffScreen({5000.f, 0.f})) << "a run with no camera";
+  GameUtils::runCamera = [&camera] { return &camera; };
   const float halfHeight = camera.orthographicSize();
   const float halfWidth = halfHeight * camera.aspect();
   struct Case {
@@ -167,6 +167,7 @@ TEST_F(GameUtilsScreen, IsOffScreenMapsThroughTheRunCamera) {
                         {{0.f, -halfHeight - 1.f}, true},
                         {{-halfWidth - 1.f, halfHeight + 1.f}, true}};
   for (const auto& c : cases) EXPECT_EQ(GameUtils::IsOffScreen(c.point), c.off) << c.point.x << ", " << c.point.y;
+  GameUtils::runCamera = nullptr;
 }
 
 // --- time ---

@@ -11,6 +11,7 @@
 #include "engine/services/Localization.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/UITemplates.h"
+#include "app/StartupWiring.h"
 #include "framework/MenuSettings.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -28,12 +29,14 @@ class MenuSettingsTest : public uitest::UiTest {
     SetStore(MakeMemoryStore());
     UITemplates::Clear();
     MenuSettings::Install();
+    InstallMenuSettingsLinks();
     g_languageChanges = 0;
     RunEvents::LanguageChanged += Event<>::DelegateType::Function(&CountLanguageChange);
   }
   void TearDown() override {
     RunEvents::LanguageChanged -= Event<>::DelegateType::Function(&CountLanguageChange);
     CurrentSettings::isLanguageOffered = nullptr;
+    MenuSettings::links() = {};
     Tweens::ResetForTests();
     UITemplates::Clear();
     SetStore(nullptr);

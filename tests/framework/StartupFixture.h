@@ -30,7 +30,7 @@
 #include "framework/InitGame.h"
 #include "framework/LanguageTable.h"
 #include "framework/StartupHooks.h"
-#include "framework/StartupWiring.h"
+#include "app/StartupWiring.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuToast.h"
 #include "platform/ChannelConfig.h"

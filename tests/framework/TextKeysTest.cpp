@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "framework/LanguageTable.h"
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/AdShowService.h"
+#include "app/UIManagersWiring.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/motion/Tween.h"
@@ -71,6 +72,7 @@ class MenuTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Fresh();
+    InstallMenuAdLink();
     engine::SetStore(engine::MakeMemoryStore());
     engine::Assets::SetRoot(GAME_ASSETS_DIR);
     engine::Localization::Main().Clear();

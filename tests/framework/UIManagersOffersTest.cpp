@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ads/UIAdItem.h"
+#include "framework/UIAdItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,7 +15,7 @@
 #include "framework/UIMenuAdTips.h"
 #include "framework/UIMenuToast.h"
 #include "framework/UIToastItem.h"
-#include "meta/UIMenuTeachDialog.h"
+#include "framework/UIMenuTeachDialog.h"
 #include "tests/framework/UIManagersFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/UIAdItem.h"
+#include "framework/UIAdItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

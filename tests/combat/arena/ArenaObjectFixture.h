@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the tests of structures, drops, the tower base and the NPCs: the fighter fixture
 // (database, local and simulated player, units with hurt areas, trigger world) plus the weapons'
-// scripted random source for the arena's draws, a run service for the drops and recorders of the
-// arena sounds and heal requests. Objects are stepped with explicit frame times (the fake clock);
+// scripted random source for the arena's draws, a stand-in for the run around the arena and
+// recorders of the arena sounds and heal requests. Objects are stepped with explicit frame times (the fake clock);
 // the engine's clocks are set to match.
 #include <gtest/gtest.h>
 
@@ -14,26 +14,11 @@
 #include "combat/arena/ArenaSounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/motion/Tween.h"
-#include "run/MainService.h"
 #include "tests/combat/arena/WeaponFixture.h"
 
 namespace arena_test {
 
 using weapons::ScriptedRandom;
-
-// A run service with nothing of the run flow behind it.
-class TestMainService : public MainService {
-  DECLARE_BEHAVIOUR(TestMainService)
-
- public:
-  int fruits = 0;
-  int lost = 0;
-  void OnStructureWantedToSpawnFruit(engine::Vec2 position) override {
-    ++fruits;
-    MainService::OnStructureWantedToSpawnFruit(position);
-  }
-  void OnPlayerDied() override { ++lost; }
-};
 
 struct Sound {
   std::shared_ptr<engine::AudioClip> clip;
@@ -92,10 +77,10 @@ class ArenaObjectTest : public fighters::FighterTest {
     return player;
   }
 
-  TestMainService& MakeMainService() {
-    return engine::GameObject::Create("MainService").AddComponent<TestMainService>();
-  }
+  // The run around the arena (installed for the whole test).
+  FakeRunHost& MakeMainService() { return host; }
 
+  FakeRunHost host;
   ScriptedRandom random;
   PlayerRunData* mine = nullptr;
   std::vector<Sound> sounds;

@@ -9,7 +9,6 @@
 #include "combat/units/SpecialEffects.h"
 #include "data/MonsterSettings.h"
 #include "framework/UpdateManager.h"
-#include "run/UIMatchInfor.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
 namespace monsters {
@@ -397,14 +396,9 @@ TEST_F(SpawnerTest, CleanUpKillsEachLivingUnitOnceAndDropsWhatWasWaiting) {
   EXPECT_EQ(spawner->FreeBirthCount(), 0);
 }
 
-// The wave timer's elapsed seconds, set by the test.
-class ScriptedClock : public UIMatchInfor {
- public:
-  void Set(float seconds) { elapsed_ = seconds; }
-};
-
 TEST_F(SpawnerTest, StructureEffectsPlaceTheirStructuresAtTheFirstTickAndEveryPeriod) {
-  ScriptedClock& clock = engine::GameObject::Create("MatchInfor").AddComponent<ScriptedClock>();
+  // The wave timer's elapsed seconds, set by the test.
+  const auto clockAt = [this](float seconds) { manager->clock = ArenaHost::WaveClock{static_cast<int>(seconds), 0.f}; };
   const Effect* periodic = Live(rundata::Def(EffectKind::StructureEffect, "", 2, {{"SpawnCooldown", 5}}));
   const Effect* once = Live(rundata::Def(EffectKind::StructureEffect, "", 1, {{"SpawnCooldown", -1}}));
   for (const Effect* e : {periodic, once}) e->Apply(*local, {local->NewEffectOwner(), 0});
@@ -419,7 +413,7 @@ TEST_F(SpawnerTest, StructureEffectsPlaceTheirStructuresAtTheFirstTickAndEveryPe
   // one, at multiples of its period.
   for (const Tick& tick : {Tick{3.f, 3}, Tick{4.f, 3}, Tick{5.f, 5}, Tick{6.f, 5}, Tick{10.f, 7}}) {
     SCOPED_TRACE(tick.t);
-    clock.Set(tick.t);
+    clockAt(tick.t);
     spawner->OnUpdate();
     EXPECT_EQ(spawner->PendingCount(), tick.queued);
   }
@@ -427,7 +421,7 @@ TEST_F(SpawnerTest, StructureEffectsPlaceTheirStructuresAtTheFirstTickAndEveryPe
   spawner->CleanUpRoom();
   spawner->EnterWave(WaveData{});
   spawner->StartStructureTimer();
-  clock.Set(7.f);
+  clockAt(7.f);
   spawner->OnUpdate();
   EXPECT_EQ(spawner->PendingCount(), 3u);
 }

@@ -7,7 +7,7 @@
 #include "data/WeaponCard.h"
 #include "engine/ui/Text.h"
 #include "framework/UISelectButton.h"
-#include "meta/UIPropertyItem.h"
+#include "framework/UIPropertyItem.h"
 
 namespace arena_test {
 namespace {

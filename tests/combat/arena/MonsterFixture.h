@@ -24,7 +24,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSystem2D.h"
-#include "run/MapMananger.h"
 #include "tests/combat/arena/WeaponFixture.h"
 
 namespace monsters {
@@ -43,7 +42,7 @@ class MonsterTest : public weapons::WeaponTest {
  protected:
   void SetUp() override {
     WeaponTest::SetUp();
-    MapMananger::MapScale = 1.f;
+    manager->mapScale = 1.f;
     engine::CollisionLayers& layers = engine::PhysicsSystem2D::world().layers();
     layers.SetCollidesWithAll(kZoneLayer, false);
     layers.SetCollides(kMonsterHitLayer, kMonsterHurtLayer, false);
@@ -74,7 +73,7 @@ class MonsterTest : public weapons::WeaponTest {
     RunEvents::SpawnEnemyRequested.Clear();
     RunEvents::MonsterBoosted.Clear();
     RunEvents::MonsterHealed.Clear();
-    MapMananger::MapScale = 1.f;
+    manager->mapScale = 1.f;
     WeaponTest::TearDown();
   }
 

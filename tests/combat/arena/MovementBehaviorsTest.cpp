@@ -77,17 +77,16 @@ TEST_F(MovementTest, RandomPointAroundThePlayerIsKeptUntilReached) {
 }
 
 TEST_F(MovementTest, RandomArenaPointInLiveModeFollowsTheShrinkingCircle) {
-  engine::GameObject& map = engine::GameObject::Create("Map");
-  MapMananger& manager = map.AddComponent<MapMananger>();
   engine::GameObject& circle = engine::GameObject::Create("LiveCircle");
   engine::TriggerArea2D& area = circle.AddComponent<engine::TriggerArea2D>();
   area.SetCircle(400.f);
-  manager.LiveModeCircle = &area;
-  const Vec2 corners[] = {{-100.f, 0.f}, {100.f, 0.f}, {0.f, -100.f}, {0.f, 100.f}};
-  for (int i = 0; i < 4; ++i) {
-    manager.LiveModeCirclePos[static_cast<size_t>(i)] = &engine::GameObject::Create("Pos").transform();
-    manager.LiveModeCirclePos[static_cast<size_t>(i)]->SetPosition(corners[i]);
-  }
+  // The run's circle: its area, and new points drawn in the square between its markers.
+  manager->liveCircle = true;
+  manager->inLiveCircle = [&area](Vec2 p) { return area.OverlapPoint(p); };
+  manager->pointInLiveCircle = [] {
+    engine::Random& random = engine::Random::Global();
+    return Vec2{random.Range(-100.f, 100.f), random.Range(-100.f, 100.f)};
+  };
   Frames(1);
   MatchSettings::mode = GameMode::Live;
   auto& b = Walker<TargetRandPosMovementBehavior>({0.f, 0.f});

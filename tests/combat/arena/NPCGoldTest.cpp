@@ -45,7 +45,7 @@ class NPCGoldTest : public TowerTest {
   TowerHome* home = nullptr;
   TowerGold* gold = nullptr;
   TowerWood* wood = nullptr;
-  UIMatchInfor* clock = nullptr;
+  ArenaHost::WaveClock* clock = nullptr;
 };
 
 TEST_F(NPCGoldTest, AMinerFetchesItsLoadWhileCalmAndCreditsItOnArrival) {
@@ -90,7 +90,7 @@ TEST_F(NPCGoldTest, WhenTheCalmEndsAMinerOnItsWayTurnsBackButOneAtWorkFinishes) 
   walking.Step(0.1f);
   ASSERT_EQ(walking.MinerState, NPCGold::GoingToMine);
 
-  clock->GameWaitTime = 0.f;
+  clock->waitSeconds = 0.f;
   walking.Step(0.1f);
   EXPECT_EQ(walking.MinerState, NPCGold::ReturningHome);
   EXPECT_EQ(walking.MoveTarget, (engine::Vec2{0, 0}));
@@ -103,7 +103,7 @@ TEST_F(NPCGoldTest, WhenTheCalmEndsAMinerOnItsWayTurnsBackButOneAtWorkFinishes) 
 }
 
 TEST_F(NPCGoldTest, UpgradesChangeTheWorkTheSpeedTheLoadAndIgnoringEnemies) {
-  clock->GameWaitTime = 0.f;
+  clock->waitSeconds = 0.f;
   mine->MinerLevels = {1, 0, 0, 2, 2, 1};
   NPCGold& miner = Miner(MinerType::Gold, 0.f);
   miner.Step(0.1f);

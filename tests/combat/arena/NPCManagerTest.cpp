@@ -7,20 +7,21 @@
 #include "data/PropCard.h"
 #include "data/ShopItem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "run/UIWarehouse.h"
+#include <memory>
 
 namespace arena_test {
 namespace {
 
-class FakePanel : public UIWarehouse {
+// The run's NPC panel as the arena reaches it.
+class FakePanel : public FakeRunHost {
  public:
   std::vector<std::string> calls;
   ::NPCType open = ::NPCType::None;
-  void ShowItems(::NPCType type) override {
+  void ShowNpcPanel(::NPCType type) override {
     calls.push_back("show " + std::to_string(static_cast<int>(type)));
     if (open == ::NPCType::None) open = type;  // the panel ignores a second mode
   }
-  void HideItems() override {
+  void HideNpcPanel() override {
     calls.push_back("hide");
     open = ::NPCType::None;
   }
@@ -30,7 +31,8 @@ class NPCManagerTest : public ArenaObjectTest {
  protected:
   void SetUp() override {
     ArenaObjectTest::SetUp();
-    panel = &engine::GameObject::Create("Warehouse").AddComponent<FakePanel>();
+    panelHost = std::make_unique<FakePanel>();
+    panel = panelHost.get();
     manager = &engine::GameObject::Create("NPCManager").AddComponent<NPCManager>();
     Frames(1);  // start: both NPCs are made
     shop = manager->GetNPC<ShopNPC>(::NPCType::ShopNPC);
@@ -42,6 +44,7 @@ class NPCManagerTest : public ArenaObjectTest {
     Frames(45);  // 0.75 s
   }
 
+  std::unique_ptr<FakePanel> panelHost;
   FakePanel* panel = nullptr;
   NPCManager* manager = nullptr;
   ShopNPC* shop = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WeaponFixture.h"
+#include "framework/GameUtils.h"
 #include "combat/arena/EnemyProjectile.h"
 #include "combat/arena/PlayerExplosion.h"
 #include "combat/units/HitBox.h"
@@ -18,6 +19,15 @@ using engine::Vec2;
 
 class ProjectilePool : public WeaponTest {
  protected:
+  // As the game links it: the screen test of a shot reads the run's camera.
+  void SetUp() override {
+    WeaponTest::SetUp();
+    GameUtils::runCamera = [this]() -> const engine::Camera* { return manager->MainCamera(); };
+  }
+  void TearDown() override {
+    GameUtils::runCamera = nullptr;
+    WeaponTest::TearDown();
+  }
   // A template of a projectile kind with its hit area on the root.
   template <typename P>
   const engine::Prefab& Template(const char* name) {

@@ -108,7 +108,7 @@ TEST_F(SpawnZoneTest, DegenerateOutlinesGiveFinitePoints) {
 
 TEST_F(SpawnZoneTest, TheMapScaleScalesTheOutline) {
   UseSeed(5);
-  MapMananger::MapScale = 0.5f;
+  manager->mapScale = 0.5f;
   for (int i = 0; i < 1000; ++i) {
     const Vec2 p = zone->GetRandPosAtEdge(64.f);
     // The scaled square has half side 500; its centre stays where the outline's bounds put it.

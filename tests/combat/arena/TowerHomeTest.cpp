@@ -25,8 +25,8 @@ class TowerHomeTest : public TowerTest {
     TowerHome::hooks().closeReviveOffer = [this] { ++closed; };
   }
 
-  GameManager* run = nullptr;
-  TestMainService* service = nullptr;
+  FakeRunHost* run = nullptr;
+  FakeRunHost* service = nullptr;
   int offers = 0, closed = 0;
   std::function<void()> accept, cancel;
 };
@@ -101,15 +101,14 @@ TEST_F(TowerHomeTest, ItBuildsOneWeaponPerCardAFrameApartOnTheCardsMount) {
 TEST_F(TowerHomeTest, ItsFallOffersOneReviveForARewardedAd) {
   TowerHome& home = MakeHome();
   home.Reload();
-  engine::Time::SetTimeScale(2.f);
   home.ReduceHp(60.f);
   EXPECT_EQ(offers, 0);
   home.ReduceHp(40.f);
   ASSERT_EQ(offers, 1);
   home.ReduceHp(5.f);
   EXPECT_EQ(offers, 1) << "one offer per fall";
-  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Pause);
-  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_EQ(run->GetMatchState(), MatchState::Pause);
+  EXPECT_EQ(run->pauses, (std::vector<bool>{true}));
 
   adWatched = false;
   accept();
@@ -121,8 +120,10 @@ TEST_F(TowerHomeTest, ItsFallOffersOneReviveForARewardedAd) {
   Frames(2);
   EXPECT_FLOAT_EQ(home.HP, home.MaxHP);
   EXPECT_EQ(mine->HomeReviveCount, 1);
-  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Playing);
-  EXPECT_EQ(engine::Time::timeScale(), 2.f);
+  EXPECT_EQ(run->GetMatchState(), MatchState::Playing);
+  EXPECT_EQ(run->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(run->skillsUsed, 1) << "the revive's skill clears the arena";
+  EXPECT_EQ(run->skillButtonShows, 1);
   EXPECT_EQ(service->lost, 0);
 
   // Revived once: the next fall loses the run, without an offer.
@@ -151,7 +152,7 @@ TEST_F(TowerHomeTest, AFallIsLostWithoutAnOfferAfterThreeTimeSkillsOrWhenDecline
     EXPECT_EQ(offers, c.offers);
     if (c.decline) {
       cancel();
-      EXPECT_EQ(GameManager::GetMatchState(), MatchState::Playing);
+      EXPECT_EQ(run->GetMatchState(), MatchState::Playing);
     }
     Frames(2);
     EXPECT_EQ(service->lost, 1);

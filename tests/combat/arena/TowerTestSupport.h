@@ -1,6 +1,6 @@
 #pragma once
 // The tower-defence arena in the tests: level tables in the database, the saved profile in a
-// memory store, the run manager, the wave clock, the base, the two mines and an ad service whose
+// memory store, the run around the arena with its wave clock, the base, the two mines and an ad service whose
 // answer the test gives.
 #include <functional>
 #include <memory>
@@ -12,12 +12,8 @@
 #include "combat/arena/TowerMiner.h"
 #include "data/SaveManager.h"
 #include "engine/services/MemoryStore.h"
-#include "run/GameManager.h"
-#include "run/UIMatchInfor.h"
 
 namespace arena_test {
-
-class TestUIMatchInfor : public UIMatchInfor {};
 
 class TowerTest : public ArenaObjectTest {
  protected:
@@ -67,11 +63,11 @@ class TowerTest : public ArenaObjectTest {
   }
   SaveManager& Saves() { return *SaveManager::Instance(); }
 
-  GameManager& MakeGameManager() { return engine::GameObject::Create("GameManager").AddComponent<GameManager>(); }
-  UIMatchInfor& MakeClock(float waitTime) {
-    UIMatchInfor& clock = engine::GameObject::Create("MatchInfor").AddComponent<TestUIMatchInfor>();
-    clock.GameWaitTime = waitTime;
-    return clock;
+  FakeRunHost& MakeGameManager() { return host; }
+  // The wave timer, counting down `waitTime` seconds before play.
+  ArenaHost::WaveClock& MakeClock(float waitTime) {
+    host.clock = ArenaHost::WaveClock{0, waitTime};
+    return *host.clock;
   }
   TowerHome& MakeHome(engine::Vec2 at = {}) {
     engine::GameObject& o = engine::GameObject::Create("TowerHome");

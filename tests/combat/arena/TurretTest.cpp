@@ -139,7 +139,7 @@ TEST_F(TurretTest, AFlameTurretHitsForOne) {
 }
 
 TEST_F(TurretTest, AGardenGrowsOneFruitPerVolleyOnlyAtItsFiringFrame) {
-  TestMainService& run = MakeMainService();
+  FakeRunHost& run = MakeMainService();
   Turret& garden = MakeTurret(Stats(60, 0, 400, 3), StructureTemplates::kGarden);
   garden.OnFixUpdate();
   garden.Animator()->Advance(1.f);
@@ -152,8 +152,7 @@ TEST_F(TurretTest, AGardenGrowsOneFruitPerVolleyOnlyAtItsFiringFrame) {
   garden.Animator()->Advance(0.15f);
   EXPECT_EQ(run.fruits, 1);
   EXPECT_EQ(pool->ActiveCount(), 3);
-  ASSERT_EQ(run.Loot.Active().size(), 1u);
-  EXPECT_EQ(run.Loot.Active()[0]->PickupType, PickupType::Food);
+  EXPECT_EQ(run.fruitPositions, (std::vector<engine::Vec2>{garden.transform().position()}));
 }
 
 // A unit that a turret watched keeps none of its death listeners afterwards, however the watch

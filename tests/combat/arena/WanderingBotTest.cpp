@@ -5,7 +5,6 @@
 #include "combat/arena/WanderingBot.h"
 #include "combat/units/HitBox.h"
 #include "engine/audio/AudioClip.h"
-#include "run/GameManager.h"
 
 namespace arena_test {
 namespace {
@@ -13,8 +12,7 @@ namespace {
 class WanderingBotTest : public StructureTest {};
 
 TEST_F(WanderingBotTest, CirclesThePlayerOnAnOrbitDrawnAtEachPlacement) {
-  engine::GameObject& manager = engine::GameObject::Create("GameManager");
-  GameManager& run = manager.AddComponent<GameManager>();
+  FakeRunHost& run = host;
   engine::GameObject& player = engine::GameObject::Create("Player");
   player.transform().SetPosition({300, -100});
   run.PlayerReferences.transform = &player.transform();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "WeaponFixture.h"
+#include "combat/arena/MeleeWeapon.h"
+#include "combat/arena/Structure.h"
 #include "combat/units/SpecialEffects.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -86,7 +88,7 @@ TEST_F(Weapons, TargetsTheNearestUnitAndTheLaterOfEqualOnes) {
   EXPECT_EQ(weapon.Target.get(), &nearFirst);
 
   // Outside play the target stays and the weapon rests at its idle direction.
-  GameManager::SetMatchState(MatchState::Shoping);
+  manager->SetMatchState(MatchState::Shoping);
   weapon.IdleDirection = 33.f;
   weapon.OnUnitEnteredRange(&nearLater);
   EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), 33.f);
@@ -232,6 +234,40 @@ TEST_F(Weapons, PerAttackDefenceShieldsTheOwner) {
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(weapon.AttackTimes, 1);
   EXPECT_EQ(weapon.ShotCount, 1);
+}
+
+}  // namespace
+}  // namespace weapons
+
+namespace weapons {
+namespace {
+
+// A player body fights for its record's run data as soon as it carries a weapon or its structures
+// shoot, so its crit kills pay that run data with nothing set on the body beforehand.
+TEST_F(Weapons, ACritKillWithACarriedWeaponPaysTheCarriersRunData) {
+  Prop(501, {rundata::Def(EffectKind::StatEffect, "gold_on_crit_kill", 100, {{"EffectKey", "gold_on_crit_kill"}})});
+  local->ApplyCard(db->AllProp.back(), -1);
+  engine::GameObject& body = engine::GameObject::Create("Player");
+  PlayerBody& player = body.AddComponent<PlayerBody>();
+  player.Info = PlayerRoster::players[0].get();
+  player.Info->Controller = &player;
+  ASSERT_EQ(player.RunOwner, nullptr);
+
+  MeleeWeapon& sword = MakeWeapon<MeleeWeapon>(&player, Card(21600, {{"damage", 10}, {"maxRange", 100}}, AttackType::THRUST));
+  EXPECT_EQ(player.RunOwner, local);
+  ASSERT_NE(sword.Hitbox, nullptr);
+  sword.Hitbox->Crit_chance = 1.f;
+  sword.Hitbox->Crit_damage = 2.f;
+  Unit& monster = MakeUnit("monster", 5);
+  const int before = local->Materials;
+  monster.TakeDamage(10, sword.Hitbox, false, true, nullptr, 1.f, false);
+  ASSERT_TRUE(monster.IsDead);
+  EXPECT_EQ(local->Materials, before + 1);
+
+  // The structures' shots come from the local player's body, which is bound the same way.
+  player.RunOwner = nullptr;
+  EXPECT_EQ(Structure::LocalController(), &player);
+  EXPECT_EQ(player.RunOwner, local);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "combat/units/Effect.h"
 #include "engine/motion/Tween.h"
 #include "engine/render/Camera.h"
-#include "run/GameManager.h"
+#include "tests/combat/arena/FakeRunHost.h"
 #include "combat/arena/PlayerBody.h"
 #include "tests/combat/units/FighterFixture.h"
 
@@ -72,13 +72,12 @@ class WeaponTest : public fighters::FighterTest {
     ArenaRandom::SetSource(&random);
     engine::Tweens::ResetForTests();
     engine::GameObject& run = engine::GameObject::Create("Run");
-    manager = &run.AddComponent<GameManager>();
     camera = &run.AddComponent<engine::Camera>();
     manager->MainRenderCamera = camera;
     pool = &run.AddComponent<ProjectilesPool>();
     ProjectilesPool::SetInstance(pool);
     pool->CreateCache();
-    GameManager::SetMatchState(MatchState::Playing);
+    manager->SetMatchState(MatchState::Playing);
   }
   void TearDown() override {
     WeaponStatsCalculator::hooks() = {};
@@ -86,7 +85,7 @@ class WeaponTest : public fighters::FighterTest {
     ArenaRandom::SetSource(nullptr);
     engine::Tweens::ResetForTests();
     ProjectilesPool::SetInstance(nullptr);
-    GameManager::SetMatchState(MatchState::Wait);
+    manager->SetMatchState(MatchState::Wait);
     RunEvents::MatchStateChanged.Clear();
     FighterTest::TearDown();
   }
@@ -140,7 +139,8 @@ class WeaponTest : public fighters::FighterTest {
   }
 
   ScriptedRandom random;
-  GameManager* manager = nullptr;
+  FakeRunHost host;
+  FakeRunHost* manager = &host;
   engine::Camera* camera = nullptr;
   ProjectilesPool* pool = nullptr;
   std::vector<std::unique_ptr<EffectDef>> defs;

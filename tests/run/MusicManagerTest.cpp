@@ -10,7 +10,7 @@
 #include "data/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "framework/MusicManager.h"
+#include "run/MusicManager.h"
 #include "tests/framework/StartupFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "meta/PropertyRowData.h"
+#include "framework/PropertyRowData.h"
 
 class UIPropertyItem : public engine::Component {
  public:

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "framework/UIMenuBase.h"
-#include "meta/TeachDialogType.h"
+#include "framework/TeachDialogType.h"
 
 class UIMenuTeachDialog : public UIMenuBase {
  public:

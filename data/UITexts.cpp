@@ -1,4 +1,4 @@
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 
 #include "engine/core/Log.h"
 #include "engine/services/Localization.h"

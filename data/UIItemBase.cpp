@@ -1,4 +1,4 @@
-#include "framework/UIItemBase.h"
+#include "data/UIItemBase.h"
 
 #include <string>
 

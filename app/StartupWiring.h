@@ -1,6 +1,6 @@
 #pragma once
-// The start-up's links to the data layer (configuration record, profile keys, saves, game
-// database, settings). Header-only on purpose: the framework library never calls the data layer
+// The start-up's links to the layers above the framework (configuration record, profile keys,
+// saves, game database, settings, the channel's start-up flag). Header-only on purpose: the framework library never calls the data layer
 // itself; the executable and the tests that link the data layer include this and install it.
 #include <string>
 #include <string_view>
@@ -11,10 +11,29 @@
 #include "data/LocalPrefs.h"
 #include "data/SaveManager.h"
 #include "data/WeaponCard.h"
+#include "combat/units/RunEvents.h"
 #include "engine/core/Log.h"
+#include "framework/ArmatureBuilder.h"
 #include "framework/LanguageTable.h"
+#include "framework/MenuSettings.h"
 #include "framework/StartupHooks.h"
-#include "framework/UIManagersWiring.h"
+#include "app/UIManagersWiring.h"
+#include "platform/ChannelConfig.h"
+
+// The settings menu's language: read from the profile; a pick goes to the settings facade (which
+// stores it) and then to the open screens. The facade accepts exactly the menu's codes.
+inline void InstallMenuSettingsLinks() {
+  CurrentSettings::isLanguageOffered = [](std::string_view code) { return LanguageTable::IsOffered(code); };
+  MenuSettings::Links& l = MenuSettings::links();
+  l.savedLanguage = [] {
+    const SaveManager* saves = SaveManager::Instance();
+    return saves ? saves->state.LanguageCode : std::string();
+  };
+  l.chooseLanguage = [](std::string_view code) {
+    if (CurrentSettings* settings = CurrentSettings::Instance()) settings->UpdateLanguage(code);
+    RunEvents::RaiseLanguageChanged();
+  };
+}
 
 inline void InstallDataStartupHooks() {
   using H = StartupHooks;
@@ -26,6 +45,7 @@ inline void InstallDataStartupHooks() {
     if (!ClientStaticConfig::Apply(text)) engine::log::Error("the configuration could not be applied; built-in values kept");
   };
   H::OpenLevelUp = [] { return ClientStaticConfig::Instance().OpenLevelUp; };
+  H::StartupFinished = [] { ChannelConfig::StartupFinished = true; };
 
   H::GetPlayerName = [] { return LocalPrefs::Instance().GetPlayerName(); };
   H::SetPlayerName = [](std::string_view name) { LocalPrefs::Instance().SetPlayerName(name); };
@@ -59,7 +79,17 @@ inline void InstallDataStartupHooks() {
   H::ShowFrameRate = [] { return CurrentSettings::Instance()->ShowFrameRate; };
 
   // A language code, saved or chosen, is used only when the settings menu offers it.
-  CurrentSettings::isLanguageOffered = [](std::string_view code) { return LanguageTable::IsOffered(code); };
+  InstallMenuSettingsLinks();
+
+  ArmatureBuilder::look = [] {
+    ArmatureBuilder::Look look;
+    if (const GameData* db = GameData::Instance()) {
+      look.offset = {db->ArmatureOffset[0], db->ArmatureOffset[1]};
+      look.flashMaterial = db->FlashMaterial;
+      look.outlineMaterial = db->OutLineMaterial;
+    }
+    return look;
+  };
 
   InstallMenuDataLinks();
 }

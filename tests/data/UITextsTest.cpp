@@ -5,7 +5,7 @@
 
 #include "framework/InitGame.h"
 #include "framework/LanguageTable.h"
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 #include "tests/framework/StartupFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/MusicManager.h"
+#include "run/MusicManager.h"
 
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"

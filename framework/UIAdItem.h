@@ -1,6 +1,5 @@
 #pragma once
-// The text holder of one ad tips panel: its text fields, in order. Header-only so that the menus
-// of the framework can fill it without linking the ad module.
+// The text holder of one ad tips panel: its text fields, in order.
 #include <string_view>
 #include <vector>
 
