@@ -35,13 +35,6 @@ LAYERS = [
 EXEMPT = ("app", "tests", "bench", "fuzz", "tools")
 SOURCE_SUFFIXES = {".h", ".hpp", ".hh", ".inl", ".cpp", ".cc", ".cxx"}
 
-# Includes against the order that another change removes; reported, not failed. Each entry is
-# (including file, included header).
-KNOWN = {
-    ("combat/arena/MapDescription.cpp", "run/MapMananger.h"),
-    ("combat/units/RunSaveSnapshot.cpp", "run/GameManager.h"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
@@ -74,9 +67,8 @@ def game_path(root: Path, source: Path, kind: str, name: str) -> str | None:
     return name if top in known_tops and "/" in name else None
 
 
-def check(root: Path) -> tuple[list[str], list[str]]:
+def check(root: Path) -> list[str]:
     problems: list[str] = []
-    known: list[str] = []
     for folder, _ in LAYERS:
         base = root / folder
         if not base.is_dir():
@@ -110,13 +102,9 @@ def check(root: Path) -> tuple[list[str], list[str]]:
                         continue
                     if step_of(target_folder) <= step_of(own):
                         continue
-                    message = (f"{where}: {own}/ includes {target} from {target_folder}/, a higher layer; "
-                               "declare the need in the lower layer and install it from app/")
-                    if (relative, target) in KNOWN:
-                        known.append(message + " (known; removed by another change)")
-                    else:
-                        problems.append(message)
-    return problems, known
+                    problems.append(f"{where}: {own}/ includes {target} from {target_folder}/, a higher layer; "
+                                    "declare the need in the lower layer and install it from app/")
+    return problems
 
 
 def main(argv: list[str]) -> int:
@@ -124,9 +112,7 @@ def main(argv: list[str]) -> int:
     if not (root / "engine").is_dir():
         print(f"check_layers: {root} holds no engine/ folder", file=sys.stderr)
         return 2
-    problems, known = check(root)
-    for line in known:
-        print(f"note: {line}")
+    problems = check(root)
     for line in problems:
         print(line, file=sys.stderr)
     if problems:
