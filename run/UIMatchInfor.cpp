@@ -27,7 +27,7 @@
 #include "framework/MenuId.h"
 #include "framework/StatKey.h"
 #include "framework/UIManagers.h"
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 #include "run/GameManager.h"
 #include "run/PlayerManager.h"
 

@@ -10,7 +10,7 @@
 
 #include "combat/units/SpecialEffects.h"
 #include "engine/ui/Text.h"
-#include "framework/UITexts.h"
+#include "data/UITexts.h"
 #include "tests/run/WavePanelFixture.h"
 
 namespace wave_panel {
