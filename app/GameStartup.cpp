@@ -40,6 +40,7 @@
 #include "framework/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
+#include "run/RunScene.h"
 
 namespace {
 
@@ -65,13 +66,14 @@ void AddAdManager(engine::Scene&) {
 
 // The run scene's sound players until the run's own scene build replaces this one; the arena's
 // templates, physics layers and maps are set up before anything can be spawned.
-void BuildRunScene(engine::Scene&) {
+void BuildRunScene(engine::Scene& scene) {
   ArenaTemplates::RegisterAll();
   StartupScenes::AddUpdateManager();
   StartupScenes::AddInterfaceSounds();
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");
   GameSounds::Setup(sounds.AddComponent<AudioManager>());
   engine::GameObject::Create("MusicManager").AddComponent<MusicManager>();
+  RunScene::Build(scene);
 }
 
 template <typename T>
