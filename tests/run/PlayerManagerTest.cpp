@@ -88,7 +88,13 @@ TEST_F(PlayerManagerTest, LiveSetsGiveTheWavesWeaponsAndSkipWhatIsNoWeapon) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Character, character);
   EXPECT_EQ(WeaponNumbers(*p), (std::vector<int>{20001, 20005}));
-  EXPECT_EQ(p->RunData->GetInt(StatKey("stat_max_hp")), 10 * local->GetInt(StatKey("stat_max_hp")));
+  // Ten times the health the character gives.
+  PlayerEntry plain;
+  plain.AccountId = 1;
+  PlayerRunData reference(&plain);
+  reference.ResetRun(false);
+  reference.SetCharacter(character);
+  EXPECT_EQ(p->RunData->GetInt(StatKey("stat_max_hp")), 10 * reference.GetInt(StatKey("stat_max_hp")));
 
   // An empty entry adds nothing; a wave past the set is logged and adds nothing.
   PlayerRunData::WaveIndex = 1;

@@ -51,8 +51,8 @@ class RunTest : public rundata::RunDataTest {
     GameManager::links() = {};
     RunShop::links() = {};
     GameManager::GameIsRetry = false;
-    GameManager::SetMatchState(MatchState::Finish);
     RunEvents::MatchStateChanged.Clear();
+    GameManager::SetMatchState(MatchState::Finish);
     AnalyticsLog::Install(nullptr);
     StartupHooks::Reset();
     engine::Time::SetTimeScale(1.f);

@@ -114,6 +114,7 @@ TEST_F(RunShopTest, ATakenGoodFightsAndTheSaveKnowsWhereItLies) {
 
 TEST_F(RunShopTest, OnlySingleRunsAreSaved) {
   MatchSettings::mode = GameMode::Cooperation;
+  local->Silver = 100.f;
   shop->Show(true);
   shop->Reroll();
   EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));

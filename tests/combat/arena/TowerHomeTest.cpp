@@ -16,6 +16,8 @@ class TowerHomeTest : public TowerTest {
     TowerTest::SetUp();
     HomeTable(3);
     run = &MakeGameManager();
+    // The base falls during a wave.
+    GameManager::SetMatchState(MatchState::Playing);
     service = &MakeMainService();
     TowerHome::hooks().showReviveOffer = [this](std::function<void()> accept, std::function<void()> cancel) {
       ++offers;
@@ -101,6 +103,8 @@ TEST_F(TowerHomeTest, ItBuildsOneWeaponPerCardAFrameApartOnTheCardsMount) {
 TEST_F(TowerHomeTest, ItsFallOffersOneReviveForARewardedAd) {
   TowerHome& home = MakeHome();
   home.Reload();
+  // The run plays at the saved game speed, and a resume returns to it.
+  SaveManager::GameSpeed.Set(2.f);
   engine::Time::SetTimeScale(2.f);
   home.ReduceHp(60.f);
   EXPECT_EQ(offers, 0);
