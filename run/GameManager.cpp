@@ -159,7 +159,14 @@ void GameManager::StartRun() {
     me->RunData->ResetRun(true);
   }
   CountGameEntry();
-  StartRoutine(GameStartRoutine(restart));
+  startPending_ = true;
+  restartPending_ = restart;
+}
+
+void GameManager::LaunchStartRoutine() {
+  if (!startPending_) return;
+  startPending_ = false;
+  StartRoutine(GameStartRoutine(restartPending_));
 }
 
 void GameManager::CountGameEntry() {
@@ -196,6 +203,7 @@ engine::Routine GameManager::GameStartRoutine(bool restart) {
       ReportMission(kMissionUseCharacter, 1, character, 0);
       ReportMission(kMissionUseDifferentCharacters, 1, 0, character);
     }
+    if (PlayerRunData::LoadedFromSave) RestoreResumedRun();
     if (localBody_) localBody_->Init();
     if (RunShop* shop = RunShop::Instance()) shop->Show(true);
     else engine::log::Error("run controller: the run scene has no shop; the first wave cannot be started");
@@ -390,6 +398,13 @@ void GameManager::GameFinish(bool win) {
   Call(links().finishMatchInfo, "UIMatchInfor.GameFinish", win);
   Call(links().screenRecord, "DYPlatform.StopRecord", false);
   AddCombatTime();
+}
+
+void GameManager::RestoreResumedRun() {
+  const SaveManager* saves = SaveManager::Instance();
+  if (saves && saves->GameSaveData) GameCombatTime = saves->GameSaveData->GameCombatTime;
+  // The run service takes back the props waiting in boxes and the upgrades still to choose.
+  Call(links().onGameResumed, "MainService.OnGameResumed");
 }
 
 void GameManager::GameResumed() {

@@ -200,6 +200,8 @@ class GameManager : public BehaviourBase {
     BehaviourBase::Awake();
     StartRun();
   }
+  // The start-up routine runs from the first frame (routines start once the object is enabled).
+  void Start() override { LaunchStartRoutine(); }
   void OnDestroy() override {
     BehaviourBase::OnDestroy();
     EndRunScene();
@@ -212,11 +214,14 @@ class GameManager : public BehaviourBase {
   void ApplyPause(bool pause);
   engine::Routine SkillRoutine(bool counted);
   void StartRun();
+  void LaunchStartRoutine();
   void EndRunScene();
   void CountGameEntry();
   engine::Routine GameStartRoutine(bool restart);
   engine::Routine CleanupBetweenWaves();
   void AddCombatTime();
+  // A saved run goes on: its combat time and the run service's lists come back.
+  void RestoreResumedRun();
   PlayerController* SpawnAIPlayer(PlayerEntry& entry);
 
   static inline engine::Ref<GameManager> instance_;
@@ -224,6 +229,9 @@ class GameManager : public BehaviourBase {
   MatchState stateBeforePause_ = MatchState::Wait;
   bool isGameStart_ = false;
   bool finishing_ = false;
+  // The run was set up and its start-up routine (new or restarted run) waits for Start.
+  bool startPending_ = false;
+  bool restartPending_ = false;
   engine::RoutineId stageTimer_ = 0;
   WaveData currentWave_;
   PlayerController* localBody_ = nullptr;

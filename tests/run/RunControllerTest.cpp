@@ -228,3 +228,34 @@ TEST_F(RunControllerTest, TheLocalPlayerIsSpawnedWithItsOwnStats) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resumed run opens its first shop with its combat time and the run service's saved lists back.
+TEST_F(RunControllerTest, AResumedRunGetsItsCombatTimeBackAndOpensTheShop) {
+  const std::string path = "Test/ResumedPlayer";
+  UnitTemplates::Register(path, std::make_shared<engine::Prefab>("LocalPlayer", [](engine::GameObject& o) {
+    o.AddComponent<PlayerController>();
+  }));
+  shipped->LocalPlayerPrefabe = path;
+  auto save = std::make_shared<GameSave>();
+  save->GameCombatTime = 42.f;
+  SaveManager::Instance()->GameSaveData = save;
+  PlayerRunData::LoadedFromSave = true;
+  PlayerRunData::WaveIndex = 6;
+  int resumes = 0;
+  GameManager::links().onGameResumed = [&] { ++resumes; };
+  RunShop& shop = engine::GameObject::Create("UIBackPack").AddComponent<RunShop>();
+
+  Manager();
+  Frames(5);
+
+  EXPECT_EQ(GameManager::GameCombatTime, 42.f);
+  EXPECT_EQ(resumes, 1);
+  EXPECT_TRUE(shop.isOpen());
+  EXPECT_EQ(PlayerRunData::WaveIndex, 6);
+  EXPECT_FALSE(PlayerRunData::LoadedFromSave);
+  UnitTemplates::Clear();
+}
+
+}  // namespace
