@@ -44,6 +44,7 @@
 #include "meta/LobbyMenus.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
+#include "run/RunScene.h"
 
 namespace {
 
@@ -69,13 +70,14 @@ void AddAdManager(engine::Scene&) {
 
 // The run scene's sound players until the run's own scene build replaces this one; the arena's
 // templates, physics layers and maps are set up before anything can be spawned.
-void BuildRunScene(engine::Scene&) {
+void BuildRunScene(engine::Scene& scene) {
   ArenaTemplates::RegisterAll();
   StartupScenes::AddUpdateManager();
   StartupScenes::AddInterfaceSounds();
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");
   GameSounds::Setup(sounds.AddComponent<AudioManager>());
   engine::GameObject::Create("MusicManager").AddComponent<MusicManager>();
+  RunScene::Build(scene);
 }
 
 template <typename T>

@@ -3,11 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <memory>
 #include <string>
 
-#include "combat/units/PlayerRunData.h"
-#include "data/LocalPrefs.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -114,18 +111,9 @@ void LobbyMenus::Install() {
   });
   engine::UITemplates::RegisterComponent("NavigationPart", &ReadPart);
 
-  StartupHooks::InitMyPlayer = &LobbyMenus::InitMyPlayer;
+  StartupHooks::InitMyPlayer = &PlayerManager::InitMyPlayer;
   StartupHooks::GameResume = [](UIMenuBase& lobby) {
     if (auto* page = dynamic_cast<UIChoicePage*>(&lobby)) page->GameResume();
     else engine::log::Error("the lobby menu is not a lobby page; the saved run cannot be resumed");
   };
-}
-
-void LobbyMenus::InitMyPlayer() {
-  PlayerManager::players.clear();
-  auto me = std::make_unique<PlayerEntry>();
-  me->AccountId = PlayerManager::AccountID;
-  me->Nickname = LocalPrefs::Instance().GetPlayerName();
-  me->RunData = std::make_unique<PlayerRunData>(me.get());
-  PlayerManager::players.push_back(std::move(me));
 }

@@ -11,6 +11,4 @@
 class LobbyMenus {
  public:
   static void Install();
-  // PlayerManager.InitMyPlayer: the player list holds only the local player, with fresh run data.
-  static void InitMyPlayer();
 };

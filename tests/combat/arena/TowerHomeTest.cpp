@@ -16,6 +16,8 @@ class TowerHomeTest : public TowerTest {
     TowerTest::SetUp();
     HomeTable(3);
     run = &MakeGameManager();
+    // The base falls during a wave.
+    GameManager::SetMatchState(MatchState::Playing);
     service = &MakeMainService();
     TowerHome::hooks().showReviveOffer = [this](std::function<void()> accept, std::function<void()> cancel) {
       ++offers;

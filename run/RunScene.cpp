@@ -1,0 +1,37 @@
+#include "run/RunScene.h"
+
+#include "combat/arena/EntitySpawnerManager.h"
+#include "combat/arena/ProjectilesPool.h"
+#include "combat/units/EffectPoolManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/motion/CameraRig.h"
+#include "engine/render/Camera.h"
+#include "run/GameManager.h"
+#include "run/MainService.h"
+#include "run/RunShop.h"
+#include "run/UIMatchInfor.h"
+
+void RunScene::Build(engine::Scene&) {
+  // Every object is made first; their creation hooks run after the build, so the run controller
+  // finds the service, the pools and the shop when it starts the run.
+  engine::GameObject& run = engine::GameObject::Create("GameManager");
+  GameManager& manager = run.AddComponent<GameManager>();
+
+  manager.MainService = &engine::GameObject::Create("MainService").AddComponent<MainService>();
+  manager.EntitySpawnerManager = &engine::GameObject::Create("EntitySpawnerManager").AddComponent<EntitySpawnerManager>();
+  engine::GameObject& pools = engine::GameObject::Create("Pools");
+  manager.ProjectilesPool = &pools.AddComponent<ProjectilesPool>();
+  ProjectilesPool::SetInstance(manager.ProjectilesPool);
+  manager.EffectPoolManager = &engine::GameObject::Create("EffectPoolManager").AddComponent<EffectPoolManager>();
+
+  engine::GameObject& rig = engine::GameObject::Create("CameraRig");
+  engine::CameraRig& follow = rig.AddComponent<engine::CameraRig>();
+  manager.MainRenderCamera = &rig.AddComponent<engine::Camera>();
+  // The point the rig follows; the local player's body carries it once spawned.
+  engine::GameObject& point = engine::GameObject::Create(GameManager::kCameraFollowName);
+  follow.SetTarget(&point.transform());
+
+  manager.MapContainer = &engine::GameObject::Create("MapContainer").transform();
+  engine::GameObject::Create("UIMatchInfor").AddComponent<UIMatchInfor>();
+  engine::GameObject::Create("UIBackPack").AddComponent<RunShop>();
+}
