@@ -233,7 +233,6 @@ void GameStartup::Wire() {
   MenuGame::RegisterTemplateReaders();
   RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
-  PlayerRunData::hooks().combatTime = [] { return GameManager::GameCombatTime; };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {

@@ -21,6 +21,9 @@
 #include "framework/MenuId.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuAdTips.h"
+#include "combat/units/LinkedStatTable.h"
+#include "combat/units/PlayerRunData.h"
+#include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/RunArenaHost.h"
 
@@ -72,6 +75,11 @@ void InstallRunServiceHooks(ArenaHost& host) {
     return engine::math::TruncToInt(MainService::ApplyCooldownReduction(cooldown, effects));
   };
   GameUtils::runCamera = [&host]() -> const engine::Camera* { return host.MainCamera(); };
+  LinkedStatTable::LivingEnemyCount = &MainService::LivingEnemyCount;
+  PlayerRunData::Hooks& run = PlayerRunData::hooks();
+  run.upgradesToProcess = &MainService::UpgradesToSave;
+  run.boxItems = &MainService::BoxItemsToSave;
+  run.combatTime = [] { return GameManager::GameCombatTime; };
 }
 
 // The tower base's revive: the ad tips overlay of the skill, whose accept shows the rewarded ad;

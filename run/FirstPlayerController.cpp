@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/OnTriggerEvent.h"
 #include "combat/arena/PickupLoot.h"
@@ -330,8 +331,7 @@ void FirstPlayerController::FireAlienEyes() {
   for (const EffectRef<ProjectileEffect>& e : *list)
     if (e.effect) n += std::max(0, e->value);
   if (n == 0) return;
-  GameManager* run = GameManager::Instance();
-  ::EntitySpawnerManager* spawner = run ? run->EntitySpawnerManager : nullptr;
+  ::EntitySpawnerManager* spawner = ArenaHost::Current().Spawner();
   const float step = 2.f * std::numbers::pi_v<float> / static_cast<float>(n);
   int i = 0;
   for (const EffectRef<ProjectileEffect>& e : *list) {

@@ -91,18 +91,18 @@ float GameManager::SavedGameSpeed() {
 
 void GameManager::ApplyPause(bool pause) {
   if (pause) {
-    if (matchState_ == MatchState::Pause) return;  // the phase before the first pause is kept
+    if (MatchPhase::Get() == MatchState::Pause) return;  // the phase before the first pause is kept
     engine::Time::SetTimeScale(0.f);
-    stateBeforePause_ = matchState_;
+    stateBeforePause_ = MatchPhase::Get();
     SetMatchState(MatchState::Pause);
     return;
   }
-  if (matchState_ == MatchState::Pause) SetMatchState(stateBeforePause_);
+  if (MatchPhase::Get() == MatchState::Pause) SetMatchState(stateBeforePause_);
   engine::Time::SetTimeScale(SavedGameSpeed());
 }
 
 void GameManager::ResetTimeScale() {
-  if (matchState_ != MatchState::Pause) engine::Time::SetTimeScale(SavedGameSpeed());
+  if (MatchPhase::Get() != MatchState::Pause) engine::Time::SetTimeScale(SavedGameSpeed());
 }
 
 // --- the run scene's start and end ---
@@ -176,7 +176,7 @@ void GameManager::CountGameEntry() {
 
 engine::Routine GameManager::GameStartRoutine(bool restart) {
   if (restart) PlayerRunData::WaveIndex = 0;
-  DifficultyCard* difficulty = PlayerRunData::Difficulty;
+  const DifficultyCard* difficulty = PlayerRunData::Difficulty;
   if (difficulty && links().loadMap) {
     engine::Routine load = links().loadMap(*this, *difficulty);
     co_await load;
@@ -330,7 +330,7 @@ void GameManager::GameRoundOver() {
   }
   Call(links().onWaveTimerTimeout, "MainService.OnWaveTimerTimeout");
   if (EffectPoolManager) EffectPoolManager->SetCleanUpState(true);
-  if (!finishing_ && matchState_ == MatchState::Playing) {
+  if (!finishing_ && MatchPhase::Get() == MatchState::Playing) {
     Call(links().levelOver, "UIMatchInfor.LevelOver");
     SetMatchState(MatchState::Shoping);
   }
@@ -370,7 +370,7 @@ void GameManager::GameFinish(bool win) {
       if (c && c->IsAlive()) c->StopAllRoutines();
   }
 
-  DifficultyCard* difficulty = PlayerRunData::Difficulty;
+  const DifficultyCard* difficulty = PlayerRunData::Difficulty;
   const int level = difficulty ? difficulty->Level() : 0;
   const PlayerRunData* mine = PlayerRunData::Mine();
   const std::string name = mine && mine->Character ? mine->Character->ItemName : std::string();

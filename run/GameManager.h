@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/units/MatchPhase.h"
 #include "combat/units/RunEvents.h"
 #include "data/UnitStats.h"
 #include "data/WaveData.h"
@@ -68,13 +69,13 @@ class GameManager : public BehaviourBase {
     // Unset: the template named by GameData.LocalPlayerPrefabe, with only its transform filled.
     std::function<PlayerReferences(GameManager&)> spawnLocalPlayer;
     // Loads the difficulty's map under MapContainer; the start-up waits for the routine to end.
-    std::function<engine::Routine(GameManager&, DifficultyCard&)> loadMap;
+    std::function<engine::Routine(GameManager&, const DifficultyCard&)> loadMap;
     // MainService.SpawnUI: loads and pushes the run HUD; waited for.
     std::function<engine::Routine()> spawnUI;
     // MainService.OnWaveEnter, OnWaveTimerTimeout, ClearCache, AddAIPlayerDead and OnGameResumed.
     std::function<void()> onWaveEnter, onWaveTimerTimeout, clearServiceCache, addAIPlayerDead, onGameResumed;
     // UIMatchInfor.InitData, EnterLevel, LevelOver and GameFinish.
-    std::function<void(DifficultyCard&)> initMatchInfo;
+    std::function<void(const DifficultyCard&)> initMatchInfo;
     std::function<void(const WaveData&)> enterWaveMatchInfo;
     std::function<void()> levelOver;
     std::function<void(bool win)> finishMatchInfo;
@@ -117,12 +118,9 @@ class GameManager : public BehaviourBase {
   // The run's combat time, copied into and restored from the run save.
   static inline float GameCombatTime = 0.f;
   // Weapons search for targets only while it is Playing.
-  static MatchState GetMatchState() { return matchState_; }
+  static MatchState GetMatchState() { return MatchPhase::Get(); }
   // Raises the state change (with whether the state before was Pause), then stores the state.
-  static void SetMatchState(MatchState state) {
-    RunEvents::RaiseMatchStateChanged(state, matchState_ == MatchState::Pause);
-    matchState_ = state;
-  }
+  static void SetMatchState(MatchState state) { MatchPhase::Set(state); }
 
   // The zero-based wave's entry of a wave table of n entries: the wave itself inside the table;
   // past its end k = wave mod n, entry k + 10 when k <= 9 (k when the table is too short for
@@ -208,7 +206,6 @@ class GameManager : public BehaviourBase {
   }
 
  protected:
-  static inline MatchState matchState_ = MatchState::Finish;
 
  private:
   void ApplyPause(bool pause);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ADBuyUI.h"
+#include "combat/arena/ArenaHost.h"
 #include "ads/AdShowService.h"
 #include "combat/arena/ArenaStats.h"
 #include "combat/arena/EntitySpawnerManager.h"
@@ -64,12 +65,10 @@ bool IsLive() { return MatchSettings::mode == GameMode::Live; }
 // The cache scene of that name of the current wave, made when the wave has none yet.
 engine::Scene* CacheScene(const char* name) {
   GameManager* manager = GameManager::Instance();
-  if (!manager) {
-    engine::log::Warn("run service: no run manager; cache scene {} is not made", name);
-    return nullptr;
-  }
-  const auto& scenes = manager->CacheScenes();
-  if (const auto it = scenes.find(name); it != scenes.end() && it->second) return it->second;
+  // A service without its run controller asks the arena's host, which makes one every time.
+  if (!manager) return ArenaHost::Current().CreateCacheScene(name);
+  for (const auto& [sceneName, scene] : manager->CacheScenes())
+    if (sceneName == name && scene) return scene;
   return manager->CreateCacheScene(name);
 }
 
@@ -128,7 +127,7 @@ void MainService::Start() {
   if (started_) return;
   started_ = true;
   if (!SpawnerManager) {
-    if (GameManager* manager = GameManager::Instance()) SpawnerManager = manager->EntitySpawnerManager;
+    SpawnerManager = ArenaHost::Current().Spawner();
   }
   Hook(true);
   if (PlayerBody* body = PlayerBody::Local()) {
@@ -669,8 +668,7 @@ void MainService::ShowPlayerRebirthPage(const std::function<void()>& continuatio
     if (continuation) continuation();
     return;
   }
-  if (GameManager* manager = GameManager::Instance()) manager->GamePause(true);
-  else engine::log::Warn("revive: no run manager to pause the run");
+  ArenaHost::Current().GamePause(true);
 
   const ClientStaticConfig& config = ClientStaticConfig::Instance();
   const int need = std::max(0, config.RebirthNeedADCount);
@@ -683,7 +681,7 @@ void MainService::ShowPlayerRebirthPage(const std::function<void()>& continuatio
         AdShowService::ShowAd(kRewardedAd, [this, need] { OnRebirthAdWatched(need); }, nullptr, nullptr);
       },
       [onDeath] {
-        if (GameManager* manager = GameManager::Instance()) manager->GamePause(false);
+        ArenaHost::Current().GamePause(false);
         engine::Time::SetTimeScale(1.f);
         if (onDeath) onDeath();
       });
@@ -700,7 +698,7 @@ void MainService::OnRebirthAdWatched(int need) {
                           std::max(0, ClientStaticConfig::Instance().RebirthCount));
     return;
   }
-  if (GameManager* manager = GameManager::Instance()) manager->GamePause(false);
+  ArenaHost::Current().GamePause(false);
   --PlayerRunData::RebirthsLeft;
   PlayerRunData::RebirthAdCount = 0;
   StartRoutine(Rebirth());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/Behavior.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/MeleeWeapon.h"
@@ -292,8 +293,7 @@ void PlayerController::HandleStatDamages(StatKey listKey) {
   PlayerRunData* data = RunData();
   const auto* list = ListOf<ChanceStatDamageEffect>(data, listKey);
   if (!list || list->empty()) return;
-  GameManager* run = GameManager::Instance();
-  ::EntitySpawnerManager* spawner = run ? run->EntitySpawnerManager : nullptr;
+  ::EntitySpawnerManager* spawner = ArenaHost::Current().Spawner();
   if (!spawner || spawner->Enemies().empty()) return;
   int total = 0;
   for (const EffectRef<ChanceStatDamageEffect>& e : *list) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "combat/arena/PlayerBody.h"
+#include "combat/arena/WeaponStats.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/motion/Timer.h"

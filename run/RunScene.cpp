@@ -6,9 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/motion/CameraRig.h"
 #include "engine/render/Camera.h"
+#include "run/CameraController.h"
+#include "run/CameraFollow.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/RunLinks.h"
 #include "run/RunShop.h"
+#include "run/ScreenShark.h"
 #include "run/UIMatchInfor.h"
 
 void RunScene::Build(engine::Scene&) {
@@ -19,6 +23,9 @@ void RunScene::Build(engine::Scene&) {
 
   manager.MainService = &engine::GameObject::Create("MainService").AddComponent<MainService>();
   manager.EntitySpawnerManager = &engine::GameObject::Create("EntitySpawnerManager").AddComponent<EntitySpawnerManager>();
+  manager.MainService->SpawnerManager = manager.EntitySpawnerManager;
+  RunLinks::ConnectShared();
+  RunLinks::Connect(*manager.MainService);
   engine::GameObject& pools = engine::GameObject::Create("Pools");
   manager.ProjectilesPool = &pools.AddComponent<ProjectilesPool>();
   ProjectilesPool::SetInstance(manager.ProjectilesPool);
@@ -27,8 +34,11 @@ void RunScene::Build(engine::Scene&) {
   engine::GameObject& rig = engine::GameObject::Create("CameraRig");
   engine::CameraRig& follow = rig.AddComponent<engine::CameraRig>();
   manager.MainRenderCamera = &rig.AddComponent<engine::Camera>();
+  rig.AddComponent<CameraController>();
+  rig.AddComponent<ScreenShark>().Rig = &follow;
   // The point the rig follows; the local player's body carries it once spawned.
   engine::GameObject& point = engine::GameObject::Create(GameManager::kCameraFollowName);
+  point.AddComponent<CameraFollow>();
   follow.SetTarget(&point.transform());
 
   manager.MapContainer = &engine::GameObject::Create("MapContainer").transform();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "combat/arena/ArenaHost.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
@@ -185,7 +186,7 @@ void UIMatchInfor::OnStart() {
   // References set after the panel was added get their first look here, unless a wave already
   // started.
   if (!waveEntered_) ResetLook();
-  if (GameManager* run = GameManager::Instance()) Spawner = run->EntitySpawnerManager;
+  Spawner = ArenaHost::Current().Spawner();
 }
 
 void UIMatchInfor::ResetLook() {
@@ -321,7 +322,7 @@ void UIMatchInfor::SetGameTimeDownToOver() {
 void UIMatchInfor::AddGroups(std::span<const WaveGroupData> groups) { Schedule.Append(groups); }
 
 void UIMatchInfor::OnClickGameOver() {
-  if (GameManager* run = GameManager::Instance()) run->GamePause(true);
+  ArenaHost::Current().GamePause(true);
   // Giving up is not a won run: the page pays as for a lost one.
   SetGameOverType(kGameOverLost);
 }
@@ -420,7 +421,7 @@ void UIMatchInfor::OnWaveTimerComplete() {
 
 void UIMatchInfor::SpawnGroup(const WaveGroupData& group, bool repeat) {
   if (!Spawner) {
-    if (GameManager* run = GameManager::Instance()) Spawner = run->EntitySpawnerManager;
+    Spawner = ArenaHost::Current().Spawner();
   }
   if (Spawner) Spawner->OnGroupSpawnTimingReached(group, repeat);
   else LOG_ERROR_LIMITED("a spawn group is due but the run has no spawner");

@@ -43,6 +43,7 @@
 #include "framework/UIManagers.h"
 #include "framework/UIMenuAdTips.h"
 #include "framework/UIPropertyItem.h"
+#include "run/GameManager.h"
 #include "run/RunArenaHost.h"
 #include "tests/app/RunSceneFixture.h"
 
@@ -134,8 +135,7 @@ std::vector<Slot> EverySlot() {
       Hook("Effect::hooks().weaponDamage", effect.weaponDamage),
       Hook("Effect::hooks().calculateBurningData", effect.calculateBurningData),
       Hook("Effect::hooks().equipLevelBonus", effect.equipLevelBonus, "meta: equipment"),
-      Hook("LinkedStatTable::LivingEnemyCount", LinkedStatTable::LivingEnemyCount,
-           "run: the run service's living enemies"),
+      Hook("LinkedStatTable::LivingEnemyCount", LinkedStatTable::LivingEnemyCount),
       Hook("PlayerRunData::hooks().otherLifeSteal", run.otherLifeSteal, "live: simulated players"),
       Hook("PlayerRunData::hooks().showUnpickedCoins", run.showUnpickedCoins, "run: the HUD's bank"),
       Hook("PlayerRunData::hooks().playSilverParticle", run.playSilverParticle, "run: the backpack shop"),
@@ -143,8 +143,8 @@ std::vector<Slot> EverySlot() {
       Hook("PlayerRunData::hooks().equipThis", run.equipThis, "meta: equipment"),
       Hook("PlayerRunData::hooks().discardThis", run.discardThis, "meta: equipment"),
       Hook("PlayerRunData::hooks().spawnItemExplosion", run.spawnItemExplosion),
-      Hook("PlayerRunData::hooks().upgradesToProcess", run.upgradesToProcess, "run: the run service's queues"),
-      Hook("PlayerRunData::hooks().boxItems", run.boxItems, "run: the run service's queues"),
+      Hook("PlayerRunData::hooks().upgradesToProcess", run.upgradesToProcess),
+      Hook("PlayerRunData::hooks().boxItems", run.boxItems),
       Hook("EffectPoolManager::createCacheScene", EffectPoolManager::createCacheScene),
       Hook("Unit::hooks().playHitSound", unit.playHitSound),
       Hook("Unit::hooks().burnClip", unit.burnClip),
@@ -221,12 +221,16 @@ TEST_F(RunWiringTest, TheInstalledLinksReadTheGamesDataAndTheRunScene) {
   EXPECT_FALSE(db->OutLineMaterial.empty());
   EXPECT_GT(outline->GetFloat(engine::Material::OutlineWidth()), 0.f);
 
-  // The arena reaches the run through the run's own implementation; with no run manager in the
-  // scene, it hears "no run".
+  // The arena reaches the run through the run's own implementation: the run scene's manager
+  // makes the cache scenes and holds the camera.
   ASSERT_TRUE(ArenaHost::IsInstalled());
   EXPECT_NE(dynamic_cast<RunArenaHost*>(&ArenaHost::Current()), nullptr);
-  EXPECT_EQ(EffectPoolManager::createCacheScene("EffectScene"), nullptr);
-  EXPECT_EQ(GameUtils::runCamera(), nullptr);
+  GameManager* manager = GameManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  engine::Scene* effects = EffectPoolManager::createCacheScene("EffectScene");
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(manager->CacheScenes().back().second, effects);
+  EXPECT_EQ(GameUtils::runCamera(), manager->MainRenderCamera);
 
   // Hit sounds go to the run scene's sound manager: a burn is queued, a custom clip the manager
   // does not hold is dropped, the burn clip the units draw is its own and is queued.

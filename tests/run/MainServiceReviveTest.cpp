@@ -4,6 +4,7 @@
 
 #include "data/ClientStaticConfig.h"
 #include "data/SaveManager.h"
+#include "run/GameManager.h"
 #include "tests/run/RunServiceFixture.h"
 
 namespace run_service {

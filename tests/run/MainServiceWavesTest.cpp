@@ -7,6 +7,7 @@
 #include "data/GameSave.h"
 #include "data/LocalPrefs.h"
 #include "tests/combat/units/RunDataFixture.h"
+#include "run/GameManager.h"
 #include "tests/run/RunServiceFixture.h"
 
 namespace run_service {
@@ -199,7 +200,7 @@ TEST_F(MainServiceWavesTest, WaveEnterRefundsUnopenedBoxesResetsTheWaveAndSizesT
   EXPECT_FLOAT_EQ(run->TempStatsTimer, 5.f);
   EXPECT_EQ(local->Bonus.Value(StatKey("stat_speed")), 0);
   EXPECT_EQ(Count("page 1"), 1);
-  for (const char* scene : {"ItemesScene", "ConsumablesScene", "BoxItemsScene"}) EXPECT_TRUE(manager->CacheScenes().count(scene)) << scene;
+  for (const char* scene : {"ItemesScene", "ConsumablesScene", "BoxItemsScene"}) EXPECT_TRUE(manager->cacheScenes.count(scene)) << scene;
 }
 
 TEST_F(MainServiceWavesTest, TemporaryStatsStackEveryFiveSecondsWhateverTheState) {

@@ -12,6 +12,7 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "data/SaveManager.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/MapMananger.h"
@@ -117,19 +118,22 @@ TEST_F(RunArenaHostTest, TheRunManagerGivesItsReferencesCacheScenesStateAndPause
   EXPECT_EQ(run.MainCamera(), &camera);
   engine::Scene* scene = run.CreateCacheScene("UnitsScene");
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(manager.CacheScenes().at("UnitsScene"), scene) << "unloaded with the run's other cache scenes";
+  ASSERT_EQ(manager.CacheScenes().size(), 1u);
+  EXPECT_EQ(manager.CacheScenes()[0].first, "UnitsScene");
+  EXPECT_EQ(manager.CacheScenes()[0].second, scene) << "unloaded with the run's other cache scenes";
 
   GameManager::SetMatchState(MatchState::Shoping);
   EXPECT_EQ(run.GetMatchState(), MatchState::Shoping);
 
-  // A pause stops time; the resume comes back at the speed before it.
-  engine::Time::SetTimeScale(2.f);
+  // A pause stops time; the resume comes back to the phase before it, at the saved game speed.
+  SaveManager::GameSpeed.Set(2.f);
   run.GamePause(true);
   EXPECT_EQ(run.GetMatchState(), MatchState::Pause);
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
   run.GamePause(false);
-  EXPECT_EQ(run.GetMatchState(), MatchState::Playing);
+  EXPECT_EQ(run.GetMatchState(), MatchState::Shoping);
   EXPECT_EQ(engine::Time::timeScale(), 2.f);
+  SaveManager::GameSpeed.Set(1.f);
 }
 
 TEST_F(RunArenaHostTest, TheWaveTimerGivesWholeElapsedSecondsAndTheWait) {

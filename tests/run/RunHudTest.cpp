@@ -8,6 +8,7 @@
 #include <numbers>
 #include <thread>
 
+#include "run/GameManager.h"
 #include "PlayerFixture.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"

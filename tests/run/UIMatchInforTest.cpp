@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "run/GameManager.h"
 #include "combat/units/SpecialEffects.h"
 #include "engine/ui/Text.h"
 #include "data/UITexts.h"

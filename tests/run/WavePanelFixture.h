@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "run/GameManager.h"
 #include "combat/units/RunEvents.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "combat/arena/ArenaHost.h"
+#include "combat/units/MatchPhase.h"
+#include "data/SaveManager.h"
+#include "engine/core/Time.h"
 #include "combat/units/RunEvents.h"
 #include "engine/core/Scene.h"
 
@@ -28,7 +31,10 @@ class FakeRunHost : public ArenaHost {
     GainKind kind = GainKind::Wood;
   };
 
-  FakeRunHost() { ArenaHost::Install(this); }
+  FakeRunHost() {
+    ArenaHost::Install(this);
+    MatchPhase::Set(MatchState::Wait);
+  }
   ~FakeRunHost() override {
     if (ArenaHost::IsInstalled() && &ArenaHost::Current() == this) ArenaHost::Install(nullptr);
   }
@@ -36,17 +42,13 @@ class FakeRunHost : public ArenaHost {
   FakeRunHost& operator=(const FakeRunHost&) = delete;
 
   // Raises the state change as the run controller does, then stores it.
-  void SetMatchState(MatchState state) {
-    RunEvents::RaiseMatchStateChanged(state, matchState == MatchState::Pause);
-    matchState = state;
-  }
+  void SetMatchState(MatchState state) { MatchPhase::Set(state); }
 
   // --- read by the arena ---
   References PlayerReferences;
   ::EntitySpawnerManager* EntitySpawnerManager = nullptr;
   engine::Camera* MainRenderCamera = nullptr;
   bool makesCacheScenes = true;
-  MatchState matchState = MatchState::Wait;
   std::optional<WaveClock> clock;
   float mapScale = 1.f;
   bool liveCircle = false;
@@ -77,11 +79,21 @@ class FakeRunHost : public ArenaHost {
     cacheScenes[name] = scene;
     return scene;
   }
-  MatchState GetMatchState() override { return matchState; }
+  MatchState GetMatchState() override { return MatchPhase::Get(); }
+  // As the run controller pauses: time stops; the resume comes back to the phase before the pause
+  // at the saved game speed.
   void GamePause(bool pause) override {
     pauses.push_back(pause);
-    SetMatchState(pause ? MatchState::Pause : MatchState::Playing);
+    if (pause) {
+      if (MatchPhase::Get() != MatchState::Pause) beforePause = MatchPhase::Get();
+      engine::Time::SetTimeScale(0.f);
+      SetMatchState(MatchState::Pause);
+      return;
+    }
+    if (MatchPhase::Get() == MatchState::Pause) SetMatchState(beforePause);
+    engine::Time::SetTimeScale(SaveManager::GameSpeed.Get());
   }
+  MatchState beforePause = MatchState::Playing;
   engine::Routine UseSkill(bool) override {
     ++skillsUsed;
     co_return;

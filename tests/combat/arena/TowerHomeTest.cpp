@@ -17,7 +17,7 @@ class TowerHomeTest : public TowerTest {
     HomeTable(3);
     run = &MakeGameManager();
     // The base falls during a wave.
-    GameManager::SetMatchState(MatchState::Playing);
+    run->SetMatchState(MatchState::Playing);
     service = &MakeMainService();
     TowerHome::hooks().showReviveOffer = [this](std::function<void()> accept, std::function<void()> cancel) {
       ++offers;

@@ -1,0 +1,154 @@
+#include "run/RunLinks.h"
+
+#include <string>
+
+#include "ads/ADBuyUI.h"
+#include "ads/AdShowService.h"
+#include "ads/Advertisement.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "run/CameraController.h"
+#include "run/CameraFollow.h"
+#include "run/EnterNextLevel.h"
+#include "run/FirstPlayerController.h"
+#include "run/GameManager.h"
+#include "run/MainService.h"
+#include "run/MapMananger.h"
+#include "run/MenuGame.h"
+#include "run/PlayerController.h"
+#include "run/RunShop.h"
+#include "run/ScreenShark.h"
+#include "run/UIMatchInfor.h"
+
+namespace {
+
+PlayerController* Controller(PlayerBody& body) { return dynamic_cast<PlayerController*>(&body); }
+
+template <typename F>
+void OnManager(F&& f) {
+  if (GameManager* manager = GameManager::Instance()) f(*manager);
+}
+
+}  // namespace
+
+void RunLinks::ConnectShared() {
+  GameManager::Links& run = GameManager::links();
+  run.spawnLocalPlayer = [](GameManager&) {
+    PlayerReferences refs;
+    engine::GameObject& body = engine::Instantiate(FirstPlayerController::Template(), engine::Vec2{});
+    refs.FirstPlayer = body.GetComponent<FirstPlayerController>();
+    refs.transform = &body.transform();
+    if (engine::GameObject* point = engine::SceneManager::Find(GameManager::kCameraFollowName))
+      refs.CameraFollow = point->GetComponent<CameraFollow>();
+    return refs;
+  };
+  run.loadMap = [](GameManager& manager, const DifficultyCard& difficulty) -> engine::Routine {
+    MapMananger::LoadForDifficulty(&difficulty, manager.MapContainer);
+    co_return;
+  };
+  run.spawnUI = []() -> engine::Routine {
+    if (MainService* service = MainService::Instance()) co_await service->SpawnUI();
+  };
+  run.onWaveEnter = [] { if (MainService* s = MainService::Instance()) s->OnWaveEnter(); };
+  run.onWaveTimerTimeout = [] { if (MainService* s = MainService::Instance()) s->OnWaveTimerTimeout(); };
+  run.clearServiceCache = [] { if (MainService* s = MainService::Instance()) s->ClearCache(); };
+  run.addAIPlayerDead = [] { if (MainService* s = MainService::Instance()) s->AddAIPlayerDead(); };
+  run.onGameResumed = [] { if (MainService* s = MainService::Instance()) s->OnGameResumed(); };
+  run.initMatchInfo = [](const DifficultyCard& card) { if (UIMatchInfor* p = UIMatchInfor::Instance()) p->InitData(&card); };
+  run.enterWaveMatchInfo = [](const WaveData& wave) { if (UIMatchInfor* p = UIMatchInfor::Instance()) p->EnterLevel(wave); };
+  run.levelOver = [] { if (UIMatchInfor* p = UIMatchInfor::Instance()) p->LevelOver(); };
+  run.finishMatchInfo = [](bool won) { if (UIMatchInfor* p = UIMatchInfor::Instance()) p->GameFinish(won); };
+  run.playCutscene = [](PlayerController& player, MoveState kind) { return player.PlayCutscene(kind, 1); };
+  run.resetCameraFollow = [] {
+    if (GameManager* manager = GameManager::Instance())
+      if (manager->PlayerReferences.CameraFollow) manager->PlayerReferences.CameraFollow->ResetPosition();
+  };
+  run.resetForNextLevel = [] {
+    if (CameraController* camera = CameraController::Instance()) camera->ResetPosiont();
+  };
+  // The advert between waves, one frame later and only while adverts are on.
+  run.playAd = [](int kind) {
+    if (Advertisement::NOAD) return;
+    AdShowService::ShowAd(kind, nullptr, nullptr, nullptr);
+  };
+
+  UIMatchInfor::Links& panel = UIMatchInfor::links();
+  panel.gameRoundOver = [] { OnManager([](GameManager& m) { m.GameRoundOver(); }); };
+  panel.startPlayGame = [] { OnManager([](GameManager& m) { m.StartPlayGame(); }); };
+
+  MapMananger::links().setInMoveArea = [](PlayerController& player, bool inside) { player.SetInMoveArea(inside); };
+
+  EnterNextLevel::Links& portal = EnterNextLevel::links();
+  portal.goNextLevel = [](std::function<void()> onDone) {
+    if (GameManager* manager = GameManager::Instance()) manager->GoNextLevel(std::move(onDone));
+    else if (onDone) onDone();
+  };
+  portal.readEnterNextLevel = [] { OnManager([](GameManager& m) { m.ReadEnterNextLevel(); }); };
+  portal.completeWork = [] { OnManager([](GameManager& m) { m.CompleteWork(); }); };
+
+  RunShop::links().updatePlayerStats = [] {
+    if (MainService* service = MainService::Instance())
+      if (service->Player) service->Player->UpdatePlayerStats();
+  };
+}
+
+void RunLinks::Connect(MainService& service) {
+  MainService::Links& l = service.links;
+  l.gameFinish = [](bool won) { OnManager([won](GameManager& m) { m.GameFinish(won); }); };
+  l.cleanUpWaveRoom = [] {
+    if (UIMatchInfor* panel = UIMatchInfor::Instance()) panel->CleaupRoom();
+  };
+  l.endWaveTimerNow = [] {
+    if (UIMatchInfor* panel = UIMatchInfor::Instance()) panel->SetGameTimeDownToOver();
+  };
+  l.addSpawnGroups = [](std::vector<WaveGroupData> groups) {
+    if (UIMatchInfor* panel = UIMatchInfor::Instance()) panel->AddGroups(groups);
+  };
+  l.setMapSize = [](float size) {
+    if (MapMananger* map = MapMananger::Instance()) map->SetMapSize(size);
+  };
+  l.setLiveCircleSize = [](float factor) {
+    if (MapMananger* map = MapMananger::Instance()) map->SetLiveModeCircleSize(factor);
+  };
+  l.switchMap = [](std::string_view address) {
+    GameManager* manager = GameManager::Instance();
+    if (MapMananger* old = MapMananger::Instance()) {
+      engine::Destroy(&old->gameObject());
+      MapMananger::ClearInstance();
+    }
+    if (address.empty() || !manager) return;
+    MapMananger* map = MapMananger::Load(address, manager->MapContainer);
+    if (map && GameManager::GetMatchState() == MatchState::Shoping && map->EnterNextLevel) map->EnterNextLevel->Show();
+  };
+  l.openBackpackShop = [] {
+    if (RunShop* shop = RunShop::Instance()) shop->Show(false);
+  };
+  l.cleanUpPlayer = [](PlayerBody& body) {
+    if (PlayerController* player = Controller(body)) player->CleanUp();
+  };
+  l.updatePlayerStats = [](PlayerBody& body) {
+    if (PlayerController* player = Controller(body)) player->UpdatePlayerStats();
+  };
+  l.handleStatDamages = [](PlayerBody& body, StatKey key) {
+    if (PlayerController* player = Controller(body)) player->HandleStatDamages(key);
+  };
+  l.rebirthPlayer = [](PlayerBody& body) {
+    if (auto* player = dynamic_cast<FirstPlayerController*>(&body)) player->Rebirth();
+  };
+  l.resumedGameSetStats = [](PlayerBody& body) {
+    if (PlayerController* player = Controller(body)) player->ResumedGameSetStats();
+  };
+  // Found once: the holder sits on the scene's camera for the whole run.
+  l.screenShake = [shake = engine::Ref<ScreenShark>()](float dt) mutable {
+    if (!shake) shake = engine::FindObjectOfType<ScreenShark>();
+    if (shake) shake->OnUpdate(dt);
+  };
+  l.onMenuGameLoaded = [] {
+    MainService* run = MainService::Instance();
+    MenuGame* hud = MenuGame::Instance();
+    if (!run || !hud) return;
+    if (run->Player) run->Player->SetPlayerBank(*hud);
+    // The revive dialog sits on the HUD, above the fight.
+    if (!run->ADBuyUI) run->ADBuyUI = ADBuyUI::Create(&hud->transform());
+  };
+}
