@@ -14,6 +14,7 @@
 #include "ads/ADMgr.h"
 #include "ads/ADMgrListener.h"
 #include "combat/units/Effect.h"
+#include "combat/units/PlayerRunData.h"
 #include "data/CurrentSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,8 @@
 #include "framework/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
+#include "run/GameManager.h"
+#include "run/MenuGame.h"
 #include "run/RunLaunch.h"
 
 namespace {
@@ -274,7 +277,9 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  MenuGame::RegisterTemplateReaders();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
+  PlayerRunData::hooks().combatTime = [] { return GameManager::GameCombatTime; };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {

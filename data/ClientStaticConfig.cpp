@@ -152,6 +152,34 @@ bool ClientStaticConfig::Apply(std::string_view json) {
   return true;
 }
 
+namespace {
+
+int32_t CountOrZero(int32_t value, const char* field, bool& logged) {
+  if (value >= 0) return value;
+  if (!logged) {
+    logged = true;
+    engine::log::Warn("Configuration: {} is {}; a count below 0 is taken as 0", field, value);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t ClientStaticConfig::RebirthCountOrZero() const {
+  static bool logged = false;
+  return CountOrZero(RebirthCount, "RebirthCount", logged);
+}
+
+int32_t ClientStaticConfig::RebirthNeedADCountOrZero() const {
+  static bool logged = false;
+  return CountOrZero(RebirthNeedADCount, "RebirthNeedADCount", logged);
+}
+
+int32_t ClientStaticConfig::ShopBuyAssetCountOrZero() const {
+  static bool logged = false;
+  return CountOrZero(ShopBuyAssetCount, "ShopBuyAssetCount", logged);
+}
+
 int32_t ClientStaticConfig::LevelUpCostAt(int32_t upgradeLevel) const {
   if (upgradeLevel < 0 || static_cast<size_t>(upgradeLevel) >= LevelUpCost.size()) {
     engine::log::Warn("LevelUpCost has no entry {}", upgradeLevel);

@@ -172,6 +172,11 @@ class ClientStaticConfig {
   int32_t LevelUpCostAt(int32_t upgradeLevel) const;
   int32_t WeaponLevelUpCostAt(int32_t tier, int32_t level) const;
   int32_t RecyclePriceAt(int32_t tier) const;
+  // The run's counts from the configuration, never below 0: a negative value reads 0 (logged once
+  // per field). Read these, not the fields.
+  int32_t RebirthCountOrZero() const;
+  int32_t RebirthNeedADCountOrZero() const;
+  int32_t ShopBuyAssetCountOrZero() const;
   // Whether lobby mode button `index` shows.
   bool IsModeOpen(size_t index) const;
 

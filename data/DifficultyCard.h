@@ -41,6 +41,9 @@ class DifficultyCard : public CardBase {
   // the previous difficulty reaches that difficulty's MaxWave.
   bool IsLock() const override;
   int Level() const override { return DifficultyLevel; }
+  // The waves of a run at this difficulty; the last one is WaveCount() - 1 (zero-based). The
+  // content check holds LevelTime to this length.
+  int WaveCount() const { return MaxWave; }
 
   void Read(DataReader& r) override;
 };

@@ -191,7 +191,14 @@ struct GameDataLoader::Impl {
     weapons = ReadFolder<WeaponCard>(kWeapons, report, CheckCard);
     equips = ReadFolder<EquipCard>(kEquips, report, CheckCard);
     props = ReadFolder<PropCard>(kProps, report, CheckCard);
-    difficulties = ReadFolder<DifficultyCard>(kDifficulties, report, CheckCard);
+    difficulties = ReadFolder<DifficultyCard>(kDifficulties, report, [this](DifficultyCard& d, DataReader& r) {
+      CheckCard(d, r);
+      // A run has MaxWave waves (DifficultyCard::WaveCount); LevelTime times each of them.
+      if (!r.failed() && d.LevelTime.size() != static_cast<size_t>(std::max(d.MaxWave, 0))) {
+        ReportError(report, r.file() + ": field LevelTime: " + std::to_string(d.LevelTime.size()) +
+                                " wave times, but MaxWave is " + std::to_string(d.MaxWave) + " (a run has MaxWave waves)");
+      }
+    });
     levelUps = ReadFolder<LevelUpCard>(kLevelUps, report, CheckCard);
     monsters = ReadFolder<MonsterSettings>(kMonsters, report, [](MonsterSettings& m, DataReader& r) {
       if (m.Nubmer == 0) r.FailAt("Nubmer", "missing (every monster needs a non-zero number)");

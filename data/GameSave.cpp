@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/services/NumberText.h"
 
 namespace {
@@ -17,6 +19,27 @@ std::string FirstOutOfRange(const std::vector<int32_t>& ids, size_t count, const
 }
 
 std::string OutOfRange(int32_t id, size_t count, const char* member) { return FirstOutOfRange({id}, count, member); }
+
+// The first entry of `numbers` that no weapon card carries, as a message.
+std::string FirstUnknownWeapon(const std::vector<int32_t>& numbers, const std::vector<int32_t>& weapons, const char* member) {
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (std::find(weapons.begin(), weapons.end(), numbers[i]) == weapons.end()) {
+      return fmt::format("{}[{}] = {} is no weapon's card number", member, i, numbers[i]);
+    }
+  }
+  return {};
+}
+
+// The first cell id outside 1..last (no upper bound for last < 1), as a message.
+std::string FirstBadCell(const std::vector<int32_t>& ids, int32_t last, const std::string& member) {
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] < 1 || (last >= 1 && ids[i] > last)) {
+      return last >= 1 ? fmt::format("{}[{}] = {} is no cell of the bag (1..{})", member, i, ids[i], last)
+                       : fmt::format("{}[{}] = {} is no cell id (they start at 1)", member, i, ids[i]);
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -55,6 +78,28 @@ std::string GameSave::FindDamage(const CardCounts& counts) const {
     const bool weapon = kept.Item1 == kKeptWeapon;
     damage = OutOfRange(kept.Item2, weapon ? counts.weapons : counts.props,
                         weapon ? "LockedShopItems weapon" : "LockedShopItems prop");
+  }
+  if (damage.empty() && GameWave < 0) damage = fmt::format("GameWave = {} is below 0", GameWave);
+  if (damage.empty()) damage = FirstUnknownWeapon(ShopItems, counts.weaponNumbers, "ShopItems");
+  if (damage.empty() && StartingWeapon > 0) damage = FirstUnknownWeapon({StartingWeapon}, counts.weaponNumbers, "StartingWeapon");
+  if (damage.empty() && !UpgradesToProcess.empty()) {
+    damage = FirstOutOfRange(UpgradeCards, counts.levelUps, "UpgradeCards");
+    for (size_t i = 0; damage.empty() && i < UpgradesToProcess.size(); ++i) {
+      if (UpgradesToProcess[i] < 1) damage = fmt::format("UpgradesToProcess[{}] = {} is no level reached", i, UpgradesToProcess[i]);
+    }
+  }
+  const int32_t lastCell = counts.bag ? std::max(counts.bag->lastCellId, int32_t{1}) : 0;
+  if (damage.empty() && CurBagIndex != -1) {
+    damage = counts.bag ? OutOfRange(CurBagIndex, counts.bag->templates, "CurBagIndex")
+                        : (CurBagIndex < -1 ? fmt::format("CurBagIndex = {} is below -1", CurBagIndex) : std::string());
+  }
+  if (damage.empty()) damage = FirstBadCell(BagUnLocks, lastCell, "BagUnLocks");
+  for (size_t i = 0; damage.empty() && i < BagItems.size(); ++i) {
+    const SaveDragItem& placed = BagItems[i];
+    const std::string at = fmt::format("BagItems[{}]", i);
+    damage = FirstUnknownWeapon({placed.CardNumber}, counts.weaponNumbers, (at + " CardNumber").c_str());
+    if (damage.empty()) damage = FirstBadCell({placed.PlaceId}, lastCell, at + " PlaceId");
+    if (damage.empty()) damage = FirstBadCell(placed.BagItems, lastCell, at + " cells");
   }
   for (size_t i = 0; damage.empty() && i < ElitesSpawn.size(); ++i) {
     EliteSpawnEntry entry;

@@ -3,6 +3,7 @@
 // run and offered for resuming at the next start. Cards are kept by their ID (their index in the
 // game database's array of their kind) unless a member says card number.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,7 @@ class GameSave {
   int32_t CurrentCharacterID = 0;
   int32_t CurrentOtherCharacterID = 0;  // -1: none
   int32_t EquipId = 0;                  // -1: none
-  int32_t StartingWeapon = 0;           // card number, -1: none
+  int32_t StartingWeapon = 0;           // card number, -1 (or 0): none
   std::vector<IntTriple> LockedShopItems;
   std::vector<int32_t> ShopItems;  // card numbers
   std::vector<int32_t> BoxItems;
@@ -69,13 +70,25 @@ class GameSave {
   int32_t CurBagIndex = 0;  // -1: none
   bool CurBagAD = false;
 
-  // Sizes of the database arrays the IDs index.
+  // The backpack the bag fields index: its bag templates (CurBagIndex) and its grid, whose cells
+  // are numbered 1..lastCellId (PlaceId, the cells of BagItems, BagUnLocks).
+  struct BagLayout {
+    size_t templates = 0;
+    int32_t lastCellId = 0;
+  };
+  // Sizes of the database arrays the IDs index, and the card numbers of its weapons (ShopItems,
+  // BagItems, StartingWeapon). Without a bag layout the bag index and the cell ids are only
+  // checked to be -1 or more and 1 or more.
   struct CardCounts {
     size_t difficulties = 0, characters = 0, weapons = 0, props = 0, levelUps = 0;
+    std::vector<int32_t> weaponNumbers;
+    std::optional<BagLayout> bag;
   };
   // Grows the fixed arrays to their sizes (a text written with fewer entries).
   void PadArrays();
-  // Empty when every card ID indexes its array and every elite entry reads; otherwise what is wrong.
+  // Empty when every card ID indexes its array, every weapon card number is a weapon's, the bag
+  // fields fit the bag layout, the pending level-ups' choices (UpgradeCards) index the level-up
+  // cards, the wave index is not negative and every elite entry reads; otherwise what is wrong.
   std::string FindDamage(const CardCounts& counts) const;
 
   template <typename A>

@@ -160,19 +160,33 @@ void SaveManager::LoadGameData() {
   }
   engine::Result<GameSave> loaded = DeserializeGameSave(text);
   if (!loaded) return DropRunSave(text, loaded.error());
-  std::optional<GameSave::CardCounts> counts;
-  if (cardCounts) {
-    counts = cardCounts();
-  } else if (const GameData* data = GameData::Instance()) {
-    counts = GameSave::CardCounts{data->AllDifficulty.size(), data->AllCharacter.size(), data->AllWeapon.size(),
-                                  data->AllProp.size(), data->AllLevelUpCards.size()};
-  }
+  const std::optional<GameSave::CardCounts> counts = RunSaveLimits();
   if (!counts) {
     engine::log::Warn("No game database: the run save's card IDs are not checked");
   } else if (std::string damage = loaded->FindDamage(*counts); !damage.empty()) {
     return DropRunSave(text, damage);
   }
   GameSaveData = std::make_shared<GameSave>(std::move(loaded.value()));
+}
+
+std::optional<GameSave::CardCounts> SaveManager::RunSaveLimits() {
+  GameSave::CardCounts counts;
+  if (cardCounts) {
+    counts = cardCounts();
+  } else if (const GameData* data = GameData::Instance()) {
+    counts.difficulties = data->AllDifficulty.size();
+    counts.characters = data->AllCharacter.size();
+    counts.weapons = data->AllWeapon.size();
+    counts.props = data->AllProp.size();
+    counts.levelUps = data->AllLevelUpCards.size();
+    for (const WeaponCard* weapon : data->AllWeapon) {
+      if (weapon) counts.weaponNumbers.push_back(weapon->CardNumber);
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (!counts.bag && bagLayout) counts.bag = bagLayout();
+  return counts;
 }
 
 void SaveManager::DropRunSave(const std::string& text, const std::string& why) {
@@ -194,6 +208,18 @@ bool SaveManager::SaveGameData(std::shared_ptr<GameSave> record) {
     return false;
   }
   return true;
+}
+
+std::shared_ptr<GameSave> SaveManager::CheckedGameSave() {
+  if (!GameSaveData) return nullptr;
+  const std::optional<GameSave::CardCounts> counts = RunSaveLimits();
+  if (!counts) return GameSaveData;
+  const std::string damage = GameSaveData->FindDamage(*counts);
+  if (damage.empty()) return GameSaveData;
+  std::string text;
+  if (engine::Store().TryGetString(kRunKey, text) != engine::ReadStatus::Ok) text = Serialize(*GameSaveData);
+  DropRunSave(text, damage);
+  return nullptr;
 }
 
 void SaveManager::DeleteGameData() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,12 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // Sizes of the card arrays that a run save indexes (the game database installs it); without it
   // they are taken from the loaded database, and without either the IDs are not checked.
   static inline std::function<GameSave::CardCounts()> cardCounts;
+  // The backpack's bag templates and grid (the run's backpack installs it); without it the bag
+  // index and the cell ids of a run save are only checked for their sign.
+  static inline std::function<GameSave::BagLayout()> bagLayout;
+  // What a run save is checked against: cardCounts, else the loaded database (with bagLayout);
+  // none without either.
+  static std::optional<GameSave::CardCounts> RunSaveLimits();
 
   // --- the profile ---
   void Load();
@@ -70,6 +77,10 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // Ignored for null. False when the text could not be written (the stored run stays as it was).
   bool SaveGameData(std::shared_ptr<GameSave> record);
   void DeleteGameData();
+  // The run save to resume: GameSaveData checked again against RunSaveLimits (the database may
+  // have come after the load). A damaged one is put aside as LoadGameData does (the stored text
+  // kept under a backup key, one error line) and null is returned.
+  std::shared_ptr<GameSave> CheckedGameSave();
   static std::string Serialize(const GameSave& save);
   static engine::Result<GameSave> DeserializeGameSave(std::string_view text);
 

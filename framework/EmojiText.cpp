@@ -13,6 +13,15 @@
 
 namespace {
 
+// Bytes of the UTF-8 character that starts with `lead` (a stray byte counts as one character).
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
 // Length of the tag "[digits]" starting at `i`; 0 when none starts there.
 size_t TagAt(std::string_view s, size_t i) {
   if (i >= s.size() || s[i] != '[') return 0;
@@ -117,16 +126,18 @@ std::vector<EmojiText::Placement> EmojiText::FindPlacements(std::string_view tex
       flat += stripped[i];
     }
   }
+  // The mesh has one quad per character, not per byte: count characters the way it does.
   std::vector<Placement> out;
-  size_t shrink = 0;  // every earlier tag became two letters
+  size_t letters = 0;
   for (size_t pos = 0; pos < flat.size();) {
     const size_t len = TagAt(flat, pos);
     if (len == 0) {
-      ++pos;
+      pos += std::min(Utf8Length(static_cast<unsigned char>(flat[pos])), flat.size() - pos);
+      ++letters;
       continue;
     }
-    if (auto found = table.find(flat.substr(pos, len)); found != table.end()) out.push_back({pos - shrink, found->second});
-    shrink += len - 2;
+    if (auto found = table.find(flat.substr(pos, len)); found != table.end()) out.push_back({letters, found->second});
+    letters += 2;  // every tag became two letters
     pos += len;
   }
   return out;
@@ -159,18 +170,6 @@ std::string_view EmojiText::LayoutSource() const {
   }
   return layoutText_;
 }
-
-namespace {
-
-size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
-}  // namespace
 
 // One quad per character of the shown lines except line feeds, each as wide as the character's
 // advance within its run and as high as its run.

@@ -40,8 +40,9 @@ class EmojiText : public engine::Text {
 
   // Tags replaced by "XX", spaces by no-break spaces.
   static std::string LayoutText(std::string_view text);
-  // Where the known tags of `text` land in the laid-out text (rich-text tags removed, CR LF as
-  // one letter, other line feeds dropped).
+  // Where the known tags of `text` land in the laid-out text, counted in characters (code
+  // points, one mesh quad each) with rich-text tags removed, CR LF as one letter and other line
+  // feeds dropped.
   static std::vector<Placement> FindPlacements(std::string_view text, const std::unordered_map<std::string, EmojiEntry>& table);
   // The emoji quad over the first placeholder glyph quad (corners 0..3: top-left, top-right,
   // bottom-right, bottom-left), positions scaled by `unit`; the second texture set holds the

@@ -1,6 +1,7 @@
 #pragma once
-// Parts shared by the template readers of the message menus (toast, ad tips): integer fields, the
-// backdrop path, and a Button bound to the OK or close response of the menu above it.
+// Parts shared by the template readers of the menus (toast, ad tips, lobby, run HUD): text and
+// integer fields, the backdrop path, and a Button bound to the OK or close response of the menu
+// above it.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -12,6 +13,12 @@
 #include "engine/ui/UITemplates.h"
 
 namespace menu_template {
+
+// The text of a string field; empty when it is missing or not a string.
+inline std::string StringField(const nlohmann::json& fields, const char* key) {
+  const auto it = fields.find(key);
+  return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 inline int IntField(const nlohmann::json& fields, const char* key, int fallback) {
   const auto it = fields.find(key);

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/MenuTemplateParts.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/StartupHooks.h"
 #include "framework/UISelectButton.h"
@@ -27,10 +28,7 @@ namespace {
 using json = nlohmann::json;
 using Resolve = engine::UITemplates::Resolve;
 
-std::string Str(const json& j, const char* key) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string Str(const json& j, const char* key) { return menu_template::StringField(j, key); }
 
 engine::Color Colour(const json& j, const char* key, engine::Color fallback) {
   const std::string hex = Str(j, key);

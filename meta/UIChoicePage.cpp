@@ -21,7 +21,7 @@ std::string UIChoicePage::RunKindText() {
 }
 
 void UIChoicePage::GameResume() {
-  const std::shared_ptr<GameSave> save = SaveManager::Instance()->GameSaveData;
+  const std::shared_ptr<GameSave> save = SaveManager::Instance()->CheckedGameSave();
   PlayerEntry* me = PlayerManager::GetMyPlayer();
   if (!save || !me || !me->RunData) {
     engine::log::Error("UIChoicePage: no saved run or no local player; nothing to resume");

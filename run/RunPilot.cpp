@@ -11,7 +11,13 @@
 #include "framework/MatchState.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/FirstPlayerController.h"
 #include "run/MapMananger.h"
+#include "run/RunShop.h"
+#include "ads/ADBuyUI.h"
+#include "combat/units/PlayerRunData.h"
+#include "data/ItemService.h"
+#include "data/LevelUpCard.h"
 
 using engine::Vec2;
 
@@ -89,7 +95,7 @@ void RunPilot::Observe() {
   for (const Entity* enemy : run->EntitySpawnerManager->GetllAllEnemies())
     if (enemy && !enemy->IsDead) threats_.push_back(enemy->transform().position());
   drops_.clear();
-  for (const PickupLoot* loot : service->ActiveLoot)
+  for (const engine::Ref<PickupLoot>& loot : service->Loot.Active())
     if (loot) drops_.push_back(loot->transform().position());
   way_ = Steer(player->transform().position(), threats_, drops_, ArenaOfMap());
 }
@@ -115,4 +121,49 @@ void RunPilot::Release() {
   if (!fingerDown_) return;
   engine::Input::PointerUp(kFinger, JoystickAnchor());
   fingerDown_ = false;
+}
+
+void RunPilot::Shop() {
+  RunShop* shop = RunShop::Instance();
+  MainService* service = MainService::Instance();
+  PlayerRunData* run = PlayerRunData::Mine();
+  if (!shop || !shop->isOpen() || !service || !run) return;
+  ItemService* items = ItemService::Instance();
+  while (!service->UpgradesToProcess.empty()) {
+    const int level = service->UpgradesToProcess.front();
+    service->UpgradesToProcess.erase(service->UpgradesToProcess.begin());
+    if (!items) continue;
+    for (LevelUpCard* card : items->RollLevelUpChoices(level, {}))
+      if (card) {
+        run->AddUpgrade(card);
+        break;
+      }
+  }
+  // Each placed weapon takes a cell of its own; the row shrinks as goods are taken.
+  for (size_t i = 0; i < shop->Goods().size();) {
+    const RunShop::Shape* good = shop->Goods()[i];
+    const bool melee = good && good->Weapon() && !good->Weapon()->IsRangedWeapon();
+    if (!good || !run->HasFreeWeaponSlot(melee) || !shop->Place(i, nextCell_, {nextCell_})) {
+      ++i;
+      continue;
+    }
+    ++nextCell_;
+  }
+  shop->StartGame();
+}
+
+void RunPilot::AnswerReviveOffer() {
+  MainService* service = MainService::Instance();
+  ADBuyUI* dialog = service ? service->ADBuyUI : nullptr;
+  if (!dialog || !dialog->IsShown()) {
+    watchedAtYes_ = -1;
+    return;
+  }
+  if (watchedAtYes_ < 0 || dialog->Watched() > watchedAtYes_) {
+    watchedAtYes_ = dialog->Watched();
+    dialog->OnClickYes();
+    return;
+  }
+  watchedAtYes_ = -1;
+  dialog->OnClickNo();
 }

@@ -39,6 +39,12 @@ class RunPilot {
   void FeedInput();
   // Lifts the finger and forgets the way (between runs).
   void Release();
+  // With the shop open between waves: the level-ups waiting become the first card each offers,
+  // the row's weapons are placed while a weapon slot is free, then the next wave starts.
+  void Shop();
+  // With the revive offer open: yes, and yes again after each advert that was watched; no when
+  // the last yes brought no advert.
+  void AnswerReviveOffer();
   engine::Vec2 way() const { return way_; }
 
   // Where the finger goes down, in screen pixels (origin bottom-left), and how far it drags.
@@ -49,6 +55,8 @@ class RunPilot {
  private:
   engine::Vec2 way_{};
   bool fingerDown_ = false;
+  int watchedAtYes_ = -1;
+  int nextCell_ = 1;  // the backpack cell the next weapon is placed on  // adverts watched when yes was last pressed; -1: not pressed
   // Kept between frames so that observing allocates nothing once they have grown.
   std::vector<engine::Vec2> threats_, drops_;
 };

@@ -8,8 +8,8 @@
   at start-up.
 - Figures/<Name>/<Name>_ske.json: shape-drawn skeletons. "Character_001" with one Body display per
   character of GameData's AllCharacter, in that order (the slot shows the display whose index is
-  the character's ID), and a figure for every "Figure" value found in the assets plus Monster_01 ..
-  Monster_12.
+  the character's ID), a figure for every "Figure" value found in the assets plus Monster_01 ..
+  Monster_12, the "!" over a shop keeper (GanTanHao) and the level portal (Portal).
 
 Shape by kind (weapon, prop, character, equipment, level-up, difficulty, monster, ...), colour
 from a stable hash of the family's name, a frame coloured by tier, and one or two letters.
@@ -41,6 +41,7 @@ CODE_SPRITES = [
     "Sprites/Structures/WanderingBot", "Sprites/Structures/LandMine", "Sprites/Structures/LandMinePressed",
 ]
 CODE_FIGURES = ["GanTanHao"]  # the mark over a shop keeper
+PORTAL_FIGURE = "Portal"  # the level portal of a map
 MONSTER_FIGURES = ["Monster_%02d" % i for i in range(1, 13)]
 KEEP_FIGURES = {"Monster_001"}  # hand-written, left as it is
 
@@ -985,6 +986,26 @@ def mark_figure(name):
                                          "animations": [anim("Sprite", 0.8, 0, [track("mark", key(0), key(0.4, y=0.1), key(0.8))])]}]}
 
 
+def portal_figure(name):
+    """The level portal: a glowing ring around a dark core, turning and pulsing; its one
+    animation is "Sprite"."""
+    glow, ring, core = (0.62, 0.36, 0.95), (0.42, 0.2, 0.78), (0.1, 0.05, 0.2)
+    slots = [
+        {"name": "Glow", "bone": "glow", "displays": [{"name": "glow", "shapes": [disc(0, 0, 0.9, glow)]}]},
+        {"name": "Ring", "bone": "ring", "displays": [{"name": "ring", "shapes": [
+            disc(0, 0, 0.75, ring), poly(regular(0, 0, 0.7, 6), shade(ring, 1.3))]}]},
+        {"name": "Core", "bone": "core", "displays": [{"name": "core", "shapes": [disc(0, 0, 0.5, core)]}]},
+    ]
+    bones = [{"name": "root"}, {"name": "glow", "parent": "root"}, {"name": "ring", "parent": "root"},
+             {"name": "core", "parent": "root"}]
+    animations = [anim("Sprite", 1.2, 0, [
+        track("glow", key(0), key(0.6, scaleX=1.08, scaleY=1.08), key(1.2)),
+        track("ring", key(0), key(0.6, rotation=-180), key(1.2, rotation=-360)),
+    ])]
+    return {"name": name, "armatures": [{"name": name, "defaultAnimation": "Sprite", "bones": bones, "slots": slots,
+                                         "animations": animations}]}
+
+
 def write_figure(root, figure):
     name = figure["name"]
     folder = os.path.join(root, "Figures", name)
@@ -1020,12 +1041,13 @@ def main():
     write_atlas(root, images)
 
     write_figure(root, character_figure(character_cards(root)))
-    names = sorted((figures | set(MONSTER_FIGURES)) - {"Character_001"} - KEEP_FIGURES - set(CODE_FIGURES))
+    names = sorted((figures | set(MONSTER_FIGURES)) - {"Character_001"} - KEEP_FIGURES - set(CODE_FIGURES) - {PORTAL_FIGURE})
     for name in names:
         write_figure(root, monster_figure(name))
     for name in CODE_FIGURES:
         write_figure(root, mark_figure(name))
-    print("gen_art: %d sprites in %s, %d figures" % (len(images), ATLAS, len(names) + 1 + len(CODE_FIGURES)))
+    write_figure(root, portal_figure(PORTAL_FIGURE))
+    print("gen_art: %d sprites in %s, %d figures" % (len(images), ATLAS, len(names) + 2 + len(CODE_FIGURES)))
 
 
 if __name__ == "__main__":

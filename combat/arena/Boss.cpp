@@ -39,7 +39,7 @@ void Boss::Init() {
   LastTick = engine::Time::time();
 
   const DifficultyCard* difficulty = PlayerRunData::Difficulty;
-  const int lastWave = difficulty ? static_cast<int>(difficulty->LevelTime.size()) - 1 : 0;
+  const int lastWave = difficulty ? difficulty->WaveCount() - 1 : 0;
   float factor = 1.f;
   if (arena_stats::Stat(arena_stats::DoubleBoss) >= 1.f && PlayerRunData::WaveIndex >= lastWave) factor = 0.75f;
   else if (PlayerRunData::WaveIndex <= 11) factor = 0.85f;

@@ -486,10 +486,9 @@ int EntitySpawnerManager::CountLiving(const std::vector<engine::Ref<Unit>>& unit
 // --- wave groups ---
 
 void EntitySpawnerManager::OnGroupSpawnTimingReached(const WaveGroupData& group, bool) {
-  const DifficultyCard* difficulty = PlayerRunData::Difficulty;
-  if (difficulty) {
+  if (PlayerRunData::Difficulty) {
     const int n = CountLiving(enemies_.units);
-    const int m = difficulty->CurMaxEnemies;
+    const int m = PlayerRunData::LiveEnemyCap();
     if (n > m) EnemiesRemovedForPerf += KillRandomLiving(enemies_.units, n - m, false);
   } else {
     LOG_WARN_LIMITED("no difficulty: live enemies are not capped");

@@ -13,7 +13,6 @@
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/services/Assets.h"
 #include "engine/services/JsonReader.h"
-#include "run/MapMananger.h"
 
 namespace {
 
@@ -141,28 +140,33 @@ const MapDescription* MapDescriptions::Find(std::string_view name) {
 
 void MapDescriptions::Clear() { Maps().clear(); }
 
-MapDescriptions::Built MapDescriptions::Build(const MapDescription& map) {
+MapDescriptions::Built MapDescriptions::Build(const MapDescription& map, engine::Transform* parent) {
   Built built;
-  MapMananger::MapScale = map.MapScale;
+  built.scale = map.MapScale;
+  built.cameraBounds = {map.CameraMin.x, map.CameraMin.y, map.CameraMax.x - map.CameraMin.x, map.CameraMax.y - map.CameraMin.y};
 
-  engine::GameObject& zoneObject = engine::GameObject::Create("SpawnZone");
+  engine::GameObject& root = engine::GameObject::Create(map.Name.empty() ? std::string("Map") : map.Name, parent);
+  built.root = &root;
+
+  engine::GameObject& zoneObject = engine::GameObject::Create("SpawnZone", &root.transform());
   zoneObject.SetLayer(RunLayers::IndexOf("SpawnZone"));
   zoneObject.AddComponent<engine::TriggerArea2D>().SetPolygon(map.SpawnArea);
   built.zone = &zoneObject.AddComponent<SpawnZone>();
 
-  engine::GameObject& managerObject = engine::GameObject::Create("MapMananger");
-  built.manager = &managerObject.AddComponent<MapMananger>();
-  engine::GameObject& circle = engine::GameObject::Create("LiveModeCircle", &managerObject.transform());
-  circle.SetLayer(RunLayers::IndexOf("SpawnZone"));
-  circle.transform().SetPosition(map.LiveCircleCenter);
+  engine::GameObject& circle = engine::GameObject::Create("LiveModeCircle", &root.transform());
+  circle.SetLayer(RunLayers::IndexOf("LiveCircle"));
+  circle.transform().SetLocalPosition(map.LiveCircleCenter);
   engine::TriggerArea2D& area = circle.AddComponent<engine::TriggerArea2D>();
   area.SetCircle(map.LiveCircleRadius);
-  built.manager->LiveModeCircle = &area;
+  built.liveCircle = &area;
   for (size_t i = 0; i < map.LiveCircleMarkers.size(); ++i) {
-    engine::GameObject& marker = engine::GameObject::Create("LiveModeCirclePos" + std::to_string(i), &managerObject.transform());
-    marker.transform().SetPosition(map.LiveCircleMarkers[i]);
-    built.manager->LiveModeCirclePos[i] = &marker.transform();
+    engine::GameObject& marker = engine::GameObject::Create("LiveModeCirclePos" + std::to_string(i), &circle.transform());
+    marker.transform().SetLocalPosition(map.LiveCircleMarkers[i] - map.LiveCircleCenter);
+    built.liveCircleMarkers[i] = &marker.transform();
   }
-  engine::GameObject::Create("Portal", &managerObject.transform()).transform().SetPosition(map.Portal);
+
+  engine::GameObject& portal = engine::GameObject::Create("Portal", &root.transform());
+  portal.transform().SetLocalPosition(map.Portal);
+  built.portal = &portal.transform();
   return built;
 }

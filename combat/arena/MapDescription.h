@@ -3,7 +3,7 @@
 // assets/Templates/README.md): the spawn outline, the Live-mode circle and its four markers, the
 // portal and the camera's bounds, in world units before the map's scale. MapDescriptions holds the
 // maps by name ("Map_Base", "Map_01", ...), the name a difficulty's DifficultyMapInfor.MapAssetName
-// gives; Build makes the spawn zone and the Live circle of one of them in the active scene.
+// gives; Build makes the objects of one of them in the active scene.
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,8 +12,12 @@
 #include "engine/core/Math.h"
 #include "engine/services/Result.h"
 
+namespace engine {
+class GameObject;
+class Transform;
+class TriggerArea2D;
+}  // namespace engine
 class DataReader;
-class MapMananger;
 class SpawnZone;
 
 struct MapDescription {
@@ -23,7 +27,7 @@ struct MapDescription {
   std::vector<engine::Vec2> SpawnArea;  // the outline, three points or more
   engine::Vec2 LiveCircleCenter;
   float LiveCircleRadius = 0.f;
-  // x from the first two markers, y from the last two (MapMananger::GetRandPosInLiveModeCircleArea).
+  // x from the first two markers, y from the last two: the bounds of random points in the circle.
   std::array<engine::Vec2, 4> LiveCircleMarkers{};
   engine::Vec2 Portal;
   engine::Vec2 CameraMin, CameraMax;
@@ -49,11 +53,20 @@ class MapDescriptions {
   static engine::Result<MapDescription> Read(const std::string& file, std::string_view text, std::string name,
                                              std::vector<std::string>* warnings = nullptr);
 
+  // What Build made. Everything hangs under `root`, which stands at the origin with scale 1, so that
+  // scaling the root scales the whole map.
   struct Built {
+    engine::GameObject* root = nullptr;
     SpawnZone* zone = nullptr;
-    MapMananger* manager = nullptr;
+    // The Live circle's area on its own object (layer "LiveCircle"); the markers are children of
+    // that object, so they shrink and grow with it.
+    engine::TriggerArea2D* liveCircle = nullptr;
+    std::array<engine::Transform*, 4> liveCircleMarkers{};
+    engine::Transform* portal = nullptr;  // an empty object at the portal's point
+    float scale = 1.f;                    // the map's starting scale (MapScale of the file)
+    engine::Rect cameraBounds;            // before the map's scale
   };
-  // The map's objects in the active scene: the spawn zone (on the spawn layer) with its outline,
-  // and the map manager with the Live circle and its markers; sets MapMananger::MapScale.
-  static Built Build(const MapDescription& map);
+  // The map's objects under `parent` (the scene's root when null): the spawn zone (on the spawn
+  // layer) with its outline, the Live circle with its markers, and the portal's point.
+  static Built Build(const MapDescription& map, engine::Transform* parent = nullptr);
 };

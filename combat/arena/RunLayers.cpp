@@ -30,6 +30,8 @@ constexpr Pair kTouching[] = {
     {"Neutral", "Player_Projectiles"},
     {"Neutral", "Neutral_Projectiles"},
     {"Neutral", "Neutral_Weapon"},
+    {"LiveCircle", "Player"},
+    {"LiveCircle", "AIPlayer"},
 };
 }  // namespace
 

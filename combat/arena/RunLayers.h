@@ -17,6 +17,7 @@
 //   Neutral_Projectiles, Neutral_Weapon  the simulated players' shots and swings
 //   Aura              the auras of support monsters
 //   NPC               the shop and level NPCs' areas
+//   LiveCircle        the Live-mode circle of a map (tells the players whether they stand in it)
 #include <array>
 #include <string_view>
 
@@ -26,10 +27,10 @@ class CollisionLayers;
 
 class RunLayers {
  public:
-  static constexpr std::array<std::string_view, 16> kNames = {
+  static constexpr std::array<std::string_view, 17> kNames = {
       "Default",   "Player",  "SpawnZone", "Enemy",   "Enemy_Hit",           "Enemy_Projectiles",
       "Player_Weapon", "Player_Projectiles", "Neutral", "Structure", "Pickup", "AIPlayer",
-      "Neutral_Projectiles", "Neutral_Weapon", "Aura", "NPC"};
+      "Neutral_Projectiles", "Neutral_Weapon", "Aura", "NPC", "LiveCircle"};
 
   // The index of a run layer, or -1 for a name that is not one.
   static constexpr int IndexOf(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 #include "combat/units/BurningData.h"
 #include "combat/units/Effect.h"
@@ -71,6 +72,18 @@ const GameData& Database() {
   LOG_ERROR_LIMITED("run data: the game database is not loaded");
   return empty;
 }
+
+// The database's card behind the run's read-only difficulty, whose effects a restart applies
+// again; null (logged) when the database does not hold it.
+DifficultyCard* DatabaseDifficulty(const DifficultyCard& card) {
+  const std::vector<DifficultyCard*>& all = Database().AllDifficulty;
+  if (card.ID >= 0 && static_cast<size_t>(card.ID) < all.size() && all[static_cast<size_t>(card.ID)] == &card) {
+    return all[static_cast<size_t>(card.ID)];
+  }
+  engine::log::Error("run reset: the run's difficulty {} is not in the game database; its effects are not applied",
+                     card.CardNumber);
+  return nullptr;
+}
 }  // namespace
 
 PlayerRunData::Hooks& PlayerRunData::hooks() {
@@ -81,6 +94,11 @@ PlayerRunData::Hooks& PlayerRunData::hooks() {
 PlayerRunData* PlayerRunData::Mine() {
   PlayerEntry* me = PlayerRoster::GetMyPlayer();
   return me ? me->RunData.get() : nullptr;
+}
+
+int PlayerRunData::LiveEnemyCap() {
+  if (CurMaxEnemies >= 0) return CurMaxEnemies;
+  return Difficulty ? Difficulty->CurMaxEnemies : std::numeric_limits<int>::max();
 }
 
 bool PlayerRunData::IsLocal() const { return Owner && Owner->IsLocalPlayer(); }
@@ -340,6 +358,7 @@ void PlayerRunData::AddWeaponLevel(int column, int weaponCardNumber) {
 
 void PlayerRunData::ResetRun(bool restart) {
   InitDefaultStats();
+  if (const GameData* db = GameData::Instance()) BodyStats = IsLocal() ? db->PlayerStats : db->AIPlayerStats;
   Weapons.clear();
   LockedShopItems.clear();
   Appearances.clear();
@@ -365,6 +384,7 @@ void PlayerRunData::ResetRun(bool restart) {
   WeaponLevels.assign(48, 0);
   MinerLevels.assign(6, 0);
   LootDropCount = 0;
+  KillCount = 0;
   TimeSkillCount = 0;
   HomeReviveCount = 0;
   WaveGoldTicks = 0;
@@ -386,13 +406,16 @@ void PlayerRunData::ResetRun(bool restart) {
     }
     if (StartingWeapon) AddWeapon(StartingWeapon, false);
     GiveStartingItems();
-    if (Difficulty) SetDifficulty(Difficulty);
-    else engine::log::Error("run reset: restarting a run with no difficulty");
+    if (!Difficulty) engine::log::Error("run reset: restarting a run with no difficulty");
+    else if (DifficultyCard* difficulty = DatabaseDifficulty(*Difficulty)) SetDifficulty(difficulty);
   } else {
     StartingWeapon = nullptr;
     Character = nullptr;
     OtherCharacter = nullptr;
-    if (IsLocal()) IsEndless = false;
+    if (IsLocal()) {
+      IsEndless = false;
+      CurMaxEnemies = -1;
+    }
   }
 
   NextLevelExperience = ExperienceForLevel(Level + 1);
@@ -405,7 +428,7 @@ void PlayerRunData::ResetRun(bool restart) {
   ApplyProfileStatBonuses();
   RebirthAdCount = 0;
   ShopBuyAssetAdCount = 0;
-  RebirthsLeft = ClientStaticConfig::Instance().RebirthCount;
+  RebirthsLeft = ClientStaticConfig::Instance().RebirthCountOrZero();
   if (ItemService* items = ItemService::Instance()) items->BuildItemPools();
   else engine::log::Error("run reset: no item service; the shop pools are not rebuilt");
   Save = std::make_shared<GameSave>();
@@ -691,7 +714,10 @@ void PlayerRunData::SetCharacter(CharacterCard* card) {
 
 void PlayerRunData::SetDifficulty(DifficultyCard* card) {
   Difficulty = card;
-  if (card) ApplyCardEffects(*card, -1);
+  if (!card) return;
+  MaxWave = card->WaveCount();
+  CurMaxEnemies = card->CurMaxEnemies;
+  ApplyCardEffects(*card, -1);
 }
 
 void PlayerRunData::GiveStartingItems() {

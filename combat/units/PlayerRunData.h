@@ -33,6 +33,7 @@
 #include "data/RunView.h"
 #include "data/ShopItem.h"
 #include "data/SaveRecords.h"
+#include "data/UnitStats.h"
 #include "engine/core/Math.h"
 #include "engine/core/Name.h"
 #include "framework/GameUtils.h"
@@ -72,12 +73,21 @@ class PlayerRunData {
   static inline int ShopBuyAssetAdCount = 0;
   static inline bool IsEndless = false;
   static inline bool IsMixRun = false;
-  static inline DifficultyCard* Difficulty = nullptr;
+  // The run's difficulty: the database's card, shared by every run and never written by one.
+  // What a run changes of it lives here (MaxWave, CurMaxEnemies).
+  static inline const DifficultyCard* Difficulty = nullptr;
+  // The run's own live-enemy cap, copied from the difficulty's CurMaxEnemies when the run takes
+  // its difficulty (SetDifficulty); the endless waves raise this one. Below 0: not copied, the
+  // difficulty's own cap holds.
+  static inline int CurMaxEnemies = -1;
   static inline int ShareReviveCount = 0;
   static inline bool LoadedFromSave = false;
 
   // The run data of the local player's record in the player registry, or null.
   static PlayerRunData* Mine();
+  // The live-enemy cap of the current wave: CurMaxEnemies, else the difficulty's; none (the
+  // largest int) without a difficulty.
+  static int LiveEnemyCap();
 
   // Links to the run flow and the screens above this layer; each is optional (unset: nothing).
   struct Hooks {
@@ -98,6 +108,8 @@ class PlayerRunData {
     // boxes (from the last to the first).
     std::function<std::vector<int32_t>()> upgradesToProcess;
     std::function<std::vector<int32_t>()> boxItems;
+    // The run flow's fighting time so far, in seconds (unset: 0).
+    std::function<float()> combatTime;
   };
   static Hooks& hooks();
 
@@ -113,6 +125,10 @@ class PlayerRunData {
 
   // --- fields ---
   StatDictionary Stats;  // empty until the first ResetRun
+  // This player's own copy of the body stats of the game database (GameData::PlayerStats for the
+  // local player, AIPlayerStats for a simulated one), taken by every ResetRun: the template the
+  // player's body reads, so that nothing done to one body reaches the database or another body.
+  UnitStats BodyStats;
   std::vector<EliteWavePlan> ElitePlan;
   CharacterCard* Character = nullptr;
   CharacterCard* OtherCharacter = nullptr;
@@ -146,6 +162,7 @@ class PlayerRunData {
   std::vector<int> WeaponLevels = std::vector<int>(48, 0);  // 12 tower weapons × 4 columns
   std::vector<int> MinerLevels = std::vector<int>(6, 0);
   int LootDropCount = 0;
+  int KillCount = 0;  // units killed in the run
   int TimeSkillCount = 0;
   int HomeReviveCount = 0;
   int WaveGoldTicks = 0;
@@ -225,6 +242,8 @@ class PlayerRunData {
   void AddEquip(const std::shared_ptr<EquipData>& piece);
   void RemoveEquip(const std::shared_ptr<EquipData>& piece);
   void SetCharacter(CharacterCard* card);
+  // The run's difficulty (Difficulty), its effects applied to this run data; the run-wide MaxWave
+  // becomes its wave count and CurMaxEnemies its enemy cap.
   void SetDifficulty(DifficultyCard* card);
   void GiveStartingItems();
   void RecomputeSetBonuses();

@@ -48,6 +48,7 @@ class RunEvents {
   static inline IntEvent MaterialsChanged;
   static inline FloatEvent WoodChanged;
   static inline FloatEvent SilverChanged;
+  static inline FloatEvent GoldChanged;
   static inline StatChangedEvent BonusStatChanged;
   // (current experience, experience of the next level)
   static inline ExperienceEvent ExperienceChanged;
@@ -60,6 +61,8 @@ class RunEvents {
   static inline RebirthOfferEvent RebirthOffer;
   static inline VoidEvent RewardWatched;
   static inline StatChangedEvent StatPopup;
+  // The wave panel's end-of-wave (or end-of-run) banner has closed.
+  static inline VoidEvent WaveClosed;
 
   static void RaiseMatchStateChanged(MatchState state, bool wasPaused) { MatchStateChanged(state, wasPaused); }
   static void RaiseLevelUp() { LevelUp(); }
@@ -71,6 +74,7 @@ class RunEvents {
   static void RaiseMaterialsChanged(int total) { MaterialsChanged(total); }
   static void RaiseWoodChanged(float total) { WoodChanged(total); }
   static void RaiseSilverChanged(float total) { SilverChanged(total); }
+  static void RaiseGoldChanged(float total) { GoldChanged(total); }
   static void RaiseBonusStatChanged(PlayerRunData& data, StatKey key, int amount) { BonusStatChanged(data, key, amount); }
   static void RaiseExperienceChanged(float current, float next) { ExperienceChanged(current, next); }
   static void RaiseStatChanged(PlayerRunData& data, StatKey key, int delta) { StatChanged(data, key, delta); }
@@ -80,6 +84,7 @@ class RunEvents {
   static void RaiseRebirthOffer(const std::function<void()>& continuation) { RebirthOffer(continuation); }
   static void RaiseStatPopup(PlayerRunData& data, StatKey key, int amount) { StatPopup(data, key, amount); }
   static void RaiseRewardWatched() { RewardWatched(); }
+  static void RaiseWaveClosed() { WaveClosed(); }
 
   // A rewarded ad was watched to the end: counts it under "WatchRewardProgress" in the persistent
   // store, sets the no-ads switch once the count reaches the configured number, then raises

@@ -10,7 +10,6 @@
 #include "data/GameSave.h"
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
-#include "run/GameManager.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ std::shared_ptr<GameSave> RunSaveSnapshot::Build(PlayerRunData& data, std::span<
   s.LastRerollPrice = 0;
   s.InitialFreeRerolls = 0;
   s.FreeRerolls = 0;
-  s.GameCombatTime = GameManager::GameCombatTime;
+  s.GameCombatTime = hooks.combatTime ? hooks.combatTime() : 0.f;
   s.CurBagIndex = currentBagIndex;
   s.CurBagAD = currentBagAd;
 

@@ -13,6 +13,8 @@
 #include "data/CurrentSettings.h"
 #include "data/GameData.h"
 #include "data/GameSave.h"
+#include "data/SaveManager.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -321,12 +323,20 @@ TEST_F(LobbyMenusTest, ResumingWithoutASavedRunOrACharacterGoesOnSafely) {
   EXPECT_TRUE(log.Contains("nothing to resume"));
   EXPECT_FALSE(SceneMgr::Instance()->switching());
 
+  // A save naming a character the database lacks is put aside, not resumed.
   auto save = std::make_shared<GameSave>();
   save->CurrentCharacterID = 999;
   ASSERT_TRUE(SaveManager::Instance()->SaveGameData(save));
+  const std::string stored = engine::Store().GetString(SaveManager::kRunKey);
+  SaveManager::clock = [] { return int64_t{1'700'000'000}; };
   page->GameResume();
-  EXPECT_TRUE(log.Contains("does not exist"));
+  SaveManager::clock = nullptr;
+  EXPECT_TRUE(log.Contains("CurrentCharacterID[0] = 999"));
   EXPECT_EQ(PlayerManager::GetMyPlayer()->Character, nullptr);
+  EXPECT_FALSE(SceneMgr::Instance()->switching());
+  EXPECT_EQ(SaveManager::Instance()->GameSaveData, nullptr);
+  EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
+  EXPECT_EQ(engine::Store().GetString("GameSave_unreadable_1700000000"), stored);
 }
 
 }  // namespace

@@ -312,6 +312,7 @@ TEST_F(BrokenDataTest, EachFaultNamesItsFileAndField) {
       {"Singletons/GameData.json", "field AllWeapon[1]: no weapon card numbered 20002"},
       {"Singletons/GameData.json", "field AllWeapon[2]: no weapon card numbered 20004"},
       {"Singletons/GameData.json", "field AllWaveData[2]: no wave file Waves/Wave_09.json"},
+      {"Cards/Difficulties/Plain.json", "field LevelTime: 0 wave times, but MaxWave is 20"},
   };
   for (const Case& c : cases) EXPECT_TRUE(Mentions(errors, c.file, c.field)) << c.file << ": " << c.field;
   EXPECT_TRUE(Mentions(db->loadReport().warnings, "Cards/Props/Typo.json", "field BasePropPrise: unknown field"));
@@ -339,6 +340,11 @@ TEST_F(BrokenDataTest, TheRestLoads) {
   EXPECT_EQ(d->Effects[0].value, 0);
   EXPECT_EQ(d->Effects[0].Kind, EffectKind::Effect);
   EXPECT_EQ(d->Effects[1].IntField("MaxRemoved"), 20);
+
+  // A difficulty whose wave times do not match its wave count is reported but kept: a run at it
+  // has MaxWave waves.
+  ASSERT_EQ(db->AllDifficulty.size(), 1u);
+  EXPECT_EQ(db->AllDifficulty[0]->WaveCount(), 20);
 
   // The wave with a bad unit keeps its other entries; the unreadable wave is left out.
   ASSERT_EQ(db->AllWaveData.size(), 1u);

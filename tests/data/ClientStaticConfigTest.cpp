@@ -254,4 +254,20 @@ TEST(ClientStaticConfigTest, TableLookupsFollowTheirReadersIndexRules) {
   EXPECT_FALSE(modes.IsModeOpen(3));
 }
 
+TEST(ClientStaticConfigTest, NegativeRunCountsReadAsZeroWithOneWarningEach) {
+  const ClientStaticConfig given = Parsed(R"({"RebirthCount": 2, "RebirthNeedADCount": 0, "ShopBuyAssetCount": 7})");
+  EXPECT_EQ(given.RebirthCountOrZero(), 2);
+  EXPECT_EQ(given.RebirthNeedADCountOrZero(), 0);
+  EXPECT_EQ(given.ShopBuyAssetCountOrZero(), 7);
+
+  const ClientStaticConfig negative = Parsed(R"({"RebirthCount": -2, "RebirthNeedADCount": -1, "ShopBuyAssetCount": -2147483648})");
+  const uint64_t warnings = engine::log::counters().warn.load();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(negative.RebirthCountOrZero(), 0);
+    EXPECT_EQ(negative.RebirthNeedADCountOrZero(), 0);
+    EXPECT_EQ(negative.ShopBuyAssetCountOrZero(), 0);
+  }
+  EXPECT_EQ(engine::log::counters().warn.load() - warnings, 3u);
+}
+
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 using savetest::Fixture;
 using savetest::SaveTest;
 
-// The sizes of the card arrays the fixtures were written against.
-constexpr GameSave::CardCounts kCounts{5, 4, 6, 4, 2};
+// The sizes of the card arrays and the weapon card numbers the fixtures were written against.
+const GameSave::CardCounts kCounts{5, 4, 6, 4, 2, {20101, 20305, 20402}, std::nullopt};
 
 class GameSaveTest : public SaveTest {
  protected:
@@ -109,7 +109,8 @@ TEST_F(GameSaveTest, MissingMembersStartAsANewRecordAndShortArraysArePadded) {
 
 TEST_F(GameSaveTest, ADamagedRunSaveIsBackedUpAndNotOffered) {
   for (const char* name : {"run_truncated.xml", "run_comma_decimal.xml", "run_bad_difficulty.xml", "run_bad_weapon.xml",
-                           "run_bad_elite.xml", "run_bad_kept_good.xml"}) {
+                           "run_bad_elite.xml", "run_bad_kept_good.xml", "run_bad_shop_good.xml", "run_bad_bag_cell.xml",
+                           "run_bad_upgrade_choice.xml"}) {
     SCOPED_TRACE(name);
     Relaunch();
     engine::SetStore(nullptr);
@@ -122,6 +123,21 @@ TEST_F(GameSaveTest, ADamagedRunSaveIsBackedUpAndNotOffered) {
     EXPECT_EQ(engine::Store().GetString(RunBackupKey()), broken);
     // The profile is untouched by a damaged run.
     EXPECT_FALSE(saves.TakeProfileResetNotice());
+  }
+}
+
+TEST_F(GameSaveTest, TheBackpacksLayoutHoldsTheBagFieldsAtLoad) {
+  // The fixture offers bag template 2 and places a shape on cells 12 and 13.
+  const std::string text = Fixture("run_full.xml");
+  SaveManager::bagLayout = [] { return GameSave::BagLayout{3, 18}; };
+  ASSERT_NE(LaunchWith(text).GameSaveData, nullptr);
+  for (GameSave::BagLayout layout : {GameSave::BagLayout{2, 18}, GameSave::BagLayout{3, 12}}) {
+    SCOPED_TRACE(layout.templates);
+    Relaunch();
+    engine::SetStore(nullptr);
+    SaveManager::bagLayout = [layout] { return layout; };
+    EXPECT_EQ(LaunchWith(text).GameSaveData, nullptr);
+    EXPECT_EQ(engine::Store().GetString(RunBackupKey()), text);
   }
 }
 
@@ -145,6 +161,20 @@ TEST_F(GameSaveTest, IndexesAreCheckedAgainstEveryCardArray) {
       {"kept other card, read as a prop", [](GameSave& g) { g.LockedShopItems = {{2, 4, 1}}; }},
       {"elite", [](GameSave& g) { g.ElitesSpawn = {"3#1#x"}; }},
       {"elite with four parts", [](GameSave& g) { g.ElitesSpawn = {"3#1#2#4"}; }},
+      {"negative wave", [](GameSave& g) { g.GameWave = -1; }},
+      {"shop good", [](GameSave& g) { g.ShopItems = {20101, 20999}; }},
+      {"shop good by ID, not card number", [](GameSave& g) { g.ShopItems = {2}; }},
+      {"starting weapon", [](GameSave& g) { g.StartingWeapon = 3; }},
+      {"placed shape's card", [](GameSave& g) { g.BagItems = {{12, 20999, {12}}}; }},
+      {"placed shape's anchor", [](GameSave& g) { g.BagItems = {{0, 20101, {12}}}; }},
+      {"placed shape's cell", [](GameSave& g) { g.BagItems = {{12, 20101, {12, -4}}}; }},
+      {"unlocked cell", [](GameSave& g) { g.BagUnLocks = {3, 0}; }},
+      {"bag offer", [](GameSave& g) { g.CurBagIndex = -2; }},
+      {"choice of a pending level-up", [](GameSave& g) {
+         g.UpgradesToProcess = {3};
+         g.UpgradeCards = {0, 1, 2, 0};
+       }},
+      {"pending level", [](GameSave& g) { g.UpgradesToProcess = {0}; }},
   };
   for (const Case& c : cases) {
     GameSave spoiled = s;
@@ -157,7 +187,38 @@ TEST_F(GameSaveTest, IndexesAreCheckedAgainstEveryCardArray) {
   edges.Weapons = {5};
   edges.LockedShopItems = {{0, 5, 1}, {1, 3, 1}};
   edges.ElitesSpawn = {"10#1#17", "-1#0#0"};
+  edges.ShopItems = {20402, 20101};
+  edges.StartingWeapon = -1;
+  edges.BagItems = {{12, 20305, {12, 13, 400}}};  // no bag layout: any cell id from 1 up
+  edges.BagUnLocks = {1};
+  edges.CurBagIndex = 7;
+  edges.UpgradeCards = {3, 9, -1, 0};  // read only while level-ups are pending
   EXPECT_EQ(edges.FindDamage(kCounts), "");
+  edges.UpgradeCards = {1, 0, 1, 1};
+  edges.UpgradesToProcess = {4, 5};
+  EXPECT_EQ(edges.FindDamage(kCounts), "");
+
+  // With the backpack's layout the bag index and the cells are held to it.
+  GameSave::CardCounts withBag = kCounts;
+  withBag.bag = GameSave::BagLayout{3, 36};
+  GameSave fits = edges;
+  fits.CurBagIndex = 2;
+  fits.BagItems = {{30, 20305, {30, 36}}};
+  fits.BagUnLocks = {1, 36};
+  EXPECT_EQ(fits.FindDamage(withBag), "");
+  fits.CurBagIndex = -1;
+  EXPECT_EQ(fits.FindDamage(withBag), "");
+  const Case bagCases[] = {
+      {"bag template", [](GameSave& g) { g.CurBagIndex = 3; }},
+      {"placed cell past the grid", [](GameSave& g) { g.BagItems = {{30, 20305, {30, 37}}}; }},
+      {"anchor past the grid", [](GameSave& g) { g.BagItems = {{37, 20305, {36}}}; }},
+      {"unlocked cell past the grid", [](GameSave& g) { g.BagUnLocks = {37}; }},
+  };
+  for (const Case& c : bagCases) {
+    GameSave spoiled = fits;
+    c.spoil(spoiled);
+    EXPECT_NE(spoiled.FindDamage(withBag), "") << c.what;
+  }
 }
 
 TEST_F(GameSaveTest, EliteEntriesReadAsThreeIntegers) {

@@ -91,6 +91,7 @@ class SaveTest : public ::testing::Test {
     now = kNow;
     SaveManager::clock = [this] { return now; };
     SaveManager::cardCounts = nullptr;
+    SaveManager::bagLayout = nullptr;
     CurrentSettings::isLanguageOffered = nullptr;
     CurrentSettings::systemLanguage = nullptr;
   }
@@ -99,6 +100,7 @@ class SaveTest : public ::testing::Test {
     engine::SetStore(nullptr);
     SaveManager::clock = nullptr;
     SaveManager::cardCounts = nullptr;
+    SaveManager::bagLayout = nullptr;
   }
 
   FaultyStore& UseFaultyStore() {

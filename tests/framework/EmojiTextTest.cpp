@@ -28,6 +28,10 @@ TEST(EmojiTextTest, TagsBecomeTwoLettersAndKnownOnesLandOnTheirFirstLetter) {
       {"<color=red>[12]</color>x[1]", "<color=red>XX</color>xXX", {0, 3}},
       {"a\r\n[1]", "a\r\nXX", {2}},  // CR LF counts as one letter
       {"[1x] []", "[1x]\u00A0[]", {}},
+      // Positions count characters, not bytes: each Chinese character is three bytes.
+      {"你好[1]", "你好XX", {2}},
+      {"你[1]好[2]", "你XX好XX", {1, 4}},
+      {"<b>金币</b> [12]", "<b>金币</b>\u00A0XX", {3}},
   };
   const auto table = Table();
   for (const auto& c : cases) {
@@ -108,6 +112,8 @@ TEST_F(EmojiMeshTest, KnownTagsBecomeOneEmojiQuadOverTheirTwoPlaceholders) {
       {"a [1] b [2]", true, {false, false, true, false, false, false, true}, -200.f + 20.f + 4.2f},
       {"[99] [1]", true, {false, false, false, true}, -200.f + 30.f + 4.2f},
       {"[1]", false, {false, false}, -1.f},  // without rich text every tag stays XX
+      {"你好[1]", true, {false, false, true}, -200.f + 20.f + 4.2f},
+      {"你[1]好[2]", true, {false, true, false, true}, -200.f + 10.f + 4.2f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -166,6 +166,19 @@ TEST_F(SpawnerTest, LiveEnemyCapKillsDistinctLivingEnemiesOnce) {
   }
 }
 
+TEST_F(SpawnerTest, TheRunsOwnEnemyCapWinsAndTheCardKeepsItsOwn) {
+  // The endless waves raise or lower the run's cap; the database's difficulty card keeps 100.
+  local->SetDifficulty(difficulty);
+  ASSERT_EQ(PlayerRunData::CurMaxEnemies, 100);
+  PlayerRunData::CurMaxEnemies = 30;
+  const UnitStats& s = StatsFor("Prefabs/Monsters/A");
+  for (int i = 0; i < 40; ++i) ASSERT_NE(Spawn(UnitType::ENEMY, s, {static_cast<float>(i), 0.f}), nullptr);
+  spawner->EnemiesRemovedForPerf = 0;
+  spawner->OnGroupSpawnTimingReached(WaveGroupData{}, false);
+  EXPECT_EQ(spawner->EnemiesRemovedForPerf, 10);
+  EXPECT_EQ(difficulty->CurMaxEnemies, 100);
+}
+
 TEST_F(SpawnerTest, StructureCapKillsTheSurplusOnce) {
   struct Case {
     int listed, killed;

@@ -1,5 +1,6 @@
 // Map descriptions: what a map file builds (the spawn zone's outline, the Live circle and its
-// markers, the map scale), and the faults that leave a file out with an error naming the field.
+// markers, the portal's point, all under one root), and the faults that leave a file out with an
+// error naming the field.
 #include "combat/arena/MapDescription.h"
 
 #include <string>
@@ -7,8 +8,9 @@
 
 #include "combat/arena/RunLayers.h"
 #include "combat/arena/SpawnZone.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/TriggerArea2D.h"
-#include "run/MapMananger.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
 namespace monsters {
@@ -32,22 +34,38 @@ TEST_F(MapDescriptionTest, AMapBuildsItsSpawnZoneAndLiveCircle) {
   EXPECT_EQ(map.Portal.y, 250.f);
   EXPECT_EQ(map.CameraMax.x, 500.f);
 
-  const MapDescriptions::Built built = MapDescriptions::Build(map);
+  engine::GameObject& container = engine::GameObject::Create("MapContainer");
+  const MapDescriptions::Built built = MapDescriptions::Build(map, &container.transform());
+  ASSERT_NE(built.root, nullptr);
   ASSERT_NE(built.zone, nullptr);
-  ASSERT_NE(built.manager, nullptr);
-  EXPECT_EQ(MapMananger::MapScale, 1.5f);
+  ASSERT_NE(built.liveCircle, nullptr);
+  ASSERT_NE(built.portal, nullptr);
+  EXPECT_EQ(built.root->name(), "Test");
+  EXPECT_EQ(built.root->transform().parent(), &container.transform());
+  EXPECT_EQ(built.scale, 1.5f);
+  EXPECT_EQ(built.cameraBounds.x, -500.f);
+  EXPECT_EQ(built.cameraBounds.yMax(), 400.f);
+
+  // Everything hangs under the root, so that scaling it scales the map.
+  for (const engine::Component* part : {static_cast<const engine::Component*>(built.zone),
+                                        static_cast<const engine::Component*>(built.liveCircle)})
+    EXPECT_TRUE(part->transform().IsChildOf(&built.root->transform())) << part->gameObject().name();
+  EXPECT_TRUE(built.portal->IsChildOf(&built.root->transform()));
+  EXPECT_EQ(built.portal->position(), (engine::Vec2{0.f, 250.f}));
+
   EXPECT_EQ(built.zone->gameObject().layer(), SpawnZone::kProbeLayer);
   built.zone->Setup();
   EXPECT_EQ(built.zone->Points.size(), 4u);
 
-  EXPECT_TRUE(built.manager->IsInLiveModeCircleArea({60.f, 10.f}));
-  EXPECT_FALSE(built.manager->IsInLiveModeCircleArea({-300.f, 0.f}));
-  for (int i = 0; i < 20; ++i) {
-    const engine::Vec2 p = built.manager->GetRandPosInLiveModeCircleArea();
-    EXPECT_GE(p.x, -100.f);
-    EXPECT_LE(p.x, 200.f);
-    EXPECT_GE(p.y, -120.f);
-    EXPECT_LE(p.y, 120.f);
+  EXPECT_EQ(built.liveCircle->gameObject().layer(), RunLayers::IndexOf("LiveCircle"));
+  EXPECT_TRUE(built.liveCircle->OverlapPoint({60.f, 10.f}));
+  EXPECT_FALSE(built.liveCircle->OverlapPoint({-300.f, 0.f}));
+  // The markers stand where the file puts them, on the circle's object so that they follow it.
+  const engine::Vec2 markers[] = {{-100.f, 0.f}, {200.f, 0.f}, {50.f, -120.f}, {50.f, 120.f}};
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_NE(built.liveCircleMarkers[i], nullptr);
+    EXPECT_EQ(built.liveCircleMarkers[i]->parent(), &built.liveCircle->transform());
+    EXPECT_EQ(built.liveCircleMarkers[i]->position(), markers[i]) << i;
   }
 }
 

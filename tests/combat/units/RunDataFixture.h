@@ -131,6 +131,7 @@ class RunDataTest : public ::testing::Test {
     PlayerRunData::IsEndless = false;
     PlayerRunData::IsMixRun = false;
     PlayerRunData::Difficulty = nullptr;
+    PlayerRunData::CurMaxEnemies = -1;
     PlayerRunData::ShareReviveCount = 0;
     PlayerRunData::LoadedFromSave = false;
   }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "combat/units/StatEffects.h"
+#include "data/GameSave.h"
 #include "data/SaveManager.h"
 #include "tests/combat/units/RunDataFixture.h"
 
@@ -61,6 +62,62 @@ TEST_F(RunLifecycle, ARestartAddsTheRunsCardsInOrderAndTheDifficultyLast) {
   EXPECT_EQ(local->StartingWeapon, &pistol);
   ASSERT_EQ(local->Items.size(), 4u);
   EXPECT_EQ(local->Items[0], &mix);
+}
+
+TEST_F(RunLifecycle, ARunKeepsItsOwnCopiesAndLeavesTheSharedCardsAlone) {
+  DifficultyCard& hard = Difficulty(3, {Sum("enemy_health", 5)});
+  hard.MaxWave = 12;
+  hard.LevelTime = std::vector<int>(12, 30);
+  hard.CurMaxEnemies = 80;
+  db->PlayerStats.Health = 7;
+  db->PlayerStats.Speed = 300;
+  db->AIPlayerStats.Health = 4;
+  const std::vector<int> levelTime = hard.LevelTime;
+
+  local->Character = &Character(1001);
+  local->ResetRun(false);
+  local->SetDifficulty(&hard);
+  EXPECT_EQ(PlayerRunData::MaxWave, 12);
+  EXPECT_EQ(PlayerRunData::LiveEnemyCap(), 80);
+  // The endless waves raise the run's cap, not the card's.
+  PlayerRunData::IsEndless = true;
+  PlayerRunData::CurMaxEnemies = 135;
+  EXPECT_EQ(PlayerRunData::LiveEnemyCap(), 135);
+
+  // Each body starts from its own copy of the database's stats.
+  EXPECT_EQ(local->BodyStats.Health, 7);
+  EXPECT_EQ(local->BodyStats.Speed, 300);
+  local->BodyStats.Health = 1;
+  other->ResetRun(false);
+  EXPECT_EQ(other->BodyStats.Health, 4);
+  other->BodyStats.Health = 2;
+
+  // A restart takes the card's values and the database's stats again.
+  local->ResetRun(true);
+  EXPECT_EQ(PlayerRunData::Difficulty, &hard);
+  EXPECT_EQ(PlayerRunData::LiveEnemyCap(), 80);
+  EXPECT_EQ(Int("enemy_health"), 5);
+  EXPECT_EQ(local->BodyStats.Health, 7);
+
+  // A resume takes the wave count from the difficulty, whatever the save says.
+  GameSave save;
+  save.DifficultyID = hard.ID;
+  save.NumberofWaves = 99;
+  save.CurrentCharacterID = -1;
+  save.CurrentOtherCharacterID = -1;
+  save.EquipId = -1;
+  PlayerRunData::CurMaxEnemies = 135;
+  local->LoadFromSave(save);
+  EXPECT_EQ(PlayerRunData::MaxWave, 12);
+  EXPECT_EQ(PlayerRunData::LiveEnemyCap(), 80);
+
+  EXPECT_EQ(hard.MaxWave, 12);
+  EXPECT_EQ(hard.CurMaxEnemies, 80);
+  EXPECT_EQ(hard.MaxEnemies, 100);
+  EXPECT_EQ(hard.LevelTime, levelTime);
+  EXPECT_EQ(db->PlayerStats.Health, 7);
+  EXPECT_EQ(db->PlayerStats.Speed, 300);
+  EXPECT_EQ(db->AIPlayerStats.Health, 4);
 }
 
 TEST_F(RunLifecycle, ASimulatedPlayersResetLeavesTheRunWideValuesAlone) {

@@ -138,6 +138,22 @@ TEST_F(RunSave, ASnapshotListsPropsOnlyAndTheWeaponsInOrder) {
   EXPECT_TRUE(save->ShopItems.empty());
 }
 
+TEST_F(RunSave, TheRunFlowsQueuesAndFightingTimeComeThroughItsHooks) {
+  PlayAWhile();
+  const std::shared_ptr<GameSave> unset = local->BuildGameSave({}, -1, false);
+  EXPECT_TRUE(unset->UpgradesToProcess.empty());
+  EXPECT_TRUE(unset->BoxItems.empty());
+  EXPECT_EQ(unset->GameCombatTime, 0.f);
+
+  PlayerRunData::hooks().upgradesToProcess = [] { return std::vector<int32_t>{3, 4}; };
+  PlayerRunData::hooks().boxItems = [] { return std::vector<int32_t>{1}; };
+  PlayerRunData::hooks().combatTime = [] { return 187.25f; };
+  const GameSave saved = StoredAndReadBack(*local->BuildGameSave({}, -1, false));
+  EXPECT_EQ(saved.UpgradesToProcess, (std::vector<int32_t>{3, 4}));
+  EXPECT_EQ(saved.BoxItems, (std::vector<int32_t>{1}));
+  EXPECT_EQ(saved.GameCombatTime, 187.25f);
+}
+
 TEST_F(RunSave, ARestoredRunEqualsTheSavedOne) {
   PlayAWhile();
   const GameSave saved = StoredAndReadBack(*local->BuildGameSave({}, 1, false));

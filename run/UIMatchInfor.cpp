@@ -1,0 +1,564 @@
+#include "run/UIMatchInfor.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "combat/arena/EntitySpawnerManager.h"
+#include "combat/units/PlayerRunData.h"
+#include "combat/units/RunEvents.h"
+#include "combat/units/SpecialEffects.h"
+#include "data/DifficultyCard.h"
+#include "data/GameData.h"
+#include "data/ItemService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "framework/AudioManager.h"
+#include "framework/FixScreen.h"
+#include "framework/GameUtils.h"
+#include "framework/MatchSettings.h"
+#include "framework/MenuId.h"
+#include "framework/StatKey.h"
+#include "framework/UIManagers.h"
+#include "framework/UITexts.h"
+#include "run/GameManager.h"
+#include "run/PlayerManager.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+const StatKey kExtraEnemiesNextWave{"extra_enemies_next_wave"};
+const StatKey kTreesStartWave{"trees_start_wave"};
+const StatKey kAddWaveGold{"add_wave_gold"};
+
+constexpr Color kHighlight{1.f, 0.92f, 0.016f, 1.f};
+constexpr Color kLevelReached{0.f, 1.f, 0.f, 1.f};
+constexpr float kLevelStepValues[] = {0.f, 0.5f, 1.f};
+
+float OutQuart(float t) {
+  const float u = 1.f - t;
+  return 1.f - u * u * u * u;
+}
+
+// A value moved from `from` to `to` over `seconds` of game time; the tween dies with `owner`.
+engine::Tween Move(const engine::Object& owner, float seconds, bool outQuart, std::function<void(float)> apply) {
+  engine::Tween t = engine::Tweens::To([] { return 0.f; },
+                                       [apply = std::move(apply), outQuart](float k) { apply(outQuart ? OutQuart(k) : k); },
+                                       1.f, seconds, &owner);
+  t.SetEase(outQuart ? engine::Ease::Linear : engine::kDefaultEase);
+  return t;
+}
+
+engine::Tween ScaleTo(engine::Transform& target, float scale, float seconds, bool outQuart) {
+  const Vec2 from = target.localScale();
+  engine::Transform* t = &target;
+  return Move(target, seconds, outQuart, [t, from, scale](float k) {
+    t->SetLocalScale({from.x + (scale - from.x) * k, from.y + (scale - from.y) * k});
+  });
+}
+
+engine::Tween MoveTo(engine::RectTransform& target, Vec2 to, float seconds, bool outQuart) {
+  const Vec2 from = target.anchoredPosition();
+  engine::RectTransform* t = &target;
+  return Move(target, seconds, outQuart, [t, from, to](float k) {
+    t->SetAnchoredPosition({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+  });
+}
+
+std::string Coloured(const char* open, int value) { return std::string(open) + std::to_string(value) + "</color>"; }
+
+const EffectList<ConvertStatEffect>* HalfWaveList(const PlayerRunData& data) {
+  return data.GetList<EffectList<ConvertStatEffect>>(StatKeys::ConvertStatsHalfWave);
+}
+
+bool HasHalfWaveConversion(const PlayerRunData* data) {
+  if (!data) return false;
+  const auto* list = HalfWaveList(*data);
+  return list && !list->empty();
+}
+
+// --- the panel's look, as the run HUD shows it ---
+
+engine::RectTransform& Area(engine::Transform& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
+  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.SetSizeDelta({0.f, 0.f});
+  rt.SetAnchoredPosition({0.f, 0.f});
+  return rt;
+}
+
+engine::Text& Label(engine::RectTransform& area, float size, Color colour) {
+  engine::Text& text = area.gameObject().AddComponent<engine::Text>();
+  text.SetFontSize(size);
+  text.SetColor(colour);
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetSupportRichText(true);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+engine::UIImage& Fill(engine::RectTransform& area, Color colour) {
+  engine::UIImage& image = area.gameObject().AddComponent<engine::UIImage>();
+  image.SetColor(colour);
+  image.SetType(engine::UIImage::Type::Filled);
+  image.SetFillMethod(engine::UIImage::FillMethod::Horizontal);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+}  // namespace
+
+UIMatchInfor::Links& UIMatchInfor::links() {
+  static Links l;
+  return l;
+}
+
+UIMatchInfor& UIMatchInfor::Create(engine::Transform& canvas) {
+  engine::RectTransform& root = Area(canvas, "UIMatchInfor", {0.f, 0.f}, {1.f, 1.f});
+  engine::Transform& r = root.transform();
+
+  engine::Text& countdown = Label(Area(r, "CountDownTime", {0.35f, 0.90f}, {0.65f, 0.96f}), 48.f, Color::White());
+  engine::Text& title = Label(Area(r, "WaveName", {0.30f, 0.86f}, {0.70f, 0.90f}), 28.f, Color::White());
+
+  engine::RectTransform& win = Area(r, "TipWin", {0.1f, 0.55f}, {0.9f, 0.65f});
+  win.gameObject().AddComponent<engine::UIImage>().SetColor({0.f, 0.f, 0.f, 0.6f});
+  engine::Text& banner = Label(Area(win.transform(), "PassLevel", {0.f, 0.f}, {1.f, 1.f}), 44.f, kHighlight);
+
+  engine::RectTransform& fail = Area(r, "TipFail", {0.1f, 0.55f}, {0.9f, 0.65f});
+  fail.gameObject().AddComponent<engine::UIImage>().SetColor({0.35f, 0.05f, 0.05f, 0.8f});
+  engine::RectTransform& failText = Area(fail.transform(), "Text", {0.f, 0.f}, {1.f, 1.f});
+  Label(failText, 44.f, Color::White());
+  failText.gameObject().AddComponent<engine::LocalizedText>("Txt_GameUI_RunLost");
+
+  // The wave strip: four labels on a sliding row over a filled bar, parked off screen.
+  engine::RectTransform& strip = Area(r, "WaveProgress", {0.f, 0.78f}, {1.f, 0.84f});
+  engine::RectTransform& bar = Area(strip.transform(), "WaveSlider", {0.1f, 0.35f}, {0.9f, 0.65f});
+  engine::UIImage& fill = Fill(bar, kHighlight);
+  engine::RectTransform& row = Area(strip.transform(), "SliderContent", {0.f, 0.f}, {1.f, 1.f});
+  std::array<engine::Text*, 4> labels{};
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const float x = 0.1f + 0.2f * static_cast<float>(i);
+    labels[i] = &Label(Area(row.transform(), "WaveText", {x, 0.f}, {x + 0.2f, 1.f}), 26.f, Color::White());
+  }
+
+  // The Live-mode level bar and its three steps.
+  engine::RectTransform& level = Area(r, "LevelSlider", {0.2f, 0.74f}, {0.8f, 0.77f});
+  engine::UIImage& levelFill = Fill(level, kLevelReached);
+  std::vector<engine::UIImage*> steps;
+  for (size_t i = 0; i < std::size(kLevelStepValues); ++i) {
+    const float x = kLevelStepValues[i];
+    engine::RectTransform& step = Area(level.transform(), "ImgLevel", {x - 0.03f, 0.f}, {x + 0.03f, 1.f});
+    engine::UIImage& image = step.gameObject().AddComponent<engine::UIImage>();
+    image.SetRaycastTarget(false);
+    steps.push_back(&image);
+  }
+
+  UIMatchInfor& panel = root.gameObject().AddComponent<UIMatchInfor>();
+  panel.CountDownTime = &countdown;
+  panel.WaveName = &title;
+  panel.TipWin = &win.transform();
+  panel.PassLevel = &banner;
+  panel.TipFail = &fail;
+  panel.WaveProgressTransform = &strip;
+  panel.WaveSlider = &fill;
+  panel.SliderContent = &row;
+  panel.WaveTexts = labels;
+  panel.LevelSlider = &level.gameObject();
+  panel.LevelSliderFill = &levelFill;
+  panel.ImgLevels = std::move(steps);
+  panel.ResetLook();
+  return panel;
+}
+
+// --- life cycle ---
+
+void UIMatchInfor::OnStart() {
+  // References set after the panel was added get their first look here, unless a wave already
+  // started.
+  if (!waveEntered_) ResetLook();
+  if (GameManager* run = GameManager::Instance()) Spawner = run->EntitySpawnerManager;
+}
+
+void UIMatchInfor::ResetLook() {
+  if (PassLevel) PassLevel->SetText("");
+  if (TipWin) TipWin->SetLocalScale({0.f, 0.f});
+  if (TipFail) TipFail->gameObject().SetActive(false);
+  if (TeachTexts) TeachTexts->SetActive(false);
+  if (BtnBack) BtnBack->SetActive(false);
+  if (LevelSlider) LevelSlider->SetActive(MatchSettings::mode == GameMode::Live);
+  if (WaveProgressTransform) WaveProgressTransform->SetAnchoredPosition({FixScreen::Resolution.x, 0.f});
+  SetCountdownText("");
+}
+
+void UIMatchInfor::OnDestroyed() {
+  waveTimer_.Cancel();
+  intro_.Kill();
+  bannerTween_.Kill();
+  if (instance_.get() == this) instance_.reset();
+}
+
+void UIMatchInfor::OnFrame() {
+  if (GameWaitTime > 0.f) {
+    GameWaitTime = std::max(0.f, GameWaitTime - engine::Time::deltaTime());
+    UpdatePreWaveWait();
+  }
+  UpdateClock();
+  CheckWaveCleared();
+}
+
+void UIMatchInfor::UpdateClock() {
+  if (clockRunning_) elapsed_ = static_cast<float>(engine::Time::time() - clockStart_);
+}
+
+// --- the run controller and the run service ---
+
+void UIMatchInfor::InitData(DifficultyCard* card) {
+  if (!card) {
+    engine::log::Error("the match panel was given no difficulty; the run keeps its wave count");
+    return;
+  }
+  PlayerRunData::MaxWave = card->MaxWave;
+  Schedule.DifficultyLevel = card->Level();
+}
+
+void UIMatchInfor::EnterLevel(const WaveData& wave) {
+  waveEntered_ = true;
+  WaitingForClear = false;
+  HalfWaveApplied = false;
+  introDone_ = false;
+  playStarted_ = false;
+  roundOverStarted_ = false;
+  if (roundOver_) StopRoutine(roundOver_);
+  roundOver_ = 0;
+  waveTimer_.Cancel();
+  clockRunning_ = false;
+  elapsed_ = 0.f;
+  Schedule.spawn = [this](const WaveGroupData& group, bool repeat) { SpawnGroup(group, repeat); };
+  Schedule.Reset(wave.GroupsData);
+
+  const int index = PlayerRunData::WaveIndex;
+  WaveDuration = kDefaultWaveSeconds;
+  if (WaveName) WaveName->SetText(GameUtils::Localize(kWaveTitleKey, index + 1));
+  DifficultyCard* difficulty = PlayerRunData::Difficulty;
+  if (difficulty && index >= 0 && static_cast<size_t>(index) < difficulty->LevelTime.size())
+    WaveDuration = static_cast<float>(difficulty->LevelTime[static_cast<size_t>(index)]);
+
+  const GameData* db = GameData::Instance();
+  if (MatchSettings::mode == GameMode::Live) {
+    WaveDuration = kLiveWaveSeconds;
+  } else if (db && PlayerRunData::IsEndless && index >= static_cast<int>(db->AllWaveData.size()) - 1) {
+    WaveDuration = kDefaultWaveSeconds;
+    const int n = static_cast<int>(db->AllWaveData.size());
+    if (n > 0 && difficulty) {
+      const int k = index % n;
+      const int shifted = k <= 9 ? k + 10 : k;
+      difficulty->CurMaxEnemies = engine::math::TruncToInt(
+          (static_cast<float>(shifted) * 0.01f + 1.25f) * static_cast<float>(difficulty->MaxEnemies));
+    } else if (n == 0) {
+      engine::log::Error("endless wave {}: the database has no waves; the enemy cap is left as it is", index + 1);
+    }
+    const int count = engine::math::TruncToInt(static_cast<float>(index + 1) / 10.f * 2.f);
+    Schedule.Append(db->BuildEndlessGroups(count, engine::math::TruncToInt(kEndlessGroupSpread)));
+  }
+  RemainingSeconds = engine::math::TruncToInt(WaveDuration);
+
+  PlayWaveIntro();
+
+  if (db) Schedule.Append(db->GroupsDataInAllWaves);
+  PlayerRunData* mine = PlayerRunData::Mine();
+  if (db && mine && mine->GetStat(kExtraEnemiesNextWave) >= 1.f) {
+    Schedule.Append(db->ExtraGroups);
+    mine->SetStat(kExtraEnemiesNextWave, 0);
+  }
+  if (db && mine) {
+    const ItemService* items = ItemService::Instance();
+    for (const EliteWavePlan& plan : mine->ElitePlan) {
+      if (plan.Wave != index) continue;
+      if (plan.Kind == EliteWaveKind::ELITE) {
+        WaveGroupData group = db->EliteGroup.Clone();
+        if (items) {
+          for (const MonsterSettings* elite : items->Elites) {
+            if (!elite || &elite->Settings != plan.Stats) continue;
+            WaveUnitData unit;
+            unit.UnitType = UnitType::BOSS;
+            unit.UnitData = elite;
+            unit.UnitDataNumber = elite->Nubmer;
+            unit.Number = std::to_string(elite->Nubmer);
+            group.wave_units_data.push_back(std::move(unit));
+          }
+        }
+        Schedule.Append(group);
+      } else if (plan.Kind == EliteWaveKind::HORDE) {
+        for (const WaveGroupData& group : db->HordeGroups)
+          if (group.min_wave <= index + 1 && index + 1 <= group.max_wave) Schedule.Append(group);
+      }
+    }
+  }
+}
+
+void UIMatchInfor::CleaupRoom() {
+  Schedule.ClearRepeats();
+  waveTimer_.Cancel();
+}
+
+void UIMatchInfor::SetGameTimeDownToOver() {
+  WaveDuration = 0.1f;
+  // The schedule was timed against the full wave; nothing more of it fires.
+  Schedule.Close();
+  StartWaveTimer();
+}
+
+void UIMatchInfor::AddGroups(std::span<const WaveGroupData> groups) { Schedule.Append(groups); }
+
+void UIMatchInfor::OnClickGameOver() {
+  if (GameManager* run = GameManager::Instance()) run->GamePause(true);
+  // Giving up is not a won run: the page pays as for a lost one.
+  SetGameOverType(kGameOverLost);
+}
+
+// --- the wave intro and the timer ---
+
+void UIMatchInfor::PlayWaveIntro() {
+  intro_.Kill();
+  const int wave = PlayerRunData::WaveIndex;
+  if (WaveSlider) WaveSlider->SetFillAmount(0.4f);
+  if (SliderContent) SliderContent->SetAnchoredPosition({0.f, 0.f});
+  for (size_t i = 0; i < WaveTexts.size(); ++i) {
+    if (!WaveTexts[i]) continue;
+    WaveTexts[i]->SetText(GetWaveLabel(wave - 1 + static_cast<int>(i)));
+    WaveTexts[i]->SetColor(Color::White());
+  }
+  if (WaveTexts[1]) WaveTexts[1]->SetColor(kHighlight);
+
+  // Each step starts when the one before it ends; the steps that have nothing to move still take
+  // their time, so the wave starts 2.5 s after it was entered whatever the HUD shows.
+  engine::Sequence intro = engine::Tweens::NewSequence();
+  intro.AppendCallback([this] {
+    if (WaveProgressTransform) MoveTo(*WaveProgressTransform, {0.f, WaveProgressTransform->anchoredPosition().y}, kIntroStepSeconds, false);
+  });
+  intro.AppendInterval(kIntroStepSeconds);
+  intro.AppendCallback([this] {
+    if (!WaveSlider) return;
+    engine::UIImage* fill = WaveSlider;
+    const float from = fill->fillAmount();
+    Move(*fill, kIntroStepSeconds, false, [fill, from](float k) { fill->SetFillAmount(from + (0.6f - from) * k); });
+  });
+  intro.AppendInterval(kIntroStepSeconds);
+  intro.AppendCallback([this] {
+    if (WaveTexts[1]) WaveTexts[1]->SetColor(Color::White());
+    if (WaveTexts[2]) WaveTexts[2]->SetColor(kHighlight);
+    if (SliderContent) MoveTo(*SliderContent, {kStripSlide, SliderContent->anchoredPosition().y}, kIntroStepSeconds, false);
+  });
+  intro.AppendInterval(kIntroStepSeconds * 2.f);
+  intro.AppendCallback([this] {
+    if (WaveProgressTransform)
+      MoveTo(*WaveProgressTransform, {FixScreen::Resolution.x, WaveProgressTransform->anchoredPosition().y}, kIntroStepSeconds, false);
+  });
+  intro.AppendInterval(kIntroStepSeconds);
+  intro.AppendCallback([this] { BeginWavePlay(); });
+  intro_ = intro;
+}
+
+void UIMatchInfor::BeginWavePlay() {
+  introDone_ = true;
+  if (PlayerRunData* mine = PlayerRunData::Mine(); mine && mine->GetStat(kAddWaveGold) >= 1.f) ++mine->WaveGoldTicks;
+  // With a pre-wave wait still running, the wait's end starts the wave.
+  if (GameWaitTime <= 0.f) BeginPlayOnce();
+}
+
+void UIMatchInfor::BeginPlayOnce() {
+  if (playStarted_) return;
+  playStarted_ = true;
+  StartWaveTimer();
+  RefreshCountdown();
+  if (links().startPlayGame) links().startPlayGame();
+  else LOG_WARN_LIMITED("the wave plays but no run controller is linked to start it");
+}
+
+void UIMatchInfor::UpdatePreWaveWait() {
+  SetCountdownText(std::to_string(engine::math::TruncToInt(GameWaitTime)));
+  if (GameWaitTime > 0.f) return;
+  if (BtnBack) BtnBack->SetActive(false);
+  if (introDone_) BeginPlayOnce();
+}
+
+void UIMatchInfor::StartWaveTimer() {
+  WaitingForClear = false;
+  waveTimer_.Cancel();
+  RemainingSeconds = engine::math::TruncToInt(WaveDuration);
+  waveTimer_ = engine::Timers::Register(
+      WaveDuration, [this] { OnWaveTimerComplete(); }, [this](float) { OnTimerUpdate(); }, false, false, this);
+  clockStart_ = engine::Time::time();
+  clockRunning_ = true;
+  elapsed_ = 0.f;
+}
+
+void UIMatchInfor::OnTimerUpdate() {
+  UpdateClock();
+  const int r = engine::math::CeilToInt(waveTimer_.Remaining());
+  if (r == RemainingSeconds) return;
+  RemainingSeconds = r;
+  RefreshCountdown();
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  Schedule.Tick(r, waveTimer_.Duration(), mine && mine->GetStat(kTreesStartWave) >= 1.f);
+}
+
+void UIMatchInfor::OnWaveTimerComplete() {
+  WaitingForClear = true;
+  SetCountdownText("");
+}
+
+void UIMatchInfor::SpawnGroup(const WaveGroupData& group, bool repeat) {
+  if (!Spawner) {
+    if (GameManager* run = GameManager::Instance()) Spawner = run->EntitySpawnerManager;
+  }
+  if (Spawner) Spawner->OnGroupSpawnTimingReached(group, repeat);
+  else LOG_ERROR_LIMITED("a spawn group is due but the run has no spawner");
+}
+
+void UIMatchInfor::RefreshCountdown() {
+  const int r = RemainingSeconds;
+  const float duration = waveTimer_ ? waveTimer_.Duration() : WaveDuration;
+  const bool secondHalf = duration * 0.5f >= static_cast<float>(r);
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  if (r <= kTickSoundFrom) {
+    if (TickSounds) {
+      if (AudioManager* audio = AudioManager::Instance()) audio->Play2D(TickSounds, 0.f, 0.1f, true);
+    }
+    SetCountdownText(Coloured(kRedCountdown, r));
+  } else if (!HasHalfWaveConversion(mine)) {
+    SetCountdownText(std::to_string(r));
+  } else {
+    SetCountdownText(secondHalf ? Coloured(kBlueCountdown, r) : std::to_string(r));
+  }
+  if (!HalfWaveApplied && secondHalf) {
+    ApplyHalfWaveConversion();
+    HalfWaveApplied = true;
+  }
+}
+
+void UIMatchInfor::ApplyHalfWaveConversion() {
+  for (const auto& player : PlayerManager::players) {
+    if (!player || !player->RunData) continue;
+    PlayerRunData& data = *player->RunData;
+    const auto* list = HalfWaveList(data);
+    if (list && !list->empty()) GameUtils::ApplyConvertStatEffects<RunEvents>(data, *list, false);
+  }
+}
+
+void UIMatchInfor::SetCountdownText(std::string_view text) {
+  if (CountDownTime) CountDownTime->SetText(text);
+}
+
+std::string UIMatchInfor::GetWaveLabel(int n) {
+  if (n < 0) return {};
+  if (PlayerRunData::MaxWave >= n || PlayerRunData::IsEndless) return std::to_string(n);
+  return {};
+}
+
+// --- the end of a wave ---
+
+bool UIMatchInfor::RunFinishing() const { return runFinishing_ || GameManager::GetMatchState() == MatchState::Finish; }
+
+void UIMatchInfor::CheckWaveCleared() {
+  if (!WaitingForClear || RunFinishing()) return;
+  if (Spawner && Spawner->CheckHaveEnemyLive()) return;
+  WaitingForClear = false;
+  if (roundOverStarted_) return;  // one round-over per wave
+  roundOverStarted_ = true;
+  roundOver_ = StartRoutine(OnWaveTimerEnd());
+}
+
+engine::Routine UIMatchInfor::OnWaveTimerEnd() {
+  co_await engine::WaitForSeconds{kClearDelay};
+  roundOver_ = 0;
+  // A run that ended meanwhile (the player died) has no wave to close.
+  if (RunFinishing()) co_return;
+  clockRunning_ = false;
+  if (links().gameRoundOver) links().gameRoundOver();
+  else engine::log::Warn("wave {} is over but no run controller is linked to close it", PlayerRunData::WaveIndex + 1);
+}
+
+// --- banners ---
+
+void UIMatchInfor::RefreshLiveLevelBar() {
+  const bool live = MatchSettings::mode == GameMode::Live;
+  if (LevelSlider) LevelSlider->SetActive(live);
+  const int wave = PlayerRunData::WaveIndex;
+  if (LevelSliderFill) LevelSliderFill->SetFillAmount(wave <= 0 ? 0.f : (wave == 1 ? 0.5f : 1.f));
+  for (size_t i = 0; i < ImgLevels.size(); ++i)
+    if (ImgLevels[i]) ImgLevels[i]->SetColor(static_cast<size_t>(std::max(0, wave)) < i ? Color::White() : kLevelReached);
+}
+
+void UIMatchInfor::LevelOver() {
+  RefreshLiveLevelBar();
+  if (PassLevel) PassLevel->SetText(UITexts::GetWaveCompletedText());
+  bannerTween_.Kill();
+  if (TipWin) bannerTween_ = ScaleTo(*TipWin, 1.f, kIntroStepSeconds, true);
+  ShowBanner(kWaveBannerSeconds);
+}
+
+void UIMatchInfor::GameFinish(bool won) {
+  runFinishing_ = true;
+  WaitingForClear = false;
+  RefreshLiveLevelBar();
+  RunWon = won;
+  bannerTween_.Kill();
+  if (won) {
+    if (PassLevel) PassLevel->SetText(UITexts::GetRunWonText());
+    if (TipWin) bannerTween_ = ScaleTo(*TipWin, 1.f, kIntroStepSeconds, true);
+    ShowBanner(kWonBannerSeconds);
+  } else {
+    if (TipFail) {
+      TipFail->gameObject().SetActive(true);
+      TipFail->SetAnchoredPosition({0.f, FixScreen::Resolution.y * 0.5f});
+      bannerTween_ = MoveTo(*TipFail, {0.f, 0.f}, kIntroStepSeconds, true);
+    }
+    ShowBanner(kLostBannerSeconds);
+  }
+}
+
+void UIMatchInfor::ShowBanner(float closeAfter) {
+  // A new banner takes over the close of the one before it.
+  if (bannerClose_) StopRoutine(bannerClose_);
+  bannerClose_ = Invoke(
+      [this] {
+        bannerClose_ = 0;
+        CloseWaveBanner();
+      },
+      closeAfter);
+}
+
+void UIMatchInfor::CloseWaveBanner() {
+  if (LevelSlider) LevelSlider->SetActive(false);
+  if (GameManager::GetMatchState() == MatchState::Shoping) {
+    if (PassLevel) PassLevel->SetText("");
+    bannerTween_.Kill();
+    if (TipWin) bannerTween_ = ScaleTo(*TipWin, 0.f, kIntroStepSeconds, false);
+  } else {
+    SetGameOverType(RunWon ? kGameOverWon : kGameOverLost);
+  }
+  RunEvents::RaiseWaveClosed();
+}
+
+void UIMatchInfor::SetGameOverType(int type) {
+  UIManagers* menus = UIManagers::Instance();
+  if (!menus) {
+    engine::log::Error("no menu manager: the game-over page (type {}) cannot be opened", type);
+    return;
+  }
+  menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuGameOver, [type](UIMenuBase* page) {
+    if (!page) return;
+    if (links().gameOverOpened) links().gameOverOpened(*page, type);
+    else engine::log::Warn("the game-over page opened with type {} but nothing shows its rewards", type);
+  });
+}
