@@ -44,6 +44,7 @@
 #include "meta/LobbyMenus.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
+#include "run/RunLaunch.h"
 #include "run/RunScene.h"
 
 namespace {
@@ -159,7 +160,16 @@ std::string GameStartup::Usage() {
       "  --fast             headless: frames as fast as they run, not one per 1/60 s of wall time\n"
       "  --tap FRAME:X,Y    headless: a touch at FRAME, released at the next frame; X,Y in the pixels of a\n"
       "                     screenshot ({:g}x{:g}, origin top-left); repeatable; the consent screen's Agree\n"
-      "                     button is at {:g},{:g}\n",
+      "                     button is at {:g},{:g}\n"
+      "  --runs N           play N whole runs headless under a scripted pilot, one line per wave and a\n"
+      "                     summary per run (run i plays seed + i)\n"
+      "  --seed S           the random seed of the first run (default 1)\n"
+      "  --difficulty L     the difficulty level of the runs, 0 to the last (default 0)\n"
+      "  --character ID     the character's card number (default 1001)\n"
+      "  --endless          endless runs\n"
+      "  --waves N          piloted runs stop after N waves (default: played to their end)\n"
+      "  --play             start a run at once instead of the lobby\n"
+      "  --store FOLDER     the piloted runs' data folder (default: a store in memory; never the player's)\n",
       engine::Screen::width(), engine::Screen::height(), kAgreeButton.x, kAgreeButton.y);
 }
 
@@ -190,6 +200,37 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
         error = "--screenshot needs a file name ending in .png, not \"" + options.screenshot + "\"";
         return std::nullopt;
       }
+    } else if (arg == "--runs" && hasValue) {
+      if (!Number(args[++i], options.runs) || options.runs == 0) {
+        error = "--runs needs a whole number from 1, not \"" + std::string(args[i]) + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--seed" && hasValue) {
+      if (!Number(args[++i], options.seed)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + std::string(args[i]) + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--difficulty" && hasValue) {
+      if (!Number(args[++i], options.difficulty) || options.difficulty < 0) {
+        error = "--difficulty needs a level from 0, not \"" + std::string(args[i]) + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--character" && hasValue) {
+      if (!Number(args[++i], options.character)) {
+        error = "--character needs a card number, not \"" + std::string(args[i]) + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--waves" && hasValue) {
+      if (!Number(args[++i], options.waves) || options.waves < 1) {
+        error = "--waves needs a whole number from 1, not \"" + std::string(args[i]) + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--endless") {
+      options.endless = true;
+    } else if (arg == "--play") {
+      options.play = true;
+    } else if (arg == "--store" && hasValue) {
+      options.store = std::string(args[++i]);
     } else if (arg == "--tap" && hasValue) {
       if (!ReadTap(args[++i], options.taps, error)) return std::nullopt;
       lastTapFrame = std::max(lastTapFrame, options.taps.events().back().frame);
@@ -210,6 +251,15 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
   if (lastTapFrame > options.frames) {
     error = fmt::format("--tap: a touch released at frame {} comes after the last frame ({}); raise --frames",
                         lastTapFrame, options.frames);
+    return std::nullopt;
+  }
+  if (options.runs > 0 && (options.play || options.window || !options.taps.events().empty() ||
+                           !options.screenshot.empty() || options.framesGiven)) {
+    error = "--runs plays headless on its own: not with --play, --window, --tap, --screenshot or --frames";
+    return std::nullopt;
+  }
+  if ((!options.store.empty() || options.waves > 0) && options.runs == 0) {
+    error = "--store and --waves are for piloted runs: give --runs too";
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.framesGiven && options.frames == 0) {
@@ -242,6 +292,25 @@ void GameStartup::Wire() {
   StartupScenes::extendConfigScene = &AddAdManager;
   StartupScenes::Register();
   engine::SceneManager::Register(StartupScenes::kRunScene, StartupScenes::kRunIndex, &BuildRunScene);
+}
+
+bool GameStartup::LobbyShown() {
+  const engine::Scene* active = engine::SceneManager::GetActiveScene();
+  const UIManagers* menus = UIManagers::Instance();
+  return active && active->name() == StartupScenes::kMenuScene && menus && menus->IsMenu(MenuId::MenuChoicePage);
+}
+
+void GameStartup::PlayOnceTheLobbyIsUp(const Options& options) {
+  static engine::MainLoop::HookId hook = 0;
+  if (hook) engine::MainLoop::RemoveHook(hook);
+  hook = engine::MainLoop::AddHook(engine::LoopPhase::FrameEnd, [options] {
+    if (!LobbyShown()) return;
+    engine::MainLoop::RemoveHook(hook);
+    hook = 0;
+    std::string error;
+    if (!RunLaunch::Start(options.character, options.difficulty, options.endless, error))
+      engine::log::Error("--play: {}; the lobby stays", error);
+  });
 }
 
 void GameStartup::Launch() {

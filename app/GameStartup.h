@@ -26,6 +26,16 @@ class GameStartup {
     bool paced = true;  // headless frames keep to wall time
     std::string screenshot;
     engine::InputScript taps;  // the engine's touch positions (origin bottom-left)
+
+    // Piloted runs (--runs) and the run that --play starts.
+    uint64_t runs = 0;
+    uint32_t seed = 1;
+    int difficulty = 0;      // the difficulty's level
+    int character = 1001;    // the character's card number
+    bool endless = false;
+    int waves = 0;           // piloted runs stop after this many waves; 0: play them out
+    bool play = false;       // a run at once instead of the lobby
+    std::string store;       // the piloted runs' data folder; empty: a store in memory
   };
 
   // The centre of the consent screen's agree button as --tap takes it: reference pixels of a
@@ -48,6 +58,13 @@ class GameStartup {
   static void Wire();
   // Loads the consent scene and reads the player's settings before the first frame.
   static void Launch();
+  // Whether the lobby is up: the menu scene is active and the lobby page is among the menus.
+  static bool LobbyShown();
+  // --play: once the lobby is up, a run starts with the options' character, difficulty and
+  // endlessness, as if the lobby's start button had been pressed. False (with `error`) when the
+  // options name no such character or difficulty; that shows only once the data has loaded, so
+  // it is logged then and the lobby stays.
+  static void PlayOnceTheLobbyIsUp(const Options& options);
 
   // The window of a run: none with --headless; else one when it can be opened, and without one
   // the run goes on headless, said in one log line. Null with `error` set when the run cannot go

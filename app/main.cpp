@@ -2,6 +2,7 @@
 // the build's scenes from the consent scene on, in a window when one can be opened, else (or with
 // --headless) headless. `arena --help` lists the command line.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "app/GameStartup.h"
 #include "app/PlayerStore.h"
+#include "app/Simulation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,40 @@ bool OpenStore() {
   return true;
 }
 
+// The piloted runs play on a store of their own: in memory, or in a data folder that is not the
+// player's, so that no simulated run touches the player's progress.
+int PlayRuns(const GameStartup::Options& options) {
+  if (options.store.empty()) {
+    engine::SetStore(engine::MakeMemoryStore());
+  } else {
+    std::error_code ec;
+    const auto mine = std::filesystem::weakly_canonical(engine::UserDataFolder(), ec);
+    const auto asked = std::filesystem::weakly_canonical(options.store, ec);
+    if (!engine::UserDataFolder().empty() && asked == mine) {
+      std::fprintf(stderr, "arena: --store %s is the player's own data folder; give the simulation another\n",
+                   options.store.c_str());
+      return 2;
+    }
+    PlayerStore::Opened opened = PlayerStore::Open(options.store);
+    if (!opened.store) {
+      std::fprintf(stderr, "arena: the simulation's store in %s could not be opened\n", options.store.c_str());
+      return 1;
+    }
+    engine::SetStore(std::move(opened.store));
+  }
+  Simulation::Settings settings;
+  settings.runs = options.runs;
+  settings.seed = options.seed;
+  settings.difficulty = options.difficulty;
+  settings.character = options.character;
+  settings.endless = options.endless;
+  settings.waves = options.waves;
+  const int code = Simulation::Play(settings, stdout);
+  engine::SceneManager::Shutdown();
+  engine::Store().Save();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,21 +77,32 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!OpenStore()) {
-    std::fprintf(stderr, "arena: the player's store could not be opened; not starting, so that no progress is lost\n");
-    return 1;
-  }
-  LanguageTable::LoadSources();
-  GameStartup::Wire();
+  if (options->runs > 0) return PlayRuns(*options);
 
   std::unique_ptr<engine::WindowDriver> window = GameStartup::OpenWindow(*options, error);
   if (!error.empty()) {
     std::fprintf(stderr, "arena: %s\n", error.c_str());
     return 1;
   }
+  // A plain start where no window can be opened shows what the game does: one piloted run.
+  if (!window && !options->headless && !options->framesGiven && options->taps.events().empty() &&
+      options->screenshot.empty() && !options->play) {
+    engine::log::Info("no display: one piloted run is played instead (--runs N for more, --help for the options)");
+    GameStartup::Options one = *options;
+    one.runs = 1;
+    return PlayRuns(one);
+  }
+
+  if (!OpenStore()) {
+    std::fprintf(stderr, "arena: the player's store could not be opened; not starting, so that no progress is lost\n");
+    return 1;
+  }
+  LanguageTable::LoadSources();
+  GameStartup::Wire();
   if (window) engine::AudioSystem::Init(engine::AudioOutput::Device);
 
   GameStartup::Launch();
+  if (options->play) GameStartup::PlayOnceTheLobbyIsUp(*options);
   std::string failure;
   if (window) {
     engine::log::Info("ran {} frames in a window", GameStartup::RunWindow(*window, *options, &failure));

@@ -21,6 +21,8 @@ Cache& TheCache() {
   return c;
 }
 
+bool readOnCaller = false;
+
 WorkerThread& Reader() {
   static WorkerThread worker;
   return worker;
@@ -39,7 +41,7 @@ void AssetLoader::LoadAsync(std::string_view address, Callback done) {
       return;
     }
   }
-  Reader().Run([address = std::string(address), done = std::move(done)]() mutable {
+  auto read = [address = std::string(address), done = std::move(done)]() mutable {
     std::optional<std::vector<uint8_t>> bytes = Assets::LoadBytes(address);
     MainThreadQueue::Post([address = std::move(address), bytes = std::move(bytes), done = std::move(done)]() mutable {
       if (!bytes) {
@@ -62,8 +64,12 @@ void AssetLoader::LoadAsync(std::string_view address, Callback done) {
       }
       done(AssetHandle(std::move(data)));
     });
-  });
+  };
+  if (readOnCaller) read();
+  else Reader().Run(std::move(read));
 }
+
+void AssetLoader::SetReadOnCaller(bool onCaller) { readOnCaller = onCaller; }
 
 long AssetLoader::HandleCount(std::string_view address) {
   Cache& cache = TheCache();

@@ -45,6 +45,10 @@ class AssetLoader {
   // Starts loading `address`; `done` gets the handle, or an empty one (with a warning logged)
   // when the asset is missing or the address is refused. Never calls `done` before returning.
   static void LoadAsync(std::string_view address, Callback done);
+  // Reads on the calling thread instead of the reader thread; the completion still comes in the
+  // next frame. A headless run that must replay frame for frame (a seeded simulation) turns this
+  // on, so that no load takes a wall-time-dependent number of frames.
+  static void SetReadOnCaller(bool onCaller);
   // Live handles to `address` (0 once all are released).
   static long HandleCount(std::string_view address);
 };

@@ -185,3 +185,47 @@ TEST_F(WindowChoiceTest, ADisplayWithoutAServerIsNoWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text without its wall-time lines, the only ones a seed does not fix.
+std::string WithoutWallTime(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.rfind("wall time ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAlone) {
+  const Ran first = Run("--runs 1 --seed 5 --waves 2");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  EXPECT_EQ(Count(first.out, "\nwave "), 2u) << first.out;
+  EXPECT_NE(first.out.find("run 1: reached wave 2, kills "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find(" s\nwall time "), std::string::npos) << first.out;
+  const Ran second = Run("--runs 1 --seed 5 --waves 2");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(WithoutWallTime(first.out), WithoutWallTime(second.out));
+  // The runs played on a store in memory: the player's data folder has no profile.
+  EXPECT_FALSE(fs::exists(dir / "data" / "arena")) << "a piloted run wrote into the player's data folder";
+
+  const Ran other = Run("--runs 1 --seed 6 --waves 2");
+  ASSERT_EQ(other.exitCode, 0) << other.err;
+  EXPECT_NE(WithoutWallTime(first.out), WithoutWallTime(other.out)) << "the seed changed nothing";
+}
+
+TEST_F(CommandLineTest, PilotedRunsRefuseThePlayersDataFolderAndOptionsThatDoNotFit) {
+  const Ran own = Run("--runs 1 --store " + (dir / "data" / "arena").string());
+  EXPECT_EQ(own.exitCode, 2) << own.err;
+  EXPECT_NE(own.err.find("the player's own data folder"), std::string::npos) << own.err;
+  for (const char* args : {"--runs 0", "--runs 1 --frames 3", "--runs 1 --play", "--waves 2", "--runs 1 --seed -1",
+                           "--runs 1 --difficulty -2"}) {
+    const Ran refused = Run(args);
+    EXPECT_EQ(refused.exitCode, 2) << args << ": " << refused.err;
+  }
+  const Ran unknownCharacter = Run("--runs 1 --character 4242");
+  EXPECT_NE(unknownCharacter.exitCode, 0);
+  EXPECT_NE(unknownCharacter.err.find("4242"), std::string::npos) << unknownCharacter.err;
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "app/Simulation.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/GameStartup.h"
+#include "combat/arena/EntitySpawnerManager.h"
+#include "combat/arena/PickupLoot.h"
+#include "combat/arena/SpawnZone.h"
+#include "combat/units/PlayerEntry.h"
+#include "combat/units/PlayerRunData.h"
+#include "data/CharacterCard.h"
+#include "data/DifficultyCard.h"
+#include "data/GameData.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/services/AssetLoader.h"
+#include "framework/LanguageTable.h"
+#include "framework/MatchState.h"
+#include "framework/StartupScenes.h"
+#include "framework/UIManagers.h"
+#include "run/FirstPlayerController.h"
+#include "run/GameManager.h"
+#include "run/MainService.h"
+#include "run/MapMananger.h"
+#include "run/RunLaunch.h"
+#include "run/RunPilot.h"
+#include "run/RunShop.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+// Frames the start-up may take to reach the lobby, and a run's scene to bring its player in.
+constexpr uint64_t kStartupFrames = 60 * kFramesPerSecond;
+// Game seconds a wave may run past its timer before the watchdog ends it, and a phase without
+// combat (the shop, the intro, a revive offer) may last.
+constexpr float kWaveGrace = 90.f;
+constexpr float kIdleLimit = 120.f;
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What one run did, wave by wave.
+struct Tally {
+  int spawned = 0;
+  int64_t spawnedHealth = 0;
+  int64_t damageTaken = 0;
+};
+
+// Counts the spawns and the local player's damage of the current wave.
+class RunWatch {
+ public:
+  void Attach(EntitySpawnerManager& spawner, Unit& player) {
+    spawner_ = &spawner;
+    player_ = &player;
+    spawner.OnEntitySpawn += engine::Delegate<Unit*, UnitType>::Bind<&RunWatch::OnSpawn>(this);
+    player.OnTookDamage += Unit::TookDamageEvent::DelegateType::Bind<&RunWatch::OnDamage>(this);
+  }
+  void Detach() {
+    if (spawner_) spawner_->OnEntitySpawn -= engine::Delegate<Unit*, UnitType>::Bind<&RunWatch::OnSpawn>(this);
+    if (player_) player_->OnTookDamage -= Unit::TookDamageEvent::DelegateType::Bind<&RunWatch::OnDamage>(this);
+    spawner_ = nullptr;
+    player_ = nullptr;
+  }
+  bool Attached() const { return spawner_ != nullptr; }
+  Tally wave;
+
+ private:
+  void OnSpawn(Unit* unit, UnitType kind) {
+    if (!unit || (kind != UnitType::ENEMY && kind != UnitType::BOSS)) return;
+    ++wave.spawned;
+    wave.spawnedHealth += unit->MaxStats.health;
+  }
+  void OnDamage(Unit*, int damage, engine::Vec2, float, bool, bool, bool, bool, float, DamageRewardKind) {
+    if (damage > 0) wave.damageTaken += damage;
+  }
+  EntitySpawnerManager* spawner_ = nullptr;
+  Unit* player_ = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+// One frame: the pilot's input, then the engine's frame.
+class Frames {
+ public:
+  explicit Frames(RunPilot& pilot) : pilot_(pilot) {}
+  void Run(uint64_t n) {
+    for (uint64_t i = 0; i < n && !engine::MainLoop::quitRequested(); ++i) One();
+  }
+  template <typename Done>
+  bool RunUntil(Done done, uint64_t limit) {
+    for (uint64_t i = 0; i < limit && !engine::MainLoop::quitRequested(); ++i) {
+      if (done()) return true;
+      One();
+    }
+    return done();
+  }
+
+ private:
+  void One() {
+    engine::Input::BeginFrame();
+    pilot_.FeedInput();
+    engine::MainLoop::RunFrame(1.0 / kFramesPerSecond);
+  }
+  RunPilot& pilot_;
+};
+
+std::string CharacterName(const CharacterCard* card) { return card ? card->ItemName : "?"; }
+
+}  // namespace
+
+namespace {
+
+enum class Outcome { Won, Lost, Stopped, SoftLock };
+
+const char* OutcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Won: return "won";
+    case Outcome::Lost: return "lost";
+    case Outcome::Stopped: return "stopped";
+    case Outcome::SoftLock: return "soft-lock";
+  }
+  return "?";
+}
+
+struct RunResult {
+  Outcome outcome = Outcome::Lost;
+  int wavesReached = 0;
+  int kills = 0;
+  int level = 0;
+  double gameSeconds = 0.0;
+};
+
+// The seconds of wave `wave`'s timer on the run's difficulty (0 when it has no such entry).
+float WaveSeconds(int wave) {
+  const DifficultyCard* difficulty = PlayerRunData::Difficulty;
+  if (!difficulty || wave < 0 || static_cast<size_t>(wave) >= difficulty->LevelTime.size()) return 0.f;
+  return static_cast<float>(difficulty->LevelTime[static_cast<size_t>(wave)]);
+}
+
+}  // namespace
+
+namespace {
+
+class RunPlayer {
+ public:
+  RunPlayer(Frames& frames, RunPilot& pilot, int waves, std::FILE* out)
+      : frames_(frames), pilot_(pilot), out_(out), waves_(waves) {}
+
+  RunResult Play() {
+    RunResult result;
+    const bool entered = frames_.RunUntil([] { return GameManager::Instance() && MainService::Instance() &&
+                                                      MainService::Instance()->Player; },
+                                          kStartupFrames);
+    if (!entered) {
+      std::fprintf(out_, "the run scene did not start\n");
+      result.outcome = Outcome::SoftLock;
+      return result;
+    }
+    MatchState was = GameManager::GetMatchState();
+    float phaseSeconds = 0.f, waveSeconds = 0.f;
+    int killsBefore = 0;
+    for (;;) {
+      if (!watch_.Attached()) AttachWatch();
+      pilot_.Observe();
+      Decide(was);
+      frames_.Run(1);
+      const float dt = engine::Time::deltaTime();
+      result.gameSeconds += dt;
+      phaseSeconds += dt;
+
+      const MatchState now = GameManager::GetMatchState();
+      PlayerRunData* run = PlayerRunData::Mine();
+      if (now == MatchState::Playing && was != MatchState::Playing && was != MatchState::Pause) {
+        watch_.wave = {};
+        waveSeconds = 0.f;
+        killsBefore = run ? run->KillCount : 0;
+      }
+      if (now == MatchState::Playing) waveSeconds += dt;
+      if (was == MatchState::Playing && (now == MatchState::Shoping || now == MatchState::Finish)) {
+        PrintWave(killsBefore);
+        result.wavesReached = PlayerRunData::WaveIndex + 1;
+        if (waves_ > 0 && result.wavesReached >= waves_ && now != MatchState::Finish) {
+          result.outcome = Outcome::Stopped;
+          break;
+        }
+      }
+      if (now != was) phaseSeconds = 0.f;
+      was = now;
+      if (now == MatchState::Finish) {
+        result.outcome = GameManager::GameIsWin ? Outcome::Won : Outcome::Lost;
+        break;
+      }
+      if (now == MatchState::Playing && waveSeconds > WaveSeconds(PlayerRunData::WaveIndex) + kWaveGrace) {
+        std::fprintf(out_, "watchdog: wave %d did not end %g s after its timer; its enemies are removed\n",
+                     PlayerRunData::WaveIndex + 1, kWaveGrace);
+        softLocked_ = true;
+        if (GameManager* manager = GameManager::Instance())
+          if (manager->EntitySpawnerManager) manager->EntitySpawnerManager->CleanUpRoom();
+        waveSeconds = 0.f;
+      }
+      if (now != MatchState::Playing && phaseSeconds > kIdleLimit) {
+        std::fprintf(out_, "watchdog: the run stood %g s in one phase without fighting; the run is given up\n",
+                     kIdleLimit);
+        softLocked_ = true;
+        break;
+      }
+    }
+    if (softLocked_) result.outcome = Outcome::SoftLock;
+    if (const PlayerRunData* run = PlayerRunData::Mine()) {
+      result.kills = run->KillCount;
+      result.level = run->Level;
+    }
+    watch_.Detach();
+    pilot_.Release();
+    return result;
+  }
+
+ private:
+  void AttachWatch() {
+    GameManager* manager = GameManager::Instance();
+    MainService* service = MainService::Instance();
+    if (manager && manager->EntitySpawnerManager && service && service->Player)
+      watch_.Attach(*manager->EntitySpawnerManager, *service->Player);
+  }
+
+  // The pilot's choices outside the fight: the shop between waves, the revive offer.
+  void Decide(MatchState state) {
+    pilot_.AnswerReviveOffer();
+    if (state == MatchState::Shoping || state == MatchState::Wait) pilot_.Shop();
+  }
+
+  void PrintWave(int killsBefore) {
+    const PlayerRunData* run = PlayerRunData::Mine();
+    const MainService* service = MainService::Instance();
+    const Unit* player = service ? service->Player : nullptr;
+    std::fprintf(out_,
+                 "wave %d: kills %d, materials %d, level %d, health %d/%d, spawned %d (health %lld), damage taken %lld\n",
+                 PlayerRunData::WaveIndex + 1, run ? run->KillCount - killsBefore : 0, run ? run->Materials : 0,
+                 run ? run->Level : 0, player ? player->CurrentStats.health : 0, player ? player->MaxStats.health : 0,
+                 watch_.wave.spawned, static_cast<long long>(watch_.wave.spawnedHealth),
+                 static_cast<long long>(watch_.wave.damageTaken));
+  }
+
+  Frames& frames_;
+  RunPilot& pilot_;
+  std::FILE* out_;
+  int waves_;
+  RunWatch watch_;
+  bool softLocked_ = false;
+};
+
+}  // namespace
+
+int Simulation::Play(const Settings& settings, std::FILE* out) {
+  // Every load finishes in the frame after it was asked for, whatever the machine's speed.
+  engine::AssetLoader::SetReadOnCaller(true);
+  LanguageTable::LoadSources();
+  GameStartup::Wire();
+  RunPilot pilot;
+  Frames frames(pilot);
+  GameStartup::Launch();
+  // The consent screen: the pilot agrees, as a new player does.
+  frames.Run(2);
+  engine::Input::BeginFrame();
+  const engine::Vec2 agree{GameStartup::kAgreeButton.x, engine::Screen::height() - GameStartup::kAgreeButton.y};
+  engine::Input::PointerDown(0, agree);
+  engine::MainLoop::RunFrame(1.0 / kFramesPerSecond);
+  engine::Input::BeginFrame();
+  engine::Input::PointerUp(0, agree);
+  engine::MainLoop::RunFrame(1.0 / kFramesPerSecond);
+  if (!frames.RunUntil(&GameStartup::LobbyShown, kStartupFrames)) {
+    std::fprintf(stderr, "simulation: the game did not reach the lobby\n");
+    return kNotStarted;
+  }
+
+  int code = kPlayed;
+  for (uint64_t i = 0; i < settings.runs; ++i) {
+    const uint32_t seed = settings.seed + static_cast<uint32_t>(i);
+    engine::Random::InitState(seed);
+    std::string error;
+    if (!RunLaunch::Start(settings.character, settings.difficulty, settings.endless, error)) {
+      std::fprintf(stderr, "simulation: %s\n", error.c_str());
+      return kNotStarted;
+    }
+    const PlayerEntry* me = PlayerRoster::GetMyPlayer();
+    std::fprintf(out, "run %llu: seed %u, character %d (%s), difficulty %d, %s\n",
+                 static_cast<unsigned long long>(i + 1), seed, settings.character,
+                 CharacterName(me ? me->Character : nullptr).c_str(), settings.difficulty,
+                 settings.endless ? "endless" : "normal");
+    const Clock::time_point began = Clock::now();
+    RunPlayer player(frames, pilot, settings.waves, out);
+    const RunResult result = player.Play();
+    const double wall = std::chrono::duration<double>(Clock::now() - began).count();
+    std::fprintf(out, "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s\n",
+                 static_cast<unsigned long long>(i + 1), result.wavesReached, result.kills, result.level,
+                 OutcomeName(result.outcome), result.gameSeconds);
+    std::fprintf(out, "wall time %.2f s\n", wall);
+    std::fflush(out);
+    if (result.outcome == Outcome::SoftLock) code = kSoftLock;
+  }
+  return code;
+}

@@ -1,0 +1,169 @@
+#include "run/RunPilot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "combat/arena/EntitySpawnerManager.h"
+#include "combat/arena/PickupLoot.h"
+#include "combat/arena/SpawnZone.h"
+#include "engine/core/Input.h"
+#include "engine/render/Screen.h"
+#include "framework/MatchState.h"
+#include "run/GameManager.h"
+#include "run/MainService.h"
+#include "run/FirstPlayerController.h"
+#include "run/MapMananger.h"
+#include "run/RunShop.h"
+#include "ads/ADBuyUI.h"
+#include "combat/units/PlayerRunData.h"
+#include "data/ItemService.h"
+#include "data/LevelUpCard.h"
+
+using engine::Vec2;
+
+Vec2 RunPilot::Steer(Vec2 player, std::span<const Vec2> threats, std::span<const Vec2> drops, const Arena& arena) {
+  Vec2 way{};
+  float nearestThreat = std::numeric_limits<float>::max();
+  for (const Vec2& t : threats) {
+    const Vec2 away = player - t;
+    const float d = away.Magnitude();
+    nearestThreat = std::min(nearestThreat, d);
+    if (d >= kThreatReach) continue;
+    // On top of a threat any way out will do: take a fixed one.
+    const Vec2 unit = d > 1e-3f ? away / d : Vec2{1.f, 0.f};
+    const float closeness = 1.f - d / kThreatReach;
+    way += unit * (closeness * closeness * 4.f);
+  }
+
+  if (nearestThreat > kThreatReach * 0.5f) {
+    float best = kDropReach;
+    Vec2 pull{};
+    for (const Vec2& drop : drops) {
+      const Vec2 to = drop - player;
+      const float d = to.Magnitude();
+      if (d < best && d > 1e-3f) {
+        best = d;
+        pull = to / d;
+      }
+    }
+    way += pull;
+  }
+
+  const Vec2 out = player - arena.centre;
+  const float fromCentre = out.Magnitude();
+  const float safe = arena.radius * kSafeShare;
+  if (arena.radius > 0.f && fromCentre > safe) {
+    const float depth = (fromCentre - safe) / std::max(arena.radius - safe, 1.f);
+    way += out * (-3.f * depth / fromCentre);
+  }
+
+  const float length = way.Magnitude();
+  if (length >= 0.05f) return way / length;
+  // Circle the centre, counter-clockwise.
+  return fromCentre > 1e-3f ? Vec2{-out.y / fromCentre, out.x / fromCentre} : Vec2{1.f, 0.f};
+}
+
+RunPilot::Arena RunPilot::ArenaOfMap() {
+  Arena arena;
+  SpawnZone* zone = SpawnZone::Instance();
+  if (!zone || zone->Points.size() < 2) return arena;
+  const float scale = MapMananger::MapScale;
+  arena.centre = zone->Center;
+  float nearest = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < zone->Points.size(); ++i) {
+    const Vec2 a = zone->Points[i] * scale;
+    const Vec2 b = zone->Points[(i + 1) % zone->Points.size()] * scale;
+    const Vec2 edge = b - a;
+    const float lengthSquared = edge.SqrMagnitude();
+    float t = lengthSquared > 0.f ? ((arena.centre - a).x * edge.x + (arena.centre - a).y * edge.y) / lengthSquared : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    nearest = std::min(nearest, Vec2::Distance(arena.centre, a + edge * t));
+  }
+  arena.radius = nearest;
+  return arena;
+}
+
+void RunPilot::Observe() {
+  way_ = {};
+  if (GameManager::GetMatchState() != MatchState::Playing) return;
+  GameManager* run = GameManager::Instance();
+  MainService* service = MainService::Instance();
+  Unit* player = service ? service->Player : nullptr;
+  if (!run || !run->EntitySpawnerManager || !player || player->IsDead) return;
+
+  threats_.clear();
+  for (const Entity* enemy : run->EntitySpawnerManager->GetllAllEnemies())
+    if (enemy && !enemy->IsDead) threats_.push_back(enemy->transform().position());
+  drops_.clear();
+  for (const engine::Ref<PickupLoot>& loot : service->Loot.Active())
+    if (loot) drops_.push_back(loot->transform().position());
+  way_ = Steer(player->transform().position(), threats_, drops_, ArenaOfMap());
+}
+
+Vec2 RunPilot::JoystickAnchor() { return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.25f}; }
+
+void RunPilot::FeedInput() {
+  if (way_.SqrMagnitude() == 0.f) {
+    Release();
+    return;
+  }
+  const Vec2 anchor = JoystickAnchor();
+  if (!fingerDown_) {
+    engine::Input::PointerDown(kFinger, anchor);
+    fingerDown_ = true;
+    return;
+  }
+  engine::Input::PointerMove(kFinger, anchor + way_ * kDragPixels);
+}
+
+void RunPilot::Release() {
+  way_ = {};
+  if (!fingerDown_) return;
+  engine::Input::PointerUp(kFinger, JoystickAnchor());
+  fingerDown_ = false;
+}
+
+void RunPilot::Shop() {
+  RunShop* shop = RunShop::Instance();
+  MainService* service = MainService::Instance();
+  PlayerRunData* run = PlayerRunData::Mine();
+  if (!shop || !shop->isOpen() || !service || !run) return;
+  ItemService* items = ItemService::Instance();
+  while (!service->UpgradesToProcess.empty()) {
+    const int level = service->UpgradesToProcess.front();
+    service->UpgradesToProcess.erase(service->UpgradesToProcess.begin());
+    if (!items) continue;
+    for (LevelUpCard* card : items->RollLevelUpChoices(level, {}))
+      if (card) {
+        run->AddUpgrade(card);
+        break;
+      }
+  }
+  // Each placed weapon takes a cell of its own; the row shrinks as goods are taken.
+  for (size_t i = 0; i < shop->Goods().size();) {
+    const RunShop::Shape* good = shop->Goods()[i];
+    const bool melee = good && good->Weapon() && !good->Weapon()->IsRangedWeapon();
+    if (!good || !run->HasFreeWeaponSlot(melee) || !shop->Place(i, nextCell_, {nextCell_})) {
+      ++i;
+      continue;
+    }
+    ++nextCell_;
+  }
+  shop->StartGame();
+}
+
+void RunPilot::AnswerReviveOffer() {
+  MainService* service = MainService::Instance();
+  ADBuyUI* dialog = service ? service->ADBuyUI : nullptr;
+  if (!dialog || !dialog->IsShown()) {
+    watchedAtYes_ = -1;
+    return;
+  }
+  if (watchedAtYes_ < 0 || dialog->Watched() > watchedAtYes_) {
+    watchedAtYes_ = dialog->Watched();
+    dialog->OnClickYes();
+    return;
+  }
+  watchedAtYes_ = -1;
+  dialog->OnClickNo();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The scripted pilot of the headless simulation: it plays a run as a cautious player would. It
+// steers away from the nearest threats toward drops while keeping inside the arena, buys and places
+// weapons and items between waves by a simple rule, picks level-up cards and answers the revive
+// offer. Its choices read only the run's state, so a seeded run plays the same every time.
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class RunPilot {
+ public:
+  // How far threats are felt, and how far a drop draws the pilot (world units).
+  static constexpr float kThreatReach = 420.f;
+  static constexpr float kDropReach = 700.f;
+  // The share of the arena's radius the pilot keeps to before it turns back inward.
+  static constexpr float kSafeShare = 0.7f;
+
+  struct Arena {
+    engine::Vec2 centre;
+    float radius = 0.f;  // of the playable area around the centre
+  };
+
+  // The way to go, a unit vector, or zero to stand still: each threat inside the reach pushes
+  // harder the closer it is; the nearest drop pulls unless a threat is close; past the safe share
+  // of the radius the centre pulls back; with nothing pushing or pulling the pilot circles the
+  // centre, so that it never stands where the monsters converge.
+  static engine::Vec2 Steer(engine::Vec2 player, std::span<const engine::Vec2> threats,
+                            std::span<const engine::Vec2> drops, const Arena& arena);
+
+  // The playable area of the loaded map: the spawn zone's centre and the distance from it to the
+  // nearest edge of its outline; none (radius 0) without a zone.
+  static Arena ArenaOfMap();
+
+  // Reads the arena and chooses the way for the next frame: zero unless the wave is being fought.
+  void Observe();
+  // Puts the way into the input as a finger on the joystick: pressed at the anchor, dragged toward
+  // the way, lifted when the way is zero. Called before each frame's input is read.
+  void FeedInput();
+  // Lifts the finger and forgets the way (between runs).
+  void Release();
+  // With the shop open between waves: the level-ups waiting become the first card each offers,
+  // the row's weapons are placed while a weapon slot is free, then the next wave starts.
+  void Shop();
+  // With the revive offer open: yes, and yes again after each advert that was watched; no when
+  // the last yes brought no advert.
+  void AnswerReviveOffer();
+  engine::Vec2 way() const { return way_; }
+
+  // Where the finger goes down, in screen pixels (origin bottom-left), and how far it drags.
+  static engine::Vec2 JoystickAnchor();
+  static constexpr float kDragPixels = 60.f;
+  static constexpr int kFinger = 7;
+
+ private:
+  engine::Vec2 way_{};
+  bool fingerDown_ = false;
+  int watchedAtYes_ = -1;
+  int nextCell_ = 1;  // the backpack cell the next weapon is placed on  // adverts watched when yes was last pressed; -1: not pressed
+  // Kept between frames so that observing allocates nothing once they have grown.
+  std::vector<engine::Vec2> threats_, drops_;
+};
