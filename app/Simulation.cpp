@@ -15,13 +15,16 @@
 #include "data/CharacterCard.h"
 #include "data/DifficultyCard.h"
 #include "data/GameData.h"
+#include "data/UnitStats.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/services/AssetLoader.h"
+#include "framework/GameUtils.h"
 #include "framework/LanguageTable.h"
 #include "framework/MatchState.h"
 #include "framework/StartupScenes.h"
@@ -79,7 +82,8 @@ class RunWatch {
   void OnSpawn(Unit* unit, UnitType kind) {
     if (!unit || (kind != UnitType::ENEMY && kind != UnitType::BOSS)) return;
     ++wave.spawned;
-    wave.spawnedHealth += unit->MaxStats.health;
+    // Told before the unit has set up its live stats: the health it starts with is its stats'.
+    wave.spawnedHealth += unit->MaxStats.health > 0 ? unit->MaxStats.health : unit->Stats ? unit->Stats->Health : 0;
   }
   void OnDamage(Unit*, int damage, engine::Vec2, float, bool, bool, bool, bool, float, DamageRewardKind) {
     if (damage > 0) wave.damageTaken += damage;
@@ -117,7 +121,7 @@ class Frames {
   RunPilot& pilot_;
 };
 
-std::string CharacterName(const CharacterCard* card) { return card ? card->ItemName : "?"; }
+std::string CharacterName(const CharacterCard* card) { return card ? GameUtils::Localize(card->ItemName) : "?"; }
 
 }  // namespace
 
@@ -171,6 +175,7 @@ class RunPlayer {
     }
     MatchState was = GameManager::GetMatchState();
     float phaseSeconds = 0.f, waveSeconds = 0.f;
+    bool inWave = false;
     int killsBefore = 0;
     for (;;) {
       if (!watch_.Attached()) AttachWatch();
@@ -183,13 +188,15 @@ class RunPlayer {
 
       const MatchState now = GameManager::GetMatchState();
       PlayerRunData* run = PlayerRunData::Mine();
-      if (now == MatchState::Playing && was != MatchState::Playing && was != MatchState::Pause) {
+      if (now == MatchState::Playing && !inWave) {
+        inWave = true;
         watch_.wave = {};
         waveSeconds = 0.f;
         killsBefore = run ? run->KillCount : 0;
       }
       if (now == MatchState::Playing) waveSeconds += dt;
-      if (was == MatchState::Playing && (now == MatchState::Shoping || now == MatchState::Finish)) {
+      if (inWave && (now == MatchState::Shoping || now == MatchState::Finish)) {
+        inWave = false;
         PrintWave(killsBefore);
         result.wavesReached = PlayerRunData::WaveIndex + 1;
         if (waves_ > 0 && result.wavesReached >= waves_ && now != MatchState::Finish) {

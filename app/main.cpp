@@ -11,6 +11,9 @@
 #include "app/GameStartup.h"
 #include "app/PlayerStore.h"
 #include "app/Simulation.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,6 +34,8 @@ bool OpenStore() {
 // The piloted runs play on a store of their own: in memory, or in a data folder that is not the
 // player's, so that no simulated run touches the player's progress.
 int PlayRuns(const GameStartup::Options& options) {
+  // What the runs print goes to stdout; the game's log goes to stderr, out of its way.
+  spdlog::set_default_logger(spdlog::stderr_color_mt("arena"));
   if (options.store.empty()) {
     engine::SetStore(engine::MakeMemoryStore());
   } else {

@@ -14,10 +14,12 @@
 #include "run/FirstPlayerController.h"
 #include "run/MapMananger.h"
 #include "run/RunShop.h"
+#include "run/UIMatchInfor.h"
 #include "ads/ADBuyUI.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/ItemService.h"
 #include "data/LevelUpCard.h"
+#include "data/WeaponCard.h"
 
 using engine::Vec2;
 
@@ -97,7 +99,28 @@ void RunPilot::Observe() {
   drops_.clear();
   for (const engine::Ref<PickupLoot>& loot : service->Loot.Active())
     if (loot) drops_.push_back(loot->transform().position());
-  way_ = Steer(player->transform().position(), threats_, drops_, ArenaOfMap());
+  const Vec2 at = player->transform().position();
+  const UIMatchInfor* panel = UIMatchInfor::Instance();
+  const bool healthy = player->CurrentStats.health * 2 >= player->MaxStats.health;
+  if (panel && panel->WaitingForClear && healthy && !threats_.empty()) {
+    way_ = Hunt(at, threats_);
+    return;
+  }
+  way_ = Steer(at, threats_, drops_, ArenaOfMap());
+}
+
+Vec2 RunPilot::Hunt(Vec2 player, std::span<const Vec2> threats) {
+  const Vec2* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const Vec2& t : threats) {
+    const float d = Vec2::Distance(player, t);
+    if (d < best) {
+      best = d;
+      nearest = &t;
+    }
+  }
+  if (!nearest || best <= kHuntDistance) return {};
+  return (*nearest - player) / best;
 }
 
 Vec2 RunPilot::JoystickAnchor() { return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.25f}; }

@@ -28,11 +28,18 @@ class RunPilot {
   static engine::Vec2 Steer(engine::Vec2 player, std::span<const engine::Vec2> threats,
                             std::span<const engine::Vec2> drops, const Arena& arena);
 
+  // Once the wave's timer has run out and only the last enemies keep it going (and the pilot has
+  // half its health or more): the way to the nearest of them, until it is within kHuntDistance
+  // (then zero: the weapons do the rest).
+  static engine::Vec2 Hunt(engine::Vec2 player, std::span<const engine::Vec2> threats);
+  static constexpr float kHuntDistance = 120.f;
+
   // The playable area of the loaded map: the spawn zone's centre and the distance from it to the
   // nearest edge of its outline; none (radius 0) without a zone.
   static Arena ArenaOfMap();
 
-  // Reads the arena and chooses the way for the next frame: zero unless the wave is being fought.
+  // Reads the arena and chooses the way for the next frame: zero unless the wave is being fought;
+  // away from threats while the wave's timer runs, after the last enemies once it has run out.
   void Observe();
   // Puts the way into the input as a finger on the joystick: pressed at the anchor, dragged toward
   // the way, lifted when the way is zero. Called before each frame's input is read.
