@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
@@ -17,6 +16,7 @@
 #include "run/PlayerManager.h"
 #include "run/RunShop.h"
 #include "tests/combat/units/RunDataFixture.h"
+#include "tests/data/ShippedAssets.h"
 
 namespace runtest {
 
@@ -24,17 +24,12 @@ class RunTest : public rundata::RunDataTest {
  protected:
   void SetUp() override {
     RunDataTest::SetUp();
-    engine::SetStore(engine::MakeMemoryStore());
-    engine::Assets::SetRoot(GAME_ASSETS_DIR);
-    auto loaded = GameData::LoadFromPath("Singletons/GameData");
-    ASSERT_TRUE(loaded.ok()) << loaded.error();
-    shipped = std::make_shared<GameData>(std::move(loaded).value());
+    ShippedAssets assets;
+    assets.Load();
+    ASSERT_TRUE(assets.db && assets.items);
+    shipped = assets.db;
     GameData::SetInstance(shipped);
-    const auto text = engine::Assets::LoadDataAsset("Singletons/ItemService");
-    ASSERT_TRUE(text);
-    auto service = ItemService::Load(nlohmann::json::parse(*text), "Singletons/ItemService.json", shipped.get());
-    ASSERT_TRUE(service.ok()) << service.error();
-    items = std::make_shared<ItemService>(std::move(service).value());
+    items = assets.items;
     items->SetDatabase(shipped.get());
     ItemService::SetInstance(items);
     for (int n : {20001, 20005, 20009, 20016}) shipped->FindWeapon(n)->SetIsEquiped(true);
