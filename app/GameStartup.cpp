@@ -70,9 +70,12 @@ void AddAdManager(engine::Scene&) {
 }
 
 // The run scene's sound players until the run's own scene build replaces this one; the arena's
-// templates, physics layers and maps are set up before anything can be spawned.
+// templates, physics layers and maps are set up before anything can be spawned. The templates are
+// read at the first run of the process and kept: weapons' stats and the pools hold on to them from
+// one run to the next, and the files do not change while the game runs.
 void BuildRunScene(engine::Scene& scene) {
-  ArenaTemplates::RegisterAll();
+  static const bool registered = (ArenaTemplates::RegisterAll(), true);
+  (void)registered;
   StartupScenes::AddUpdateManager();
   StartupScenes::AddInterfaceSounds();
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");

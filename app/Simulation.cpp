@@ -27,6 +27,7 @@
 #include "framework/GameUtils.h"
 #include "framework/LanguageTable.h"
 #include "framework/MatchState.h"
+#include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
 #include "framework/UIManagers.h"
 #include "run/FirstPlayerController.h"
@@ -66,11 +67,11 @@ class RunWatch {
   void Attach(EntitySpawnerManager& spawner, Unit& player) {
     spawner_ = &spawner;
     player_ = &player;
-    spawner.OnEntitySpawn += engine::Delegate<Unit*, UnitType>::Bind<&RunWatch::OnSpawn>(this);
+    spawner.OnUnitPlaced += engine::Delegate<Unit*, UnitType>::Bind<&RunWatch::OnSpawn>(this);
     player.OnTookDamage += Unit::TookDamageEvent::DelegateType::Bind<&RunWatch::OnDamage>(this);
   }
   void Detach() {
-    if (spawner_) spawner_->OnEntitySpawn -= engine::Delegate<Unit*, UnitType>::Bind<&RunWatch::OnSpawn>(this);
+    if (spawner_) spawner_->OnUnitPlaced -= engine::Delegate<Unit*, UnitType>::Bind<&RunWatch::OnSpawn>(this);
     if (player_) player_->OnTookDamage -= Unit::TookDamageEvent::DelegateType::Bind<&RunWatch::OnDamage>(this);
     spawner_ = nullptr;
     player_ = nullptr;
@@ -82,8 +83,7 @@ class RunWatch {
   void OnSpawn(Unit* unit, UnitType kind) {
     if (!unit || (kind != UnitType::ENEMY && kind != UnitType::BOSS)) return;
     ++wave.spawned;
-    // Told before the unit has set up its live stats: the health it starts with is its stats'.
-    wave.spawnedHealth += unit->MaxStats.health > 0 ? unit->MaxStats.health : unit->Stats ? unit->Stats->Health : 0;
+    wave.spawnedHealth += unit->MaxStats.health;
   }
   void OnDamage(Unit*, int damage, engine::Vec2, float, bool, bool, bool, bool, float, DamageRewardKind) {
     if (damage > 0) wave.damageTaken += damage;
@@ -211,8 +211,8 @@ class RunPlayer {
         break;
       }
       if (now == MatchState::Playing && waveSeconds > WaveSeconds(PlayerRunData::WaveIndex) + kWaveGrace) {
-        std::fprintf(out_, "watchdog: wave %d did not end %g s after its timer; its enemies are removed\n",
-                     PlayerRunData::WaveIndex + 1, kWaveGrace);
+        std::fprintf(out_, "watchdog: wave %d did not end %g s after its timer; %s; its enemies are removed\n",
+                     PlayerRunData::WaveIndex + 1, kWaveGrace, DescribeLeftEnemies().c_str());
         softLocked_ = true;
         if (GameManager* manager = GameManager::Instance())
           if (manager->EntitySpawnerManager) manager->EntitySpawnerManager->CleanUpRoom();
@@ -236,6 +236,28 @@ class RunPlayer {
   }
 
  private:
+  // What kept a wave going: how many enemies were left, and the nearest of them.
+  static std::string DescribeLeftEnemies() {
+    GameManager* manager = GameManager::Instance();
+    const MainService* service = MainService::Instance();
+    if (!manager || !manager->EntitySpawnerManager || !service || !service->Player) return "no arena";
+    const engine::Vec2 at = service->Player->transform().position();
+    const Entity* nearest = nullptr;
+    float best = 0.f;
+    int living = 0;
+    for (const Entity* enemy : manager->EntitySpawnerManager->GetllAllEnemies()) {
+      if (!enemy || enemy->IsDead) continue;
+      ++living;
+      const float d = engine::Vec2::Distance(at, enemy->transform().position());
+      if (!nearest || d < best) {
+        nearest = enemy;
+        best = d;
+      }
+    }
+    if (!nearest) return "no enemy was alive";
+    return fmt::format("{} left, the nearest a {} {:.0f} units away", living, nearest->gameObject().name(), best);
+  }
+
   void AttachWatch() {
     GameManager* manager = GameManager::Instance();
     MainService* service = MainService::Instance();
@@ -271,6 +293,16 @@ class RunPlayer {
 
 }  // namespace
 
+namespace {
+
+bool BackToTheLobby(Frames& frames) {
+  SceneMgr* scenes = SceneMgr::Instance();
+  if (!scenes || !scenes->LoadLevel(StartupScenes::kMenuScene)) return false;
+  return frames.RunUntil([scenes] { return !scenes->switching() && GameStartup::LobbyShown(); }, kStartupFrames);
+}
+
+}  // namespace
+
 int Simulation::Play(const Settings& settings, std::FILE* out) {
   // Every load finishes in the frame after it was asked for, whatever the machine's speed.
   engine::AssetLoader::SetReadOnCaller(true);
@@ -295,6 +327,12 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
 
   int code = kPlayed;
   for (uint64_t i = 0; i < settings.runs; ++i) {
+    // After a run the pilot goes back to the lobby, as a player does, and starts the next from it.
+    if (i > 0 && !BackToTheLobby(frames)) {
+      std::fprintf(stderr, "simulation: the game did not return to the lobby after run %llu\n",
+                   static_cast<unsigned long long>(i));
+      return kNotStarted;
+    }
     const uint32_t seed = settings.seed + static_cast<uint32_t>(i);
     engine::Random::InitState(seed);
     std::string error;

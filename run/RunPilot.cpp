@@ -101,15 +101,18 @@ void RunPilot::Observe() {
     if (loot) drops_.push_back(loot->transform().position());
   const Vec2 at = player->transform().position();
   const UIMatchInfor* panel = UIMatchInfor::Instance();
-  const bool healthy = player->CurrentStats.health * 2 >= player->MaxStats.health;
-  if (panel && panel->WaitingForClear && healthy && !threats_.empty()) {
-    way_ = Hunt(at, threats_);
-    return;
+  if (panel && panel->WaitingForClear && !threats_.empty()) {
+    // Hurt and facing more than the last few, the pilot only closes to its weapons' reach and
+    // otherwise keeps away: the enemies that follow it walk into its fire.
+    const bool healthy = player->CurrentStats.health * 2 >= player->MaxStats.health;
+    const float stopAt = healthy || threats_.size() <= kLastFew ? kHuntDistance : kStandOffDistance;
+    way_ = Hunt(at, threats_, stopAt);
+    if (way_.SqrMagnitude() > 0.f || stopAt == kHuntDistance || !TooClose(at, threats_)) return;
   }
   way_ = Steer(at, threats_, drops_, ArenaOfMap());
 }
 
-Vec2 RunPilot::Hunt(Vec2 player, std::span<const Vec2> threats) {
+Vec2 RunPilot::Hunt(Vec2 player, std::span<const Vec2> threats, float stopAt) {
   const Vec2* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const Vec2& t : threats) {
@@ -119,8 +122,13 @@ Vec2 RunPilot::Hunt(Vec2 player, std::span<const Vec2> threats) {
       nearest = &t;
     }
   }
-  if (!nearest || best <= kHuntDistance) return {};
+  if (!nearest || best <= stopAt) return {};
   return (*nearest - player) / best;
+}
+
+bool RunPilot::TooClose(Vec2 player, std::span<const Vec2> threats) {
+  return std::any_of(threats.begin(), threats.end(),
+                     [&](const Vec2& t) { return Vec2::Distance(player, t) < kHuntDistance * 1.5f; });
 }
 
 Vec2 RunPilot::JoystickAnchor() { return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.25f}; }

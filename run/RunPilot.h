@@ -28,11 +28,16 @@ class RunPilot {
   static engine::Vec2 Steer(engine::Vec2 player, std::span<const engine::Vec2> threats,
                             std::span<const engine::Vec2> drops, const Arena& arena);
 
-  // Once the wave's timer has run out and only the last enemies keep it going (and the pilot has
-  // half its health or more): the way to the nearest of them, until it is within kHuntDistance
-  // (then zero: the weapons do the rest).
-  static engine::Vec2 Hunt(engine::Vec2 player, std::span<const engine::Vec2> threats);
+  // Once the wave's timer has run out and only the last enemies keep it going: the way to the
+  // nearest of them, until it is within `stopAt` (then zero: the weapons do the rest). With half
+  // its health or more, or no more than kLastFew enemies left, the pilot closes to kHuntDistance;
+  // hurt, to kStandOffDistance, inside its weapons' reach, where it stands and lets them come,
+  // steering away only once one is TooClose (within 1.5 × kHuntDistance).
+  static engine::Vec2 Hunt(engine::Vec2 player, std::span<const engine::Vec2> threats, float stopAt = kHuntDistance);
   static constexpr float kHuntDistance = 120.f;
+  static constexpr float kStandOffDistance = 320.f;
+  static constexpr size_t kLastFew = 3;
+  static bool TooClose(engine::Vec2 player, std::span<const engine::Vec2> threats);
 
   // The playable area of the loaded map: the spawn zone's centre and the distance from it to the
   // nearest edge of its outline; none (radius 0) without a zone.

@@ -431,6 +431,7 @@ Entity* EntitySpawnerManager::SpawnEntity(const SpawnRequest& request) {
     default: return nullptr;
   }
   entity->transform().SetPosition(request.Position);
+  if (request.Kind != UnitType::STRUCTURE) OnUnitPlaced(static_cast<Unit*>(entity), request.Kind);
   return entity;
 }
 

@@ -72,6 +72,8 @@ class EntitySpawnerManager : public BehaviourBase {
 
   // Raised once per unit object, when it is first made (not when taken from a pool).
   engine::Event<Unit*, UnitType> OnEntitySpawn;
+  // Raised for every unit a birth marker brings in, once it is set up and placed (pooled or new).
+  engine::Event<Unit*, UnitType> OnUnitPlaced;
   int EnemiesRemovedForPerf = 0;
   engine::Scene* BirthesSceneHandle = nullptr;
   engine::Scene* EntitiesSceneHandle = nullptr;

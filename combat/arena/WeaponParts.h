@@ -4,6 +4,7 @@
 //     "Sprite": the picture, with the strike area (its box is the weapon's body) and the muzzle
 //     "Attach": the grip point
 //     "Range": the range trigger
+#include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponBase.h"
 #include "combat/arena/WeaponShootingBehavior.h"
 #include "combat/units/HitBox.h"
@@ -24,8 +25,13 @@ inline SpriteFrame FrameOf(const engine::Sprite& sprite) {
   return {s * 0.25f, s * 0.5f - pivot};
 }
 
+// The strike area and the range trigger are on the players' weapon layer, which touches monsters;
+// simulated players of a Live game move them to the neutral layers when they switch a weapon on.
 inline void Build(engine::GameObject& root, WeaponBase& weapon, WeaponShootingBehavior& behaviour) {
+  constexpr int kWeaponLayer = RunLayers::IndexOf("Player_Weapon");
+  static_assert(kWeaponLayer > 0);
   engine::GameObject& sprite = engine::GameObject::Create("Sprite", &root.transform());
+  sprite.SetLayer(kWeaponLayer);
   weapon.weaponSprite = &sprite.AddComponent<engine::SpriteRenderer>();
   auto& body = sprite.AddComponent<engine::TriggerArea2D>();
   body.SetBox({40.f, 12.f});
@@ -34,6 +40,7 @@ inline void Build(engine::GameObject& root, WeaponBase& weapon, WeaponShootingBe
   weapon.Muzzle = &engine::GameObject::Create("Muzzle", &sprite.transform()).transform();
   weapon.Attach = &engine::GameObject::Create("Attach", &root.transform()).transform();
   engine::GameObject& range = engine::GameObject::Create("Range", &root.transform());
+  range.SetLayer(kWeaponLayer);
   weapon.RangeCollider = &range.AddComponent<engine::TriggerArea2D>();
   weapon.OnRangeTrigger = weapon.RangeCollider;
   weapon.ShootingBehavior = &behaviour;

@@ -198,8 +198,8 @@ std::string WithoutWallTime(const std::string& text) {
 }
 
 TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAlone) {
-  // 0: played; 3: a watchdog ended a wave that could not end (the run is printed all the same).
-  const auto played = [](const Ran& ran) { return ran.exitCode == 0 || ran.exitCode == 3; };
+  // 0: played; 3 would be a watchdog ending a wave that could not end.
+  const auto played = [](const Ran& ran) { return ran.exitCode == 0; };
   const Ran first = Run("--runs 1 --seed 5 --waves 2");
   ASSERT_TRUE(played(first)) << first.exitCode << "\n" << first.out << first.err;
   EXPECT_EQ(Count(first.out, "\nwave "), 2u) << first.out;
@@ -214,6 +214,27 @@ TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAl
   const Ran other = Run("--runs 1 --seed 6 --waves 2");
   ASSERT_TRUE(played(other)) << other.err;
   EXPECT_NE(WithoutWallTime(first.out), WithoutWallTime(other.out)) << "the seed changed nothing";
+}
+
+// The whole road of a run with the game's own wiring: waves that clear, weapons that kill, a run
+// that ends in a win or a loss with no watchdog.
+TEST_F(CommandLineTest, APilotedRunIsPlayedToItsEnd) {
+  const Ran ran = Run("--runs 1 --seed 5");
+  ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+  EXPECT_EQ(ran.out.find("watchdog"), std::string::npos) << ran.out;
+  EXPECT_TRUE(ran.out.find(", lost, game time") != std::string::npos || ran.out.find(", won, game time") != std::string::npos)
+      << ran.out;
+  EXPECT_GE(Count(ran.out, "\nwave "), 3u) << ran.out;
+  EXPECT_EQ(ran.out.find("kills 0,"), std::string::npos) << "a wave with no kill\n" << ran.out;
+}
+
+// The next run starts from the lobby the first one returned to, on the templates the first loaded.
+TEST_F(CommandLineTest, RunsInARowEachStartFromTheLobby) {
+  const Ran ran = Run("--runs 3 --seed 5 --waves 1");
+  ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+  for (const char* line : {"run 1: reached wave 1, kills ", "run 2: reached wave 1, kills ", "run 3: reached wave 1, kills "})
+    EXPECT_NE(ran.out.find(line), std::string::npos) << line << " in\n" << ran.out;
+  EXPECT_EQ(ran.out.find("kills 0,"), std::string::npos) << ran.out;
 }
 
 TEST_F(CommandLineTest, PilotedRunsRefuseThePlayersDataFolderAndOptionsThatDoNotFit) {

@@ -15,7 +15,9 @@ using engine::Vec2;
 
 class MapManangerTest : public MapTest {
  protected:
-  // Map_01: its circle has radius 600 at the origin, markers at +-420 on both axes, scale 1.
+  // Map_01: its circle at the origin with radius R, markers at +-M on both axes, scale 1.
+  static float R() { return MapDescriptions::Find("Map_01")->LiveCircleRadius; }
+  static float M() { return MapDescriptions::Find("Map_01")->LiveCircleMarkers[1].x; }
   MapMananger& Map01() {
     MapMananger* map = MapMananger::Load("Map_01", container);
     EXPECT_NE(map, nullptr);
@@ -70,9 +72,15 @@ TEST_F(MapManangerTest, PointsInsideAndOutsideTheCircle) {
     bool inside;
   };
   const std::vector<Case> cases = {
-      {1.f, {0.f, 0.f}, true},      {1.f, {590.f, 0.f}, true},     {1.f, {610.f, 0.f}, false},
-      {1.f, {0.f, -590.f}, true},   {1.f, {430.f, 430.f}, false},  {5.f, {2990.f, 0.f}, true},
-      {5.f, {3010.f, 0.f}, false},  {1.2f, {710.f, 0.f}, true},    {1.2f, {730.f, 0.f}, false},
+      {1.f, {0.f, 0.f}, true},
+      {1.f, {R() - 10.f, 0.f}, true},
+      {1.f, {R() + 10.f, 0.f}, false},
+      {1.f, {0.f, -(R() - 10.f)}, true},
+      {1.f, {0.72f * R(), 0.72f * R()}, false},  // inside the square round the circle, not the circle
+      {5.f, {5.f * R() - 10.f, 0.f}, true},
+      {5.f, {5.f * R() + 10.f, 0.f}, false},
+      {1.2f, {1.2f * R() - 10.f, 0.f}, true},
+      {1.2f, {1.2f * R() + 10.f, 0.f}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.point.x << ", " << c.point.y);
@@ -93,7 +101,7 @@ TEST_F(MapManangerTest, MapSizesScaleTheMapAndKeepTheCirclesOwnScale) {
     EXPECT_EQ(MapMananger::MapScale, scale);
     EXPECT_EQ(map.transform().localScale(), (Vec2{scale, scale}));
     EXPECT_EQ(map.LiveModeCircle->transform().localScale(), own) << "the circle is back at its own scale";
-    EXPECT_NEAR(WorldRadius(map), 600.f * scale, 1.f);
+    EXPECT_NEAR(WorldRadius(map), R() * scale, 1.f);
   }
 
   // A size that is not above 0 would fold the map to a point: refused, the size stays.
@@ -112,9 +120,9 @@ TEST_F(MapManangerTest, TheLiveCircleShrinksFromTheMapsScaleToItsOwnSizeAndBeyon
     float t;
     float radius;  // in the world
   };
-  // 600 x (1/5 + (1 - 1/5) t) x 5: t = 1 at the wave's start, 0 after 180 s, below 0 after that.
-  const std::vector<Case> cases = {{1.f, 3000.f}, {0.5f, 1800.f}, {0.f, 600.f}, {-0.1f, 360.f}, {-0.25f, 0.f},
-                                   {-1.f, 0.f}};
+  // R x (1/5 + (1 - 1/5) t) x 5: t = 1 at the wave's start, 0 after 180 s, below 0 after that.
+  const std::vector<Case> cases = {{1.f, 5.f * R()}, {0.5f, 3.f * R()}, {0.f, R()}, {-0.1f, 0.6f * R()},
+                                   {-0.25f, 0.f},    {-1.f, 0.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
     map.SetLiveModeCircleSize(c.t);
@@ -123,7 +131,7 @@ TEST_F(MapManangerTest, TheLiveCircleShrinksFromTheMapsScaleToItsOwnSizeAndBeyon
   // At scale 1 the formula leaves the circle as it is.
   map.SetMapSize(1.f);
   map.SetLiveModeCircleSize(0.3f);
-  EXPECT_NEAR(WorldRadius(map), 600.f, 1.f);
+  EXPECT_NEAR(WorldRadius(map), R(), 1.f);
 }
 
 TEST_F(MapManangerTest, RandomPointsStayWithinTheMarkersAsTheCircleChanges) {
@@ -133,7 +141,7 @@ TEST_F(MapManangerTest, RandomPointsStayWithinTheMarkersAsTheCircleChanges) {
     float scale, t;
     float half;  // the markers' half width in the world
   };
-  for (const Case& c : std::vector<Case>{{1.f, 1.f, 420.f}, {5.f, 1.f, 2100.f}, {5.f, 0.f, 420.f}, {5.f, 0.5f, 1260.f}}) {
+  for (const Case& c : std::vector<Case>{{1.f, 1.f, M()}, {5.f, 1.f, 5.f * M()}, {5.f, 0.f, M()}, {5.f, 0.5f, 3.f * M()}}) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", t " << c.t);
     map.SetMapSize(c.scale);
     map.SetLiveModeCircleSize(c.t);
@@ -181,7 +189,7 @@ TEST_F(MapManangerTest, PlayersEnteringAndLeavingTheCircleAreToldWhetherTheyMayM
   // Out: both are told, the dead one too.
   told.clear();
   alive.IsDead = true;
-  for (engine::Transform* t : {&alive.transform(), &dead.transform(), &other.transform()}) t->SetPosition({0.f, 3000.f});
+  for (engine::Transform* t : {&alive.transform(), &dead.transform(), &other.transform()}) t->SetPosition({0.f, 3.f * R()});
   Frames(2);
   ASSERT_EQ(told.size(), 2u);
   for (const Told& t : told) EXPECT_FALSE(t.inside);
@@ -190,15 +198,15 @@ TEST_F(MapManangerTest, PlayersEnteringAndLeavingTheCircleAreToldWhetherTheyMayM
   // A circle shrinking past a standing player tells it too.
   told.clear();
   alive.IsDead = false;
-  alive.transform().SetPosition({500.f, 0.f});
+  alive.transform().SetPosition({0.8f * R(), 0.f});
   Frames(2);
   ASSERT_EQ(told.size(), 1u);
   map.SetLiveModeCircleSize(0.5f);  // at scale 1 nothing changes
   map.SetMapSize(2.f);
-  alive.transform().SetPosition({1000.f, 0.f});
+  alive.transform().SetPosition({1.6f * R(), 0.f});
   Frames(2);
   told.clear();
-  map.SetLiveModeCircleSize(0.f);  // radius 600 in the world
+  map.SetLiveModeCircleSize(0.f);  // radius R in the world
   Frames(2);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_FALSE(told[0].inside);

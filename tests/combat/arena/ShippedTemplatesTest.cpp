@@ -244,6 +244,18 @@ TEST_F(ShippedTemplatesTest, TheSixMapsAreDescribed) {
     const MapDescription* map = MapDescriptions::Find(name);
     ASSERT_NE(map, nullptr) << name;
     EXPECT_GE(map->SpawnArea.size(), 3u);
+    // Outside a Live game the circle stays at its own size and a player outside it is hurt every
+    // second: it covers the whole arena, and the wandering monsters' markers lie inside the arena.
+    for (const engine::Vec2& corner : map->SpawnArea)
+      EXPECT_LE(engine::Vec2::Distance(corner, map->LiveCircleCenter), map->LiveCircleRadius)
+          << name << ": a corner of the arena lies outside the circle";
+    engine::Vec2 low = map->SpawnArea[0], high = map->SpawnArea[0];
+    for (const engine::Vec2& p : map->SpawnArea) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    for (const engine::Vec2& m : map->LiveCircleMarkers)
+      EXPECT_TRUE(m.x > low.x && m.x < high.x && m.y > low.y && m.y < high.y) << name << ": a marker outside the arena";
   }
   // Every difficulty plays on a described map.
   for (const DifficultyCard* d : shipped->AllDifficulty) {

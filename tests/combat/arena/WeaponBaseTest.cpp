@@ -5,6 +5,8 @@
 
 #include "WeaponFixture.h"
 #include "combat/arena/MeleeWeapon.h"
+#include "combat/arena/RunLayers.h"
+#include "engine/physics/TriggerArea2D.h"
 #include "combat/arena/Structure.h"
 #include "combat/units/SpecialEffects.h"
 #include "engine/render/SpriteRenderer.h"
@@ -196,6 +198,43 @@ TEST_F(Weapons, FacingReadsTheStoredAngleFromZeroTo360) {
   player.FaceRight = false;
   weapon.OnUpdate();
   EXPECT_FLOAT_EQ(weapon.IdleDirection, 160.f);
+}
+
+// The range trigger as the run's physics reports it, with nothing fed by hand: the weapon templates
+// put it on the players' weapon layer, which touches the monsters' hurt areas and not the player.
+TEST_F(Weapons, BothKindsSeeAMonsterWalkIntoRangeOnTheRunLayers) {
+  RunLayers::Install();
+  const auto step = [] { engine::PhysicsSystem2D::FixedStep(0.02f); };
+  PlayerBody& player = Player();
+  engine::GameObject& hurt = engine::GameObject::Create("PlayerHurt", &player.transform());
+  hurt.SetLayer(RunLayers::IndexOf("Player"));
+  hurt.AddComponent<engine::TriggerArea2D>().SetCircle(20.f);
+  RangeWeapon& ranged = MakeWeapon<RangeWeapon>(&player, Card(20910, {{"maxRange", 300}}));
+  MeleeWeapon& melee = MakeWeapon<MeleeWeapon>(&player, Card(20911, {{"maxRange", 100}}, AttackType::SWEEP));
+  for (const WeaponBase* weapon : {static_cast<const WeaponBase*>(&ranged), static_cast<const WeaponBase*>(&melee)}) {
+    EXPECT_EQ(weapon->OnRangeTrigger->gameObject().layer(), RunLayers::IndexOf("Player_Weapon"));
+    EXPECT_EQ(weapon->BoxCollider->gameObject().layer(), RunLayers::IndexOf("Player_Weapon"));
+  }
+
+  Unit& monster = MakeUnit("monster", 10, {5000.f, 0.f});
+  monster.MainCollider->gameObject().SetLayer(RunLayers::IndexOf("Enemy"));
+  step();
+  EXPECT_TRUE(ranged.InRangeUnits.empty()) << "its own player is not in range";
+  EXPECT_TRUE(melee.InRangeUnits.empty());
+
+  monster.transform().SetPosition({250.f, 0.f});  // inside both triggers (range + 200)
+  step();
+  ASSERT_EQ(ranged.InRangeUnits.size(), 1u);
+  EXPECT_EQ(ranged.InRangeUnits[0].get(), &monster);
+  ASSERT_EQ(melee.InRangeUnits.size(), 1u);
+  ranged.GetDirectionAndCalculateTarget();
+  EXPECT_EQ(ranged.Target.get(), &monster);
+
+  monster.transform().SetPosition({5000.f, 0.f});
+  step();
+  EXPECT_TRUE(ranged.InRangeUnits.empty());
+  EXPECT_TRUE(melee.InRangeUnits.empty());
+  EXPECT_EQ(ranged.Target.get(), nullptr);
 }
 
 TEST_F(Weapons, UnitsKeepNoDeathListenerOfAWeaponThatStoppedWatchingThem) {
