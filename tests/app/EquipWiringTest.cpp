@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/units/Effect.h"
 #include "combat/units/EquipRules.h"
 #include "combat/units/PlayerEntry.h"
 #include "combat/units/PlayerRunData.h"

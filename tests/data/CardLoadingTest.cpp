@@ -313,6 +313,9 @@ TEST_F(BrokenDataTest, EachFaultNamesItsFileAndField) {
       {"Singletons/GameData.json", "field AllWeapon[2]: no weapon card numbered 20004"},
       {"Singletons/GameData.json", "field AllWaveData[2]: no wave file Waves/Wave_09.json"},
       {"Cards/Difficulties/Plain.json", "field LevelTime: 0 wave times, but MaxWave is 20"},
+      {"Cards/Equips/ThreeEffects.json", "field Effects: an equipment card has at most 2 effects, found 3"},
+      {"Cards/Equips/NoSlot.json", "field EquipType: an equipment card needs a slot other than Weapon"},
+      {"Cards/Equips/TierFive.json", "field EquipLevel: must be 1 to 4, found 5"},
   };
   for (const Case& c : cases) EXPECT_TRUE(Mentions(errors, c.file, c.field)) << c.file << ": " << c.field;
   EXPECT_TRUE(Mentions(db->loadReport().warnings, "Cards/Props/Typo.json", "field BasePropPrise: unknown field"));
@@ -329,6 +332,9 @@ TEST_F(BrokenDataTest, TheRestLoads) {
   std::vector<int> props;
   for (const PropCard* p : db->AllProp) props.push_back(p->CardNumber);
   EXPECT_EQ(props, (std::vector<int>{100001, 100004}));
+  // Equipment cards that break the piece rules are left out; the good one stays.
+  ASSERT_EQ(db->AllEquips.size(), 1u);
+  EXPECT_EQ(db->AllEquips[0]->CardNumber, 30001);
   EXPECT_EQ(db->FindProp(100004)->CardPrice(), 11);  // the misspelt field is ignored
 
   // A minimal card keeps every default, effect kinds' own fields included.
