@@ -127,6 +127,9 @@ float EquipRules::GetLevelUpProp(const EquipData& piece, const Effect& line, int
     if (SameLine(*Effect::Of(card->Effects[i]), line)) own = static_cast<int>(i);
   }
   if (own >= 0 && !weapon) {
+    // Two increments per level serve the first two effects; a third one (warned of when the
+    // card was read) does not grow.
+    if (own >= static_cast<int>(EquipCard::kMaxEffects)) return 0.f;
     bonus = SumUpgradeValues(*card, own, levels);
   } else {
     int rolled = -1;
@@ -146,23 +149,32 @@ float EquipRules::GetLevelUpProp(const EquipData& piece, const Effect& line, int
   return static_cast<float>(RoundToTenth(bonus));
 }
 
-void EquipRules::EquipThis(EquipData& piece, PlayerRunData& run) {
+namespace {
+
+// Each line on (sign 1) or off (sign -1): its own value, then its level bonus in whole steps.
+void ChangeRun(EquipData& piece, PlayerRunData& run, int sign) {
   for (size_t i = 0; i < piece.Effects.size(); ++i) {
     const Effect* line = piece.Effects[i].get();
     if (!line || !line->Key.valid()) continue;
-    line->Apply(run, {0, static_cast<uint32_t>(i)});
-    run.SetStat(line->Key, GameUtils::GetValue(run.Stats, line->Key) + WholeBonus(piece, *line));
+    if (run.Stats.KindOf(line->Key) == StatDictionary::Kind::Object) {
+      // A saved line naming one of the run's lists would overwrite the list.
+      engine::log::Error("equipment piece {}: '{}' holds a list, not a stat; the line is not applied", piece.Id,
+                         line->Key.str());
+      continue;
+    }
+    const EffectInstanceKey key{0, static_cast<uint32_t>(i)};
+    if (sign > 0) line->Apply(run, key);
+    else line->Unapply(run, key);
+    const int64_t bonus = int64_t{sign} * WholeBonus(piece, *line);
+    run.SetStat(line->Key, ClampToInt(GameUtils::GetValue(run.Stats, line->Key) + bonus));
   }
 }
 
-void EquipRules::DiscardThis(EquipData& piece, PlayerRunData& run) {
-  for (size_t i = 0; i < piece.Effects.size(); ++i) {
-    const Effect* line = piece.Effects[i].get();
-    if (!line || !line->Key.valid()) continue;
-    line->Unapply(run, {0, static_cast<uint32_t>(i)});
-    run.SetStat(line->Key, GameUtils::GetValue(run.Stats, line->Key) - WholeBonus(piece, *line));
-  }
-}
+}  // namespace
+
+void EquipRules::EquipThis(EquipData& piece, PlayerRunData& run) { ChangeRun(piece, run, 1); }
+
+void EquipRules::DiscardThis(EquipData& piece, PlayerRunData& run) { ChangeRun(piece, run, -1); }
 
 std::string EquipRules::GetStatsText(const EquipData& piece, int upLevel) {
   const EquipCard* card = Card(piece);

@@ -210,6 +210,10 @@ TEST_F(EquipRulesTest, TheLevelBonusComesFromTheTableOrTheCardsIncrements) {
   WeaponCard& pistol = Weapon(20005, "pistol");
   pistol.UpgradeValues = weaponSteps;
 
+  // Warned of at load: a third effect of the card has no increments of its own.
+  const EquipCard& crowded = Equip(30012, EquipType::Ring, 1, {Sum("stat_armor", 1), Sum("stat_dodge", 1), Sum("stat_speed", 1)},
+                                   std::vector<float>(20, 1.f));
+  auto crowdedPiece = Piece(crowded, {{"stat_luck", 5}}, 0);
   auto luck = Piece(cap, {{"stat_luck", 25}}, 0);
   auto dodge = Piece(cap, {{"stat_dodge", 8}}, 0);  // the card lists the line itself
   auto lifesteal = Piece(band, {{"stat_lifesteal", 2}}, 0);
@@ -235,6 +239,8 @@ TEST_F(EquipRulesTest, TheLevelBonusComesFromTheTableOrTheCardsIncrements) {
       {"weapon line 1: 0.35 is below the half, 0.3", gun.get(), gun->Effects[1].get(), 1, 0.3f},
       {"weapon line 1, 2 levels", gun.get(), gun->Effects[1].get(), 2, 0.7f},
       {"a line the piece does not have", lifesteal.get(), luck->Effects[0].get(), 5, 0.f},
+      {"the card's second effect", crowdedPiece.get(), Effect::Of(crowded.Effects[1]), 2, 2.f},
+      {"the card's third effect does not grow", crowdedPiece.get(), Effect::Of(crowded.Effects[2]), 2, 0.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,6 +289,22 @@ TEST_F(EquipRulesTest, AWornPieceChangesTheStatsExactlyAsItIsUpgradedAndTakenOff
   EXPECT_EQ(Int("stat_lifesteal"), lifesteal);
   EXPECT_EQ(Int("stat_armor"), armor);
   EXPECT_TRUE(local->Equips.empty());
+}
+
+// The profile is the player's own file: a line naming one of the run's lists is refused, so the
+// list is not overwritten with a number.
+TEST_F(EquipRulesTest, ASavedLineNamingARunListLeavesTheListAlone) {
+  const EquipCard& band = Equip(30011, EquipType::Arm, 1);
+  auto piece = Piece(band, {{"temp_stats_on_hit", 5}, {"stat_luck", 5}}, 3);
+  const StatKey list("temp_stats_on_hit");
+  ASSERT_EQ(local->Stats.KindOf(list), StatDictionary::Kind::Object);
+  const int luck = Int("stat_luck");
+  local->AddEquip(piece);
+  EXPECT_EQ(local->Stats.KindOf(list), StatDictionary::Kind::Object);
+  EXPECT_EQ(Int("stat_luck"), luck + 5 + 3);
+  local->RemoveEquip(piece);
+  EXPECT_EQ(local->Stats.KindOf(list), StatDictionary::Kind::Object);
+  EXPECT_EQ(Int("stat_luck"), luck);
 }
 
 TEST_F(EquipRulesTest, AWeaponPieceAddsItsLevelsIncrementsWhileEquipped) {
