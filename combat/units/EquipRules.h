@@ -15,7 +15,6 @@ class WeaponCard;
 
 class EquipRules {
  public:
-  static constexpr int kMaxLevel = 10;
   static constexpr const char* kGainOpen = "<color=#FFB800>  (";
   static constexpr const char* kGainClose = ")</color>";
 
