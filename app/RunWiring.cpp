@@ -9,8 +9,11 @@
 #include "combat/arena/MonsterController.h"
 #include "combat/arena/TowerHome.h"
 #include "combat/arena/WeaponStatsCalculator.h"
+#include "combat/units/Effect.h"
 #include "combat/units/EffectPoolManager.h"
+#include "combat/units/EquipRules.h"
 #include "combat/units/Unit.h"
+#include "data/EquipData.h"
 #include "data/GameData.h"
 #include "data/ProgressData.h"
 #include "engine/core/Math.h"
@@ -82,6 +85,16 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.combatTime = [] { return GameManager::GameCombatTime; };
 }
 
+// Owned equipment pieces: their rolled lines (the save system rolls and rebuilds them, so these
+// are in place before the profile is read), their level bonus and their effect on a run.
+void InstallEquipmentRules() {
+  EquipData::createEffectHook = &EquipRules::CreateEffect;
+  EquipData::initEffectHook = &EquipRules::InitEffect;
+  Effect::hooks().equipLevelBonus = &EquipRules::GetLevelUpProp;
+  PlayerRunData::hooks().equipThis = &EquipRules::EquipThis;
+  PlayerRunData::hooks().discardThis = &EquipRules::DiscardThis;
+}
+
 // The tower base's revive: the ad tips overlay of the skill, whose accept shows the rewarded ad;
 // with no menus to show it on, the offer is declined at once so the run does not stay paused.
 void InstallReviveOffer() {
@@ -129,5 +142,6 @@ void RunWiring::Install() {
   ArenaHost::Install(&host);
   InstallRunUnitHooks();
   InstallRunServiceHooks(host);
+  InstallEquipmentRules();
   InstallReviveOffer();
 }

@@ -6,6 +6,10 @@
 
 class EquipCard : public CardBase {
  public:
+  // Checked when an equipment card (not a weapon card) is read.
+  static constexpr int kMaxTier = 4;
+  static constexpr size_t kMaxEffects = 2;
+
   EquipCard() : CardBase(CardKind::Equip) {}
 
   ::EquipType EquipType = ::EquipType::Weapon;

@@ -316,6 +316,15 @@ TEST_F(BrokenDataTest, EachFaultNamesItsFileAndField) {
   };
   for (const Case& c : cases) EXPECT_TRUE(Mentions(errors, c.file, c.field)) << c.file << ": " << c.field;
   EXPECT_TRUE(Mentions(db->loadReport().warnings, "Cards/Props/Typo.json", "field BasePropPrise: unknown field"));
+  // Equipment cards that break the piece rules load, with a line saying what their pieces do.
+  const Case equipment[] = {
+      {"Cards/Equips/ThreeEffects.json", "field Effects: an equipment card has at most 2 effects, found 3"},
+      {"Cards/Equips/NoSlot.json", "field EquipType: an equipment card needs a slot other than Weapon"},
+      {"Cards/Equips/TierFive.json", "field EquipLevel: must be 1 to 4, found 5"},
+  };
+  for (const Case& c : equipment)
+    EXPECT_TRUE(Mentions(db->loadReport().warnings, c.file, c.field)) << c.file << ": " << c.field;
+  EXPECT_FALSE(Mentions(db->loadReport().warnings, "Cards/Equips/Band.json")) << "a sound card loads quietly";
 }
 
 TEST_F(BrokenDataTest, TheRestLoads) {
@@ -329,6 +338,10 @@ TEST_F(BrokenDataTest, TheRestLoads) {
   std::vector<int> props;
   for (const PropCard* p : db->AllProp) props.push_back(p->CardNumber);
   EXPECT_EQ(props, (std::vector<int>{100001, 100004}));
+  // Equipment cards that break the piece rules still load (each with its warning).
+  std::vector<int> equips;
+  for (const EquipCard* e : db->AllEquips) equips.push_back(e->CardNumber);
+  EXPECT_EQ(equips, (std::vector<int>{30001, 30002, 30003, 30004}));
   EXPECT_EQ(db->FindProp(100004)->CardPrice(), 11);  // the misspelt field is ignored
 
   // A minimal card keeps every default, effect kinds' own fields included.
