@@ -38,12 +38,6 @@ PlayerRunData* MyRun() {
   return me ? me->RunData.get() : nullptr;
 }
 
-CharacterCard* FindCharacter(const GameData& db, int number) {
-  for (CharacterCard* card : db.AllCharacter)
-    if (card && card->CardNumber == number) return card;
-  return nullptr;
-}
-
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -111,9 +105,9 @@ void UIChoicePage::InitPlayerAndLevel() {
     return;
   }
   const int saved = LocalPrefs::Instance().GetCurCharacterId();
-  SelectedCharacter = FindCharacter(*db, saved);
+  SelectedCharacter = RunLaunch::FindCharacter(saved);
   if (!SelectedCharacter) {
-    SelectedCharacter = FindCharacter(*db, kDefaultCharacter);
+    SelectedCharacter = RunLaunch::FindCharacter(kDefaultCharacter);
     if (!SelectedCharacter && !db->AllCharacter.empty()) SelectedCharacter = db->AllCharacter.front();
     engine::log::Warn("lobby page: the saved character {} is not in the game; character {} is used", saved,
                       SelectedCharacter ? SelectedCharacter->CardNumber : 0);

@@ -13,15 +13,13 @@
 #include "framework/StartupScenes.h"
 #include "run/PlayerManager.h"
 
-namespace {
-
-CharacterCard* FindCharacter(const GameData& db, int number) {
-  for (CharacterCard* card : db.AllCharacter)
-    if (card && card->CardNumber == number) return card;
+CharacterCard* RunLaunch::FindCharacter(int cardNumber) {
+  const GameData* db = GameData::Instance();
+  if (!db) return nullptr;
+  for (CharacterCard* card : db->AllCharacter)
+    if (card && card->CardNumber == cardNumber) return card;
   return nullptr;
 }
-
-}  // namespace
 
 std::shared_ptr<EquipData> RunLaunch::Prepare(CharacterCard& character, DifficultyCard& difficulty) {
   PlayerEntry* me = PlayerManager::GetMyPlayer();
@@ -76,7 +74,7 @@ bool RunLaunch::Start(int characterNumber, int difficultyLevel, bool endless, st
     error = "the game database is not loaded";
     return false;
   }
-  CharacterCard* character = FindCharacter(*db, characterNumber);
+  CharacterCard* character = FindCharacter(characterNumber);
   if (!character) {
     error = fmt::format("no character has the card number {}", characterNumber);
     return false;

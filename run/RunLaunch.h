@@ -22,6 +22,9 @@ class RunLaunch {
   // level names no card of the database, or the run scene cannot be entered now.
   static bool Start(int characterNumber, int difficultyLevel, bool endless, std::string& error);
 
+  // The character with that card number, or null (also without a database).
+  static CharacterCard* FindCharacter(int cardNumber);
+
   // The local run set up as the lobby leaves it before the start button: reset, the character
   // with the pieces it wears, the difficulty. The player's record must exist. The weapon-slot
   // piece it equipped, or null.

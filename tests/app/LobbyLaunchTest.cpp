@@ -248,6 +248,41 @@ TEST_F(LobbyLaunchTest, ThePageShowsTheHighestOpenLevelAndItsBestWave) {
   // Shown again, the page comes back to the highest open level.
   page->Init();
   EXPECT_EQ(page->DifficultyIndex, 1);
+
+  // A level past the page's pictures shows none, said in the log.
+  page->SpMapIcons.resize(1);
+  LogCapture log;
+  page->SelectDifficulty(1);
+  EXPECT_TRUE(log.Contains("no map picture for difficulty level 1"));
+  EXPECT_FALSE(page->MapIcon->gameObject().activeSelf());
+  EXPECT_TRUE(page->MonsterIcon->gameObject().activeSelf());
+  page->SelectDifficulty(0);
+  EXPECT_TRUE(page->MapIcon->gameObject().activeSelf());
+}
+
+// Starting over asks first; its OK ends the saved run only when the new run starts.
+TEST_F(LobbyLaunchTest, StartingOverKeepsTheSavedRunWhenTheStartIsRefused) {
+  UIChoicePage* page = OpenLobby();
+  ASSERT_NE(page, nullptr);
+  UIManagers* menus = UIManagers::Instance();
+  for (const size_t weapons : {size_t{7}, size_t{8}}) {
+    SCOPED_TRACE(weapons);
+    Deploy(weapons);
+    Stamina() = 30;
+    SaveARun();
+    page->GameRestart();
+    UIMenuToast* toast = nullptr;
+    ASSERT_TRUE(Settle([&] {
+      toast = menus->GetMenu<UIMenuToast>(MenuId::MenuToast);
+      return toast && menus->IsOverlayMenu(toast) && toast->text() == GameUtils::Localize("Txt_Tips_Restart");
+    }));
+    toast->onClickOK(0);
+    const bool started = weapons >= UIChoicePage::kWeaponsNeeded;
+    EXPECT_EQ(RunSaved(), !started);
+    EXPECT_EQ(Stamina(), started ? 25 : 30);
+    EXPECT_EQ(SceneMgr::Instance()->switching(), started);
+    Frames(10);
+  }
 }
 
 // The profile's character is the run's; a number naming no card gives the default character.
