@@ -224,6 +224,10 @@ bool UIChoicePage::GameStart() {
   }
   // Refused at too little stamina: the settings show their own toast and the stamina purchase.
   if (!CurrentSettings::Instance()->UpdateStrength(-kRunStamina, false)) return false;
+  // The characters drop what they cached before the scene changes.
+  if (db)
+    for (auto it = db->AllCharacter.rbegin(); it != db->AllCharacter.rend(); ++it)
+      if (*it) (*it)->ReleaseCachedAssets();
   if (!single) {
     SetReady();
     return true;

@@ -342,7 +342,9 @@ TEST_F(LobbyLaunchTest, TheLobbysStartButtonLoadsTheRunAndTheLobbyComesBackAfter
   engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
   GameStartup::Launch();
   ASSERT_TRUE(Settle([] { return LobbyShown(); }));
-  Deploy(8);
+  EXPECT_GE(GameData::Instance()->GetEquipedWeapons().size(), UIChoicePage::kWeaponsNeeded)
+      << "a new profile deploys enough weapons";
+  EXPECT_EQ(Stamina(), 0) << "a new profile has no stamina";
   const int32_t stamina = 30;
   Stamina() = stamina;
   for (int round = 1; round <= 2; ++round) {
