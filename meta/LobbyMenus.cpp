@@ -3,17 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/MenuTemplateParts.h"
 #include "framework/MenuTemplateReaders.h"
+#include "framework/OnTouchEvent.h"
 #include "framework/StartupHooks.h"
 #include "framework/UISelectButton.h"
 #include "meta/Navigation.h"
@@ -99,13 +103,79 @@ void ReadPart(engine::GameObject& object, const json& j, const Resolve&) {
   else engine::log::Error("navigation part {}: unknown part \"{}\"", object.name(), part);
 }
 
+std::vector<std::shared_ptr<const engine::Sprite>> Sprites(const json& j, const char* key) {
+  std::vector<std::shared_ptr<const engine::Sprite>> out;
+  const auto it = j.find(key);
+  if (it == j.end()) return out;
+  if (!it->is_array()) {
+    engine::log::Error("lobby page template: \"{}\" is not a list of sprite names", key);
+    return out;
+  }
+  for (const json& name : *it) out.push_back(name.is_string() ? engine::SpriteLibrary::Get(name.get<std::string>()) : nullptr);
+  return out;
+}
+
+void ReadChoicePage(engine::GameObject& object, const json& j, const Resolve&) {
+  UIChoicePage& page = object.AddComponent<UIChoicePage>();
+  page.MenuID = MenuId::MenuChoicePage;
+  page.SpMapIcons = Sprites(j, "mapIcons");
+  page.SpMonsterIcons = Sprites(j, "monsterIcons");
+}
+
+void ChoicePageClick(engine::GameObject& object, UIChoicePage& page, const std::string& action) {
+  engine::Button* button = object.GetComponent<engine::Button>();
+  void (UIChoicePage::*handler)() = action == "LevelLeft"    ? &UIChoicePage::OnClickLevelLeft
+                                    : action == "LevelRight" ? &UIChoicePage::OnClickLevelRight
+                                    : action == "Back"       ? &UIChoicePage::OnClickBack
+                                                             : nullptr;
+  if (!button || (!handler && action != "Start")) {
+    engine::log::Error("lobby page button {}: needs a Button and a known action, not \"{}\"", object.name(), action);
+    return;
+  }
+  static const char key = 0;
+  engine::Ref<UIChoicePage> weak(&page);
+  button->onClick() += engine::Event<>::DelegateType::Lambda(&page, &key, [weak, handler] {
+    if (!weak) return;
+    if (handler) (weak.get()->*handler)();
+    else weak->GameStart();
+  }, &page);
+}
+
+void ReadChoicePagePart(engine::GameObject& object, const json& j, const Resolve&) {
+  UIChoicePage* page = object.GetComponentInParent<UIChoicePage>();
+  if (!page) {
+    engine::log::Error("lobby page part {} lies outside the lobby page", object.name());
+    return;
+  }
+  if (const std::string action = Str(j, "action"); !action.empty()) return ChoicePageClick(object, *page, action);
+  const std::string part = Str(j, "part");
+  engine::Text* text = object.GetComponent<engine::Text>();
+  engine::UIImage* image = object.GetComponent<engine::UIImage>();
+  if (part == "startButton") page->StartButton.emplace_back(&object);
+  else if (part == "startObject") page->StartObject = &object;
+  else if (part == "sweepButton") page->SweepButton = &object;
+  else if (part == "previousLevel") page->LevelBtns[0] = &object;
+  else if (part == "nextLevel") page->LevelBtns[1] = &object;
+  else if (part == "backButton") page->BackBtn = &object;
+  else if (part == "touchArea") page->TouchArea = &object.AddComponent<OnTouchEvent>();
+  else if ((part == "levelName" || part == "levelMax" || part == "lockLevel") && !text)
+    engine::log::Error("lobby page part {} (\"{}\") needs a Text", object.name(), part);
+  else if (part == "levelName") page->LevelName = text;
+  else if (part == "levelMax") page->LevelMax = text;
+  else if (part == "lockLevel") page->LockLevel = text;
+  else if ((part == "mapIcon" || part == "monsterIcon") && !image)
+    engine::log::Error("lobby page part {} (\"{}\") needs an Image", object.name(), part);
+  else if (part == "mapIcon") page->MapIcon = image;
+  else if (part == "monsterIcon") page->MonsterIcon = image;
+  else engine::log::Error("lobby page part {}: unknown part \"{}\"", object.name(), part);
+}
+
 }  // namespace
 
 void LobbyMenus::Install() {
   MenuTemplateReaders::Register();
-  engine::UITemplates::RegisterComponent("UIChoicePage", [](engine::GameObject& o, const json&, const Resolve&) {
-    o.AddComponent<UIChoicePage>().MenuID = MenuId::MenuChoicePage;
-  });
+  engine::UITemplates::RegisterComponent("UIChoicePage", &ReadChoicePage);
+  engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   engine::UITemplates::RegisterComponent("Navigation", [](engine::GameObject& o, const json&, const Resolve&) {
     o.AddComponent<Navigation>().MenuID = MenuId::MenuNavigation;
   });

@@ -332,7 +332,7 @@ TEST_F(LobbyMenusTest, ResumingWithoutASavedRunOrACharacterGoesOnSafely) {
   page->GameResume();
   SaveManager::clock = nullptr;
   EXPECT_TRUE(log.Contains("CurrentCharacterID[0] = 999"));
-  EXPECT_EQ(PlayerManager::GetMyPlayer()->Character, nullptr);
+  EXPECT_EQ(PlayerManager::GetMyPlayer()->Character, page->SelectedCharacter) << "the lobby's character stays";
   EXPECT_FALSE(SceneMgr::Instance()->switching());
   EXPECT_EQ(SaveManager::Instance()->GameSaveData, nullptr);
   EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
