@@ -25,6 +25,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/MenuSelectProp.h"
 #include "run/RunArenaHost.h"
 
 namespace {
@@ -80,6 +81,8 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.upgradesToProcess = &MainService::UpgradesToSave;
   run.boxItems = &MainService::BoxItemsToSave;
   run.combatTime = [] { return GameManager::GameCombatTime; };
+  // A level gained opens the prop box and level-up choice (it waits in the queue while one is open).
+  run.openLevelUpChoice = &MenuSelectProp::OpenChoices;
 }
 
 // The tower base's revive: the ad tips overlay of the skill, whose accept shows the rewarded ad;
@@ -130,4 +133,5 @@ void RunWiring::Install() {
   InstallRunUnitHooks();
   InstallRunServiceHooks(host);
   InstallReviveOffer();
+  MenuSelectProp::RegisterTemplateReaders();
 }
