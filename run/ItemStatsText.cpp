@@ -136,7 +136,7 @@ std::string ItemStatsText::StoredLines(const EquipData& piece, const EquipCard& 
 ItemStatsTexts ItemStatsText::ForPiece(const EquipData& piece, const EquipCard& card, const PieceText& pieceText) {
   ItemStatsTexts t = Common(card, true);
   if (const WeaponCard* weapon = card.AsWeapon()) t.Body = WeaponStatsText::ForCard(*weapon, piece.Level, piece.Id);
-  t.Body += CardEffectsText::Of(card, piece.Level, piece.Id);
+  t.Body += CardEffectsText::Of(card, piece.Level, piece.Id, &piece);
   t.Body += pieceText ? pieceText(piece, piece.Level) : StoredLines(piece, card);
   t.Level = "Lv" + std::to_string(piece.Level);
   return t;

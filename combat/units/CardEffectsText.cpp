@@ -35,23 +35,25 @@ void AppendEffect(std::string& out, const CardBase& card, const EffectDef& def, 
 
 }  // namespace
 
-std::string CardEffectsText::Of(const CardBase& card, int level, int equipId) {
+std::string CardEffectsText::Of(const CardBase& card, int level, int equipId, const EquipData* given) {
   const int target = level == -1 ? card.LevelUp() : level;
-  std::shared_ptr<EquipData> piece;
-  if (equipId > 0) {
-    if (SaveManager* saves = SaveManager::Instance()) piece = saves->GetEquipData(equipId);
+  const EquipData* piece = given;
+  std::shared_ptr<EquipData> owned;
+  if (!piece && equipId > 0) {
+    if (SaveManager* saves = SaveManager::Instance()) owned = saves->GetEquipData(equipId);
+    piece = owned.get();
     if (!piece) engine::log::Warn("effects text of {}: no owned equipment piece {}", card.ItemName, equipId);
   }
   std::string out;
   std::vector<EffectDef> seen;
   for (const EffectDef& def : card.Effects) {
-    AppendEffect(out, card, def, target, equipId, piece.get());
+    AppendEffect(out, card, def, target, equipId, piece);
     seen.push_back(def);
   }
   for (int i = 1; i <= target && static_cast<size_t>(i) <= card.UpgradeDatas.size(); ++i) {
     for (const EffectDef& def : card.UpgradeDatas[static_cast<size_t>(i - 1)]->Effects) {
       if (CardBase::ContainsEffect(seen, def)) continue;
-      AppendEffect(out, card, def, target, equipId, piece.get());
+      AppendEffect(out, card, def, target, equipId, piece);
       seen.push_back(def);
     }
   }

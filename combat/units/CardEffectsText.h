@@ -7,11 +7,13 @@
 #include <string>
 
 class CardBase;
+struct EquipData;
 
 class CardEffectsText {
  public:
-  // level -1: the card's own upgrade level; equipId -1: no equipment piece.
-  static std::string Of(const CardBase& card, int level, int equipId);
+  // level -1: the card's own upgrade level; equipId -1: no equipment piece. The piece of a
+  // positive id is `piece` when given, else the profile's piece with that id.
+  static std::string Of(const CardBase& card, int level, int equipId, const EquipData* piece = nullptr);
 
   static constexpr const char* kLineBreak = "\r\n";
   static constexpr const char* kGainOpen = "<color=#FFB800>  (+";
