@@ -26,6 +26,7 @@
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/MenuSelectProp.h"
+#include "run/UIMenuWeaponInfo.h"
 #include "run/RunArenaHost.h"
 
 namespace {
@@ -134,4 +135,5 @@ void RunWiring::Install() {
   InstallRunServiceHooks(host);
   InstallReviveOffer();
   MenuSelectProp::RegisterTemplateReaders();
+  UIMenuWeaponInfo::RegisterTemplateReaders();
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <type_traits>
 
 #include "data/CardBase.h"
 #include "data/CharacterCard.h"
@@ -25,34 +26,41 @@ namespace {
 
 using json = nlohmann::json;
 
-template <typename T>
-T* Part(const json& j, const char* key, const engine::UITemplates::Resolve& resolve, engine::GameObject& panel) {
+engine::GameObject* Part(const json& j, const char* key, const engine::UITemplates::Resolve& resolve,
+                         engine::GameObject& panel) {
   const std::string path = menu_template::StringField(j, key);
   if (path.empty()) return nullptr;
   engine::GameObject* found = resolve(path);
-  T* part = nullptr;
-  if constexpr (std::is_same_v<T, engine::GameObject>) part = found;
-  else part = found ? found->GetComponent<T>() : nullptr;
-  if (!part) engine::log::Error("item panel {}: \"{}\" ({}) names no fitting object", panel.name(), path, key);
-  return part;
+  if (!found) engine::log::Error("item panel {}: \"{}\" ({}) names no object", panel.name(), path, key);
+  return found;
 }
 
 void ReadPanel(engine::GameObject& object, const json& j, const engine::UITemplates::Resolve& resolve) {
   ItemStatsPanel& panel = object.AddComponent<ItemStatsPanel>();
-  panel.ItemName = Part<engine::Text>(j, "name", resolve, object);
-  panel.ItemType = Part<engine::Text>(j, "types", resolve, object);
-  panel.InforText = Part<engine::Text>(j, "body", resolve, object);
-  panel.ItemLevel = Part<engine::Text>(j, "level", resolve, object);
-  panel.HeadIcon = Part<engine::UIImage>(j, "icon", resolve, object);
-  panel.IconBackgroundImage = Part<engine::UIImage>(j, "iconFrame", resolve, object);
-  panel.BackgroundImage = Part<engine::UIImage>(j, "background", resolve, object);
-  panel.PlayerBodyUI = Part<engine::GameObject>(j, "showcase", resolve, object);
+  ItemStatsPanel::TemplateParts& parts = panel.FromTemplate;
+  parts.name = Part(j, "name", resolve, object);
+  parts.types = Part(j, "types", resolve, object);
+  parts.body = Part(j, "body", resolve, object);
+  parts.level = Part(j, "level", resolve, object);
+  parts.icon = Part(j, "icon", resolve, object);
+  parts.iconFrame = Part(j, "iconFrame", resolve, object);
+  parts.background = Part(j, "background", resolve, object);
+  panel.PlayerBodyUI = Part(j, "showcase", resolve, object);
   if (engine::Button* button = object.GetComponent<engine::Button>()) {
     static const char clickKey = 0;
     engine::Ref<ItemStatsPanel> target(&panel);
     button->onClick() += engine::Event<>::DelegateType::Lambda(
         &panel, &clickKey, [target] { if (target) target->OnClickItem(); }, &panel);
   }
+}
+
+template <typename T>
+void Take(engine::Ref<T>& part, engine::Ref<engine::GameObject>& from, const char* what, const engine::GameObject& panel) {
+  if (!from) return;
+  if (!part) part = from->GetComponent<T>();
+  if (!part) engine::log::Error("item panel {}: its {} object {} has no {}", panel.name(), what, from->name(),
+                                std::is_same_v<T, engine::Text> ? "Text" : "Image");
+  from = nullptr;
 }
 
 }  // namespace
@@ -64,7 +72,19 @@ void ItemStatsPanel::RegisterTemplateReader() {
   engine::UITemplates::RegisterComponent("ItemStatsPanel", &ReadPanel);
 }
 
+void ItemStatsPanel::BindTemplateParts() {
+  TemplateParts& p = FromTemplate;
+  Take(ItemName, p.name, "name", gameObject());
+  Take(ItemType, p.types, "types", gameObject());
+  Take(InforText, p.body, "body", gameObject());
+  Take(ItemLevel, p.level, "level", gameObject());
+  Take(HeadIcon, p.icon, "icon", gameObject());
+  Take(IconBackgroundImage, p.iconFrame, "icon frame", gameObject());
+  Take(BackgroundImage, p.background, "background", gameObject());
+}
+
 void ItemStatsPanel::UpdatePanelInfor(const CardBase* card, bool sets) {
+  BindTemplateParts();
   if (!card) {
     engine::log::Error("item panel {}: no card to describe", gameObject().name());
     return;
@@ -89,6 +109,7 @@ void ItemStatsPanel::UpdatePanelInfor(const CardBase* card, bool sets) {
 }
 
 void ItemStatsPanel::UpdateEquipPanel(const EquipData& piece) {
+  BindTemplateParts();
   const GameData* db = GameData::Instance();
   const EquipCard* card = db ? db->GetCardByNumber(piece.CardNumber) : nullptr;
   if (!card) {
@@ -104,6 +125,7 @@ void ItemStatsPanel::UpdateEquipPanel(const EquipData& piece) {
 }
 
 void ItemStatsPanel::UpdateEquipPanel(const EquipCard& card) {
+  BindTemplateParts();
   ItemStatsTexts texts = ItemStatsText::ForEquipCard(card);
   Write(texts);
   if (PlayerBodyUI) PlayerBodyUI->SetActive(false);
@@ -112,6 +134,7 @@ void ItemStatsPanel::UpdateEquipPanel(const EquipCard& card) {
 }
 
 void ItemStatsPanel::SetLevelUp(const EquipData& piece) {
+  BindTemplateParts();
   texts_.Level = "Lv" + std::to_string(piece.Level);
   if (ItemLevel) ItemLevel->SetText(texts_.Level);
 }

@@ -32,7 +32,14 @@ class ItemStatsPanel : public engine::Component {
   // EquipData.GetStatsText, set by the equipment code (unset: the piece's stored lines).
   static inline ItemStatsText::PieceText pieceText;
 
-  // --- parts (from the template) ---
+  // The objects a template names for the parts; their components are taken on first use (the
+  // template adds a child's components after the panel's own).
+  struct TemplateParts {
+    engine::Ref<engine::GameObject> name, types, body, level, icon, iconFrame, background;
+  };
+  TemplateParts FromTemplate;
+
+  // --- parts ---
   engine::Ref<engine::Text> InforText, ItemName, ItemType, ItemLevel;
   engine::Ref<engine::UIImage> BackgroundImage, IconBackgroundImage, HeadIcon;
   engine::Ref<engine::GameObject> PlayerBodyUI;
@@ -62,6 +69,7 @@ class ItemStatsPanel : public engine::Component {
   bool ShowcaseBuilt() const { return showcaseBuilt_; }
 
  private:
+  void BindTemplateParts();
   void Write(const ItemStatsTexts& texts);
   void SetTierLook(int tier, const std::string& iconPath);
   void ShowCharacterFigure(const CardBase& card);
