@@ -135,34 +135,20 @@ bool PropChoice::Reroll() {
   return true;
 }
 
-bool PropChoice::RequestReroll() {
-  if (view_ != View::Level || adPending_) return false;
-  const int level = CurrentLevel();
-  std::weak_ptr<int> alive = alive_;
-  adPending_ = AdShowService::ShowAd(
-      kRewardedAd,
-      [this, alive, level] {
-        if (alive.expired() || !adPending_) return;
-        adPending_ = false;
-        if (CurrentLevel() == level) Reroll();
-      },
-      [this, alive] {
-        if (!alive.expired()) adPending_ = false;
-      },
-      nullptr);
-  return adPending_;
-}
+bool PropChoice::RequestReroll() { return RequestAdvert(&PropChoice::Reroll); }
 
-bool PropChoice::RequestTakeAll() {
+bool PropChoice::RequestTakeAll() { return RequestAdvert(&PropChoice::TakeAll); }
+
+bool PropChoice::RequestAdvert(bool (PropChoice::*paid)()) {
   if (view_ != View::Level || adPending_) return false;
   const int level = CurrentLevel();
   std::weak_ptr<int> alive = alive_;
   adPending_ = AdShowService::ShowAd(
       kRewardedAd,
-      [this, alive, level] {
+      [this, alive, level, paid] {
         if (alive.expired() || !adPending_) return;
         adPending_ = false;
-        if (CurrentLevel() == level) TakeAll();
+        if (CurrentLevel() == level) (this->*paid)();
       },
       [this, alive] {
         if (!alive.expired()) adPending_ = false;

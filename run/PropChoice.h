@@ -80,6 +80,8 @@ class PropChoice {
  private:
   void ShowNext();
   void RollChoices();
+  // The advert first; on its completion `paid` runs, when the same level is still on show.
+  bool RequestAdvert(bool (PropChoice::*paid)());
   void AfterChoice();
   void Close();
   static void ReportMissions(const Links& links);
