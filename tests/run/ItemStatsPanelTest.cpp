@@ -8,6 +8,7 @@
 
 #include "RunFixture.h"
 #include "combat/units/Effect.h"
+#include "combat/units/EffectTextTables.h"
 #include "data/CharacterCard.h"
 #include "data/EquipCard.h"
 #include "data/EquipData.h"
@@ -32,13 +33,7 @@ class ItemStatsPanelTest : public runtest::RunTest {
     LanguageTable::LoadSources();
     ASSERT_TRUE(engine::Localization::Main().SetCurrentLanguage("en"));
     // The text tables, as the game's start-up wires them.
-    Effect::Hooks& hooks = Effect::hooks();
-    hooks.statTextKey = [](std::string_view key) -> std::optional<std::string> {
-      const std::string* text = UITexts::FindStatTextKey(key);
-      return text ? std::optional<std::string>(*text) : std::nullopt;
-    };
-    hooks.cardTypeTextKey = [](CardType type) { return std::string(UITexts::CardTypeTextKey(type)); };
-    hooks.tierNumeral = [](int tier) { return std::string(UITexts::TierNumeral(tier)); };
+    EffectTextTables::Install();
   }
   void TearDown() override {
     Effect::hooks().statTextKey = nullptr;
