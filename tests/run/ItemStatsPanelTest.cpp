@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "framework/LanguageTable.h"
 #include "run/ItemStatsPanel.h"
 #include "run/ItemStatsText.h"
@@ -208,6 +209,30 @@ TEST_F(ItemStatsPanelTest, ThePanelWritesItsPartsAndPassesItsCardToTheClick) {
   panel.SetEquip(piece);
   EXPECT_EQ(panel.ItemLevel->text(), "Lv3");
   EXPECT_EQ(panel.CurrentCard(), shipped->GetCardByNumber(kCap));
+}
+
+TEST_F(ItemStatsPanelTest, TheFirstCharacterBuildsTheShowcaseAndLaterOnesKeepIt) {
+  engine::GameObject& root = engine::GameObject::Create("Panel");
+  ItemStatsPanel& panel = root.AddComponent<ItemStatsPanel>();
+  engine::GameObject& showcase = engine::GameObject::Create("Showcase");
+  panel.PlayerBodyUI = &showcase;
+  panel.HeadIcon = &engine::GameObject::Create("Icon").AddComponent<engine::UIImage>();
+  ASSERT_GE(shipped->AllCharacter.size(), 2u);
+
+  panel.UpdatePanelInfor(shipped->AllCharacter[0], false);
+  EXPECT_TRUE(panel.ShowcaseBuilt());
+  EXPECT_TRUE(showcase.activeSelf());
+  EXPECT_EQ(panel.HeadIcon->color(), engine::Color::Clear()) << "the figure stands in for the icon";
+  const int built = showcase.transform().childCount();
+  EXPECT_EQ(built, 1) << "the figure is built under the showcase";
+
+  panel.UpdatePanelInfor(shipped->AllCharacter[1], false);
+  EXPECT_EQ(showcase.transform().childCount(), built) << "the second character reuses the first one's figure";
+  EXPECT_EQ(panel.CurrentCard(), shipped->AllCharacter[1]);
+
+  panel.UpdatePanelInfor(&WeaponNumbered(kKnife), false);
+  EXPECT_FALSE(showcase.activeSelf());
+  EXPECT_EQ(panel.HeadIcon->color(), engine::Color::White());
 }
 
 }  // namespace
