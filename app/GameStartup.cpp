@@ -14,6 +14,7 @@
 #include "ads/ADMgr.h"
 #include "ads/ADMgrListener.h"
 #include "combat/units/Effect.h"
+#include "combat/units/EffectTextTables.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/CurrentSettings.h"
 #include "engine/core/GameObject.h"
@@ -51,15 +52,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-void WireTextTables() {
-  Effect::Hooks& hooks = Effect::hooks();
-  hooks.statTextKey = [](std::string_view key) -> std::optional<std::string> {
-    const std::string* text = UITexts::FindStatTextKey(key);
-    return text ? std::optional<std::string>(*text) : std::nullopt;
-  };
-  hooks.cardTypeTextKey = [](CardType type) { return std::string(UITexts::CardTypeTextKey(type)); };
-  hooks.tierNumeral = [](int tier) { return std::string(UITexts::TierNumeral(tier)); };
-}
+void WireTextTables() { EffectTextTables::Install(); }
 
 // The ad manager and its listener live in the configuration scene and outlive it.
 void AddAdManager(engine::Scene&) {

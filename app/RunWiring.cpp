@@ -28,6 +28,8 @@
 #include "combat/units/PlayerRunData.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/MenuSelectProp.h"
+#include "run/UIMenuWeaponInfo.h"
 #include "run/RunArenaHost.h"
 
 namespace {
@@ -83,6 +85,8 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.upgradesToProcess = &MainService::UpgradesToSave;
   run.boxItems = &MainService::BoxItemsToSave;
   run.combatTime = [] { return GameManager::GameCombatTime; };
+  // A level gained opens the prop box and level-up choice (it waits in the queue while one is open).
+  run.openLevelUpChoice = &MenuSelectProp::OpenChoices;
 }
 
 // Owned equipment pieces: their rolled lines (the save system rolls and rebuilds them, so these
@@ -144,4 +148,6 @@ void RunWiring::Install() {
   InstallRunServiceHooks(host);
   InstallEquipmentRules();
   InstallReviveOffer();
+  MenuSelectProp::RegisterTemplateReaders();
+  UIMenuWeaponInfo::RegisterTemplateReaders();
 }

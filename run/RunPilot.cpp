@@ -13,12 +13,12 @@
 #include "run/MainService.h"
 #include "run/FirstPlayerController.h"
 #include "run/MapMananger.h"
+#include "run/MenuSelectProp.h"
+#include "run/PropChoice.h"
 #include "run/RunShop.h"
 #include "run/UIMatchInfor.h"
 #include "ads/ADBuyUI.h"
 #include "combat/units/PlayerRunData.h"
-#include "data/ItemService.h"
-#include "data/LevelUpCard.h"
 #include "data/WeaponCard.h"
 
 using engine::Vec2;
@@ -154,21 +154,32 @@ void RunPilot::Release() {
   fingerDown_ = false;
 }
 
+namespace {
+
+// Every box is taken and every level takes its first card, until the choice closes.
+void TakeEveryChoice(PropChoice& choice) {
+  while (choice.IsOpen()) {
+    const bool taken = choice.view() == PropChoice::View::Box ? choice.TakeBox() : choice.Choose(0);
+    if (!taken) break;
+  }
+}
+
+}  // namespace
+
+void RunPilot::Choose() {
+  MenuSelectProp* menu = MenuSelectProp::Instance();
+  PropChoice* choice = menu ? menu->Choice() : nullptr;
+  if (choice && choice->IsOpen()) TakeEveryChoice(*choice);
+}
+
 void RunPilot::Shop() {
   RunShop* shop = RunShop::Instance();
   MainService* service = MainService::Instance();
   PlayerRunData* run = PlayerRunData::Mine();
   if (!shop || !shop->isOpen() || !service || !run) return;
-  ItemService* items = ItemService::Instance();
-  while (!service->UpgradesToProcess.empty()) {
-    const int level = service->UpgradesToProcess.front();
-    service->UpgradesToProcess.erase(service->UpgradesToProcess.begin());
-    if (!items) continue;
-    for (LevelUpCard* card : items->RollLevelUpChoices(level, {}))
-      if (card) {
-        run->AddUpgrade(card);
-        break;
-      }
+  if (!service->UpgradesToProcess.empty() || !service->BoxItems.empty()) {
+    PropChoice choice(service->BoxItems, service->UpgradesToProcess);
+    if (choice.Open()) TakeEveryChoice(choice);
   }
   // Each placed weapon takes a cell of its own; the row shrinks as goods are taken.
   for (size_t i = 0; i < shop->Goods().size();) {

@@ -51,9 +51,12 @@ class RunPilot {
   void FeedInput();
   // Lifts the finger and forgets the way (between runs).
   void Release();
-  // With the shop open between waves: the level-ups waiting become the first card each offers,
+  // With the shop open between waves: the boxes and levels still waiting are chosen as Choose does,
   // the row's weapons are placed while a weapon slot is free, then the next wave starts.
   void Shop();
+  // With the prop box or level-up choice open: each box is taken, and each level takes the first
+  // card offered.
+  void Choose();
   // With the revive offer open: yes, and yes again after each advert that was watched; no when
   // the last yes brought no advert.
   void AnswerReviveOffer();

@@ -774,11 +774,13 @@ void PlayerRunData::RecomputeSetBonuses() {
     const ItemService* items = ItemService::Instance();
     const SuitCardEffect* set = items ? items->GetSetEffect(type) : nullptr;
     if (!set) continue;
-    const size_t level = static_cast<size_t>(std::min(count - 2, 4));
-    if (level >= set->SetBonuses.size()) {
-      engine::log::Error("set bonus of {}: no bonus level {} for {} weapons", EnumName(type), level, count);
+    const int active = set->ActiveBonusIndex(count);
+    if (active < 0) {
+      engine::log::Error("set bonus of {}: no bonus level {} for {} weapons", EnumName(type),
+                         std::min(count - 2, SuitCardEffect::kLastCountedEntry), count);
       continue;
     }
+    const size_t level = static_cast<size_t>(active);
     const uint32_t owner = NewEffectOwner();
     uint32_t slot = 0;
     for (const EffectDef& def : set->SetBonuses[level].Effects) {

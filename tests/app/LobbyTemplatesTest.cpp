@@ -105,7 +105,8 @@ TEST_F(LobbyTemplatesTest, CloseButtonsCloseTheirMenu) {
   // every other plain menu has a close button.
   const std::set<MenuId> withoutClose = {MenuId::MenuUI,         MenuId::MenuChoicePage, MenuId::MenuNavigation,
                                          MenuId::MenuSettings,   MenuId::UIGamePlayerUI, MenuId::MenuGame,
-                                         MenuId::MenuPropertyAddition};
+                                         MenuId::MenuPropertyAddition, MenuId::MenuSelectProp,
+                                         MenuId::MenuWeaponInfo};
   for (int i = 0; i < kMenuCount; ++i) {
     const MenuId id = static_cast<MenuId>(i);
     if (id == MenuId::MenuToast || id == MenuId::MenuAdTips) continue;  // their buttons have their own tests

@@ -139,7 +139,7 @@ std::vector<Slot> EverySlot() {
       Hook("PlayerRunData::hooks().otherLifeSteal", run.otherLifeSteal, "live: simulated players"),
       Hook("PlayerRunData::hooks().showUnpickedCoins", run.showUnpickedCoins, "run: the HUD's bank"),
       Hook("PlayerRunData::hooks().playSilverParticle", run.playSilverParticle, "run: the backpack shop"),
-      Hook("PlayerRunData::hooks().openLevelUpChoice", run.openLevelUpChoice, "run: the level-up choice page"),
+      Hook("PlayerRunData::hooks().openLevelUpChoice", run.openLevelUpChoice),
       Hook("PlayerRunData::hooks().equipThis", run.equipThis),
       Hook("PlayerRunData::hooks().discardThis", run.discardThis),
       Hook("PlayerRunData::hooks().spawnItemExplosion", run.spawnItemExplosion),
