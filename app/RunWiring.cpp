@@ -26,6 +26,7 @@
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/RunArenaHost.h"
+#include "run/UIBackPack.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.upgradesToProcess = &MainService::UpgradesToSave;
   run.boxItems = &MainService::BoxItemsToSave;
   run.combatTime = [] { return GameManager::GameCombatTime; };
+  run.playSilverParticle = [] {
+    if (UIBackPack* page = UIBackPack::Instance()) page->SetSilverParticle();
+  };
 }
 
 // The tower base's revive: the ad tips overlay of the skill, whose accept shows the rewarded ad;
