@@ -38,7 +38,9 @@ void BagDragItem::OnBeginDrag(engine::PointerEventData& e) {
   // The pointer must find what lies under the shape, not the shape itself.
   SetBlocksHits(false);
   Page->OnDragStarted(*this);
-  pointerOffset_ = transform().position() - e.position;
+  // Where the finger took the shape: it stays under the finger at that point.
+  pointerOffset_ = transform().position() - e.pressPosition;
+  transform().SetPosition(e.position + pointerOffset_);
 }
 
 void BagDragItem::OnDrag(engine::PointerEventData& e) {

@@ -291,7 +291,7 @@ void UIBackPack::LayOutRow() {
   std::vector<BagDragItem*> row;
   float total = 0.f;
   for (const engine::Ref<BagDragItem>& view : views_) {
-    if (!view || view->Shape->placed()) continue;
+    if (!view || view->Shape->placed() || view->dragging()) continue;
     const Bounds b = BoundsOf(view->Shape->Cells());
     total += static_cast<float>(b.maxX - b.minX + 1) * pitch + (row.empty() ? 0.f : kRowGap);
     row.push_back(view.get());
