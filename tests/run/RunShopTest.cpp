@@ -2,11 +2,13 @@
 // price, taking goods into the backpack, the run save at the shop's save points and a resumed run.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "RunFixture.h"
 #include "data/GameSave.h"
 #include "ads/AdShowService.h"
+#include "run/RunPilot.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -290,6 +292,28 @@ TEST_F(RunShopTest, AnAdvertsRewardCannotBeTakenTwice) {
   AdShowService::Install(nullptr);
   EXPECT_FALSE(shop->WatchAdForSilver()) << "no advert shown: the button is active again";
   EXPECT_FALSE(shop->SilverAdRunning());
+}
+
+// The pilot shops through the same drops as the page: the weapons it places fight, each on usable
+// cells of its own.
+TEST_F(RunShopTest, ThePilotPlacesGoodsThroughTheGrid) {
+  shop->Show(true);
+  const size_t offered = shop->Goods().size();
+  RunPilot::PlaceGoods(*shop, *local);
+  const std::vector<RunShop::Shape*>& placed = shop->Grid().Placed();
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(placed.size() + shop->Goods().size(), offered) << "taken goods leave the row";
+  ASSERT_EQ(local->BagShapes.size(), placed.size());
+  std::set<int> taken;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(local->BagShapes[i], placed[i]);
+    for (int cell : placed[i]->CellIds()) {
+      EXPECT_TRUE(shop->Grid().IsActive(cell)) << cell;
+      EXPECT_TRUE(taken.insert(cell).second) << "cell " << cell << " holds one shape";
+    }
+  }
+  shop->StartGame();
+  EXPECT_FALSE(shop->isOpen());
 }
 
 }  // namespace
