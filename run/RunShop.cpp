@@ -293,7 +293,6 @@ void RunShop::AfterDrop(Shape& shape, BagGrid::Drop& drop) {
       break;
     case Outcome::Merged:
       if (inRow) MarkBought(shape);
-      if (links().merged && drop.mergedInto) links().merged(*drop.mergedInto);
       Destroy(shape);
       break;
     case Outcome::Unlocked:

@@ -52,8 +52,6 @@ class RunShop : public engine::Component {
     // A drop of an advert-locked bag that fits, or a tap on it: the popup that offers its advert
     // (its advert's reward calls SetBagAdUnLock). The bag's index in BagTemplates.
     std::function<void(int bagIndex)> showBagOffer;
-    // Two weapons merged at the merged shape (the screen plays its particle there).
-    std::function<void(const Shape& merged)> merged;
   };
   static Links& links() {
     static Links l;
