@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -56,10 +57,10 @@ engine::Text& Label(RectTransform& parent, const char* name, float size) {
   return text;
 }
 
-engine::Button& MakeButton(RectTransform& page, const char* name, const char* text, Vec2 position, Color colour) {
+engine::Button& MakeButton(RectTransform& page, const char* name, const char* textKey, Vec2 position, Color colour) {
   RectTransform& rt = Box(page.transform(), name, {0.5f, 0.f}, position, {180.f, 90.f});
   Image(rt, colour, true);
-  Label(rt, "Label", 30.f).SetText(text);
+  Label(rt, "Label", 30.f).gameObject().AddComponent<engine::LocalizedText>(textKey);
   return rt.gameObject().AddComponent<engine::Button>();
 }
 
@@ -149,9 +150,9 @@ void UIBackPack::Build() {
   priceGroup_ = &Box(page_->transform(), "Price", {0.5f, 0.f}, {-210.f, 200.f}, {180.f, 50.f});
   priceText_ = &Label(*priceGroup_, "TxtSilver", 30.f);
 
-  rerollButton_ = &MakeButton(*page_, "BtnRefresh", "Reroll", {-210.f, 110.f}, {0.22f, 0.42f, 0.75f, 1.f});
-  adRerollButton_ = &MakeButton(*page_, "BtnRefreshAd", "Ad", {0.f, 110.f}, {0.52f, 0.28f, 0.70f, 1.f});
-  startButton_ = &MakeButton(*page_, "BtnStart", "Go", {210.f, 110.f}, {0.20f, 0.62f, 0.30f, 1.f});
+  rerollButton_ = &MakeButton(*page_, "BtnRefresh", "Txt_BackPack_Reroll", {-210.f, 110.f}, {0.22f, 0.42f, 0.75f, 1.f});
+  adRerollButton_ = &MakeButton(*page_, "BtnRefreshAd", "Txt_BackPack_AdReroll", {0.f, 110.f}, {0.52f, 0.28f, 0.70f, 1.f});
+  startButton_ = &MakeButton(*page_, "BtnStart", "Txt_BackPack_Start", {210.f, 110.f}, {0.20f, 0.62f, 0.30f, 1.f});
   rerollButton_->onClick().Add(engine::Delegate<>::Bind<&UIBackPack::OnClickRefresh>(this));
   adRerollButton_->onClick().Add(engine::Delegate<>::Bind<&UIBackPack::OnClickAdRefresh>(this));
   startButton_->onClick().Add(engine::Delegate<>::Bind<&UIBackPack::OnClickStartGame>(this));
