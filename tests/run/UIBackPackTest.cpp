@@ -118,6 +118,13 @@ TEST_F(UIBackPackTest, ATapShowsTheWeaponsDetailsAndTheButtonsDriveTheShop) {
   Frame([&] { engine::Input::PointerUp(0, at); });
   EXPECT_EQ(shown, good->Weapon());
 
+  // Held longer than the long-press delay without moving: no details.
+  shown = nullptr;
+  Frame([&] { engine::Input::PointerDown(0, at); });
+  for (int i = 0; i < 20; ++i) Frame();  // a third of a second
+  Frame([&] { engine::Input::PointerUp(0, at); });
+  EXPECT_EQ(shown, nullptr);
+
   // The free reroll, through the button.
   ASSERT_EQ(local->FreeRefreshes, 1);
   page->rerollButton()->onClick().Invoke();
