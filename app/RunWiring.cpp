@@ -31,6 +31,7 @@
 #include "run/MenuSelectProp.h"
 #include "run/UIMenuWeaponInfo.h"
 #include "run/RunArenaHost.h"
+#include "run/UIBackPack.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.combatTime = [] { return GameManager::GameCombatTime; };
   // A level gained opens the prop box and level-up choice (it waits in the queue while one is open).
   run.openLevelUpChoice = &MenuSelectProp::OpenChoices;
+  run.playSilverParticle = [] {
+    if (UIBackPack* page = UIBackPack::Instance()) page->SetSilverParticle();
+  };
 }
 
 // Owned equipment pieces: their rolled lines (the save system rolls and rebuilds them, so these

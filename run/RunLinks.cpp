@@ -7,6 +7,8 @@
 #include "ads/Advertisement.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "framework/AdTipsKind.h"
+#include "framework/UIManagers.h"
 #include "run/CameraController.h"
 #include "run/CameraFollow.h"
 #include "run/EnterNextLevel.h"
@@ -86,6 +88,14 @@ void RunLinks::ConnectShared() {
   portal.readEnterNextLevel = [] { OnManager([](GameManager& m) { m.ReadEnterNextLevel(); }); };
   portal.completeWork = [] { OnManager([](GameManager& m) { m.CompleteWork(); }); };
 
+  // Too little silver for a reroll: the tip whose OK shows the silver advert.
+  RunShop::links().notEnoughSilver = [] {
+    UIManagers* menus = UIManagers::Instance();
+    if (!menus) return;
+    menus->ShowAdToast(AdTipsKind::NotSliver, {}, [] {
+      if (RunShop* shop = RunShop::Instance()) shop->WatchAdForSilver();
+    });
+  };
   RunShop::links().updatePlayerStats = [] {
     if (MainService* service = MainService::Instance())
       if (service->Player) service->Player->UpdatePlayerStats();

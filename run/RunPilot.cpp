@@ -181,17 +181,41 @@ void RunPilot::Shop() {
     PropChoice choice(service->BoxItems, service->UpgradesToProcess);
     if (choice.Open()) TakeEveryChoice(choice);
   }
-  // Each placed weapon takes a cell of its own; the row shrinks as goods are taken.
-  for (size_t i = 0; i < shop->Goods().size();) {
-    const RunShop::Shape* good = shop->Goods()[i];
-    const bool melee = good && good->Weapon() && !good->Weapon()->IsRangedWeapon();
-    if (!good || !run->HasFreeWeaponSlot(melee) || !shop->Place(i, nextCell_, {nextCell_})) {
-      ++i;
-      continue;
-    }
-    ++nextCell_;
-  }
+  PlaceGoods(*shop, *run);
   shop->StartGame();
+}
+
+void RunPilot::PlaceGoods(RunShop& shop, const PlayerRunData& run) {
+  BagGrid& grid = shop.Grid();
+  const int cellCount = grid.layout().CellCount();
+  // The offered bag first, on the first locked cells it can open: more room for the weapons.
+  if (RunShop::Shape* bag = shop.CurBag(); bag && !bag->AdLocked()) {
+    for (int anchor = 1; anchor <= cellCount; ++anchor) {
+      const std::vector<int> cells = grid.CellsUnder(*bag, anchor);
+      if (cells.size() != bag->Cells().size() || !grid.CanUnlock(cells)) continue;
+      shop.Drop(*bag, anchor);
+      break;
+    }
+  }
+  // Each weapon on the first free cells that hold it, or into an identical placed one that can
+  // go up a tier; the row shrinks as goods are taken.
+  for (size_t i = 0; i < shop.Goods().size();) {
+    RunShop::Shape* good = const_cast<RunShop::Shape*>(shop.Goods()[i]);
+    const bool melee = good->Weapon() && !good->Weapon()->IsRangedWeapon();
+    bool taken = false;
+    for (RunShop::Shape* placed : grid.Placed()) {
+      if (placed->Weapon() != good->Weapon() || !placed->Weapon()->HigherLevelCard) continue;
+      taken = shop.DropOn(*good, *placed).outcome == BagGrid::Outcome::Merged;
+      break;
+    }
+    for (int anchor = 1; !taken && run.HasFreeWeaponSlot(melee) && anchor <= cellCount; ++anchor) {
+      const std::vector<int> cells = grid.CellsUnder(*good, anchor);
+      if (cells.size() != good->Cells().size()) continue;
+      if (std::any_of(cells.begin(), cells.end(), [&](int c) { return grid.Occupant(c) != nullptr; })) continue;
+      taken = shop.Drop(*good, anchor).outcome == BagGrid::Outcome::Placed;
+    }
+    if (!taken) ++i;
+  }
 }
 
 void RunPilot::AnswerReviveOffer() {

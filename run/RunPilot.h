@@ -8,6 +8,9 @@
 
 #include "engine/core/Math.h"
 
+class PlayerRunData;
+class RunShop;
+
 class RunPilot {
  public:
   // How far threats are felt, and how far a drop draws the pilot (world units).
@@ -52,8 +55,11 @@ class RunPilot {
   // Lifts the finger and forgets the way (between runs).
   void Release();
   // With the shop open between waves: the boxes and levels still waiting are chosen as Choose does,
-  // the row's weapons are placed while a weapon slot is free, then the next wave starts.
+  // the offered bag opens cells, the row's weapons are placed on free cells while a weapon slot is
+  // free (or merged into an identical one), then the start button starts the next wave.
   void Shop();
+  // The placing part of Shop, through the shop's drops as the backpack's drag would make them.
+  static void PlaceGoods(RunShop& shop, const PlayerRunData& run);
   // With the prop box or level-up choice open: each box is taken, and each level takes the first
   // card offered.
   void Choose();
@@ -70,8 +76,7 @@ class RunPilot {
  private:
   engine::Vec2 way_{};
   bool fingerDown_ = false;
-  int watchedAtYes_ = -1;
-  int nextCell_ = 1;  // the backpack cell the next weapon is placed on  // adverts watched when yes was last pressed; -1: not pressed
+  int watchedAtYes_ = -1;  // adverts watched when yes was last pressed; -1: not pressed
   // Kept between frames so that observing allocates nothing once they have grown.
   std::vector<engine::Vec2> threats_, drops_;
 };

@@ -13,6 +13,7 @@
 #include "run/RunLinks.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
+#include "run/UIBackPack.h"
 #include "run/UIMatchInfor.h"
 
 void RunScene::Build(engine::Scene&) {
@@ -43,5 +44,7 @@ void RunScene::Build(engine::Scene&) {
 
   manager.MapContainer = &engine::GameObject::Create("MapContainer").transform();
   engine::GameObject::Create("UIMatchInfor").AddComponent<UIMatchInfor>();
-  engine::GameObject::Create("UIBackPack").AddComponent<RunShop>();
+  engine::GameObject& backpack = engine::GameObject::Create("UIBackPack");
+  backpack.AddComponent<RunShop>();
+  backpack.AddComponent<UIBackPack>();
 }

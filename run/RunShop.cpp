@@ -11,6 +11,7 @@
 #include "data/ItemService.h"
 #include "data/SaveManager.h"
 #include "data/WeaponCard.h"
+#include "ads/AdShowService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/MatchSettings.h"
@@ -21,6 +22,15 @@ namespace {
 enum RefreshMode { kOpening = 0, kReroll = 1, kAdReroll = 2 };
 
 constexpr float kBagChance = 0.4f;
+constexpr int kRewardedAd = 3;
+
+// A bag template's cells: its own, else that many in a row.
+std::vector<BagCellOffset> BagCells(const RunShop::BagTemplate& bag) {
+  if (!bag.shape.empty()) return bag.shape;
+  std::vector<BagCellOffset> cells;
+  for (int i = 0; i < std::max(1, bag.cells); ++i) cells.push_back({i, 0});
+  return cells;
+}
 
 WeaponCard* WeaponByNumber(int cardNumber, const char* what) {
   const GameData* db = GameData::Instance();
@@ -47,13 +57,18 @@ void RunShop::Show(bool atRunStart) {
     return;
   }
   const bool restored = PlayerRunData::LoadedFromSave;
+  Grid().Bind(run);
   if (!atRunStart) ++PlayerRunData::WaveIndex;
   else if (restored) RestoreBackpack(*run);
   else {
     // A new run: shapes of an earlier run are no longer in the backpack.
-    std::erase_if(placed_, [run](const std::unique_ptr<Shape>& s) {
-      return std::find(run->BagShapes.begin(), run->BagShapes.end(), s.get()) == run->BagShapes.end();
-    });
+    const std::vector<Shape*> placed = grid_.Placed();
+    for (Shape* shape : placed) {
+      if (std::find(run->BagShapes.begin(), run->BagShapes.end(), shape) != run->BagShapes.end()) continue;
+      grid_.Forget();
+      for (Shape* old : placed) Destroy(*old);
+      break;
+    }
   }
 
   open_ = true;
@@ -80,9 +95,48 @@ void RunShop::StartGame() {
   if (!PlayerRunData::LoadedFromSave) SaveRun();
 }
 
+BagGrid& RunShop::Grid() {
+  if (!layoutLoaded_) SetLayout(BagLayout::Load());
+  return grid_;
+}
+
+void RunShop::SetLayout(BagLayout layout) {
+  layoutLoaded_ = true;
+  if (BagTemplates.empty()) {
+    for (const BagShapeCells& bag : layout.Bags)
+      BagTemplates.push_back({static_cast<int>(bag.cells.size()), bag.needsAd, bag.cells});
+  }
+  grid_.Forget();
+  grid_ = BagGrid(std::move(layout));
+  grid_.Bind(Run());
+  ++revision_;
+}
+
+RunShop::Shape* RunShop::CurBag() const {
+  for (Shape* shape : row_)
+    if (shape->IsBag()) return shape;
+  return nullptr;
+}
+
+void RunShop::Destroy(Shape& shape) {
+  std::erase(row_, &shape);
+  std::erase_if(shapes_, [&](const std::unique_ptr<Shape>& s) { return s.get() == &shape; });
+}
+
 void RunShop::ClearRow() {
-  row_.clear();
+  // The whole row goes, the offered bag too; shapes placed in the grid stay.
+  for (Shape* shape : std::vector<Shape*>(row_)) Destroy(*shape);
   offers_.clear();
+}
+
+RunShop::Shape& RunShop::MakeWeaponShape(WeaponCard* weapon) {
+  const BagShapeCells* cells = weapon ? Grid().layout().ShapeOf(weapon->ShapeType) : nullptr;
+  if (!cells) {
+    engine::log::Error("shop: weapon {} has a shape the backpack layout lacks; it takes one cell",
+                       weapon ? weapon->CardNumber : 0);
+  }
+  shapes_.push_back(std::make_unique<Shape>(weapon, cells ? cells->cells : std::vector<BagCellOffset>{{0, 0}}));
+  return *shapes_.back();
 }
 
 std::vector<WeaponCard*> RunShop::SavedRow() const {
@@ -97,10 +151,13 @@ std::vector<WeaponCard*> RunShop::SavedRow() const {
 void RunShop::RefreshGoods(int mode) {
   PlayerRunData* run = Run();
   if (!run) return;
+  Grid();
   ClearRow();
   std::vector<WeaponCard*> weapons;
   if (PlayerRunData::LoadedFromSave) {
     weapons = SavedRow();
+    weapons.insert(weapons.end(), unplacedRestored_.begin(), unplacedRestored_.end());
+    unplacedRestored_.clear();
     bagIndex_ = run->CurrentBagIndex;
     bagAd_ = run->CurrentBagAd;
     if (bagIndex_ < -1 || bagIndex_ >= static_cast<int>(BagTemplates.size())) {
@@ -135,7 +192,13 @@ void RunShop::RefreshGoods(int mode) {
       }
     }
   }
-  for (WeaponCard* weapon : weapons) row_.push_back(std::make_unique<Shape>(weapon));
+  for (WeaponCard* weapon : weapons) row_.push_back(&MakeWeaponShape(weapon));
+  if (bagIndex_ >= 0) {
+    const BagTemplate& bag = BagTemplates[static_cast<size_t>(bagIndex_)];
+    shapes_.push_back(std::make_unique<Shape>(Shape::Bag(bagIndex_, BagCells(bag), bagAd_)));
+    row_.push_back(shapes_.back().get());
+  }
+  ++revision_;
   if (mode != kOpening) SaveRun();
 }
 
@@ -184,33 +247,124 @@ void RunShop::OnSilverAdReward() {
   if (PlayerRunData* run = Run()) run->AddSilver(kSilverAdReward);
 }
 
-bool RunShop::Place(size_t goodIndex, int placeId, std::vector<int> cells) {
-  PlayerRunData* run = Run();
-  if (!run || goodIndex >= row_.size()) return false;
-  std::unique_ptr<Shape> shape = std::move(row_[goodIndex]);
-  row_.erase(row_.begin() + static_cast<std::ptrdiff_t>(goodIndex));
-  shape->placeId_ = placeId;
-  shape->cells_ = std::move(cells);
-  shape->placed_ = true;
+bool RunShop::Place(size_t goodIndex, int anchorId) {
+  const std::vector<const Shape*> goods = Goods();
+  if (goodIndex >= goods.size()) return false;
+  const BagGrid::Drop drop = Drop(*const_cast<Shape*>(goods[goodIndex]), anchorId);
+  return drop.outcome == BagGrid::Outcome::Placed || drop.outcome == BagGrid::Outcome::Merged;
+}
+
+void RunShop::MarkBought(const Shape& shape) {
   for (ShopItem& offer : offers_) {
-    if (!offer.IsBought && offer.Card == shape->Weapon()) {
+    if (!offer.IsBought && offer.Card == shape.Weapon()) {
       offer.IsBought = true;
       break;
     }
   }
-  Shape* placed = shape.get();
-  placed_.push_back(std::move(shape));
-  run->AddBagWeapon(placed);
+}
+
+void RunShop::BackToRow(Shape& shape) {
+  // Bags are always in the row; a weapon is appended to the goods when it is not there.
+  if (shape.IsBag() || !shape.Weapon()) return;
+  if (std::find(row_.begin(), row_.end(), &shape) != row_.end()) return;
+  const auto bag = std::find_if(row_.begin(), row_.end(), [](const Shape* s) { return s->IsBag(); });
+  row_.insert(bag, &shape);
+}
+
+BagGrid::Drop RunShop::Drop(Shape& shape, int anchorId) {
+  BagGrid::Drop drop = Grid().DropAt(shape, anchorId);
+  AfterDrop(shape, drop);
+  return drop;
+}
+
+BagGrid::Drop RunShop::DropOn(Shape& shape, Shape& target) {
+  BagGrid::Drop drop = Grid().DropOn(shape, target);
+  AfterDrop(shape, drop);
+  return drop;
+}
+
+void RunShop::AfterDrop(Shape& shape, BagGrid::Drop& drop) {
+  using Outcome = BagGrid::Outcome;
+  const bool inRow = std::find(row_.begin(), row_.end(), &shape) != row_.end();
+  switch (drop.outcome) {
+    case Outcome::Placed:
+      if (inRow) MarkBought(shape);
+      std::erase(row_, &shape);
+      break;
+    case Outcome::Merged:
+      if (inRow) MarkBought(shape);
+      Destroy(shape);
+      break;
+    case Outcome::Unlocked:
+      Destroy(shape);
+      SetBagEquip();
+      break;
+    case Outcome::NeedsAd:
+      if (links().showBagOffer) links().showBagOffer(shape.BagIndex());
+      break;
+    case Outcome::Returned:
+      BackToRow(shape);
+      break;
+  }
+  // A shape pushed out of the grid is a good of the row again (and of the save).
+  for (Shape* out : drop.pushedOut) BackToRow(*out);
+  ++revision_;
   UpdateHealth();
-  return true;
+}
+
+bool RunShop::WatchAdForReroll() {
+  if (!open_ || !adRerollAvailable_ || rerollAdRunning_) return false;
+  rerollAdRunning_ = true;
+  engine::Ref<RunShop> self(this);
+  const bool started = AdShowService::ShowAd(
+      kRewardedAd,
+      [self] {
+        if (RunShop* shop = self.get()) {
+          shop->rerollAdRunning_ = false;
+          shop->AdReroll();
+        }
+      },
+      [self] {
+        if (RunShop* shop = self.get()) shop->rerollAdRunning_ = false;
+      },
+      {});
+  if (!started) rerollAdRunning_ = false;
+  ++revision_;
+  return started;
+}
+
+bool RunShop::WatchAdForSilver() {
+  if (silverAdRunning_) return false;
+  silverAdRunning_ = true;
+  engine::Ref<RunShop> self(this);
+  const bool started = AdShowService::ShowAd(
+      kRewardedAd,
+      [self] {
+        if (RunShop* shop = self.get()) {
+          shop->silverAdRunning_ = false;
+          shop->OnSilverAdReward();
+        }
+      },
+      [self] {
+        if (RunShop* shop = self.get()) shop->silverAdRunning_ = false;
+      },
+      {});
+  if (!started) silverAdRunning_ = false;
+  ++revision_;
+  return started;
 }
 
 void RunShop::SetBagEquip() {
   bagIndex_ = -1;
   bagAd_ = false;
+  ++revision_;
 }
 
-void RunShop::SetBagAdUnLock() { bagAd_ = false; }
+void RunShop::SetBagAdUnLock() {
+  bagAd_ = false;
+  if (Shape* bag = CurBag()) bag->LiftAdLock();
+  ++revision_;
+}
 
 void RunShop::UpdateHealth() {
   if (links().updatePlayerStats) links().updatePlayerStats();
@@ -219,14 +373,15 @@ void RunShop::UpdateHealth() {
 
 std::vector<BagShape*> RunShop::RowShapes() const {
   std::vector<BagShape*> shapes;
-  shapes.reserve(row_.size());
-  for (const auto& s : row_) shapes.push_back(s.get());
+  for (Shape* s : row_)
+    if (!s->IsBag()) shapes.push_back(s);
   return shapes;
 }
 
 std::vector<const RunShop::Shape*> RunShop::Goods() const {
   std::vector<const Shape*> goods;
-  for (const auto& s : row_) goods.push_back(s.get());
+  for (const Shape* s : row_)
+    if (!s->IsBag()) goods.push_back(s);
   return goods;
 }
 
@@ -243,25 +398,30 @@ void RunShop::SaveRun() {
 
 void RunShop::RestoreBackpack(PlayerRunData& run) {
   // The weapons themselves came back with the run data; only their shapes are rebuilt.
-  placed_.clear();
+  const std::vector<Shape*> old = grid_.Placed();
+  grid_.Forget();
+  for (Shape* shape : old) Destroy(*shape);
   run.BagShapes.clear();
   for (const SaveDragItem& item : run.SavedBagItems) {
     WeaponCard* weapon = WeaponByNumber(item.CardNumber, "backpack weapon");
     if (!weapon) continue;
-    auto shape = std::make_unique<Shape>(weapon);
-    shape->placeId_ = item.PlaceId;
-    shape->cells_.assign(item.BagItems.begin(), item.BagItems.end());
-    shape->placed_ = true;
-    run.BagShapes.push_back(shape.get());
-    placed_.push_back(std::move(shape));
+    Shape& shape = MakeWeaponShape(weapon);
+    if (grid_.Restore(shape, item)) continue;
+    // It goes back to the row, and its weapon leaves the run until it is placed again.
+    Destroy(shape);
+    unplacedRestored_.push_back(weapon);
+    if (std::any_of(run.Weapons.begin(), run.Weapons.end(), [&](const WeaponCard* w) { return w->CardNumber == weapon->CardNumber; }))
+      run.RemoveWeapon(weapon);
   }
+  grid_.AdoptRestored();
+  ++revision_;
 }
 
 void RunShop::OnDestroy() {
   // The run data outlives the run scene: it must not keep pointers to this shop's shapes.
   if (PlayerRunData* run = Run()) {
     std::erase_if(run->BagShapes, [this](BagShape* s) {
-      return std::any_of(placed_.begin(), placed_.end(), [s](const std::unique_ptr<Shape>& p) { return p.get() == s; });
+      return std::any_of(shapes_.begin(), shapes_.end(), [s](const std::unique_ptr<Shape>& p) { return p.get() == s; });
     });
   }
   if (instance_.get() == this) instance_ = nullptr;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "combat/units/BagShape.h"
+#include "data/BagLayout.h"
+#include "run/BagGrid.h"
 #include "data/ShopItem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -27,30 +29,16 @@ class RunShop : public engine::Component {
   static constexpr int kBaseOfferCount = 3;
   static constexpr float kSilverAdReward = 30.f;
 
-  // A weapon shape of the shop: in the row (not placed), or placed in the backpack grid.
-  class Shape final : public BagShape {
-   public:
-    explicit Shape(WeaponCard* weapon) : weapon_(weapon) {}
-    WeaponCard* Weapon() const override { return weapon_; }
-    int PlaceId() const override { return placeId_; }
-    std::span<const int> CellIds() const override { return cells_; }
-    size_t NearCellCount() const override { return 0; }
-    const BagShape* NearCellOccupant(size_t) const override { return nullptr; }
-    bool placed() const { return placed_; }
+  // A shape of the shop: a weapon or a bag, in the row or placed in the backpack grid.
+  using Shape = BagItem;
 
-   private:
-    friend class RunShop;
-    WeaponCard* weapon_;
-    int placeId_ = -1;
-    std::vector<int> cells_;
-    bool placed_ = false;
-  };
-
-  // A bag shape the shop can offer: how many grid cells it unlocks, and whether taking it needs
-  // an advert first. The shop's screen lists them.
+  // A bag shape the shop can offer: how many grid cells it unlocks, whether taking it needs an
+  // advert first, and its cells (empty: `cells` cells in a row). Filled from the backpack layout
+  // when the shop first opens, unless set before.
   struct BagTemplate {
     int cells = 1;
     bool needsAd = false;
+    std::vector<BagCellOffset> shape;
   };
 
   // The screens and services the shop calls.
@@ -61,6 +49,9 @@ class RunShop : public engine::Component {
     std::function<void()> updatePlayerStats;
     // The shop was shown / hidden.
     std::function<void()> shown, hidden;
+    // A drop of an advert-locked bag that fits, or a tap on it: the popup that offers its advert
+    // (its advert's reward calls SetBagAdUnLock). The bag's index in BagTemplates.
+    std::function<void(int bagIndex)> showBagOffer;
   };
   static Links& links() {
     static Links l;
@@ -93,9 +84,23 @@ class RunShop : public engine::Component {
   bool AdReroll();
   // The silver advert's reward.
   void OnSilverAdReward();
-  // Takes the row's good at that index into the backpack, anchored on placeId and covering the
-  // cells. False when there is no such good in the row.
-  bool Place(size_t goodIndex, int placeId, std::vector<int> cells);
+  // Takes the row's good at that index into the backpack with its first cell on the anchor cell
+  // (the drop of its drag). False when there is no such good or it was not placed or merged.
+  bool Place(size_t goodIndex, int anchorId);
+  // The end of a drag of a shape of this shop with its first cell over anchorId (BagGrid::kNone:
+  // outside the grid), or over another shape of the shop. The row follows the grid: a placed or
+  // merged good leaves it, a shape pushed out of the grid or taken out comes back to it, a used
+  // bag ends the offer; the health is updated after each drop.
+  BagGrid::Drop Drop(Shape& shape, int anchorId);
+  BagGrid::Drop DropOn(Shape& shape, Shape& target);
+  // The advert buttons: each shows its rewarded advert and stays inactive until the advert has
+  // ended, so that its reward cannot be taken twice. False when the advert did not start (or the
+  // button is inactive).
+  bool WatchAdForReroll();
+  bool WatchAdForSilver();
+  bool AdRunning() const { return rerollAdRunning_ || silverAdRunning_; }
+  bool RerollAdRunning() const { return rerollAdRunning_; }
+  bool SilverAdRunning() const { return silverAdRunning_; }
   // The offered bag was used / its advert was watched.
   void SetBagEquip();
   void SetBagAdUnLock();
@@ -118,6 +123,15 @@ class RunShop : public engine::Component {
   int ReduceHP() const { return reduceHp_; }
   // The weapon shapes of the row not taken yet, in row order.
   std::vector<const Shape*> Goods() const;
+  // Every shape of the row in row order: the weapons, then the offered bag (CurBag).
+  const std::vector<Shape*>& Row() const { return row_; }
+  Shape* CurBag() const;
+  // The backpack grid (its layout is read when first needed).
+  BagGrid& Grid();
+  // A layout other than the shipped one (before the shop opens).
+  void SetLayout(BagLayout layout);
+  // Moves on at every change of the row or the grid; the screen redraws when it moved.
+  int revision() const { return revision_; }
   // The goods of the last roll (taken ones marked bought).
   const std::vector<ShopItem>& Offers() const { return offers_; }
 
@@ -129,6 +143,11 @@ class RunShop : public engine::Component {
   void RestoreBackpack(PlayerRunData& run);
   std::vector<WeaponCard*> SavedRow() const;
   std::vector<BagShape*> RowShapes() const;
+  Shape& MakeWeaponShape(WeaponCard* weapon);
+  void AfterDrop(Shape& shape, BagGrid::Drop& drop);
+  void Destroy(Shape& shape);
+  void BackToRow(Shape& shape);
+  void MarkBought(const Shape& shape);
 
   static inline engine::Ref<RunShop> instance_;
   bool open_ = false;
@@ -137,8 +156,16 @@ class RunShop : public engine::Component {
   int bagIndex_ = -1;
   bool bagAd_ = false;
   int reduceHp_ = 0;
+  bool rerollAdRunning_ = false;
+  bool silverAdRunning_ = false;
+  int revision_ = 0;
   std::vector<ShopItem> offers_;
-  std::vector<std::unique_ptr<Shape>> row_;
-  // Shapes taken into the backpack; the run data lists them while the run lasts.
-  std::vector<std::unique_ptr<Shape>> placed_;
+  bool layoutLoaded_ = false;
+  BagGrid grid_;
+  // Every shape of the shop, in the row or in the grid; placed ones are listed by the run data
+  // while the run lasts.
+  std::vector<std::unique_ptr<Shape>> shapes_;
+  std::vector<Shape*> row_;
+  // Weapons of a resumed backpack that found no cell: they come back in the row.
+  std::vector<WeaponCard*> unplacedRestored_;
 };

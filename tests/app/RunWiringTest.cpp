@@ -138,7 +138,7 @@ std::vector<Slot> EverySlot() {
       Hook("LinkedStatTable::LivingEnemyCount", LinkedStatTable::LivingEnemyCount),
       Hook("PlayerRunData::hooks().otherLifeSteal", run.otherLifeSteal, "live: simulated players"),
       Hook("PlayerRunData::hooks().showUnpickedCoins", run.showUnpickedCoins, "run: the HUD's bank"),
-      Hook("PlayerRunData::hooks().playSilverParticle", run.playSilverParticle, "run: the backpack shop"),
+      Hook("PlayerRunData::hooks().playSilverParticle", run.playSilverParticle),
       Hook("PlayerRunData::hooks().openLevelUpChoice", run.openLevelUpChoice),
       Hook("PlayerRunData::hooks().equipThis", run.equipThis),
       Hook("PlayerRunData::hooks().discardThis", run.discardThis),

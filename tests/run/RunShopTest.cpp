@@ -2,10 +2,14 @@
 // price, taking goods into the backpack, the run save at the shop's save points and a resumed run.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "RunFixture.h"
 #include "data/GameSave.h"
+#include "ads/AdShowService.h"
+#include "run/RunPilot.h"
+#include "tests/framework/FrameworkFixture.h"
 
 namespace {
 
@@ -18,7 +22,14 @@ class RunShopTest : public runtest::RunTest {
     shop = &engine::GameObject::Create("UIBackPack").AddComponent<RunShop>();
   }
   // Bags of 1, 2 and 3 cells; the 2-cell one needs an advert.
-  void WithBags() { shop->BagTemplates = {{1, false}, {2, true}, {3, false}}; }
+  void WithBags() { shop->BagTemplates = {{1, false, {}}, {2, true, {}}, {3, false, {}}}; }
+  // The shipped layout with every cell usable, so that any shape fits from cell 1 on.
+  void AllCellsUsable() {
+    BagLayout layout = BagLayout::Load();
+    layout.ActiveCells.clear();
+    for (int id = 1; id <= layout.CellCount(); ++id) layout.ActiveCells.push_back(id);
+    shop->SetLayout(std::move(layout));
+  }
   std::shared_ptr<GameSave> Saved() const { return SaveManager::Instance()->GameSaveData; }
 
   RunShop* shop = nullptr;
@@ -36,6 +47,9 @@ TEST_F(RunShopTest, BetweenWavesTheWaveMovesOnBeforeTheRoll) {
 
 TEST_F(RunShopTest, TheOpeningRowHoldsTheExtraGoodsAndRerollsHoldThree) {
   local->SetStat(StatKey("refresh_shop_num"), 2);
+  BagLayout noBags = BagLayout::Load();
+  noBags.Bags.clear();
+  shop->SetLayout(std::move(noBags));
   shop->Show(true);  // no bag templates: never a bag
   EXPECT_EQ(shop->Goods().size(), 5u);
   EXPECT_EQ(shop->BagIndex(), -1);
@@ -60,7 +74,7 @@ TEST_F(RunShopTest, AnAdvertRerollAlwaysOffersASmallBagInTheLastWeaponsPlace) {
 }
 
 TEST_F(RunShopTest, ABagSizeWithNoTemplateOffersNoBag) {
-  shop->BagTemplates = {{3, false}};
+  shop->BagTemplates = {{3, false, {}}};
   int none = 0;
   for (int i = 0; i < 50; ++i) none += shop->PickBagTemplate(2) == -1;
   EXPECT_EQ(none, 50);
@@ -91,22 +105,24 @@ TEST_F(RunShopTest, TheFreeRerollComesFirstThenSilverThenTheTip) {
 }
 
 TEST_F(RunShopTest, ATakenGoodFightsAndTheSaveKnowsWhereItLies) {
+  AllCellsUsable();
   shop->Show(true);
   ASSERT_GE(shop->Goods().size(), 2u);
   WeaponCard* taken = shop->Goods()[0]->Weapon();
   const int left = shop->Goods()[1]->Weapon()->CardNumber;
-  ASSERT_TRUE(shop->Place(0, 7, {7, 8}));
-  EXPECT_FALSE(shop->Place(99, 1, {1}));
+  ASSERT_TRUE(shop->Place(0, 8));
+  EXPECT_FALSE(shop->Place(99, 1));
   EXPECT_EQ(local->Weapons.back(), taken);
   ASSERT_EQ(local->BagShapes.size(), 1u);
-  EXPECT_EQ(local->BagShapes[0]->PlaceId(), 7);
+  EXPECT_EQ(local->BagShapes[0]->PlaceId(), 8);
+  const std::span<const int> cells = local->BagShapes[0]->CellIds();
 
   shop->SaveRun();
   const std::shared_ptr<GameSave> save = Saved();
   ASSERT_NE(save, nullptr);
   ASSERT_EQ(save->BagItems.size(), 1u);
   EXPECT_EQ(save->BagItems[0].CardNumber, taken->CardNumber);
-  EXPECT_EQ(save->BagItems[0].BagItems, (std::vector<int32_t>{7, 8}));
+  EXPECT_EQ(save->BagItems[0].BagItems, std::vector<int32_t>(cells.begin(), cells.end()));
   ASSERT_FALSE(save->ShopItems.empty());
   EXPECT_EQ(save->ShopItems[0], left);
   EXPECT_TRUE(engine::Store().HasKey(SaveManager::kRunKey));
@@ -170,11 +186,134 @@ TEST_F(RunShopTest, TheStartButtonStartsTheWave) {
 
 // The run data outlives the run scene and must not keep the shop's shapes.
 TEST_F(RunShopTest, TheBackpackShapesGoWithTheShop) {
+  AllCellsUsable();
   shop->Show(true);
-  ASSERT_TRUE(shop->Place(0, 1, {1}));
+  ASSERT_TRUE(shop->Place(0, 1));
   engine::DestroyImmediate(&shop->gameObject());
   EXPECT_TRUE(local->BagShapes.empty());
   EXPECT_FALSE(local->Weapons.empty());
+}
+
+// A shape pushed out of the grid by another is a good of the row again, and of the save.
+TEST_F(RunShopTest, AShapePushedOutReturnsToTheRowAndTheSave) {
+  AllCellsUsable();
+  shop->Show(true);
+  ASSERT_GE(shop->Goods().size(), 2u);
+  RunShop::Shape* first = const_cast<RunShop::Shape*>(shop->Goods()[0]);
+  RunShop::Shape* second = const_cast<RunShop::Shape*>(shop->Goods()[1]);
+  ASSERT_EQ(shop->Drop(*first, 1).outcome, BagGrid::Outcome::Placed);
+  // The second one on the first one's first cell (a merge when both are the same card).
+  const BagGrid::Drop drop = shop->Drop(*second, 1);
+  if (drop.outcome == BagGrid::Outcome::Merged) GTEST_SKIP() << "the roll offered the same weapon twice";
+  ASSERT_EQ(drop.outcome, BagGrid::Outcome::Placed);
+  ASSERT_EQ(drop.pushedOut.size(), 1u);
+  const std::vector<const RunShop::Shape*> goods = shop->Goods();
+  EXPECT_NE(std::find(goods.begin(), goods.end(), first), goods.end());
+  EXPECT_EQ(std::find(goods.begin(), goods.end(), second), goods.end());
+  EXPECT_EQ(local->BagShapes.size(), 1u);
+  shop->SaveRun();
+  const std::vector<int32_t>& row = Saved()->ShopItems;
+  EXPECT_NE(std::find(row.begin(), row.end(), first->Weapon()->CardNumber), row.end());
+  ASSERT_EQ(Saved()->BagItems.size(), 1u);
+  EXPECT_EQ(Saved()->BagItems[0].CardNumber, second->Weapon()->CardNumber);
+}
+
+// A bag offer: dropped on locked cells next to the usable ones it unlocks them and ends the offer;
+// an advert-locked one waits for its advert and asks for it.
+TEST_F(RunShopTest, TheOfferedBagUnlocksCellsOnceItsAdvertIsWatched) {
+  shop->Show(true);
+  shop->BagTemplates = {{1, true, {}}, {2, true, {}}};
+  std::vector<int> asked;
+  RunShop::links().showBagOffer = [&](int index) { asked.push_back(index); };
+  ASSERT_TRUE(shop->AdReroll());
+  RunShop::Shape* bag = shop->CurBag();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_TRUE(shop->BagAD());
+  EXPECT_EQ(shop->Drop(*bag, 2).outcome, BagGrid::Outcome::NeedsAd);
+  EXPECT_EQ(asked, (std::vector<int>{shop->BagIndex()}));
+  EXPECT_FALSE(shop->Grid().IsActive(2));
+  shop->SetBagAdUnLock();
+  EXPECT_FALSE(bag->AdLocked());
+  const size_t size = bag->Cells().size();
+  const BagGrid::Drop unlocked = shop->Drop(*bag, 2);  // the bag is used up
+  EXPECT_EQ(unlocked.outcome, BagGrid::Outcome::Unlocked);
+  EXPECT_EQ(unlocked.cells.size(), size);
+  EXPECT_TRUE(shop->Grid().IsActive(2));
+  EXPECT_EQ(local->BagUnlocks, unlocked.cells);
+  EXPECT_EQ(shop->CurBag(), nullptr);
+  EXPECT_EQ(shop->BagIndex(), -1);
+}
+
+// A resumed backpack with a saved cell that is no cell: the cell is dropped, the weapon keeps the
+// others; a weapon left with no cell comes back in the row and leaves the run's weapons.
+TEST_F(RunShopTest, AResumedBackpackDropsSavedCellsThatAreNoCells) {
+  SaveManager::Instance()->GameSaveData = std::make_shared<GameSave>();
+  WeaponCard* kept = shipped->FindWeapon(20001);
+  WeaponCard* lost = shipped->FindWeapon(20005);
+  local->AddWeapon(kept, false);
+  local->AddWeapon(lost, false);
+  local->SavedBagItems = {{8, 20001, {8, 444}}, {555, 20005, {555}}};
+  PlayerRunData::LoadedFromSave = true;
+  LogCapture log;
+  shop->Show(true);
+  EXPECT_TRUE(log.Contains("saved cell 444"));
+  EXPECT_TRUE(log.Contains("saved cell 555"));
+  ASSERT_EQ(local->BagShapes.size(), 1u);
+  EXPECT_EQ(local->BagShapes[0]->Weapon(), kept);
+  EXPECT_EQ(std::vector<int>(local->BagShapes[0]->CellIds().begin(), local->BagShapes[0]->CellIds().end()),
+            (std::vector<int>{8}));
+  EXPECT_EQ(local->Weapons, (std::vector<WeaponCard*>{kept}));
+  const std::vector<const RunShop::Shape*> goods = shop->Goods();
+  ASSERT_EQ(goods.size(), 1u);
+  EXPECT_EQ(goods[0]->Weapon(), lost) << "nothing saved is lost: it waits in the row";
+}
+
+// The advert buttons stay inactive while their advert runs: a second press cannot stack a reward.
+TEST_F(RunShopTest, AnAdvertsRewardCannotBeTakenTwice) {
+  std::vector<AdShowService::Action> pending;
+  AdShowService::Install([&](int kind, AdShowService::Action done, AdShowService::Action, AdShowService::Action) {
+    EXPECT_EQ(kind, 3);
+    pending.push_back(std::move(done));
+    return true;
+  });
+  shop->Show(true);
+  local->Silver = 0.f;
+  EXPECT_TRUE(shop->WatchAdForSilver());
+  EXPECT_FALSE(shop->WatchAdForSilver()) << "inactive while its advert runs";
+  EXPECT_TRUE(shop->WatchAdForReroll());
+  EXPECT_FALSE(shop->WatchAdForReroll());
+  EXPECT_TRUE(shop->AdRunning());
+  ASSERT_EQ(pending.size(), 2u);
+  for (auto& done : pending) done();
+  EXPECT_EQ(local->Silver, RunShop::kSilverAdReward);
+  EXPECT_FALSE(shop->AdRunning());
+  EXPECT_FALSE(shop->AdRerollAvailable());
+  EXPECT_FALSE(shop->WatchAdForReroll()) << "one advert reroll per visit";
+  AdShowService::Install(nullptr);
+  EXPECT_FALSE(shop->WatchAdForSilver()) << "no advert shown: the button is active again";
+  EXPECT_FALSE(shop->SilverAdRunning());
+}
+
+// The pilot shops through the same drops as the page: the weapons it places fight, each on usable
+// cells of its own.
+TEST_F(RunShopTest, ThePilotPlacesGoodsThroughTheGrid) {
+  shop->Show(true);
+  const size_t offered = shop->Goods().size();
+  RunPilot::PlaceGoods(*shop, *local);
+  const std::vector<RunShop::Shape*>& placed = shop->Grid().Placed();
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(placed.size() + shop->Goods().size(), offered) << "taken goods leave the row";
+  ASSERT_EQ(local->BagShapes.size(), placed.size());
+  std::set<int> taken;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(local->BagShapes[i], placed[i]);
+    for (int cell : placed[i]->CellIds()) {
+      EXPECT_TRUE(shop->Grid().IsActive(cell)) << cell;
+      EXPECT_TRUE(taken.insert(cell).second) << "cell " << cell << " holds one shape";
+    }
+  }
+  shop->StartGame();
+  EXPECT_FALSE(shop->isOpen());
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// The backpack shop's page: shapes dragged with a finger through the page's pointer handling, a tap
+// on a good, the buttons, and a headless screenshot of the shop with a filled bag.
+#include "run/UIBackPack.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "RunFixture.h"
+#include "engine/core/Input.h"
+#include "engine/render/Image.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "run/BagDragItem.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+class UIBackPackTest : public runtest::RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    engine::UISystem::Uninstall();
+    engine::RenderSystem::ResetForTests();
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+    engine::EventSystem::SetEnabled(true);
+    UIBackPack::links() = {};
+    local->SetCharacter(shipped->AllCharacter[0]);
+    PlayerRunData::Difficulty = shipped->AllDifficulty[0];
+    engine::GameObject& object = engine::GameObject::Create("UIBackPack");
+    shop = &object.AddComponent<RunShop>();
+    page = &object.AddComponent<UIBackPack>();
+  }
+  void TearDown() override {
+    UIBackPack::links() = {};
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+    RunTest::TearDown();
+    engine::UISystem::Uninstall();
+    engine::RenderSystem::ResetForTests();
+  }
+
+  template <typename F>
+  static void Frame(F&& input) {
+    engine::Input::BeginFrame();
+    input();
+    engine::MainLoop::RunFrame(1.0 / 60.0);
+  }
+  static void Frame() { Frame([] {}); }
+  // A finger pressed at `from`, moved to `to` in steps, lifted there.
+  static void Drag(Vec2 from, Vec2 to) {
+    Frame([&] { engine::Input::PointerDown(0, from); });
+    for (int i = 1; i <= 6; ++i) Frame([&] { engine::Input::PointerMove(0, from + (to - from) * (static_cast<float>(i) / 6.f)); });
+    Frame([&] { engine::Input::PointerUp(0, to); });
+    Frame();
+  }
+  // A good of the row whose shape fits with its first cell on `cell`, or null.
+  RunShop::Shape* GoodFitting(int cell) const {
+    for (const RunShop::Shape* good : shop->Goods())
+      if (shop->Grid().CellsUnder(*good, cell).size() == good->Cells().size()) return const_cast<RunShop::Shape*>(good);
+    return nullptr;
+  }
+  // Rerolls (free, then with silver) until the row holds a good that fits on the cell.
+  RunShop::Shape* Roll(int cell) {
+    local->Silver = 1000.f;
+    for (int i = 0; i < 30 && !GoodFitting(cell); ++i) shop->Reroll();
+    return GoodFitting(cell);
+  }
+
+  RunShop* shop = nullptr;
+  UIBackPack* page = nullptr;
+};
+
+TEST_F(UIBackPackTest, AFingerDragsAGoodIntoTheGridAndBackOut) {
+  page->Show(true);
+  Frame();
+  RunShop::Shape* good = Roll(15);
+  ASSERT_NE(good, nullptr);
+  Frame();
+  BagDragItem* view = page->ViewOf(good);
+  ASSERT_NE(view, nullptr);
+
+  Drag(view->FirstCellScreen(), page->CellCentreScreen(15));
+  EXPECT_TRUE(good->placed());
+  EXPECT_EQ(good->PlaceId(), 15);
+  ASSERT_EQ(local->BagShapes.size(), 1u);
+  EXPECT_EQ(local->BagShapes[0], good) << "the run fights with it";
+  const std::vector<const RunShop::Shape*> goods = shop->Goods();
+  EXPECT_EQ(std::find(goods.begin(), goods.end(), good), goods.end());
+
+  // Out of the grid onto the row: a good again, and its weapon leaves the run.
+  view = page->ViewOf(good);
+  ASSERT_NE(view, nullptr);
+  Drag(view->FirstCellScreen(), page->rowArea()->transform().position() + Vec2{0.f, -70.f});
+  EXPECT_FALSE(good->placed());
+  EXPECT_TRUE(local->BagShapes.empty());
+  const std::vector<const RunShop::Shape*> after = shop->Goods();
+  EXPECT_NE(std::find(after.begin(), after.end(), good), after.end());
+}
+
+TEST_F(UIBackPackTest, ATapShowsTheWeaponsDetailsAndTheButtonsDriveTheShop) {
+  const CardBase* shown = nullptr;
+  UIBackPack::links().showCardDetails = [&](const CardBase* card) { shown = card; };
+  page->Show(true);
+  Frame();
+  ASSERT_FALSE(shop->Goods().empty());
+  const RunShop::Shape* good = shop->Goods()[0];
+  const Vec2 at = page->ViewOf(good)->FirstCellScreen();
+  Frame([&] { engine::Input::PointerDown(0, at); });
+  Frame([&] { engine::Input::PointerUp(0, at); });
+  EXPECT_EQ(shown, good->Weapon());
+
+  // Held longer than the long-press delay without moving: no details.
+  shown = nullptr;
+  Frame([&] { engine::Input::PointerDown(0, at); });
+  for (int i = 0; i < 20; ++i) Frame();  // a third of a second
+  Frame([&] { engine::Input::PointerUp(0, at); });
+  EXPECT_EQ(shown, nullptr);
+
+  // The free reroll, through the button.
+  ASSERT_EQ(local->FreeRefreshes, 1);
+  page->rerollButton()->onClick().Invoke();
+  EXPECT_EQ(local->FreeRefreshes, 0);
+  page->startButton()->onClick().Invoke();
+  EXPECT_FALSE(shop->isOpen());
+  Frame();
+}
+
+TEST_F(UIBackPackTest, TheShopWithAFilledBagIsDrawnHeadless) {
+  auto target = std::make_unique<engine::OffscreenTarget>(640, 1136);
+  ASSERT_TRUE(target->valid());
+  engine::RenderSystem::Install();
+  page->Show(true);
+  RunShop::Shape* placed = Roll(8);
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(shop->Drop(*placed, 8).outcome, BagGrid::Outcome::Placed);
+  for (int i = 0; i < 3; ++i) Frame();
+  ASSERT_FALSE(shop->Row().empty());
+
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("backpack_shop_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(target->renderer().SaveScreenshot(shot.string()));
+  auto image = engine::Image::Load(shot.string());
+  ASSERT_TRUE(image);
+  const auto at = [&](Vec2 p) { return image->At(static_cast<int>(p.x), static_cast<int>(1136 - 1 - p.y)); };
+  const auto expectColour = [&](Vec2 p, engine::Color want, const char* what) {
+    const engine::Color32 got = at(p);
+    EXPECT_TRUE(rendertest::NearTol(got, rendertest::Bytes(want), 6))
+        << what << " at (" << p.x << ", " << p.y << "): " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  };
+  // A free usable cell, the placed weapon's cells, and a locked cell (not drawn).
+  int freeCell = 0;
+  for (int id = 8; id <= 23 && !freeCell; ++id)
+    if (shop->Grid().IsActive(id) && !shop->Grid().Occupant(id)) freeCell = id;
+  ASSERT_NE(freeCell, 0);
+  expectColour(page->CellCentreScreen(freeCell), UIBackPack::kUsableCell, "a free cell");
+  const engine::Color tier = UIBackPack::kTierColours[std::clamp(placed->Weapon()->Level(), 1, 4) - 1];
+  for (int cell : placed->CellIds()) expectColour(page->CellCentreScreen(cell), tier, "the placed weapon");
+  const engine::Color32 locked = at(page->CellCentreScreen(1));
+  EXPECT_FALSE(rendertest::NearTol(locked, rendertest::Bytes(UIBackPack::kUsableCell), 20)) << "a locked cell is not drawn";
+  // Every shape of the row is drawn in its colour at its first cell.
+  for (const RunShop::Shape* shape : shop->Row()) {
+    const engine::Color colour =
+        shape->IsBag() ? UIBackPack::kBag : UIBackPack::kTierColours[std::clamp(shape->Weapon()->Level(), 1, 4) - 1];
+    expectColour(page->ViewOf(shape)->FirstCellScreen(), colour, "a good of the row");
+  }
+  std::cout << "[ shot ] " << shot.string() << "\n";
+}
+
+}  // namespace
