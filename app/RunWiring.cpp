@@ -25,6 +25,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/MenuGame.h"
 #include "run/RunArenaHost.h"
 
 namespace {
@@ -80,6 +81,9 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.upgradesToProcess = &MainService::UpgradesToSave;
   run.boxItems = &MainService::BoxItemsToSave;
   run.combatTime = [] { return GameManager::GameCombatTime; };
+  run.showUnpickedCoins = [](int coins) {
+    if (MenuGame* hud = MenuGame::Instance(); hud && hud->PlayerBank) hud->PlayerBank->UpdateNoPickCoins(coins);
+  };
 }
 
 // The tower base's revive: the ad tips overlay of the skill, whose accept shows the rewarded ad;

@@ -151,4 +151,7 @@ void RunLinks::Connect(MainService& service) {
     // The revive dialog sits on the HUD, above the fight.
     if (!run->ADBuyUI) run->ADBuyUI = ADBuyUI::Create(&hud->transform());
   };
+  l.setBankPageState = [](int alpha) {
+    if (MenuGame* hud = MenuGame::Instance(); hud && hud->PlayerBank) hud->PlayerBank->SetPlayerPageState(static_cast<float>(alpha));
+  };
 }

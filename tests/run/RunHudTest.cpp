@@ -26,6 +26,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/UIManagers.h"
+#include "combat/units/DamageVignette.h"
 #include "run/MenuGame.h"
 #include "run/UIJoystick.h"
 
@@ -244,23 +245,23 @@ TEST_F(RunHudTest, TheReadoutsShowHealthAndTheShieldOnlyWhileItHoldsSomething) {
   MenuGame& hud = Hud();
   FirstPlayerController& player = WavePlayer();
   player.SetPlayerBank(hud);
-  ASSERT_NE(hud.PlayerBank.HealthSlider.get(), nullptr);
-  ASSERT_NE(hud.PlayerBank.DefValue.get(), nullptr);
-  engine::GameObject& shieldReadout = hud.PlayerBank.DefValue->transform().parent()->gameObject();
+  ASSERT_NE(hud.PlayerBank->HealthSlider.get(), nullptr);
+  ASSERT_NE(hud.PlayerBank->DefValue.get(), nullptr);
+  engine::GameObject& shieldReadout = hud.PlayerBank->DefValue->transform().parent()->gameObject();
   EXPECT_FALSE(shieldReadout.activeSelf()) << "hidden at start";
   player.TakeDamage(25, nullptr, false, false, nullptr, 1.f, true);
-  EXPECT_FLOAT_EQ(hud.PlayerBank.HealthSlider->fillAmount(), 0.75f);
-  EXPECT_EQ(hud.PlayerBank.HealthValue->text(), "75");
-  EXPECT_FLOAT_EQ(hud.PlayerBank.DamageVignette->Vignette->GetFloat("_multiplier"), 0.75f);
+  EXPECT_FLOAT_EQ(hud.PlayerBank->HealthSlider->fillAmount(), 0.75f);
+  EXPECT_EQ(hud.PlayerBank->HealthValue->text(), "75");
+  EXPECT_FLOAT_EQ(hud.PlayerBank->DamageVignette->Vignette->GetFloat("_multiplier"), 0.75f);
   player.CurrentStats.def = 12.5f;
   player.TakeDamage(5, nullptr, false, false, nullptr, 1.f, true);
   EXPECT_TRUE(shieldReadout.activeSelf());
-  EXPECT_EQ(hud.PlayerBank.DefValue->text(), "7");
-  EXPECT_EQ(hud.PlayerBank.HealthValue->text(), "75");
+  EXPECT_EQ(hud.PlayerBank->DefValue->text(), "7");
+  EXPECT_EQ(hud.PlayerBank->HealthValue->text(), "75");
   player.TakeDamage(500, nullptr, false, false, nullptr, 1.f, true);
   EXPECT_FALSE(shieldReadout.activeSelf());
-  EXPECT_EQ(hud.PlayerBank.HealthValue->text(), "0");
-  EXPECT_FLOAT_EQ(hud.PlayerBank.HealthSlider->fillAmount(), 0.f);
+  EXPECT_EQ(hud.PlayerBank->HealthValue->text(), "0");
+  EXPECT_FLOAT_EQ(hud.PlayerBank->HealthSlider->fillAmount(), 0.f);
 }
 
 TEST_F(RunHudTest, TheSkillButtonHidesAfterTwoUsesAndShowsTheAdvertBadgeAfterTheFirst) {
