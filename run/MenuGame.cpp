@@ -114,6 +114,10 @@ void ReadPart(engine::GameObject& object, const json& j, const Resolve&) {
     DamageVignette& vignette = object.AddComponent<DamageVignette>();
     vignette.Vignette = std::make_shared<engine::Material>("DamageVignette");
     bank->DamageVignette = &vignette;
+  } else if (part == "healthCanvas" || part == "moveEnd") {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    (part == "moveEnd" ? bank->MoveEnd : bank->HealthCanvas) = rect;
+    read = rect != nullptr;
   } else if (part == "playerInfor") {
     bank->PlayerInfor = object.GetComponent<engine::CanvasGroup>();
     read = bank->PlayerInfor != nullptr;

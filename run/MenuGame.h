@@ -11,6 +11,7 @@
 //   { "type": "UIPlayerBank" }                     the bank, on an object above all its parts
 //   { "type": "MenuGamePart", "part": "healthSlider" | "healthValue" | "defValue" | "vignette" |
 //     "levelSlider" | "levelText" | "materialsValue" | "bonusGoldLabel" | "playerInfor" |
+//     "healthCanvas" | "moveEnd" |
 //     "skillButton" | "skillAd" | "pauseButton" | "wavePanel" }
 //                                                  a part (an Image, a Text, a CanvasGroup or a
 //                                                  Button, listed after it)

@@ -8,10 +8,12 @@
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 
@@ -32,6 +34,7 @@ void HideShieldReadout(engine::Text* def) {
 }  // namespace
 
 void UIPlayerBank::Start() {
+  if (HealthCanvas) healthHomeY_ = HealthCanvas->anchoredPosition().y;
   HideShieldReadout(DefValue.get());
   if (DamageVignette) DamageVignette->UpdateFromHp(1.f, 1.f);
   if (const PlayerRunData* mine = PlayerRunData::Mine()) {
@@ -112,4 +115,33 @@ void UIPlayerBank::UpdateHealthUI(float current, float max) {
 
 void UIPlayerBank::SetPlayerPageState(float alpha) {
   if (PlayerInfor) PlayerInfor->SetAlpha(alpha);
+}
+
+void UIPlayerBank::SetHealthCanvasMove(bool toShop) {
+  if (!HealthCanvas || (toShop && !MoveEnd)) {
+    engine::log::Error("run HUD bank: no health read-out or no place to move it to; it stays");
+    return;
+  }
+  if (healthMove_) StopRoutine(healthMove_);
+  healthMove_ = StartRoutine(MoveHealth(toShop));
+}
+
+engine::Routine UIPlayerBank::MoveHealth(bool toShop) {
+  // Back home: its x as it is now, the template's height.
+  const engine::Vec2 home{HealthCanvas ? HealthCanvas->anchoredPosition().x : 0.f, healthHomeY_};
+  float elapsed = 0.f;
+  while (elapsed < kHealthMoveSeconds) {
+    engine::RectTransform* canvas = HealthCanvas.get();
+    if (!canvas || (toShop && !MoveEnd)) co_return;
+    const float k = elapsed / kHealthMoveSeconds;
+    if (toShop) canvas->transform().SetPosition(engine::Vec2::Lerp(canvas->transform().position(), MoveEnd->transform().position(), k));
+    else canvas->SetAnchoredPosition(engine::Vec2::Lerp(canvas->anchoredPosition(), home, k));
+    elapsed += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  engine::RectTransform* canvas = HealthCanvas.get();
+  if (!canvas) co_return;
+  if (toShop && MoveEnd) canvas->transform().SetPosition(MoveEnd->transform().position());
+  else if (!toShop) canvas->SetAnchoredPosition(home);
+  healthMove_ = 0;
 }

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 class DamageVignette;
 
 namespace engine {
 class CanvasGroup;
+class RectTransform;
 class Text;
 class Transform;
 class UIImage;
@@ -22,9 +25,12 @@ class UIPlayerBank : public engine::Component {
  public:
   static constexpr float kPopScale = 1.7f;
   static constexpr const char* kLevelFormat = "LV.{}";
+  static constexpr float kHealthMoveSeconds = 0.3f;
 
   // --- template references (each may be missing) ---
   engine::Ref<engine::CanvasGroup> PlayerInfor;  // the whole player page
+  engine::Ref<engine::RectTransform> HealthCanvas;  // the health read-out, moved while the shop is open
+  engine::Ref<engine::RectTransform> MoveEnd;  // where the health read-out goes while the shop is open
   engine::Ref<::DamageVignette> DamageVignette;
   engine::Ref<engine::UIImage> HealthSlider;  // fill image
   engine::Ref<engine::Text> HealthValue;
@@ -36,6 +42,9 @@ class UIPlayerBank : public engine::Component {
 
   // Health bar fill = max(0, current / max), the value max(0, current); the shield read-out hidden.
   void UpdateHealthUI(float current, float max);
+  // True (the shop opens): the health read-out moves to MoveEnd in 0.3 s of game time; false (the
+  // next wave starts): back to its height in the template, keeping its x.
+  void SetHealthCanvasMove(bool toShop);
   // The alpha of the whole player page.
   void SetPlayerPageState(float alpha);
   // Kept for the run service and the run data; the bank shows neither.
@@ -59,5 +68,9 @@ class UIPlayerBank : public engine::Component {
   static void Pop(engine::Text* label);
   static void ShrinkPop(engine::Text* label, float dt);
 
+  engine::Routine MoveHealth(bool toShop);
+
+  engine::RoutineId healthMove_ = 0;
+  float healthHomeY_ = 0.f;
   bool subscribed_ = false;
 };

@@ -207,6 +207,33 @@ TEST_F(RunHudSceneTest, TheReadoutsFollowTheRunsHealthExperienceSilverGoldAndWav
   EXPECT_NE(panel->CountDownTime->text().find(std::to_string(panel->RemainingSeconds)), std::string::npos);
 }
 
+TEST_F(RunHudSceneTest, TheHealthReadoutMovesAsideForTheShopAndBackInGameTime) {
+  ASSERT_NO_FATAL_FAILURE(StartWave());
+  ASSERT_NE(bank->HealthCanvas.get(), nullptr);
+  ASSERT_NE(bank->MoveEnd.get(), nullptr);
+  engine::RectTransform& health = *bank->HealthCanvas;
+  const engine::Vec2 home = health.anchoredPosition();
+  const engine::Vec2 place = bank->MoveEnd->transform().position();
+  ASSERT_GT((health.transform().position() - place).Magnitude(), 50.f);
+  bank->SetHealthCanvasMove(true);
+  GameSeconds(0.15f);
+  const engine::Vec2 midway = health.transform().position();
+  EXPECT_GT((midway - place).Magnitude(), 0.5f) << "still on its way";
+  GameSeconds(0.2f);
+  EXPECT_NEAR(health.transform().position().x, place.x, 1e-3f);
+  EXPECT_NEAR(health.transform().position().y, place.y, 1e-3f);
+  // Stands still while paused, then goes home keeping its x.
+  const float x = health.anchoredPosition().x;
+  GameManager::Instance()->GamePause(true);
+  bank->SetHealthCanvasMove(false);
+  Frames(30, kFrame);
+  EXPECT_NEAR(health.transform().position().x, place.x, 1e-3f);
+  GameManager::Instance()->GamePause(false);
+  GameSeconds(0.35f);
+  EXPECT_NEAR(health.anchoredPosition().y, home.y, 1e-3f);
+  EXPECT_NEAR(health.anchoredPosition().x, x, 1e-3f);
+}
+
 TEST_F(RunHudSceneTest, ALockedSpeedIsSavedAndAppliedOnlyOnceItsAdvertIsWatched) {
   FakeAds ads;
   ads.Install();
