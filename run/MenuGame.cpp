@@ -105,6 +105,9 @@ void ReadPart(engine::GameObject& object, const json& j, const Resolve&) {
     hud->ImgSkillAd = &object;
   } else if (part == "pauseButton") {
     read = BindClick(object, *hud, &pauseKey, [](MenuGame& m) { m.GamePause(); });
+  } else if (part == "weaponParent") {
+    hud->WeaponParent = object.GetComponent<engine::RectTransform>();
+    read = hud->WeaponParent != nullptr;
   } else if (part == "wavePanel") {
     hud->WavePanel = object.GetComponent<engine::RectTransform>();
     read = hud->WavePanel != nullptr;
@@ -207,6 +210,23 @@ void MenuGame::OnDestroy() {
   // The match panel outlives nothing it draws into.
   if (UIMatchInfor* panel = UIMatchInfor::Instance(); panel && WavePanel && panel->ViewsParent() == &WavePanel->transform())
     panel->DetachViews();
+}
+
+// --- weapon slots ---
+
+void MenuGame::InitWeapon(const std::vector<WeaponBase*>& weapons) {
+  for (const engine::Ref<UIGameWeaponItem>& item : WeaponItems)
+    if (item) engine::Destroy(&item->gameObject());
+  WeaponItems.clear();
+  ShownWeapons.clear();
+  for (WeaponBase* weapon : weapons) {
+    if (!weapon || !weapon->Card() || weapon->Card()->WeaponType == WeaponType::Money) continue;
+    ShownWeapons.push_back(weapon);
+    if (!WeaponParent) continue;
+    UIGameWeaponItem& item = UIGameWeaponItem::Create(WeaponParent->transform(), static_cast<int>(WeaponItems.size()));
+    item.Init(weapon);
+    WeaponItems.emplace_back(item);
+  }
 }
 
 // --- speed ---

@@ -12,7 +12,7 @@
 //   { "type": "MenuGamePart", "part": "healthSlider" | "healthValue" | "defValue" | "vignette" |
 //     "levelSlider" | "levelText" | "materialsValue" | "bonusGoldLabel" | "playerInfor" |
 //     "healthCanvas" | "moveEnd" |
-//     "skillButton" | "skillAd" | "pauseButton" | "wavePanel" }
+//     "skillButton" | "skillAd" | "pauseButton" | "wavePanel" | "weaponParent" }
 //                                                  a part (an Image, a Text, a CanvasGroup or a
 //                                                  Button, listed after it)
 //   { "type": "MenuGameSpeed", "index": 0..2, "ad": path, "colors": [normal, selected] }
@@ -32,6 +32,7 @@
 #include "framework/UIManagers.h"
 #include "framework/UIMenuBase.h"
 #include "framework/UISelectButton.h"
+#include "run/UIGameWeaponItem.h"
 #include "run/UIPlayerBank.h"
 
 class UIJoystick;
@@ -79,8 +80,11 @@ class MenuGame : public UIMenuBase {
   std::array<engine::Ref<UISelectButton>, kSpeedCount> BtnsSpeed;
   // Where the match panel draws its countdown, wave title, banners and wave strip.
   engine::Ref<engine::RectTransform> WavePanel;
-  // The weapons of the slots, in carrying order (money weapons have no slot).
+  // Where the weapon slots are laid out, one after the other.
+  engine::Ref<engine::RectTransform> WeaponParent;
+  // The weapons of the slots, in carrying order (money weapons have no slot), and their slots.
   std::vector<WeaponBase*> ShownWeapons;
+  std::vector<engine::Ref<UIGameWeaponItem>> WeaponItems;
   // The selected speed button.
   int SpeedIndex = 0;
 
@@ -96,12 +100,8 @@ class MenuGame : public UIMenuBase {
     if (SkillBtn) SkillBtn->SetActive(uses <= kSkillUsesShown);
     if (ImgSkillAd) ImgSkillAd->SetActive(uses != 0);
   }
-  // The weapon slots for the local player's weapons of the wave.
-  virtual void InitWeapon(const std::vector<WeaponBase*>& weapons) {
-    ShownWeapons.clear();
-    for (WeaponBase* weapon : weapons)
-      if (weapon && weapon->Card() && weapon->Card()->WeaponType != WeaponType::Money) ShownWeapons.push_back(weapon);
-  }
+  // The weapon slots, rebuilt for the local player's weapons of the wave (money weapons get none).
+  virtual void InitWeapon(const std::vector<WeaponBase*>& weapons);
 
   // --- buttons ---
   // An unlocked speed is saved and applied through the run controller (not while paused); a

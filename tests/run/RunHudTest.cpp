@@ -28,7 +28,9 @@
 #include "framework/UIManagers.h"
 #include "combat/units/DamageVignette.h"
 #include "run/MenuGame.h"
+#include "run/UIGameWeaponItem.h"
 #include "run/UIJoystick.h"
+#include "data/GameData.h"
 
 namespace players {
 namespace {
@@ -305,6 +307,52 @@ TEST_F(RunHudTest, TheWeaponsOfAWaveAreBuiltOneAFrameAndListedInTheSlots) {
   player.Init();
   Frames(1);
   EXPECT_TRUE(hud.ShownWeapons.empty());
+}
+
+TEST_F(RunHudTest, EachCarriedWeaponButMoneyGetsASlotWithItsTierOutlineAndCooldown) {
+  MenuGame& hud = Hud();
+  ASSERT_NE(hud.WeaponParent.get(), nullptr);
+  WeaponCard& plain = Card(101, {{"damage", 3}, {"maxRange", 300}});
+  WeaponCard& rare = Card(102, {{"damage", 5}, {"maxRange", 100}}, AttackType::SWEEP);
+  WeaponCard& money = Card(103, {{"damage", 1}, {"maxRange", 100}});
+  plain.EquipLevel = 1;
+  rare.EquipLevel = 3;
+  money.WeaponType = WeaponType::Money;
+  weapons::Shape a(&plain), b(&money), c(&rare);
+  local->BagShapes = {&a, &b, &c};
+  FirstPlayerController& player = WavePlayer();
+  Frames(4);
+  ASSERT_EQ(player.CurrentWeapons.size(), 3u);
+  ASSERT_EQ(hud.WeaponItems.size(), 2u) << "no slot for the money weapon";
+  UIGameWeaponItem& first = *hud.WeaponItems[0];
+  UIGameWeaponItem& second = *hud.WeaponItems[1];
+  EXPECT_EQ(first.Weapon.get(), player.CurrentWeapons[0]);
+  EXPECT_EQ(second.Weapon.get(), player.CurrentWeapons[2]);
+  EXPECT_TRUE(first.transform().parent() == &hud.WeaponParent->transform());
+  EXPECT_LT(first.GetComponent<engine::RectTransform>()->anchoredPosition().x,
+            second.GetComponent<engine::RectTransform>()->anchoredPosition().x);
+  EXPECT_EQ(first.Outline->color(), (engine::Color{0.f, 0.f, 0.f, 1.f})) << "tier 1: black";
+  EXPECT_EQ(second.Outline->color(), GameData::Instance()->GetLevelColor(2, 1.f)) << "tier 3: the colour of tier index 2";
+
+  // The fill runs from full to empty as the weapon reloads.
+  WeaponBase& gun = *player.CurrentWeapons[0];
+  gun.MaxCooldown = 40.f;
+  gun.CurrentCooldown = 30.f;
+  Frames(1);
+  EXPECT_NEAR(first.Cooling->fillAmount(), gun.CurrentCooldown / 40.f, 1e-4f);
+  EXPECT_GT(first.Cooling->fillAmount(), 0.f);
+
+  // The next wave's weapons replace the slots.
+  const engine::Ref<UIGameWeaponItem> old(first);
+  player.CleanUp();
+  Frames(4);
+  local->BagShapes = {&c};
+  player.Init();
+  Frames(3);
+  ASSERT_EQ(hud.WeaponItems.size(), 1u);
+  EXPECT_EQ(hud.WeaponItems[0]->Weapon.get(), player.CurrentWeapons[0]);
+  EXPECT_FALSE(old) << "the old slot is gone";
+  EXPECT_EQ(hud.WeaponParent->transform().childCount(), 1);
 }
 
 }  // namespace
