@@ -12,7 +12,9 @@
 #include "data/SaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -105,6 +107,9 @@ void ReadPart(engine::GameObject& object, const json& j, const Resolve&) {
     hud->ImgSkillAd = &object;
   } else if (part == "pauseButton") {
     read = BindClick(object, *hud, &pauseKey, [](MenuGame& m) { m.GamePause(); });
+  } else if (part == "skillEffect") {
+    hud->RectSkillEffect = object.GetComponent<engine::RectTransform>();
+    read = hud->RectSkillEffect != nullptr;
   } else if (part == "weaponParent") {
     hud->WeaponParent = object.GetComponent<engine::RectTransform>();
     read = hud->WeaponParent != nullptr;
@@ -201,6 +206,7 @@ void MenuGame::Init() {
   RefreshSpeedButtons(SpeedIndex);
   // The run controller shows the skill button from the third wave on.
   if (SkillBtn) SkillBtn->SetActive(false);
+  if (RectSkillEffect) RectSkillEffect->gameObject().SetActive(false);
   if (UIMatchInfor* panel = UIMatchInfor::Instance(); panel && WavePanel && panel->ViewsParent() != &WavePanel->transform())
     panel->AttachViews(WavePanel->transform());
 }
@@ -359,4 +365,27 @@ void MenuGame::OnClickUseSkill() {
 void MenuGame::UseSkillNow() {
   if (GameManager* manager = GameManager::Instance()) manager->StartRoutine(manager->UseSkill(true));
   ShowSkillBtn();
+}
+
+void MenuGame::StartSkillEffect() {
+  if (!RectSkillEffect) return;
+  if (sweep_) StopRoutine(sweep_);
+  sweep_ = StartRoutine(Sweep());
+}
+
+engine::Routine MenuGame::Sweep() {
+  engine::RectTransform* band = RectSkillEffect.get();
+  if (!band) co_return;
+  band->gameObject().SetActive(true);
+  const float x = band->anchoredPosition().x;
+  band->SetAnchoredPosition({x, kSweepFromY});
+  for (float elapsed = 0.f; elapsed < kSweepSeconds;) {
+    co_await engine::NextFrame{};
+    elapsed += engine::Time::deltaTime();
+    band = RectSkillEffect.get();
+    if (!band) co_return;
+    band->SetAnchoredPosition({x, engine::math::Lerp(kSweepFromY, kSweepToY, elapsed / kSweepSeconds)});
+  }
+  band->gameObject().SetActive(false);
+  sweep_ = 0;
 }

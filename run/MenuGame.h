@@ -12,7 +12,7 @@
 //   { "type": "MenuGamePart", "part": "healthSlider" | "healthValue" | "defValue" | "vignette" |
 //     "levelSlider" | "levelText" | "materialsValue" | "bonusGoldLabel" | "playerInfor" |
 //     "healthCanvas" | "moveEnd" |
-//     "skillButton" | "skillAd" | "pauseButton" | "wavePanel" | "weaponParent" }
+//     "skillButton" | "skillAd" | "pauseButton" | "wavePanel" | "weaponParent" | "skillEffect" }
 //                                                  a part (an Image, a Text, a CanvasGroup or a
 //                                                  Button, listed after it)
 //   { "type": "MenuGameSpeed", "index": 0..2, "ad": path, "colors": [normal, selected] }
@@ -28,6 +28,7 @@
 #include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuBase.h"
@@ -53,6 +54,10 @@ class MenuGame : public UIMenuBase {
   static constexpr const char* kNoEnemyToast = "有怪物在使用吧！";
   static constexpr float kNoEnemyToastSeconds = 3.f;
   static constexpr int kRewardedAd = 3;
+  // The skill's sweep: from this anchored height to that one in this many seconds of game time.
+  static constexpr float kSweepFromY = -400.f;
+  static constexpr float kSweepToY = 600.f;
+  static constexpr float kSweepSeconds = 0.5f;
 
   // What the HUD needs of the platform services.
   struct Links {
@@ -78,6 +83,8 @@ class MenuGame : public UIMenuBase {
   engine::Ref<engine::GameObject> SkillBtn;
   engine::Ref<engine::GameObject> ImgSkillAd;  // the advert badge of a paid use
   std::array<engine::Ref<UISelectButton>, kSpeedCount> BtnsSpeed;
+  // The skill's sweep graphic, shown while it runs.
+  engine::Ref<engine::RectTransform> RectSkillEffect;
   // Where the match panel draws its countdown, wave title, banners and wave strip.
   engine::Ref<engine::RectTransform> WavePanel;
   // Where the weapon slots are laid out, one after the other.
@@ -113,6 +120,9 @@ class MenuGame : public UIMenuBase {
   // a rewarded advert.
   void OnClickUseSkill();
 
+  // The sweep of the skill across the screen (the skill calls it one frame after its use).
+  void StartSkillEffect();
+
   // The selected look on button `selected`; ad marks on locked speeds; the third button only once
   // the second speed was ever unlocked.
   void RefreshSpeedButtons(int selected);
@@ -125,4 +135,7 @@ class MenuGame : public UIMenuBase {
   void SpeedAdConfirmed(int index, int unitId);
   void SpeedAdRewarded(int index, int unitId);
   void UseSkillNow();
+  engine::Routine Sweep();
+
+  engine::RoutineId sweep_ = 0;
 };

@@ -66,6 +66,7 @@ void RunLinks::ConnectShared() {
   run.resetForNextLevel = [] {
     if (CameraController* camera = CameraController::Instance()) camera->ResetPosiont();
   };
+  run.startSkillEffect = [] { if (MenuGame* hud = MenuGame::Instance()) hud->StartSkillEffect(); };
   // The advert between waves, one frame later and only while adverts are on.
   run.playAd = [](int kind) {
     if (Advertisement::NOAD) return;

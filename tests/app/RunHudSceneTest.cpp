@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ads/AdShowService.h"
+#include "combat/arena/EntitySpawnerManager.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "data/SaveManager.h"
@@ -325,6 +326,45 @@ TEST_F(RunHudSceneTest, ALockedSpeedIsSavedAndAppliedOnlyOnceItsAdvertIsWatched)
   EXPECT_EQ(mine->GetInt(StatKey("stat_percent_damage")), damage + MenuGame::kSpeedAdDamage);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(std::get<0>(reports[0]), MenuGame::kSpeed4AdName);
+}
+
+TEST_F(RunHudSceneTest, TheSkillIsRefusedWithNoEnemyFreeOnceThenPaidForWithAnAdvert) {
+  FakeAds ads;
+  ads.Install();
+  ASSERT_NO_FATAL_FAILURE(StartWave());
+  EntitySpawnerManager* spawner = GameManager::Instance()->EntitySpawnerManager;
+  ASSERT_NE(spawner, nullptr);
+  auto living = [spawner] {
+    int n = 0;
+    for (const Entity* e : spawner->GetllAllEnemies()) n += e && e->IsAlive() && !e->IsDead ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(living(), 0) << "the wave has only begun";
+  hud->OnClickUseSkill();
+  Frames(2, kFrame);
+  EXPECT_EQ(mine->TimeSkillCount, 0) << "refused: nothing to kill";
+  EXPECT_TRUE(ads.requests.empty());
+
+  ASSERT_TRUE(Settle([&] { return living() > 0; })) << "no enemy came";
+  hud->OnClickUseSkill();
+  EXPECT_TRUE(ads.requests.empty()) << "the first use is free";
+  Frames(1, kFrame);
+  EXPECT_EQ(mine->TimeSkillCount, 1);
+  EXPECT_EQ(living(), 0);
+  ASSERT_NE(hud->RectSkillEffect.get(), nullptr);
+  EXPECT_TRUE(hud->RectSkillEffect->gameObject().activeSelf()) << "the sweep runs";
+  GameSeconds(MenuGame::kSweepSeconds + 0.1f);
+  EXPECT_FALSE(hud->RectSkillEffect->gameObject().activeSelf());
+
+  ASSERT_TRUE(Settle([&] { return living() > 0; }));
+  hud->OnClickUseSkill();
+  ASSERT_EQ(ads.requests.size(), 1u) << "a later use needs an advert";
+  Frames(2, kFrame);
+  EXPECT_EQ(mine->TimeSkillCount, 1) << "not before the advert was watched";
+  ads.Finish(true);
+  Frames(1, kFrame);
+  EXPECT_EQ(mine->TimeSkillCount, 2);
+  EXPECT_EQ(living(), 0);
 }
 
 TEST_F(RunHudSceneTest, AScreenshotOfAWaveShowsTheHudAndItsCountdownRunningDown) {

@@ -355,5 +355,25 @@ TEST_F(RunHudTest, EachCarriedWeaponButMoneyGetsASlotWithItsTierOutlineAndCooldo
   EXPECT_EQ(hud.WeaponParent->transform().childCount(), 1);
 }
 
+TEST_F(RunHudTest, TheSkillsSweepCrossesInHalfASecondOfGameTimeAndStartsAfreshWhenUsedAgain) {
+  MenuGame& hud = Hud();
+  ASSERT_NE(hud.RectSkillEffect.get(), nullptr);
+  engine::RectTransform& band = *hud.RectSkillEffect;
+  EXPECT_FALSE(band.gameObject().activeSelf()) << "hidden when the HUD opens";
+  hud.StartSkillEffect();
+  EXPECT_TRUE(band.gameObject().activeSelf());
+  EXPECT_EQ(band.anchoredPosition().y, MenuGame::kSweepFromY);
+  Frames(15);
+  const float midway = band.anchoredPosition().y;
+  EXPECT_GT(midway, MenuGame::kSweepFromY);
+  EXPECT_LT(midway, MenuGame::kSweepToY);
+  hud.StartSkillEffect();
+  EXPECT_EQ(band.anchoredPosition().y, MenuGame::kSweepFromY) << "started afresh";
+  Frames(20);
+  EXPECT_TRUE(band.gameObject().activeSelf()) << "the first sweep's end does not hide the second";
+  Frames(12);
+  EXPECT_FALSE(band.gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace players
