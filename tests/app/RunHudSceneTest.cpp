@@ -326,6 +326,13 @@ TEST_F(RunHudSceneTest, ALockedSpeedIsSavedAndAppliedOnlyOnceItsAdvertIsWatched)
   EXPECT_EQ(mine->GetInt(StatKey("stat_percent_damage")), damage + MenuGame::kSpeedAdDamage);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(std::get<0>(reports[0]), MenuGame::kSpeed4AdName);
+
+  // Once the run has finished the pause button does nothing.
+  ASSERT_TRUE(Settle([this] { return Tips() == nullptr; }));
+  GameManager::SetMatchState(MatchState::Finish);
+  hud->GamePause();
+  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Finish);
+  EXPECT_EQ(engine::Time::timeScale(), 3.f);
 }
 
 TEST_F(RunHudSceneTest, TheSkillIsRefusedWithNoEnemyFreeOnceThenPaidForWithAnAdvert) {
