@@ -28,6 +28,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/MenuGame.h"
 #include "run/MenuSelectProp.h"
 #include "run/UIMenuWeaponInfo.h"
 #include "run/RunArenaHost.h"
@@ -90,6 +91,9 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.openLevelUpChoice = &MenuSelectProp::OpenChoices;
   run.playSilverParticle = [] {
     if (UIBackPack* page = UIBackPack::Instance()) page->SetSilverParticle();
+  };
+  run.showUnpickedCoins = [](int coins) {
+    if (MenuGame* hud = MenuGame::Instance(); hud && hud->PlayerBank) hud->PlayerBank->UpdateNoPickCoins(coins);
   };
 }
 

@@ -32,6 +32,7 @@
 #include "framework/GameUtils.h"
 #include "framework/UIProgressBar.h"
 #include "run/GameManager.h"
+#include "engine/core/Log.h"
 #include "run/MenuGame.h"
 #include "run/PlayerInput.h"
 #include "run/UIJoystick.h"
@@ -406,9 +407,14 @@ void FirstPlayerController::UpdateLifeBar(float current, float maximum) {
   }
 }
 
-void FirstPlayerController::SetPlayerBank(MenuGame& bank) {
-  m_DamageVignette = bank.PlayerBank.DamageVignette;
-  HealthFill = bank.PlayerBank.HealthSlider;
-  HealthText = bank.PlayerBank.HealthValue;
-  DefText = bank.PlayerBank.DefValue;
+void FirstPlayerController::SetPlayerBank(MenuGame& hud) {
+  UIPlayerBank* bank = hud.PlayerBank.get();
+  if (!bank) {
+    engine::log::Error("the run HUD has no bank; the local player's health is not shown");
+    return;
+  }
+  m_DamageVignette = bank->DamageVignette;
+  HealthFill = bank->HealthSlider;
+  HealthText = bank->HealthValue;
+  DefText = bank->DefValue;
 }

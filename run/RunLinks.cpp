@@ -68,6 +68,7 @@ void RunLinks::ConnectShared() {
   run.resetForNextLevel = [] {
     if (CameraController* camera = CameraController::Instance()) camera->ResetPosiont();
   };
+  run.startSkillEffect = [] { if (MenuGame* hud = MenuGame::Instance()) hud->StartSkillEffect(); };
   // The advert between waves, one frame later and only while adverts are on.
   run.playAd = [](int kind) {
     if (Advertisement::NOAD) return;
@@ -160,5 +161,8 @@ void RunLinks::Connect(MainService& service) {
     if (run->Player) run->Player->SetPlayerBank(*hud);
     // The revive dialog sits on the HUD, above the fight.
     if (!run->ADBuyUI) run->ADBuyUI = ADBuyUI::Create(&hud->transform());
+  };
+  l.setBankPageState = [](int alpha) {
+    if (MenuGame* hud = MenuGame::Instance(); hud && hud->PlayerBank) hud->PlayerBank->SetPlayerPageState(static_cast<float>(alpha));
   };
 }

@@ -125,8 +125,13 @@ UIMatchInfor::Links& UIMatchInfor::links() {
 
 UIMatchInfor& UIMatchInfor::Create(engine::Transform& canvas) {
   engine::RectTransform& root = Area(canvas, "UIMatchInfor", {0.f, 0.f}, {1.f, 1.f});
-  engine::Transform& r = root.transform();
+  UIMatchInfor& panel = root.gameObject().AddComponent<UIMatchInfor>();
+  panel.AttachViews(root.transform());
+  return panel;
+}
 
+void UIMatchInfor::AttachViews(engine::Transform& r) {
+  DetachViews();
   engine::Text& countdown = Label(Area(r, "CountDownTime", {0.35f, 0.90f}, {0.65f, 0.96f}), 48.f, Color::White());
   engine::Text& title = Label(Area(r, "WaveName", {0.30f, 0.86f}, {0.70f, 0.90f}), 28.f, Color::White());
 
@@ -163,21 +168,31 @@ UIMatchInfor& UIMatchInfor::Create(engine::Transform& canvas) {
     steps.push_back(&image);
   }
 
-  UIMatchInfor& panel = root.gameObject().AddComponent<UIMatchInfor>();
-  panel.CountDownTime = &countdown;
-  panel.WaveName = &title;
-  panel.TipWin = &win.transform();
-  panel.PassLevel = &banner;
-  panel.TipFail = &fail;
-  panel.WaveProgressTransform = &strip;
-  panel.WaveSlider = &fill;
-  panel.SliderContent = &row;
-  panel.WaveTexts = labels;
-  panel.LevelSlider = &level.gameObject();
-  panel.LevelSliderFill = &levelFill;
-  panel.ImgLevels = std::move(steps);
-  panel.ResetLook();
-  return panel;
+  CountDownTime = &countdown;
+  WaveName = &title;
+  TipWin = &win.transform();
+  PassLevel = &banner;
+  TipFail = &fail;
+  WaveProgressTransform = &strip;
+  WaveSlider = &fill;
+  SliderContent = &row;
+  WaveTexts = labels;
+  LevelSlider = &level.gameObject();
+  LevelSliderFill = &levelFill;
+  ImgLevels = std::move(steps);
+  viewsRoot_ = &r;
+  if (!waveEntered_) ResetLook();
+}
+
+void UIMatchInfor::DetachViews() {
+  CountDownTime = PassLevel = WaveName = nullptr;
+  TipWin = nullptr;
+  TipFail = WaveProgressTransform = SliderContent = nullptr;
+  WaveTexts = {};
+  WaveSlider = LevelSliderFill = nullptr;
+  LevelSlider = nullptr;
+  ImgLevels.clear();
+  viewsRoot_ = nullptr;
 }
 
 // --- life cycle ---

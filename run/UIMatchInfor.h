@@ -83,6 +83,13 @@ class UIMatchInfor : public engine::Component {
 
   // Builds the panel's texts, banners and wave strip under the run HUD's canvas and returns it.
   static UIMatchInfor& Create(engine::Transform& canvas);
+  // Builds the panel's texts, banners and wave strip under `parent` (the run HUD's wave panel)
+  // in place of the ones it had; the panel keeps its clock and schedule.
+  void AttachViews(engine::Transform& parent);
+  // Forgets the drawn parts (their holder is going away); the panel goes on without drawing.
+  void DetachViews();
+  // What AttachViews drew under, or null.
+  engine::Transform* ViewsParent() const { return viewsRoot_; }
 
   // --- scene references (each may be null) ---
   engine::Text* CountDownTime = nullptr;
@@ -178,6 +185,7 @@ class UIMatchInfor : public engine::Component {
   void SetCountdownText(std::string_view text);
   void UpdateClock();
 
+  engine::Transform* viewsRoot_ = nullptr;
   engine::Timer waveTimer_;
   engine::Tween intro_;
   engine::Tween bannerTween_;

@@ -44,6 +44,7 @@
 #include "framework/UIMenuAdTips.h"
 #include "framework/UIPropertyItem.h"
 #include "run/GameManager.h"
+#include "run/MenuGame.h"
 #include "run/RunArenaHost.h"
 #include "tests/app/RunSceneFixture.h"
 
@@ -137,7 +138,7 @@ std::vector<Slot> EverySlot() {
       Hook("Effect::hooks().equipLevelBonus", effect.equipLevelBonus),
       Hook("LinkedStatTable::LivingEnemyCount", LinkedStatTable::LivingEnemyCount),
       Hook("PlayerRunData::hooks().otherLifeSteal", run.otherLifeSteal, "live: simulated players"),
-      Hook("PlayerRunData::hooks().showUnpickedCoins", run.showUnpickedCoins, "run: the HUD's bank"),
+      Hook("PlayerRunData::hooks().showUnpickedCoins", run.showUnpickedCoins),
       Hook("PlayerRunData::hooks().playSilverParticle", run.playSilverParticle),
       Hook("PlayerRunData::hooks().openLevelUpChoice", run.openLevelUpChoice),
       Hook("PlayerRunData::hooks().equipThis", run.equipThis),
@@ -167,6 +168,8 @@ std::vector<Slot> EverySlot() {
       Hook("TowerHome::hooks().showReviveOffer", TowerHome::hooks().showReviveOffer),
       Hook("TowerHome::hooks().closeReviveOffer", TowerHome::hooks().closeReviveOffer),
       Hook("MenuPropertyAddition::hooks().showGoldNotEnough", MenuPropertyAddition::hooks().showGoldNotEnough),
+      // --- run ---
+      Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd, "platform: the reward-ad reporter"),
       // The ad module's show entry (AdShowService::Install) and the analytics entry
       // (AnalyticsLog::Install) are filled by the ads and platform work; their facades answer "not
       // shown" and log only until then.

@@ -26,8 +26,11 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/UIManagers.h"
+#include "combat/units/DamageVignette.h"
 #include "run/MenuGame.h"
+#include "run/UIGameWeaponItem.h"
 #include "run/UIJoystick.h"
+#include "data/GameData.h"
 
 namespace players {
 namespace {
@@ -244,23 +247,23 @@ TEST_F(RunHudTest, TheReadoutsShowHealthAndTheShieldOnlyWhileItHoldsSomething) {
   MenuGame& hud = Hud();
   FirstPlayerController& player = WavePlayer();
   player.SetPlayerBank(hud);
-  ASSERT_NE(hud.PlayerBank.HealthSlider.get(), nullptr);
-  ASSERT_NE(hud.PlayerBank.DefValue.get(), nullptr);
-  engine::GameObject& shieldReadout = hud.PlayerBank.DefValue->transform().parent()->gameObject();
+  ASSERT_NE(hud.PlayerBank->HealthSlider.get(), nullptr);
+  ASSERT_NE(hud.PlayerBank->DefValue.get(), nullptr);
+  engine::GameObject& shieldReadout = hud.PlayerBank->DefValue->transform().parent()->gameObject();
   EXPECT_FALSE(shieldReadout.activeSelf()) << "hidden at start";
   player.TakeDamage(25, nullptr, false, false, nullptr, 1.f, true);
-  EXPECT_FLOAT_EQ(hud.PlayerBank.HealthSlider->fillAmount(), 0.75f);
-  EXPECT_EQ(hud.PlayerBank.HealthValue->text(), "75");
-  EXPECT_FLOAT_EQ(hud.PlayerBank.DamageVignette->Vignette->GetFloat("_multiplier"), 0.75f);
+  EXPECT_FLOAT_EQ(hud.PlayerBank->HealthSlider->fillAmount(), 0.75f);
+  EXPECT_EQ(hud.PlayerBank->HealthValue->text(), "75");
+  EXPECT_FLOAT_EQ(hud.PlayerBank->DamageVignette->Vignette->GetFloat("_multiplier"), 0.75f);
   player.CurrentStats.def = 12.5f;
   player.TakeDamage(5, nullptr, false, false, nullptr, 1.f, true);
   EXPECT_TRUE(shieldReadout.activeSelf());
-  EXPECT_EQ(hud.PlayerBank.DefValue->text(), "7");
-  EXPECT_EQ(hud.PlayerBank.HealthValue->text(), "75");
+  EXPECT_EQ(hud.PlayerBank->DefValue->text(), "7");
+  EXPECT_EQ(hud.PlayerBank->HealthValue->text(), "75");
   player.TakeDamage(500, nullptr, false, false, nullptr, 1.f, true);
   EXPECT_FALSE(shieldReadout.activeSelf());
-  EXPECT_EQ(hud.PlayerBank.HealthValue->text(), "0");
-  EXPECT_FLOAT_EQ(hud.PlayerBank.HealthSlider->fillAmount(), 0.f);
+  EXPECT_EQ(hud.PlayerBank->HealthValue->text(), "0");
+  EXPECT_FLOAT_EQ(hud.PlayerBank->HealthSlider->fillAmount(), 0.f);
 }
 
 TEST_F(RunHudTest, TheSkillButtonHidesAfterTwoUsesAndShowsTheAdvertBadgeAfterTheFirst) {
@@ -304,6 +307,72 @@ TEST_F(RunHudTest, TheWeaponsOfAWaveAreBuiltOneAFrameAndListedInTheSlots) {
   player.Init();
   Frames(1);
   EXPECT_TRUE(hud.ShownWeapons.empty());
+}
+
+TEST_F(RunHudTest, EachCarriedWeaponButMoneyGetsASlotWithItsTierOutlineAndCooldown) {
+  MenuGame& hud = Hud();
+  ASSERT_NE(hud.WeaponParent.get(), nullptr);
+  WeaponCard& plain = Card(101, {{"damage", 3}, {"maxRange", 300}});
+  WeaponCard& rare = Card(102, {{"damage", 5}, {"maxRange", 100}}, AttackType::SWEEP);
+  WeaponCard& money = Card(103, {{"damage", 1}, {"maxRange", 100}});
+  plain.EquipLevel = 1;
+  rare.EquipLevel = 3;
+  money.WeaponType = WeaponType::Money;
+  weapons::Shape a(&plain), b(&money), c(&rare);
+  local->BagShapes = {&a, &b, &c};
+  FirstPlayerController& player = WavePlayer();
+  Frames(4);
+  ASSERT_EQ(player.CurrentWeapons.size(), 3u);
+  ASSERT_EQ(hud.WeaponItems.size(), 2u) << "no slot for the money weapon";
+  UIGameWeaponItem& first = *hud.WeaponItems[0];
+  UIGameWeaponItem& second = *hud.WeaponItems[1];
+  EXPECT_EQ(first.Weapon.get(), player.CurrentWeapons[0]);
+  EXPECT_EQ(second.Weapon.get(), player.CurrentWeapons[2]);
+  EXPECT_TRUE(first.transform().parent() == &hud.WeaponParent->transform());
+  EXPECT_LT(first.GetComponent<engine::RectTransform>()->anchoredPosition().x,
+            second.GetComponent<engine::RectTransform>()->anchoredPosition().x);
+  EXPECT_EQ(first.Outline->color(), (engine::Color{0.f, 0.f, 0.f, 1.f})) << "tier 1: black";
+  EXPECT_EQ(second.Outline->color(), GameData::Instance()->GetLevelColor(2, 1.f)) << "tier 3: the colour of tier index 2";
+
+  // The fill runs from full to empty as the weapon reloads.
+  WeaponBase& gun = *player.CurrentWeapons[0];
+  gun.MaxCooldown = 40.f;
+  gun.CurrentCooldown = 30.f;
+  Frames(1);
+  EXPECT_NEAR(first.Cooling->fillAmount(), gun.CurrentCooldown / 40.f, 1e-4f);
+  EXPECT_GT(first.Cooling->fillAmount(), 0.f);
+
+  // The next wave's weapons replace the slots.
+  const engine::Ref<UIGameWeaponItem> old(first);
+  player.CleanUp();
+  Frames(4);
+  local->BagShapes = {&c};
+  player.Init();
+  Frames(3);
+  ASSERT_EQ(hud.WeaponItems.size(), 1u);
+  EXPECT_EQ(hud.WeaponItems[0]->Weapon.get(), player.CurrentWeapons[0]);
+  EXPECT_FALSE(old) << "the old slot is gone";
+  EXPECT_EQ(hud.WeaponParent->transform().childCount(), 1);
+}
+
+TEST_F(RunHudTest, TheSkillsSweepCrossesInHalfASecondOfGameTimeAndStartsAfreshWhenUsedAgain) {
+  MenuGame& hud = Hud();
+  ASSERT_NE(hud.RectSkillEffect.get(), nullptr);
+  engine::RectTransform& band = *hud.RectSkillEffect;
+  EXPECT_FALSE(band.gameObject().activeSelf()) << "hidden when the HUD opens";
+  hud.StartSkillEffect();
+  EXPECT_TRUE(band.gameObject().activeSelf());
+  EXPECT_EQ(band.anchoredPosition().y, MenuGame::kSweepFromY);
+  Frames(15);
+  const float midway = band.anchoredPosition().y;
+  EXPECT_GT(midway, MenuGame::kSweepFromY);
+  EXPECT_LT(midway, MenuGame::kSweepToY);
+  hud.StartSkillEffect();
+  EXPECT_EQ(band.anchoredPosition().y, MenuGame::kSweepFromY) << "started afresh";
+  Frames(20);
+  EXPECT_TRUE(band.gameObject().activeSelf()) << "the first sweep's end does not hide the second";
+  Frames(12);
+  EXPECT_FALSE(band.gameObject().activeSelf());
 }
 
 }  // namespace
