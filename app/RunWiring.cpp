@@ -28,6 +28,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/ItemStatsPanel.h"
 #include "run/MenuGame.h"
 #include "run/MenuSelectProp.h"
 #include "run/UIMenuWeaponInfo.h"
@@ -105,6 +106,7 @@ void InstallEquipmentRules() {
   Effect::hooks().equipLevelBonus = &EquipRules::GetLevelUpProp;
   PlayerRunData::hooks().equipThis = &EquipRules::EquipThis;
   PlayerRunData::hooks().discardThis = &EquipRules::DiscardThis;
+  ItemStatsPanel::pieceText = &EquipRules::GetStatsText;
 }
 
 // The tower base's revive: the ad tips overlay of the skill, whose accept shows the rewarded ad;

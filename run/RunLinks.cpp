@@ -20,7 +20,11 @@
 #include "run/PlayerController.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
+#include "run/UIBackPack.h"
 #include "run/UIMatchInfor.h"
+#include "run/UIMenuWeaponInfo.h"
+#include "data/WeaponCard.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -33,7 +37,34 @@ void OnManager(F&& f) {
 
 }  // namespace
 
+// The backpack shop's popup: a tapped weapon shape or the offered bag opens MenuWeaponInfo, whose
+// bag advert lifts the bag's lock in the shop.
+void RunLinks::ConnectShopPopups() {
+  const auto open = [](auto fill) {
+    UIManagers* menus = UIManagers::Instance();
+    if (!menus) {
+      engine::log::Warn("shop: no menus; the popup is not shown");
+      return;
+    }
+    menus->AddOverlayMenu<UIMenuWeaponInfo>(MenuId::MenuWeaponInfo, [fill](UIMenuWeaponInfo* info) {
+      if (info) fill(*info);
+    });
+  };
+  UIBackPack::links().showCardDetails = [open](const CardBase* card) {
+    const auto* weapon = dynamic_cast<const WeaponCard*>(card);
+    if (!weapon) return;
+    open([weapon](UIMenuWeaponInfo& info) { info.SetData(weapon); });
+  };
+  RunShop::links().showBagOffer = [open](int bagIndex) {
+    open([bagIndex](UIMenuWeaponInfo& info) { info.SetData(bagIndex); });
+  };
+  UIMenuWeaponInfo::links().unlockBag = [] {
+    if (RunShop* shop = RunShop::Instance()) shop->SetBagAdUnLock();
+  };
+}
+
 void RunLinks::ConnectShared() {
+  ConnectShopPopups();
   GameManager::Links& run = GameManager::links();
   run.spawnLocalPlayer = [](GameManager&) {
     PlayerReferences refs;

@@ -10,4 +10,7 @@ class RunLinks {
   static void ConnectShared();
   // The run service's links to the run controller, the panel, the map, the shop and the player.
   static void Connect(MainService& service);
+
+ private:
+  static void ConnectShopPopups();
 };

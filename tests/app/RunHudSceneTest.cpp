@@ -34,6 +34,10 @@
 #include "framework/UIMenuAdTips.h"
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
+#include "run/MenuSelectProp.h"
+#include "run/PropChoice.h"
+#include "run/RunPilot.h"
+#include "framework/MatchState.h"
 #include "run/MainService.h"
 #include "run/MenuGame.h"
 #include "run/RunLaunch.h"
@@ -166,6 +170,14 @@ TEST_F(RunHudSceneTest, TheReadoutsFollowTheRunsHealthExperienceSilverGoldAndWav
   ASSERT_GT(mine->Level, level);
   EXPECT_EQ(bank->LevelText->text(), "LV." + std::to_string(mine->Level));
   EXPECT_NEAR(bank->LevelSlider->fillAmount(), mine->Experience / static_cast<float>(mine->NextLevelExperience), 1e-4f);
+  // The level gained opens the level-up choice over the paused run; the card taken, the run goes on.
+  ASSERT_TRUE(Settle([] {
+    const MenuSelectProp* menu = MenuSelectProp::Instance();
+    return menu && menu->Choice() && menu->Choice()->IsOpen();
+  })) << "the level-up choice did not open";
+  EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the choice pauses the run";
+  RunPilot().Choose();
+  ASSERT_TRUE(Settle([] { return GameManager::GetMatchState() == MatchState::Playing && engine::Time::timeScale() > 0.f; }));
 
   // Silver and gold pop, then shrink back over about 0.7 s of game time.
   struct Case {

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "app/RunWiring.h"
+#include "run/ItemStatsPanel.h"
+#include "run/RunShop.h"
+#include "run/UIBackPack.h"
+#include "run/UIMenuWeaponInfo.h"
 #include "combat/arena/ArenaHost.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/MenuPropertyAddition.h"
@@ -170,6 +174,10 @@ std::vector<Slot> EverySlot() {
       Hook("MenuPropertyAddition::hooks().showGoldNotEnough", MenuPropertyAddition::hooks().showGoldNotEnough),
       // --- run ---
       Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd, "platform: the reward-ad reporter"),
+      Hook("ItemStatsPanel::pieceText", ItemStatsPanel::pieceText),
+      Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),
+      Hook("RunShop::links().showBagOffer", RunShop::links().showBagOffer),
+      Hook("UIMenuWeaponInfo::links().unlockBag", UIMenuWeaponInfo::links().unlockBag),
       // The ad module's show entry (AdShowService::Install) and the analytics entry
       // (AnalyticsLog::Install) are filled by the ads and platform work; their facades answer "not
       // shown" and log only until then.
