@@ -44,6 +44,7 @@
 #include "meta/LobbyMenus.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
+#include "run/MenuGameOver.h"
 #include "run/RunLaunch.h"
 #include "run/RunScene.h"
 
@@ -281,6 +282,7 @@ void GameStartup::Wire() {
   };
   LobbyMenus::Install();
   MenuGame::RegisterTemplateReaders();
+  MenuGameOver::RegisterTemplateReaders();
   RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come

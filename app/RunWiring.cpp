@@ -12,6 +12,8 @@
 #include "combat/units/EffectPoolManager.h"
 #include "combat/units/Unit.h"
 #include "data/GameData.h"
+#include "data/PassLevelData.h"
+#include "data/RewardEntry.h"
 #include "data/ProgressData.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -130,4 +132,5 @@ void RunWiring::Install() {
   InstallRunUnitHooks();
   InstallRunServiceHooks(host);
   InstallReviveOffer();
+  ItemData::grant = &reward::GrantItem;
 }

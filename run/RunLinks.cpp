@@ -6,6 +6,7 @@
 #include "ads/AdShowService.h"
 #include "ads/Advertisement.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "run/CameraController.h"
 #include "run/CameraFollow.h"
@@ -15,6 +16,7 @@
 #include "run/MainService.h"
 #include "run/MapMananger.h"
 #include "run/MenuGame.h"
+#include "run/MenuGameOver.h"
 #include "run/PlayerController.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
@@ -75,6 +77,10 @@ void RunLinks::ConnectShared() {
   UIMatchInfor::Links& panel = UIMatchInfor::links();
   panel.gameRoundOver = [] { OnManager([](GameManager& m) { m.GameRoundOver(); }); };
   panel.startPlayGame = [] { OnManager([](GameManager& m) { m.StartPlayGame(); }); };
+  panel.gameOverOpened = [](UIMenuBase& page, int type) {
+    if (auto* rewards = dynamic_cast<MenuGameOver*>(&page)) rewards->SetTypeId(type);
+    else engine::log::Error("the game-over page is not the run's reward page; no reward is shown (type {})", type);
+  };
 
   MapMananger::links().setInMoveArea = [](PlayerController& player, bool inside) { player.SetInMoveArea(inside); };
 

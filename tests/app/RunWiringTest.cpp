@@ -116,7 +116,7 @@ std::vector<Slot> EverySlot() {
       // --- data ---
       Hook("EquipData::initEffectHook", EquipData::initEffectHook, "meta: equipment"),
       Hook("EquipData::createEffectHook", EquipData::createEffectHook, "meta: equipment"),
-      Hook("ItemData::grant", ItemData::grant, "meta: reward pages"),
+      Hook("ItemData::grant", ItemData::grant),
       Hook("CurrentSettings::isLanguageOffered", CurrentSettings::isLanguageOffered),
       Hook("CurrentSettings::systemLanguage", CurrentSettings::systemLanguage,
            "none needed: the locale gives the language"),
