@@ -115,13 +115,14 @@ void UIStatSheet::UpdateStats() {
     return;
   }
   for (const RowInfo& info : RowOfStat()) {
-    SetStatRow(info.row, engine::math::TruncToInt(mine->GetStat(info.statKey)), mine);
+    SetStatRow(info.row, mine->GetStat(info.statKey), mine);
   }
 }
 
-void UIStatSheet::SetStatRow(int row, int value, const PlayerRunData* data) {
+void UIStatSheet::SetStatRow(int row, float stat, const PlayerRunData* data) {
   if (!InRange(row)) return;
-  int cap = 0;
+  const int value = engine::math::TruncToInt(stat);
+  int cap = value;
   if (data && (row == MaxHealth || row == Dodge)) cap = data->GetValue(row == MaxHealth ? kHpCap : kDodgeCap);
   const Shown shown = Format(row, value, cap);
   if (engine::Text* label = labels_[static_cast<size_t>(row)].get()) label->SetColor(shown.color);

@@ -48,8 +48,9 @@ class UIStatSheet : public engine::Component {
   void ShowPage(bool show);
   // Every row from the local player's run data (rows stay as they are without one).
   void UpdateStats();
+  // One row from a stat's total, cut toward zero; the caps are read of `data` (none without it).
   // Rows outside 0 ... 15 are ignored.
-  void SetStatRow(int row, int value, const PlayerRunData* data);
+  void SetStatRow(int row, float stat, const PlayerRunData* data);
 
   bool IsShown() const { return shown_; }
   engine::Text* LabelText(int row) const { return InRange(row) ? labels_[static_cast<size_t>(row)].get() : nullptr; }
