@@ -45,6 +45,7 @@
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
 #include "run/MenuGameOver.h"
+#include "run/UIGameReward.h"
 #include "run/RunLaunch.h"
 #include "run/RunScene.h"
 
@@ -283,6 +284,7 @@ void GameStartup::Wire() {
   LobbyMenus::Install();
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
+  UIGameReward::RegisterTemplateReaders();
   RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come

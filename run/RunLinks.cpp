@@ -17,6 +17,7 @@
 #include "run/MapMananger.h"
 #include "run/MenuGame.h"
 #include "run/MenuGameOver.h"
+#include "run/UIGameReward.h"
 #include "run/PlayerController.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
@@ -80,6 +81,16 @@ void RunLinks::ConnectShared() {
   panel.gameOverOpened = [](UIMenuBase& page, int type) {
     if (auto* rewards = dynamic_cast<MenuGameOver*>(&page)) rewards->SetTypeId(type);
     else engine::log::Error("the game-over page is not the run's reward page; no reward is shown (type {})", type);
+  };
+
+  // After the diamond lottery: the level-up choices when some wait, else the run's next step.
+  UIGameReward::continueRun = [] {
+    MainService* service = MainService::Instance();
+    if (service && (!service->BoxItems.empty() || !service->UpgradesToProcess.empty())) {
+      if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuSelectProp);
+      return;
+    }
+    OnManager([](GameManager& m) { m.CompleteWork(); });
   };
 
   MapMananger::links().setInMoveArea = [](PlayerController& player, bool inside) { player.SetInMoveArea(inside); };
