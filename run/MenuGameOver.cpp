@@ -36,11 +36,10 @@ using json = nlohmann::json;
 // ceil(value x percent / 100) for values and percents of 0 and more.
 int CeilPercent(int value, int percent) { return (std::max(0, value) * std::max(0, percent) + 99) / 100; }
 
+// Cell backgrounds by tier (drawn shapes until the tier art exists); the amount is white on them.
 Color TierColor(int rarity) {
-  const GameData* data = GameData::Instance();
-  if (data && !data->LevelTextColors.empty()) return data->GetLevelColor(rarity - 1, 1.f);
-  static constexpr Color kTiers[] = {{0.55f, 0.58f, 0.62f, 1.f}, {0.24f, 0.55f, 0.9f, 1.f}, {0.62f, 0.3f, 0.86f, 1.f},
-                                     {0.92f, 0.3f, 0.25f, 1.f}};
+  static constexpr Color kTiers[] = {{0.33f, 0.36f, 0.42f, 1.f}, {0.16f, 0.38f, 0.68f, 1.f}, {0.45f, 0.2f, 0.62f, 1.f},
+                                     {0.7f, 0.2f, 0.16f, 1.f}};
   return kTiers[std::clamp(rarity - 1, 0, 3)];
 }
 
