@@ -44,6 +44,8 @@
 #include "meta/LobbyMenus.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
+#include "meta/UIMenuGetGoods.h"
+#include "meta/UIMenuGift.h"
 #include "run/MenuGameOver.h"
 #include "run/UIGameReward.h"
 #include "run/RunLaunch.h"
@@ -285,6 +287,8 @@ void GameStartup::Wire() {
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
   UIGameReward::RegisterTemplateReaders();
+  UIMenuGetGoods::RegisterTemplateReaders();
+  UIMenuGift::RegisterTemplateReaders();
   RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come

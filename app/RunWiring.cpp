@@ -25,6 +25,7 @@
 #include "framework/UIMenuAdTips.h"
 #include "combat/units/LinkedStatTable.h"
 #include "combat/units/PlayerRunData.h"
+#include "meta/UIMenuGift.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/RunArenaHost.h"
@@ -133,4 +134,5 @@ void RunWiring::Install() {
   InstallRunServiceHooks(host);
   InstallReviveOffer();
   ItemData::grant = &reward::GrantItem;
+  GameData::giftPresenter = &UIMenuGift::Present;
 }

@@ -124,7 +124,7 @@ std::vector<Slot> EverySlot() {
       Hook("SaveManager::cardCounts", SaveManager::cardCounts, "none needed: the database counts the cards"),
       Hook("GameData::runTowerLevels", GameData::runTowerLevels,
            "the local player's run data sets it when its run starts"),
-      Hook("GameData::giftPresenter", GameData::giftPresenter, "meta: the gift page"),
+      Hook("GameData::giftPresenter", GameData::giftPresenter),
       // --- units ---
       Hook("Effect::hooks().statTextKey", effect.statTextKey),
       Hook("Effect::hooks().cardTypeTextKey", effect.cardTypeTextKey),
