@@ -128,7 +128,7 @@ void UIMenuGift::SetTypeId(const GiftConfig& config, Result result, int value) {
   Config = config;
   Data.reset();
   OnResult = std::move(result);
-  RemainingSeconds = config.LimitTime == -1 ? 0.f : static_cast<float>(int64_t{config.LimitTime} * 3600);
+  RemainingSeconds = config.LimitTime == -1 ? 0.0 : static_cast<double>(int64_t{config.LimitTime} * 3600);
   Value = value;
   Refresh();
 }
@@ -143,7 +143,7 @@ bool UIMenuGift::SetTypeId(const GiftData& kept, Result result) {
   Data = kept;
   OnResult = std::move(result);
   const int64_t left = kept.ExpireTime - SaveManager::Now();
-  RemainingSeconds = left > 0 ? static_cast<float>(left) : 0.f;
+  RemainingSeconds = left > 0 ? static_cast<double>(left) : 0.0;
   Value = kept.Value;
   Refresh();
   return true;
@@ -164,7 +164,7 @@ void UIMenuGift::Refresh() {
 }
 
 void UIMenuGift::ShowTime() {
-  if (RemainingSeconds <= 0.f) return;
+  if (RemainingSeconds <= 0.0) return;
   const int whole = static_cast<int>(RemainingSeconds);
   if (whole == shownSeconds_) return;
   shownSeconds_ = whole;
@@ -172,9 +172,9 @@ void UIMenuGift::ShowTime() {
 }
 
 void UIMenuGift::Update() {
-  if (RemainingSeconds <= 0.f) return;
+  if (RemainingSeconds <= 0.0) return;
   RemainingSeconds -= engine::Time::unscaledDeltaTime();
-  if (RemainingSeconds < 0.f) RemainingSeconds = 0.f;
+  if (RemainingSeconds < 0.0) RemainingSeconds = 0.0;
   ShowTime();
 }
 

@@ -35,7 +35,8 @@ class UIMenuGift : public UIMenuBase {
   std::optional<GiftData> Data;
   Result OnResult;
   bool Accepted = false;
-  float RemainingSeconds = 0.f;
+  // Seconds left (a double: a day's countdown in frame steps would drift in a float).
+  double RemainingSeconds = 0.0;
   int Value = 0;
 
   void Setup() override;
