@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/GameUtils.h"
+#include "run/RewardCell.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ engine::RectTransform& Area(engine::Transform& parent, const char* name, engine:
   rt.SetSizeDelta({0.f, 0.f});
   rt.SetAnchoredPosition({0.f, 0.f});
   return rt;
-}
-
-// Tier backgrounds drawn as colours until the tier art exists.
-Color TierBack(int tier) {
-  static constexpr Color kTiers[] = {{0.33f, 0.36f, 0.42f, 1.f}, {0.16f, 0.38f, 0.68f, 1.f}, {0.45f, 0.2f, 0.62f, 1.f},
-                                     {0.7f, 0.2f, 0.16f, 1.f}};
-  return kTiers[std::clamp(tier, 0, 3)];
 }
 
 Color NameColor(int tier) {
@@ -59,7 +53,7 @@ UIShowItemBase& UIShowItemBase::Create(engine::Transform& parent, std::string na
 }
 
 void UIShowItemBase::ShowTier(int tier) {
-  if (Back) Back->SetColor(TierBack(tier));
+  if (Back) Back->SetColor(RewardCell::TierColor(tier + 1));
   if (ItemName) ItemName->SetColor(NameColor(tier));
 }
 

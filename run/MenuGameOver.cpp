@@ -27,38 +27,14 @@
 #include "framework/StartupScenes.h"
 #include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
+#include "run/RewardCell.h"
 
 namespace {
 
-using engine::Color;
 using json = nlohmann::json;
 
 // ceil(value x percent / 100) for values and percents of 0 and more.
 int CeilPercent(int value, int percent) { return (std::max(0, value) * std::max(0, percent) + 99) / 100; }
-
-// Cell backgrounds by tier (drawn shapes until the tier art exists); the amount is white on them.
-Color TierColor(int rarity) {
-  static constexpr Color kTiers[] = {{0.33f, 0.36f, 0.42f, 1.f}, {0.16f, 0.38f, 0.68f, 1.f}, {0.45f, 0.2f, 0.62f, 1.f},
-                                     {0.7f, 0.2f, 0.16f, 1.f}};
-  return kTiers[std::clamp(rarity - 1, 0, 3)];
-}
-
-Color IconColor(RewardKind kind) {
-  switch (kind) {
-    case RewardKind::Golds: return {1.f, 0.82f, 0.2f, 1.f};
-    case RewardKind::Diamond: return {0.4f, 0.85f, 1.f, 1.f};
-    case RewardKind::Strength: return {0.45f, 0.9f, 0.35f, 1.f};
-    default: return {0.85f, 0.85f, 0.85f, 1.f};
-  }
-}
-
-engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
-  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
-  rt.SetAnchors(min, max);
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
 
 void ReadMenu(engine::GameObject& object, const json&, const engine::UITemplates::Resolve&) {
   object.AddComponent<MenuGameOver>().MenuID = MenuId::MenuGameOver;
@@ -200,48 +176,16 @@ void MenuGameOver::InitReward() {
 
 engine::GameObject& MenuGameOver::Cell(size_t index) {
   if (index < ItemViews.size() && ItemViews[index]) return *ItemViews[index];
-  engine::Transform* parent = ItemParent ? ItemParent.get() : &transform();
-  engine::RectTransform& cell = engine::RectTransform::Create("Item" + std::to_string(index), parent);
-  cell.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  cell.SetSizeDelta({96.f, 96.f});
-  cell.gameObject().AddComponent<engine::UIImage>().SetRaycastTarget(false);
-  engine::RectTransform& icon = Area(cell.transform(), "Icon", {0.2f, 0.3f}, {0.8f, 0.9f});
-  icon.gameObject().AddComponent<engine::UIImage>().SetRaycastTarget(false);
-  engine::RectTransform& debris = Area(cell.transform(), "debris", {0.7f, 0.7f}, {0.95f, 0.95f});
-  debris.gameObject().AddComponent<engine::UIImage>().SetColor({0.95f, 0.5f, 0.1f, 1.f});
-  engine::RectTransform& num = Area(cell.transform(), "Num", {0.f, 0.f}, {1.f, 0.3f});
-  engine::Text& text = num.gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(20.f);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
+  engine::GameObject& cell = RewardCell::Create(ItemParent ? *ItemParent : transform(), "Item" + std::to_string(index));
   if (index >= ItemViews.size()) ItemViews.resize(index + 1);
-  ItemViews[index] = &cell.gameObject();
-  return cell.gameObject();
+  ItemViews[index] = &cell;
+  return cell;
 }
 
 void MenuGameOver::ShowRewards() {
   for (auto& view : ItemViews)
     if (view) view->SetActive(false);
-  const float first = -0.5f * kCellPitch * static_cast<float>(Rewards.empty() ? 0 : Rewards.size() - 1);
-  for (size_t i = 0; i < Rewards.size(); ++i) {
-    const RewardEntry& e = Rewards[i];
-    engine::GameObject& cell = Cell(i);
-    cell.SetActive(true);
-    if (auto* rt = cell.GetComponent<engine::RectTransform>())
-      rt->SetAnchoredPosition({first + kCellPitch * static_cast<float>(i), 0.f});
-    if (auto* back = cell.GetComponent<engine::UIImage>()) back->SetColor(TierColor(e.Rarity));
-    if (engine::Transform* num = cell.transform().Find("Num"))
-      if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText("x" + std::to_string(e.Amount));
-    if (engine::Transform* icon = cell.transform().Find("Icon")) {
-      const GameData* data = GameData::Instance();
-      const bool known = e.Kind != RewardKind::WeaponDebris || (data && data->GetWeaponByName(e.Name));
-      icon->gameObject().SetActive(known);
-      if (auto* image = icon->gameObject().GetComponent<engine::UIImage>()) image->SetColor(IconColor(e.Kind));
-    }
-    if (engine::Transform* debris = cell.transform().Find("debris"))
-      debris->gameObject().SetActive(e.Kind == RewardKind::WeaponDebris);
-  }
+  for (size_t i = 0; i < Rewards.size(); ++i) RewardCell::Show(Cell(i), Rewards[i], i, Rewards.size());
 }
 
 void MenuGameOver::RefreshDoubleTimes() {
