@@ -17,18 +17,11 @@
 #include "framework/UIManagers.h"
 #include "meta/UIShowGetGoods.h"
 #include "meta/UIShowItemBase.h"
+#include "run/UIArea.h"
 
 namespace {
 
 constexpr float kPitch = 120.f;
-
-engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
-  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
-  rt.SetAnchors(min, max);
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
 
 bool InfoMode(GetGoodsMode mode) { return mode == GetGoodsMode::GetGoodsInfo || mode == GetGoodsMode::SeeGoodsInfo; }
 bool SeeMode(GetGoodsMode mode) { return mode == GetGoodsMode::SeeGoods || mode == GetGoodsMode::SeeGoodsInfo; }
@@ -83,11 +76,11 @@ void UIMenuGetGoods::Build() {
   engine::Transform* wrapper = transform().Find("Wrapper");
   engine::Transform& root = wrapper ? *wrapper : transform();
   if (engine::Transform* title = root.Find("Title")) TxtTitle = title->gameObject().GetComponent<engine::Text>();
-  GoodsList = &Area(root, "GoodsList", {0.f, 0.35f}, {1.f, 0.75f}).gameObject();
-  engine::RectTransform& desc = Area(root, "GoodsDesc", {0.05f, 0.1f}, {0.95f, 0.78f});
+  GoodsList = &ui::Area(root, "GoodsList", {0.f, 0.35f}, {1.f, 0.75f}).gameObject();
+  engine::RectTransform& desc = ui::Area(root, "GoodsDesc", {0.05f, 0.1f}, {0.95f, 0.78f});
   desc.gameObject().AddComponent<engine::UIImage>().SetColor({0.1f, 0.13f, 0.19f, 0.96f});
   GoodsDesc = &desc.gameObject();
-  engine::RectTransform& close = Area(desc.transform(), "CloseDesc", {0.85f, 0.9f}, {0.98f, 0.98f});
+  engine::RectTransform& close = ui::Area(desc.transform(), "CloseDesc", {0.85f, 0.9f}, {0.98f, 0.98f});
   close.gameObject().AddComponent<engine::UIImage>().SetColor({0.54f, 0.23f, 0.23f, 1.f});
   close.gameObject().AddComponent<engine::Button>().onClick() +=
       engine::Event<>::DelegateType::Bind<&UIMenuGetGoods::OnClickCloseGoodsDesc>(this);

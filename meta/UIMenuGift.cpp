@@ -17,21 +17,14 @@
 #include "framework/GameUtils.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/UIManagers.h"
+#include "run/UIArea.h"
 
 namespace {
 
 using engine::Color;
 
-engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
-  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
-  rt.SetAnchors(min, max);
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
-
 engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
+  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
   text.SetFontSize(size);
   text.SetColor(Color::White());
   text.SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -42,7 +35,7 @@ engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 mi
 template <auto Action>
 engine::GameObject& ButtonAt(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, Color color,
                              const char* term, UIMenuGift& menu) {
-  engine::RectTransform& rt = Area(parent, name, min, max);
+  engine::RectTransform& rt = ui::Area(parent, name, min, max);
   rt.gameObject().AddComponent<engine::UIImage>().SetColor(color);
   rt.gameObject().AddComponent<engine::Button>().onClick() += engine::Event<>::DelegateType::Bind<Action>(&menu);
   Label(rt.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 24.f).SetText(GameUtils::Localize(term));
@@ -103,9 +96,9 @@ void UIMenuGift::Build() {
   engine::Transform* wrapper = transform().Find("Wrapper");
   engine::Transform& root = wrapper ? *wrapper : transform();
   if (engine::Transform* title = root.Find("Title")) TxtTitle = title->gameObject().GetComponent<engine::Text>();
-  engine::RectTransform& context = Area(root, "GiftContext", {0.05f, 0.15f}, {0.95f, 0.78f});
+  engine::RectTransform& context = ui::Area(root, "GiftContext", {0.05f, 0.15f}, {0.95f, 0.78f});
   GiftContext = &context.gameObject();
-  engine::RectTransform& icon = Area(context.transform(), "Icon", {0.35f, 0.55f}, {0.65f, 0.9f});
+  engine::RectTransform& icon = ui::Area(context.transform(), "Icon", {0.35f, 0.55f}, {0.65f, 0.9f});
   Icon = &icon.gameObject().AddComponent<engine::UIImage>();
   TxtName = &Label(context.transform(), "TxtName", {0.05f, 0.38f}, {0.95f, 0.52f}, 26.f);
   TxtTime = &Label(context.transform(), "TxtTime", {0.05f, 0.28f}, {0.95f, 0.37f}, 24.f);
@@ -113,7 +106,7 @@ void UIMenuGift::Build() {
                                     "Txt_Gift_Watch", *this);
   ButtonAt<&UIMenuGift::OnClickCancelBuy>(context.transform(), "BtnCancel", {0.52f, 0.05f}, {0.9f, 0.2f},
                                           {0.31f, 0.31f, 0.31f, 1.f}, "Txt_Gift_Later", *this);
-  engine::RectTransform& sure = Area(root, "SureOk", {0.1f, 0.3f}, {0.9f, 0.6f});
+  engine::RectTransform& sure = ui::Area(root, "SureOk", {0.1f, 0.3f}, {0.9f, 0.6f});
   sure.gameObject().AddComponent<engine::UIImage>().SetColor({0.1f, 0.13f, 0.19f, 1.f});
   Label(sure.transform(), "Text", {0.05f, 0.5f}, {0.95f, 0.95f}, 24.f).SetText(GameUtils::Localize("Txt_Gift_Sure"));
   ButtonAt<&UIMenuGift::OnClickCloseSure>(sure.transform(), "BtnBack", {0.1f, 0.08f}, {0.48f, 0.4f},

@@ -11,18 +11,7 @@
 #include "framework/UIManagers.h"
 #include "meta/UIMenuGetGoods.h"
 #include "run/RewardCell.h"
-
-namespace {
-
-engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
-  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
-  rt.SetAnchors(min, max);
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
-
-}  // namespace
+#include "run/UIArea.h"
 
 void UIShowGetGoods::Open(std::vector<RewardEntry> entries) {
   UIManagers* menus = UIManagers::Instance();
@@ -36,7 +25,7 @@ void UIShowGetGoods::Open(std::vector<RewardEntry> entries) {
 }
 
 UIShowGetGoods& UIShowGetGoods::Create(engine::Transform& parent) {
-  engine::RectTransform& root = Area(parent, "ShowGetGoods", {0.f, 0.3f}, {1.f, 0.7f});
+  engine::RectTransform& root = ui::Area(parent, "ShowGetGoods", {0.f, 0.3f}, {1.f, 0.7f});
   UIShowGetGoods& panel = root.gameObject().AddComponent<UIShowGetGoods>();
   panel.ItemParent = &root.transform();
   root.gameObject().SetActive(false);

@@ -12,18 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/GameUtils.h"
 #include "run/RewardCell.h"
+#include "run/UIArea.h"
 
 namespace {
 
 using engine::Color;
-
-engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
-  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
-  rt.SetAnchors(min, max);
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
 
 Color NameColor(int tier) {
   const GameData* data = GameData::Instance();
@@ -40,10 +33,10 @@ UIShowItemBase& UIShowItemBase::Create(engine::Transform& parent, std::string na
   cell.Back = &root.gameObject().AddComponent<engine::UIImage>();
   root.gameObject().AddComponent<engine::Button>().onClick() +=
       engine::Event<>::DelegateType::Bind<&UIShowItemBase::Clicked>(&cell);
-  engine::RectTransform& icon = Area(root.transform(), "Icon", {0.15f, 0.3f}, {0.85f, 0.9f});
+  engine::RectTransform& icon = ui::Area(root.transform(), "Icon", {0.15f, 0.3f}, {0.85f, 0.9f});
   cell.Icon = &icon.gameObject().AddComponent<engine::UIImage>();
   cell.Icon->SetRaycastTarget(false);
-  engine::RectTransform& label = Area(root.transform(), "ItemName", {0.f, 0.f}, {1.f, 0.28f});
+  engine::RectTransform& label = ui::Area(root.transform(), "ItemName", {0.f, 0.f}, {1.f, 0.28f});
   cell.ItemName = &label.gameObject().AddComponent<engine::Text>();
   cell.ItemName->SetFontSize(18.f);
   cell.ItemName->SetAlignment(engine::TextAnchor::MiddleCenter);

@@ -7,20 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "run/UIArea.h"
 
 namespace RewardCell {
 
 namespace {
 
 using engine::Color;
-
-engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
-  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
-  rt.SetAnchors(min, max);
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
 
 Color IconColor(RewardKind kind) {
   switch (kind) {
@@ -44,11 +37,11 @@ engine::GameObject& Create(engine::Transform& parent, std::string name) {
   cell.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   cell.SetSizeDelta({96.f, 96.f});
   cell.gameObject().AddComponent<engine::UIImage>().SetRaycastTarget(false);
-  Area(cell.transform(), "Icon", {0.2f, 0.3f}, {0.8f, 0.9f}).gameObject().AddComponent<engine::UIImage>().SetRaycastTarget(false);
-  engine::UIImage& debris = Area(cell.transform(), "debris", {0.7f, 0.7f}, {0.95f, 0.95f}).gameObject().AddComponent<engine::UIImage>();
+  ui::Area(cell.transform(), "Icon", {0.2f, 0.3f}, {0.8f, 0.9f}).gameObject().AddComponent<engine::UIImage>().SetRaycastTarget(false);
+  engine::UIImage& debris = ui::Area(cell.transform(), "debris", {0.7f, 0.7f}, {0.95f, 0.95f}).gameObject().AddComponent<engine::UIImage>();
   debris.SetColor({0.95f, 0.5f, 0.1f, 1.f});
   debris.SetRaycastTarget(false);
-  engine::Text& num = Area(cell.transform(), "Num", {0.f, 0.f}, {1.f, 0.3f}).gameObject().AddComponent<engine::Text>();
+  engine::Text& num = ui::Area(cell.transform(), "Num", {0.f, 0.f}, {1.f, 0.3f}).gameObject().AddComponent<engine::Text>();
   num.SetFontSize(20.f);
   num.SetColor(Color::White());
   num.SetAlignment(engine::TextAnchor::MiddleCenter);
