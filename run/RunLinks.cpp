@@ -17,6 +17,7 @@
 #include "run/MapMananger.h"
 #include "run/MenuGame.h"
 #include "run/MenuGameOver.h"
+#include "run/UIGameFinish.h"
 #include "run/UIGameReward.h"
 #include "run/PlayerController.h"
 #include "run/RunShop.h"
@@ -82,6 +83,8 @@ void RunLinks::ConnectShared() {
     if (auto* rewards = dynamic_cast<MenuGameOver*>(&page)) rewards->SetTypeId(type);
     else engine::log::Error("the game-over page is not the run's reward page; no reward is shown (type {})", type);
   };
+
+  UIGameFinish::playAd = run.playAd;
 
   // After the diamond lottery: the level-up choices when some wait, else the run's next step.
   UIGameReward::continueRun = [] {
