@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/GameUtils.h"
 #include "run/UIStatSheet.h"
 #include "tests/run/RunFixture.h"
 
@@ -67,10 +68,9 @@ TEST_F(StatSheetTest, RowsOutsideTheSheetAreIgnored) {
 }
 
 TEST_F(StatSheetTest, TheLabelsCarryTheirNumberAndName) {
-  // The localisation has no text for the keys here, so the key stands for the name.
-  EXPECT_EQ(sheet->LabelText(UIStatSheet::MaxHealth)->text(), "[9]   Txt_Stats_Name_MaxHP");
-  EXPECT_EQ(sheet->LabelText(UIStatSheet::Armor)->text(), "[0]   Txt_Stats_Name_Armor");
-  EXPECT_EQ(sheet->LabelText(UIStatSheet::Harvest)->text(), "[8]   Txt_Stats_Name_Harvesting");
+  EXPECT_EQ(sheet->LabelText(UIStatSheet::MaxHealth)->text(), "[9]   " + GameUtils::Localize("Txt_Stats_Name_MaxHP"));
+  EXPECT_EQ(sheet->LabelText(UIStatSheet::Armor)->text(), "[0]   " + GameUtils::Localize("Txt_Stats_Name_Armor"));
+  EXPECT_EQ(sheet->LabelText(UIStatSheet::Harvest)->text(), "[8]   " + GameUtils::Localize("Txt_Stats_Name_Harvesting"));
   for (int row = 0; row < UIStatSheet::kRowCount; ++row)
     EXPECT_EQ(UIStatSheet::RowOfStat()[static_cast<size_t>(row)].row, row) << "the table is in row order";
 }
