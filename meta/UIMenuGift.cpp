@@ -144,6 +144,7 @@ bool UIMenuGift::SetTypeId(const GiftData& kept, Result result) {
 
 void UIMenuGift::Refresh() {
   Build();
+  ++offer_;
   Accepted = false;
   adPending_ = false;
   GiftContext->SetActive(true);
@@ -182,14 +183,18 @@ void UIMenuGift::OnClickBuy() {
     return;
   }
   engine::Ref<UIMenuGift> self = this;
+  const int forOffer = offer_;
   adPending_ = true;
   const bool shown = AdShowService::ShowAd(
       kRewardAdKind,
-      [self] {
-        if (UIMenuGift* menu = self.get()) menu->OnAdComplete();
+      [self, forOffer] {
+        UIMenuGift* menu = self.get();
+        if (menu && menu->offer_ == forOffer) menu->OnAdComplete();
+        else engine::log::Warn("gift popup: the advert of an earlier offer finished; nothing is granted");
       },
-      [self] {
-        if (UIMenuGift* menu = self.get()) menu->adPending_ = false;
+      [self, forOffer] {
+        UIMenuGift* menu = self.get();
+        if (menu && menu->offer_ == forOffer) menu->adPending_ = false;
       },
       nullptr);
   if (!shown) adPending_ = false;

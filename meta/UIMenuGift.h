@@ -61,4 +61,5 @@ class UIMenuGift : public UIMenuBase {
   bool built_ = false;
   bool adPending_ = false;
   int shownSeconds_ = -1;
+  int offer_ = 0;  // one per offer shown
 };

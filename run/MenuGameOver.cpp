@@ -138,6 +138,11 @@ void MenuGameOver::SetTypeId(int type) {
     type = kFullReward;
   }
   TypeId = type;
+  // A new page: the menu outlives the run scene, so the last run's claim and double are done with
+  // (and an advert of the last page that reports late finds another page).
+  ++page_;
+  claimed_ = doubled_ = adPending_ = false;
+  if (BtnGet) BtnGet->SetActive(true);
   for (size_t i = 0; i < TitleObjects.size(); ++i)
     if (TitleObjects[i]) TitleObjects[i]->SetActive(static_cast<int>(i) == type);
   if (TxtMaxRecord) {
@@ -218,14 +223,18 @@ void MenuGameOver::OnClickDouble() {
     return;
   }
   engine::Ref<MenuGameOver> self = this;
+  const int forPage = page_;
   adPending_ = true;
   const bool shown = AdShowService::ShowAd(
       kRewardAdKind,
-      [self] {
-        if (MenuGameOver* page = self.get()) page->ApplyDouble();
+      [self, forPage] {
+        MenuGameOver* page = self.get();
+        if (page && page->page_ == forPage) page->ApplyDouble();
+        else engine::log::Warn("reward page: an advert of an earlier page finished; nothing changes");
       },
-      [self] {
-        if (MenuGameOver* page = self.get()) page->adPending_ = false;
+      [self, forPage] {
+        MenuGameOver* page = self.get();
+        if (page && page->page_ == forPage) page->adPending_ = false;
       },
       nullptr);
   if (!shown) {

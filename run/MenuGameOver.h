@@ -72,6 +72,7 @@ class MenuGameOver : public UIMenuBase {
   std::vector<RewardEntry> Rewards;
   int TypeId = kFullReward;
 
+  // Starts the page of a run: its type, its rewards, nothing claimed or doubled yet.
   void SetTypeId(int type);
   void InitReward();
   void ShowRewards();
@@ -89,4 +90,5 @@ class MenuGameOver : public UIMenuBase {
   bool claimed_ = false;
   bool doubled_ = false;
   bool adPending_ = false;
+  int page_ = 0;  // one per SetTypeId
 };

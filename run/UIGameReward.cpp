@@ -136,6 +136,7 @@ void UIGameReward::ShowLottery() {
     return;
   }
   lotteryOpen_ = true;
+  ++lottery_;
   Claimed = false;
   adPending_ = false;
   RewardAmount = SaveManager::Instance()->state.DiamondCollect;
@@ -185,18 +186,19 @@ void UIGameReward::LookAD() {
   ShowAmount(RewardAddText.get(), RewardAmount);
   adPending_ = true;
   engine::Ref<UIGameReward> self = this;
+  const int forLottery = lottery_;
   // The multiplier is the advert's: without it the plain amount is what the no-thanks button takes.
-  auto takeBack = [self] {
+  auto takeBack = [self, forLottery] {
     UIGameReward* page = self.get();
-    if (!page || page->Claimed) return;
+    if (!page || page->Claimed || page->lottery_ != forLottery) return;
     page->adPending_ = false;
     page->RewardAmount = SaveManager::Instance()->state.DiamondCollect;
   };
   const bool shown = AdShowService::ShowAd(
       kRewardAdKind,
-      [self] {
+      [self, forLottery] {
         UIGameReward* page = self.get();
-        if (!page) return;
+        if (!page || page->lottery_ != forLottery) return;  // an earlier lottery's advert
         page->adPending_ = false;
         page->GetReward(true);
       },

@@ -85,4 +85,5 @@ class UIGameReward : public UIMenuBase {
   float closeIn_ = -1.f;      // seconds until the lottery closes after an advert claim
   int shownAdd_ = -1;
   float cursorX_ = 0.f;
+  int lottery_ = 0;  // one per opening
 };

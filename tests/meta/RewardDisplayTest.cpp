@@ -271,6 +271,15 @@ TEST_F(GiftTest, AKeptGiftCannotBeAcceptedOnceItHasLapsed) {
   EXPECT_TRUE(results.empty());
 }
 
+TEST_F(GiftTest, AnEarlierOffersLateAdvertDoesNotAcceptTheNextOffer) {
+  gift->SetTypeId(*SaveManager::GetGiftConfig(8), Record(), 0);
+  gift->OnClickBuy();
+  gift->SetTypeId(*SaveManager::GetGiftConfig(7), Record(), 0);
+  ads.Complete();
+  EXPECT_FALSE(gift->Accepted);
+  EXPECT_TRUE(results.empty());
+}
+
 TEST_F(GiftTest, TheGamesGiftOfferOpensThePopup) {
   bool accepted = false;
   UIMenuGift::Present(*SaveManager::GetGiftConfig(8), [&](int r) { accepted = r == 1; });

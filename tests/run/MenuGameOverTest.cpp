@@ -237,6 +237,28 @@ TEST_F(MenuGameOverTest, AnAdvertThatFinishesAfterTheClaimChangesNothing) {
   EXPECT_EQ(Profile().GoldsNumber, 40 + gold);
 }
 
+TEST_F(MenuGameOverTest, TheNextRunsPageCanBeClaimedAndALateAdvertOfTheLastPageChangesNothing) {
+  // The menu outlives the run scene: the next run opens the same page.
+  MenuGameOver& page = Page(MenuGameOver::kFullReward);
+  const int first = Gold(page);
+  page.OnClickDouble();
+  page.OnClickGet();
+  ASSERT_TRUE(Saves().SaveGameData(std::make_shared<GameSave>()));
+  MenuGameOver& next = Page(MenuGameOver::kFullReward);
+  ASSERT_EQ(&next, &page);
+  EXPECT_FALSE(next.Claimed());
+  EXPECT_TRUE(next.BtnGet->activeSelf());
+  const int second = Gold(next);
+  ads.Complete();  // the first page's advert
+  EXPECT_FALSE(next.Doubled());
+  EXPECT_EQ(Gold(next), second);
+  next.OnClickGet();
+  Relaunch();
+  EXPECT_EQ(Profile().GoldsNumber, 40 + first + second);
+  EXPECT_EQ(MenuGameOver::DoubleRewardTimes.Get(), 10);
+  EXPECT_FALSE(RunSaved());
+}
+
 TEST_F(MenuGameOverTest, TheSameWeaponDrawnTwiceMakesOneCell) {
   MenuGameOver& page = Page(MenuGameOver::kFullReward);
   Draws draws;  // every draw the first weapon of its rarity

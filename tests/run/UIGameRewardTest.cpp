@@ -130,6 +130,16 @@ TEST_F(UIGameRewardTest, AnAdvertFinishingAfterNoThanksChangesNothing) {
   EXPECT_EQ(StoredDiamonds(), 25);
 }
 
+TEST_F(UIGameRewardTest, AnEarlierLotterysLateAdvertGrantsNothingInTheNextOne) {
+  OpenAt(0.f);
+  page->LookAD();
+  page->GetReward(false);  // 25
+  OpenAt(0.f);
+  ads.Complete();
+  EXPECT_FALSE(page->Claimed);
+  EXPECT_EQ(Profile().DiamondNumber, 25);
+}
+
 TEST_F(UIGameRewardTest, TheEdgeOfTheSweepMultipliesByNothing) {
   OpenAt(215.f);
   page->LookAD();
