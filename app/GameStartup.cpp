@@ -45,6 +45,10 @@
 #include "meta/LobbyMenus.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
+#include "meta/UIMenuGetGoods.h"
+#include "meta/UIMenuGift.h"
+#include "run/MenuGameOver.h"
+#include "run/UIGameReward.h"
 #include "run/RunLaunch.h"
 #include "run/RunScene.h"
 
@@ -277,6 +281,10 @@ void GameStartup::Wire() {
   };
   LobbyMenus::Install();
   MenuGame::RegisterTemplateReaders();
+  MenuGameOver::RegisterTemplateReaders();
+  UIGameReward::RegisterTemplateReaders();
+  UIMenuGetGoods::RegisterTemplateReaders();
+  UIMenuGift::RegisterTemplateReaders();
   RunWiring::Install();
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come

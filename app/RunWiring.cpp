@@ -15,6 +15,8 @@
 #include "combat/units/Unit.h"
 #include "data/EquipData.h"
 #include "data/GameData.h"
+#include "data/PassLevelData.h"
+#include "data/RewardEntry.h"
 #include "data/ProgressData.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -26,6 +28,7 @@
 #include "framework/UIMenuAdTips.h"
 #include "combat/units/LinkedStatTable.h"
 #include "combat/units/PlayerRunData.h"
+#include "meta/UIMenuGift.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/ItemStatsPanel.h"
@@ -160,4 +163,6 @@ void RunWiring::Install() {
   InstallReviveOffer();
   MenuSelectProp::RegisterTemplateReaders();
   UIMenuWeaponInfo::RegisterTemplateReaders();
+  ItemData::grant = &reward::GrantItem;
+  GameData::giftPresenter = &UIMenuGift::Present;
 }

@@ -21,6 +21,7 @@
 #include "framework/ArmatureBuilder.h"
 #include "framework/MenuTemplateParts.h"
 #include "framework/UIFigureGraphic.h"
+#include "run/UIArea.h"
 
 namespace {
 
@@ -141,6 +142,29 @@ void ItemStatsPanel::SetLevelUp(const EquipData& piece) {
 
 void ItemStatsPanel::OnClickItem() {
   if (clickAction_ && current_) clickAction_(current_);
+}
+
+ItemStatsPanel& ItemStatsPanel::Create(engine::Transform& parent) {
+  engine::GameObject& root = ui::Area(parent, "ItemStatsPanel", {0.f, 0.f}, {1.f, 1.f}).gameObject();
+  const auto label = [&root](const char* name, engine::Vec2 min, engine::Vec2 max, float size,
+                             engine::TextAnchor anchor) -> engine::Text& {
+    engine::Text& text = ui::Area(root.transform(), name, min, max).gameObject().AddComponent<engine::Text>();
+    text.SetFontSize(size);
+    text.SetColor(engine::Color::White());
+    text.SetAlignment(anchor);
+    text.SetRaycastTarget(false);
+    return text;
+  };
+  engine::GameObject& frame = ui::Area(root.transform(), "IconFrame", {0.04f, 0.62f}, {0.24f, 0.94f}).gameObject();
+  ItemStatsPanel& panel = root.AddComponent<ItemStatsPanel>();
+  panel.IconBackgroundImage = &frame.AddComponent<engine::UIImage>();
+  panel.IconBackgroundImage->SetColor({0.29f, 0.35f, 0.47f, 1.f});
+  panel.HeadIcon = &ui::Area(frame.transform(), "Icon", {0.1f, 0.1f}, {0.9f, 0.9f}).gameObject().AddComponent<engine::UIImage>();
+  panel.ItemName = &label("Name", {0.28f, 0.82f}, {0.96f, 0.94f}, 30.f, engine::TextAnchor::MiddleLeft);
+  panel.ItemType = &label("Types", {0.28f, 0.7f}, {0.96f, 0.8f}, 22.f, engine::TextAnchor::MiddleLeft);
+  panel.ItemLevel = &label("Level", {0.28f, 0.62f}, {0.96f, 0.7f}, 22.f, engine::TextAnchor::MiddleLeft);
+  panel.InforText = &label("Body", {0.04f, 0.04f}, {0.96f, 0.58f}, 22.f, engine::TextAnchor::UpperLeft);
+  return panel;
 }
 
 void ItemStatsPanel::Write(const ItemStatsTexts& texts) {

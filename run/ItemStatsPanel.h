@@ -21,6 +21,7 @@ class EquipCard;
 struct EquipData;
 namespace engine {
 class Text;
+class Transform;
 class UIImage;
 }  // namespace engine
 
@@ -29,6 +30,9 @@ class ItemStatsPanel : public engine::Component {
   using ClickAction = std::function<void(const CardBase*)>;
 
   static void RegisterTemplateReader();
+  // A panel laid out in code over the whole of `parent` (icon on its frame, name, types, level and
+  // body texts), for screens built without a template.
+  static ItemStatsPanel& Create(engine::Transform& parent);
   // EquipData.GetStatsText, set by the equipment code (unset: the piece's stored lines).
   static inline ItemStatsText::PieceText pieceText;
 

@@ -6,6 +6,7 @@
 #include "ads/AdShowService.h"
 #include "ads/Advertisement.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "framework/AdTipsKind.h"
 #include "framework/UIManagers.h"
@@ -17,6 +18,9 @@
 #include "run/MainService.h"
 #include "run/MapMananger.h"
 #include "run/MenuGame.h"
+#include "run/MenuGameOver.h"
+#include "run/UIGameFinish.h"
+#include "run/UIGameReward.h"
 #include "run/PlayerController.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
@@ -109,6 +113,22 @@ void RunLinks::ConnectShared() {
   UIMatchInfor::Links& panel = UIMatchInfor::links();
   panel.gameRoundOver = [] { OnManager([](GameManager& m) { m.GameRoundOver(); }); };
   panel.startPlayGame = [] { OnManager([](GameManager& m) { m.StartPlayGame(); }); };
+  panel.gameOverOpened = [](UIMenuBase& page, int type) {
+    if (auto* rewards = dynamic_cast<MenuGameOver*>(&page)) rewards->SetTypeId(type);
+    else engine::log::Error("the game-over page is not the run's reward page; no reward is shown (type {})", type);
+  };
+
+  UIGameFinish::playAd = run.playAd;
+
+  // After the diamond lottery: the level-up choices when some wait, else the run's next step.
+  UIGameReward::continueRun = [] {
+    MainService* service = MainService::Instance();
+    if (service && (!service->BoxItems.empty() || !service->UpgradesToProcess.empty())) {
+      if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuSelectProp);
+      return;
+    }
+    OnManager([](GameManager& m) { m.CompleteWork(); });
+  };
 
   MapMananger::links().setInMoveArea = [](PlayerController& player, bool inside) { player.SetInMoveArea(inside); };
 

@@ -338,8 +338,8 @@ void UIMatchInfor::AddGroups(std::span<const WaveGroupData> groups) { Schedule.A
 
 void UIMatchInfor::OnClickGameOver() {
   ArenaHost::Current().GamePause(true);
-  // Giving up is not a won run: the page pays as for a lost one.
-  SetGameOverType(kGameOverLost);
+  // Giving up pays the full reward of the waves played (the page's type 0).
+  SetGameOverType(kGameOverWon);
 }
 
 // --- the wave intro and the timer ---

@@ -57,7 +57,8 @@ class UIMatchInfor : public engine::Component {
   static constexpr const char* kWaveTitleKey = "Txt_TowerGameUI_Wave";
   static constexpr const char* kRedCountdown = "<color=#BB0F12>";
   static constexpr const char* kBlueCountdown = "<color=#00BFFF>";
-  // Page types of the game-over page: the full reward, or the reward of a run that was lost.
+  // Page types of the game-over page: the full reward (won or given up), or the reward of a run
+  // that was lost.
   static constexpr int kGameOverWon = 0;
   static constexpr int kGameOverLost = 1;
 
@@ -138,7 +139,8 @@ class UIMatchInfor : public engine::Component {
   // Whole seconds elapsed on the wave timer, truncated. After the timer has run out it goes on
   // counting game time until the wave is over, so periodic effects keep their period.
   int GetCurrentTime() const { return engine::math::TruncToInt(elapsed_); }
-  // The panel's game-over button: pauses the run and opens the game-over page.
+  // The panel's game-over button (giving up): pauses the run and opens the game-over page with the
+  // full reward.
   void OnClickGameOver();
 
   // --- steps, public for the run flow and tests ---

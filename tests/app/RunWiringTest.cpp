@@ -50,6 +50,10 @@
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
 #include "run/RunArenaHost.h"
+#include "run/MenuGameOver.h"
+#include "run/UIMatchInfor.h"
+#include "meta/UIMenuGift.h"
+#include "data/ClientStaticConfig.h"
 #include "tests/app/RunSceneFixture.h"
 
 namespace {
@@ -121,7 +125,7 @@ std::vector<Slot> EverySlot() {
       // --- data ---
       Hook("EquipData::initEffectHook", EquipData::initEffectHook),
       Hook("EquipData::createEffectHook", EquipData::createEffectHook),
-      Hook("ItemData::grant", ItemData::grant, "meta: reward pages"),
+      Hook("ItemData::grant", ItemData::grant),
       Hook("CurrentSettings::isLanguageOffered", CurrentSettings::isLanguageOffered),
       Hook("CurrentSettings::systemLanguage", CurrentSettings::systemLanguage,
            "none needed: the locale gives the language"),
@@ -129,7 +133,7 @@ std::vector<Slot> EverySlot() {
       Hook("SaveManager::cardCounts", SaveManager::cardCounts, "none needed: the database counts the cards"),
       Hook("GameData::runTowerLevels", GameData::runTowerLevels,
            "the local player's run data sets it when its run starts"),
-      Hook("GameData::giftPresenter", GameData::giftPresenter, "meta: the gift page"),
+      Hook("GameData::giftPresenter", GameData::giftPresenter),
       // --- units ---
       Hook("Effect::hooks().statTextKey", effect.statTextKey),
       Hook("Effect::hooks().cardTypeTextKey", effect.cardTypeTextKey),
@@ -277,6 +281,36 @@ TEST_F(RunWiringTest, TheTowerBasesReviveOfferIsTheSkillsAdTips) {
   TowerHome::hooks().closeReviveOffer();
   EXPECT_TRUE(Settle([&] { return !menus.IsOverlayMenu(MenuId::MenuAdTips); }));
   EXPECT_EQ(declined, 1) << "closing after the ad paid out is not a decline";
+}
+
+TEST_F(RunWiringTest, RewardsAreGrantedAndTheGameOverPageIsTheRunsRewardPage) {
+  WireFromNothing();
+  SaveManager& saves = *SaveManager::Instance();
+  const int gold = saves.state.GoldsNumber;
+  const GoodsEntry got = ItemData::grant({RewardKind::Golds, 5});
+  EXPECT_EQ(got.Kind, RewardKind::Golds);
+  EXPECT_EQ(saves.state.GoldsNumber, gold + 5);
+
+  UIManagers& menus = AddMenuManager();
+  Frames(1);
+  ASSERT_TRUE(UIMatchInfor::links().gameOverOpened);
+  MenuGameOver* page = nullptr;
+  menus.AddOverlayMenu<UIMenuBase>(MenuId::MenuGameOver, [&](UIMenuBase* m) {
+    page = dynamic_cast<MenuGameOver*>(m);
+    if (m) UIMatchInfor::links().gameOverOpened(*m, UIMatchInfor::kGameOverWon);
+  });
+  ASSERT_TRUE(Settle([&] { return page != nullptr; }));
+  EXPECT_FALSE(page->Rewards.empty()) << "the page shows the run's reward";
+
+  bool offered = false;
+  ASSERT_TRUE(GameData::giftPresenter);
+  GiftConfig gift;
+  gift.Id = 3;
+  gift.LimitTime = -1;
+  GameData::giftPresenter(gift, [&](int) { offered = true; });
+  ASSERT_TRUE(Settle([&] { return menus.IsOverlayMenu(MenuId::MenuGift); }));
+  EXPECT_NE(menus.GetMenu<UIMenuGift>(MenuId::MenuGift), nullptr);
+  EXPECT_FALSE(offered);
 }
 
 }  // namespace

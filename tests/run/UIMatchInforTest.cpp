@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BannerTest, testing::Values(BannerCase{true, 3.f,
                            return std::string(info.param.won ? "Won" : "Lost");
                          });
 
-TEST_F(WaveTest, GivingUpPausesTheRunAndOpensTheGameOverPageOfALostRun) {
+TEST_F(WaveTest, GivingUpPausesTheRunAndOpensTheGameOverPageWithTheFullReward) {
   EnterAndPlay(20);
   GameManager::SetMatchState(MatchState::Playing);
   panel->OnClickGameOver();
@@ -265,7 +265,7 @@ TEST_F(WaveTest, GivingUpPausesTheRunAndOpensTheGameOverPageOfALostRun) {
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
   Run(1.f);
   ASSERT_EQ(journal.size(), 2u);
-  EXPECT_EQ(journal[1].rfind("game-over 1", 0), 0u) << journal[1];
+  EXPECT_EQ(journal[1].rfind("game-over 0", 0), 0u) << journal[1];
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "wave-closed"), 0);
 }
 
