@@ -6,6 +6,7 @@
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/PickupLoot.h"
 #include "combat/arena/SpawnZone.h"
+#include "combat/arena/WeaponBase.h"
 #include "engine/core/Input.h"
 #include "engine/render/Screen.h"
 #include "framework/MatchState.h"
@@ -105,9 +106,10 @@ void RunPilot::Observe() {
     // Hurt and facing more than the last few, the pilot only closes to its weapons' reach and
     // otherwise keeps away: the enemies that follow it walk into its fire.
     const bool healthy = player->CurrentStats.health * 2 >= player->MaxStats.health;
-    const float stopAt = healthy || threats_.size() <= kLastFew ? kHuntDistance : kStandOffDistance;
+    const bool closeIn = healthy || threats_.size() <= kLastFew;
+    const float stopAt = closeIn ? CloseInDistance(*service->Player) : kStandOffDistance;
     way_ = Hunt(at, threats_, stopAt);
-    if (way_.SqrMagnitude() > 0.f || stopAt == kHuntDistance || !TooClose(at, threats_)) return;
+    if (way_.SqrMagnitude() > 0.f || closeIn || !TooClose(at, threats_)) return;
   }
   way_ = Steer(at, threats_, drops_, ArenaOfMap());
 }
@@ -124,6 +126,14 @@ Vec2 RunPilot::Hunt(Vec2 player, std::span<const Vec2> threats, float stopAt) {
   }
   if (!nearest || best <= stopAt) return {};
   return (*nearest - player) / best;
+}
+
+float RunPilot::CloseInDistance(const PlayerBody& player) {
+  // Near enough for the shortest weapon, since a monster that follows stops short of the player.
+  float reach = kHuntDistance;
+  for (const WeaponBase* weapon : player.CurrentWeapons)
+    if (weapon) reach = std::min(reach, static_cast<float>(weapon->GetMaxRange()) * 0.8f);
+  return std::max(reach, kClosestHunt);
 }
 
 bool RunPilot::TooClose(Vec2 player, std::span<const Vec2> threats) {

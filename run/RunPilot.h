@@ -11,6 +11,8 @@
 class PlayerRunData;
 class RunShop;
 
+class PlayerBody;
+
 class RunPilot {
  public:
   // How far threats are felt, and how far a drop draws the pilot (world units).
@@ -33,13 +35,16 @@ class RunPilot {
 
   // Once the wave's timer has run out and only the last enemies keep it going: the way to the
   // nearest of them, until it is within `stopAt` (then zero: the weapons do the rest). With half
-  // its health or more, or no more than kLastFew enemies left, the pilot closes to kHuntDistance;
+  // its health or more, or no more than kLastFew enemies left, the pilot closes to kHuntDistance,
+  // or nearer when its shortest weapon reaches less far (CloseInDistance, kClosestHunt at least);
   // hurt, to kStandOffDistance, inside its weapons' reach, where it stands and lets them come,
   // steering away only once one is TooClose (within 1.5 × kHuntDistance).
   static engine::Vec2 Hunt(engine::Vec2 player, std::span<const engine::Vec2> threats, float stopAt = kHuntDistance);
   static constexpr float kHuntDistance = 120.f;
   static constexpr float kStandOffDistance = 320.f;
   static constexpr size_t kLastFew = 3;
+  static constexpr float kClosestHunt = 40.f;
+  static float CloseInDistance(const PlayerBody& player);
   static bool TooClose(engine::Vec2 player, std::span<const engine::Vec2> threats);
 
   // The playable area of the loaded map: the spawn zone's centre and the distance from it to the

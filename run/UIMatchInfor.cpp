@@ -136,11 +136,16 @@ void UIMatchInfor::AttachViews(engine::Transform& r) {
   engine::Text& title = Label(Area(r, "WaveName", {0.30f, 0.86f}, {0.70f, 0.90f}), 28.f, Color::White());
 
   engine::RectTransform& win = Area(r, "TipWin", {0.1f, 0.55f}, {0.9f, 0.65f});
-  win.gameObject().AddComponent<engine::UIImage>().SetColor({0.f, 0.f, 0.f, 0.6f});
+  // The banners only show: touches go through them to the joystick underneath.
+  engine::UIImage& winBack = win.gameObject().AddComponent<engine::UIImage>();
+  winBack.SetColor({0.f, 0.f, 0.f, 0.6f});
+  winBack.SetRaycastTarget(false);
   engine::Text& banner = Label(Area(win.transform(), "PassLevel", {0.f, 0.f}, {1.f, 1.f}), 44.f, kHighlight);
 
   engine::RectTransform& fail = Area(r, "TipFail", {0.1f, 0.55f}, {0.9f, 0.65f});
-  fail.gameObject().AddComponent<engine::UIImage>().SetColor({0.35f, 0.05f, 0.05f, 0.8f});
+  engine::UIImage& failBack = fail.gameObject().AddComponent<engine::UIImage>();
+  failBack.SetColor({0.35f, 0.05f, 0.05f, 0.8f});
+  failBack.SetRaycastTarget(false);
   engine::RectTransform& failText = Area(fail.transform(), "Text", {0.f, 0.f}, {1.f, 1.f});
   Label(failText, 44.f, Color::White());
   failText.gameObject().AddComponent<engine::LocalizedText>("Txt_GameUI_RunLost");
