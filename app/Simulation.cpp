@@ -33,6 +33,7 @@
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
+#include "run/MenuGameOver.h"
 #include "run/MapMananger.h"
 #include "run/RunLaunch.h"
 #include "run/RunPilot.h"
@@ -43,6 +44,8 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 // Frames the start-up may take to reach the lobby, and a run's scene to bring its player in.
 constexpr uint64_t kStartupFrames = 60 * kFramesPerSecond;
+// How long the pilot waits for the reward page after a run ended (its banners come first).
+constexpr uint64_t kEndPageFrames = 30 * kFramesPerSecond;
 // Game seconds a wave may run past its timer before the watchdog ends it, and a phase without
 // combat (the shop, the intro, a revive offer) may last.
 constexpr float kWaveGrace = 90.f;
@@ -297,9 +300,26 @@ class RunPlayer {
 
 namespace {
 
-bool BackToTheLobby(Frames& frames) {
+// The run's reward page while it waits for its claim, else none.
+MenuGameOver* OpenRewardPage() {
+  UIManagers* menus = UIManagers::Instance();
+  MenuGameOver* page = menus ? menus->GetMenu<MenuGameOver>(MenuId::MenuGameOver) : nullptr;
+  return page && page->gameObject().activeInHierarchy() && !page->Claimed() ? page : nullptr;
+}
+
+// As a player: a run that ended is left through its reward page, whose claim goes back to the
+// lobby; a run stopped by --waves is left for the lobby directly.
+bool BackToTheLobby(Frames& frames, bool ended, std::FILE* out) {
   SceneMgr* scenes = SceneMgr::Instance();
-  if (!scenes || !scenes->LoadLevel(StartupScenes::kMenuScene)) return false;
+  if (!scenes) return false;
+  MenuGameOver* page = nullptr;
+  if (ended) frames.RunUntil([&page] { return (page = OpenRewardPage()) != nullptr; }, kEndPageFrames);
+  if (page) {
+    page->OnClickGet();
+  } else {
+    if (ended) std::fprintf(out, "the run's reward page did not open; the pilot goes back to the lobby\n");
+    if (!scenes->LoadLevel(StartupScenes::kMenuScene)) return false;
+  }
   return frames.RunUntil([scenes] { return !scenes->switching() && GameStartup::LobbyShown(); }, kStartupFrames);
 }
 
@@ -328,9 +348,10 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   }
 
   int code = kPlayed;
+  bool lastEnded = false;
   for (uint64_t i = 0; i < settings.runs; ++i) {
     // After a run the pilot goes back to the lobby, as a player does, and starts the next from it.
-    if (i > 0 && !BackToTheLobby(frames)) {
+    if (i > 0 && !BackToTheLobby(frames, lastEnded, out)) {
       std::fprintf(stderr, "simulation: the game did not return to the lobby after run %llu\n",
                    static_cast<unsigned long long>(i));
       return kNotStarted;
@@ -357,6 +378,7 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
     std::fprintf(out, "wall time %.2f s\n", wall);
     std::fflush(out);
     if (result.outcome == Outcome::SoftLock) code = kSoftLock;
+    lastEnded = result.outcome == Outcome::Won || result.outcome == Outcome::Lost;
   }
   return code;
 }

@@ -217,15 +217,18 @@ TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAl
 }
 
 // The whole road of a run with the game's own wiring: waves that clear, weapons that kill, a run
-// that ends in a win or a loss with no watchdog.
+// that ends in a win or a loss with no watchdog, and its reward page, whose claim leads back to the
+// lobby the second run starts from.
 TEST_F(CommandLineTest, APilotedRunIsPlayedToItsEnd) {
-  const Ran ran = Run("--runs 1 --seed 5");
+  const Ran ran = Run("--runs 2 --seed 5");
   ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
   EXPECT_EQ(ran.out.find("watchdog"), std::string::npos) << ran.out;
   EXPECT_TRUE(ran.out.find(", lost, game time") != std::string::npos || ran.out.find(", won, game time") != std::string::npos)
       << ran.out;
   EXPECT_GE(Count(ran.out, "\nwave "), 3u) << ran.out;
   EXPECT_EQ(ran.out.find("kills 0,"), std::string::npos) << "a wave with no kill\n" << ran.out;
+  EXPECT_EQ(ran.out.find("reward page did not open"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("run 2: reached wave "), std::string::npos) << ran.out;
 }
 
 // The next run starts from the lobby the first one returned to, on the templates the first loaded.
