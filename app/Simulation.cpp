@@ -192,6 +192,7 @@ class RunPlayer {
       const MatchState now = GameManager::GetMatchState();
       PlayerRunData* run = PlayerRunData::Mine();
       if (now == MatchState::Playing && !inWave) {
+        PrintMap();
         inWave = true;
         watch_.wave = {};
         waveSeconds = 0.f;
@@ -276,6 +277,16 @@ class RunPlayer {
     if (state == MatchState::Shoping || state == MatchState::Wait) pilot_.Shop();
   }
 
+  // The map and difficulty the run plays on, once its first wave starts.
+  void PrintMap() {
+    if (mapPrinted_) return;
+    mapPrinted_ = true;
+    const MapMananger* map = MapMananger::Instance();
+    const DifficultyCard* difficulty = PlayerRunData::Difficulty;
+    std::fprintf(out_, "map %s, difficulty card %d\n", map ? map->gameObject().name().c_str() : "none",
+                 difficulty ? difficulty->CardNumber : 0);
+  }
+
   void PrintWave(int killsBefore) {
     const PlayerRunData* run = PlayerRunData::Mine();
     const MainService* service = MainService::Instance();
@@ -294,6 +305,7 @@ class RunPlayer {
   int waves_;
   RunWatch watch_;
   bool softLocked_ = false;
+  bool mapPrinted_ = false;
 };
 
 }  // namespace

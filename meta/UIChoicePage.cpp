@@ -90,6 +90,9 @@ void UIChoicePage::OnDestroy() {
 
 void UIChoicePage::Init() {
   UIMenuBase::Init();
+  // Shown again under the loading page while a run's scene loads: the run's character and level
+  // are set already (by this page or by a launch from the command line) and stay as they are.
+  if (const SceneMgr* scenes = SceneMgr::Instance(); scenes && scenes->switching()) return;
   InitPlayerAndLevel();
 }
 

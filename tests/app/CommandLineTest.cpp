@@ -231,6 +231,14 @@ TEST_F(CommandLineTest, APilotedRunIsPlayedToItsEnd) {
   EXPECT_NE(ran.out.find("run 2: reached wave "), std::string::npos) << ran.out;
 }
 
+// A run plays on the difficulty asked for, locked or not, and on that difficulty's map: the lobby
+// page shown again under the loading page leaves the launch's level alone.
+TEST_F(CommandLineTest, ARunPlaysTheDifficultyAskedFor) {
+  const Ran ran = Run("--runs 1 --seed 5 --waves 1 --difficulty 3");
+  ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+  EXPECT_NE(ran.out.find("\nmap Map_02, difficulty card 2003\n"), std::string::npos) << ran.out;
+}
+
 // The next run starts from the lobby the first one returned to, on the templates the first loaded.
 TEST_F(CommandLineTest, RunsInARowEachStartFromTheLobby) {
   const Ran ran = Run("--runs 3 --seed 5 --waves 1");

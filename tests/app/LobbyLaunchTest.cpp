@@ -26,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/services/AssetLoader.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -38,6 +39,8 @@
 #include "framework/StartupScenes.h"
 #include "framework/UIMenuToast.h"
 #include "platform/AnalyticsLog.h"
+#include "run/MapMananger.h"
+#include "run/RunLaunch.h"
 #include "tests/app/RunSceneFixture.h"
 
 namespace {
@@ -347,18 +350,28 @@ TEST_F(LobbyLaunchTest, TheLobbysStartButtonLoadsTheRunAndTheLobbyComesBackAfter
   EXPECT_EQ(Stamina(), 0) << "a new profile has no stamina";
   const int32_t stamina = 30;
   Stamina() = stamina;
+  // Level 1 is open, so the page offers it first; the player goes back to level 0 and starts that.
+  const GameData& db = *GameData::Instance();
+  ASSERT_GE(db.AllDifficulty.size(), 2u);
+  const DifficultyCard& chosen = *db.AllDifficulty[0];
+  LocalPrefs::Instance().SetDifficultyMaxLevel(chosen.Level(), chosen.MaxWave);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     UIChoicePage* page = Page();
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->StartButton.empty());
+    if (page->DifficultyIndex != 0) page->OnClickLevelLeft();
+    ASSERT_EQ(page->DifficultyIndex, 0);
     Frames(30);  // the page has popped in
     Tap(CentreOf(*page->StartButton.front()));
     ASSERT_TRUE(Settle([] {
       const engine::Scene* active = engine::SceneManager::GetActiveScene();
-      return active && active->name() == StartupScenes::kRunScene;
+      return active && active->name() == StartupScenes::kRunScene && MapMananger::Instance();
     })) << "the run scene loads";
     EXPECT_EQ(Stamina(), stamina - round * UIChoicePage::kRunStamina);
+    // The page shown again under the loading page keeps the level the player chose.
+    EXPECT_EQ(PlayerRunData::Difficulty, &chosen);
+    EXPECT_EQ(MapMananger::Instance()->gameObject().name(), chosen.DifficultyMapInfor.MapAssetName);
     Frames(30);
     // The end pages go back this way.
     ASSERT_NE(SceneMgr::Instance(), nullptr);
@@ -369,6 +382,33 @@ TEST_F(LobbyLaunchTest, TheLobbysStartButtonLoadsTheRunAndTheLobbyComesBackAfter
     EXPECT_NE(Page()->SelectedDifficulty, nullptr);
     EXPECT_TRUE(Page()->StartButton.front()->activeInHierarchy());
   }
+}
+
+// A run launched past the page (--play, the piloted runs) keeps its level, locked or not, while the
+// page is shown again under the loading page.
+TEST_F(LobbyLaunchTest, ALaunchPastThePageKeepsItsLevelThroughTheSceneSwitch) {
+  // Loads finish in the frame after they are asked for, as in the piloted runs: the page's second
+  // showing then falls inside the switch.
+  engine::AssetLoader::SetReadOnCaller(true);
+  struct Reset {
+    ~Reset() { engine::AssetLoader::SetReadOnCaller(false); }
+  } reset;
+  engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+  GameStartup::Launch();
+  ASSERT_TRUE(Settle([] { return LobbyShown(); }));
+  const GameData& db = *GameData::Instance();
+  ASSERT_GE(db.AllDifficulty.size(), 4u);
+  const DifficultyCard& chosen = *db.AllDifficulty[3];
+  ASSERT_TRUE(chosen.IsLock()) << "a new profile has only the first level open";
+  std::string error;
+  ASSERT_TRUE(RunLaunch::Start(1001, 3, false, error)) << error;
+  ASSERT_TRUE(Settle([] {
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    return active && active->name() == StartupScenes::kRunScene && MapMananger::Instance() &&
+           !SceneMgr::Instance()->switching();
+  })) << "the run scene loads";
+  EXPECT_EQ(PlayerRunData::Difficulty, &chosen);
+  EXPECT_EQ(MapMananger::Instance()->gameObject().name(), chosen.DifficultyMapInfor.MapAssetName);
 }
 
 // The page as the player sees it: the start button, the level's pictures and texts on the stage,
