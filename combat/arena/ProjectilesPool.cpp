@@ -4,6 +4,7 @@
 
 #include "combat/arena/PlayerExplosion.h"
 #include "combat/arena/PlayerProjectile.h"
+#include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponStatsCalculator.h"
 #include "combat/units/HitBox.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +18,15 @@
 
 namespace {
 
+// The built-in shots and blasts hit on the players' projectile layer, which touches the monsters
+// (a Live rival's move to the neutral one when they fire).
+constexpr int kShotLayer = RunLayers::IndexOf("Player_Projectiles");
+static_assert(kShotLayer > 0);
+
 // A small round player projectile: the hit area on the root.
 const engine::Prefab& BuiltInProjectile() {
   static const engine::Prefab prefab("PlayerProjectile", [](engine::GameObject& o) {
+    o.SetLayer(kShotLayer);
     o.AddComponent<engine::TriggerArea2D>().SetCircle(8.f);
     o.AddComponent<HitBox>();
     o.AddComponent<engine::SpriteRenderer>(engine::Sprite::Placeholder("PlayerProjectile", {16.f, 16.f}));
@@ -31,7 +38,9 @@ const engine::Prefab& BuiltInProjectile() {
 // A round blast: the hit area and the smoke on a child.
 const engine::Prefab& BuiltInExplosion() {
   static const engine::Prefab prefab("PlayerExplosion", [](engine::GameObject& o) {
+    o.SetLayer(kShotLayer);
     engine::GameObject& area = engine::GameObject::Create("HitBox", &o.transform());
+    area.SetLayer(kShotLayer);
     area.AddComponent<engine::TriggerArea2D>().SetCircle(60.f);
     area.AddComponent<HitBox>();
     engine::ParticleSettings smoke;

@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/TriggerArea2D.h"
 
+#include "combat/arena/RunLayers.h"
+#include "engine/physics/PhysicsSystem2D.h"
+
 namespace weapons {
 namespace {
 
@@ -193,6 +196,26 @@ TEST_F(ProjectilePool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
   EXPECT_EQ(pool->IdleExplosionCount(), 1);
   EXPECT_EQ(pool->DequeueExplosion(), blast);
   EXPECT_TRUE(blast->gameObject().activeSelf());
+}
+
+// The built-in shot and blast on the run's layers, with nothing set by hand: a blast hurts the
+// monster it covers, and a shot is on the layer that touches monsters.
+TEST_F(ProjectilePool, TheBuiltInShotAndBlastHitMonstersOnTheRunLayers) {
+  RunLayers::Install();
+  Unit& monster = MakeUnit("monster", 50, {5000.f, 0.f});
+  monster.MainCollider->gameObject().SetLayer(RunLayers::IndexOf("Enemy"));
+  engine::PhysicsSystem2D::FixedStep(0.02f);
+  const ExplodingEffect effect;
+  PlayerExplosion* blast = WeaponStatsCalculator::SpawnExplosion(nullptr, effect, {5000.f, 0.f}, 12, 1.f, 0.f, 0.f,
+                                                                 std::nullopt, false, {}, nullptr);
+  ASSERT_NE(blast, nullptr);
+  EXPECT_EQ(blast->ExplosionHitBox->gameObject().layer(), RunLayers::IndexOf("Player_Projectiles"));
+  for (int i = 0; i < 3; ++i) engine::PhysicsSystem2D::FixedStep(0.02f);
+  EXPECT_EQ(monster.CurrentStats.health, 50 - 12) << "the blast hurt the monster it covers";
+
+  Projectile* shot = pool->DequeueProjectile(nullptr);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->gameObject().layer(), RunLayers::IndexOf("Player_Projectiles"));
 }
 
 TEST_F(ProjectilePool, ExplosionSizeGrowsWithTheRunAndNeverFallsUnderATenth) {
