@@ -25,7 +25,7 @@ void MenuCardList::RegisterTemplateReaders() {
 
 void MenuCardList::Setup() {
   UIMenuBase::Setup();
-  if (List) return;
+  if (Panel) return;
   engine::Transform* props = transform().Find("Wrapper/Props");
   engine::Transform* weapons = transform().Find("Wrapper/Weapons");
   engine::Transform* details = transform().Find("Wrapper/Details");
@@ -33,17 +33,32 @@ void MenuCardList::Setup() {
     engine::log::Error("owned cards menu: its template lacks Wrapper/Props, Wrapper/Weapons or Wrapper/Details");
     return;
   }
-  List = &UICardList::Create(transform(), *props, *weapons);
+  props_ = props;
+  weapons_ = weapons;
+  Panel = &ItemStatsPanel::Create(*details);
+  BuildList();
+}
+
+void MenuCardList::BuildList() {
+  if (!props_ || !weapons_ || !Panel) return;
+  if (UICardList* old = List.get()) {
+    if (old->PropItemParent) engine::Destroy(&old->PropItemParent->gameObject());
+    if (old->WeaponItemParent) engine::Destroy(&old->WeaponItemParent->gameObject());
+  }
+  if (listHost_) engine::Destroy(listHost_.get());
+  listHost_ = &engine::GameObject::Create("CardList", &transform());
+  List = &UICardList::Create(listHost_->transform(), *props_, *weapons_);
   engine::Ref<MenuCardList> self(this);
   List->OnItemClick = [self](UIItemBase& cell) {
     if (self) self->ShowDetails(cell);
   };
-  Panel = &ItemStatsPanel::Create(*details);
+  run_ = GameManager::Instance();
   Panel->gameObject().SetActive(false);  // until a cell is tapped
 }
 
 void MenuCardList::Init() {
   UIMenuBase::Init();
+  if (run_.get() != GameManager::Instance()) BuildList();
   PlayOpenAnimation();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -204,8 +205,16 @@ class MenuCardListShotTest : public UICardListTest {
     engine::RenderSystem::Install();
     UICardListTest::SetUp();
     MenuCardList::RegisterTemplateReaders();
+    engine::Localization& texts = engine::Localization::Main();
+    texts.Clear();
+    texts.AddLanguage("en", {{"Txt_MenuCardList_Title", "Owned Cards"},
+                             {"Txt_MenuCardList_Props", "Items"},
+                             {"Txt_MenuCardList_Weapons", "Weapons"},
+                             {"Txt_UI_Close", "Close"}});
+    ASSERT_TRUE(texts.SetCurrentLanguage("en"));
   }
   void TearDown() override {
+    engine::Localization::Main().Clear();
     UICardListTest::TearDown();
     engine::RenderSystem::ResetForTests();
     target.reset();
@@ -240,7 +249,7 @@ TEST_F(MenuCardListShotTest, TheMenuDrawsTheOwnedCardsAndATapShowsTheirDetails) 
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->List && menu->Panel);
   EXPECT_EQ(menu->MenuID, MenuId::MenuCardList);
-  Frames(10);
+  Frames(30);
   UICardList& list = *menu->List;
   ASSERT_EQ(list.PropItems.size(), 1u);
   ASSERT_EQ(list.WeaponItems().size(), 2u);
@@ -282,6 +291,60 @@ TEST_F(MenuCardListShotTest, TheMenuDrawsTheOwnedCardsAndATapShowsTheirDetails) 
   EXPECT_FALSE(menu->Panel->Texts().Name.empty());
   cells[0]->OnPointerClick(tap);
   EXPECT_EQ(menu->Panel->CurrentCard(), propA);
+  Frames(1);
+  const std::string tapped = std::getenv("CARDS_SHOT") ? std::string(std::getenv("CARDS_SHOT")) + ".tapped.png"
+                                                        : std::string(dir / "owned_cards_tapped.png");
+  ASSERT_TRUE(target->renderer().SaveScreenshot(tapped));
+  auto after = engine::Image::Load(tapped);
+  ASSERT_TRUE(after);
+  ASSERT_TRUE(menu->Panel->ItemName);
+  const engine::Rect name = RectOf(menu->Panel->ItemName->gameObject());
+  EXPECT_TRUE(OnScreen(name));
+  const engine::Color32 ink = Of(menu->Panel->ItemName->color());
+  int letters = 0;
+  for (int y = static_cast<int>(name.y); y < static_cast<int>(name.y + name.height); ++y)
+    for (int x = static_cast<int>(name.x); x < static_cast<int>(name.x + name.width); ++x)
+      if (Near(At(*after, static_cast<float>(x), static_cast<float>(y)), ink)) ++letters;
+  EXPECT_GT(letters, 20) << "the tapped card's name is drawn on the panel";
+}
+
+// The menu stays loaded from run to run: opened in a later run it lists that run's cards only,
+// while a reopening in the same run keeps its cells.
+TEST_F(MenuCardListShotTest, AMenuOpenedInALaterRunListsThatRunsCardsOnly) {
+  GameManager* first = &Manager();
+  ASSERT_EQ(GameManager::Instance(), first);
+  local->AddItem(propA);
+  local->AddWeapon(weaponA, false);
+  MenuCardList* menu = Open<MenuCardList>(MenuId::MenuCardList);
+  ASSERT_NE(menu, nullptr);
+  Frames(5);
+  UICardList* list = menu->List.get();
+  ASSERT_EQ(list->PropItems.size(), 1u);
+  menu->UIResponse_Close();
+  local->AddItem(propA);
+  ASSERT_EQ(Open<MenuCardList>(MenuId::MenuCardList), menu);
+  EXPECT_EQ(menu->List.get(), list) << "the same run keeps its list";
+  EXPECT_EQ(CountOf(*list->PropItems.at(propA->CardNumber)), "X2");
+  menu->UIResponse_Close();
+
+  // The next run: a new run scene and its own cards.
+  engine::Destroy(&first->gameObject());
+  Frames(1);
+  local->RemoveAllWeapons();
+  local->Items.clear();
+  GameManager* second = &Manager();
+  ASSERT_EQ(GameManager::Instance(), second);
+  local->AddItem(propB);
+  local->AddWeapon(weaponB, false);
+  ASSERT_EQ(Open<MenuCardList>(MenuId::MenuCardList), menu);
+  Frames(5);
+  ASSERT_TRUE(menu->List);
+  EXPECT_NE(menu->List.get(), list);
+  EXPECT_EQ(menu->List->PropItems.size(), 1u);
+  EXPECT_TRUE(menu->List->PropItems.contains(propB->CardNumber));
+  EXPECT_EQ(WeaponRow(*menu->List), (std::vector<int>{weaponB->CardNumber}));
+  EXPECT_EQ(menu->List->PropItemParent->childCount(), 1) << "the last run's cells are gone";
+  EXPECT_FALSE(menu->Panel->gameObject().activeSelf());
 }
 
 }  // namespace
