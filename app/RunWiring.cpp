@@ -33,6 +33,7 @@
 #include "run/MainService.h"
 #include "run/ItemStatsPanel.h"
 #include "run/MenuGame.h"
+#include "run/MenuCardList.h"
 #include "run/MenuSelectProp.h"
 #include "run/UIMenuWeaponInfo.h"
 #include "run/RunArenaHost.h"
@@ -163,6 +164,7 @@ void RunWiring::Install() {
   InstallReviveOffer();
   MenuSelectProp::RegisterTemplateReaders();
   UIMenuWeaponInfo::RegisterTemplateReaders();
+  MenuCardList::RegisterTemplateReaders();
   ItemData::grant = &reward::GrantItem;
   GameData::giftPresenter = &UIMenuGift::Present;
 }

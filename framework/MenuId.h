@@ -39,6 +39,7 @@ enum class MenuId : int {
   UIEquipLvUpInfo = 31,
   MenuWeaponInfo = 32,
   MenuBuyStrength = 33,
+  MenuCardList = 34,
 };
 
 // The value's name ("MenuToast", "None"); empty for a value outside the list.

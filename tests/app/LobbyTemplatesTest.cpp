@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kMenuCount = 34;
+constexpr int kMenuCount = 35;
 
 class LobbyTemplatesTest : public AppTest {
  protected:
