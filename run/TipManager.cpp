@@ -72,9 +72,7 @@ std::unique_ptr<TipManager::Tip> TipManager::MakeTip(TipType type) {
   tip->text = &object.AddComponent<FloatingText>();
   tip->text->SetSortingOrder(kTextOrder);
   switch (type) {
-    case TipType::Dodge: SetWords(*tip->text, kDodgeKey); break;
     case TipType::LevelUp:
-      SetWords(*tip->text, kLevelUpKey);
       tip->text->color = engine::Color::Yellow();
       tip->text->fontSize = 36.f;
       break;
@@ -147,6 +145,7 @@ void TipManager::OnUnitTookDamage(Unit* unit, int damage, engine::Vec2, float, b
   Tip* tip = nullptr;
   if (look.type == TipType::Dodge) {
     tip = &TakeFromPool(dodgeCursor_, dodgePool_, TipType::Dodge);
+    SetWords(*tip->text, kDodgeKey);  // in the language of the moment
     tip->text->align = SideOf(player);
   } else {
     tip = &TakeFromPool(damageCursor_, damagePool_, TipType::Damage);
@@ -181,6 +180,7 @@ void TipManager::ShowTip(TipType type, int value, engine::Vec2 position, const P
       FloatTip(*coin_, position, position - engine::Vec2{0.f, kRise}, kLightShakeStrength, 0.f);
       break;
     case TipType::LevelUp:
+      SetWords(*levelUp_->text, kLevelUpKey);
       levelUp_->text->align = SideOf(player);
       FloatTip(*levelUp_, position, position + engine::Vec2{0.f, kRise}, kShakeStrength, 0.f);
       break;
