@@ -8,6 +8,7 @@
 #include "combat/arena/PlayerBody.h"
 #include "engine/core/GameObject.h"
 #include "engine/motion/Tween.h"
+#include "engine/services/Localization.h"
 #include "run/FloatingText.h"
 #include "run/TipManager.h"
 #include "tests/run/RunFixture.h"
@@ -132,6 +133,15 @@ TEST_F(TipManagerTest, AHitShowsItsNumberOverTheUnitAndDodgesShowTheDodgeText) {
   number = Showing(TipType::Damage);
   ASSERT_NE(number, nullptr) << "a dodged hit on a monster shows its number";
   EXPECT_EQ(number->text(), "0");
+  Seconds(1.1f);
+  // A language chosen meanwhile gives the next dodge its words.
+  engine::Localization& texts = engine::Localization::Main();
+  const std::string before = texts.CurrentLanguage();
+  texts.AddLanguage("test", {{TipManager::kDodgeKey, "Esquive !"}});
+  ASSERT_TRUE(texts.SetCurrentLanguage("test"));
+  Hit(local, 0, false, true);
+  EXPECT_EQ(tips->texts(TipType::Dodge).at(0)->text(), "Esquive !");
+  texts.SetCurrentLanguage(before);
 }
 
 TEST_F(TipManagerTest, ATextRisesShakesAndShrinksBackIntoItsPool) {
