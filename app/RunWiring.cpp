@@ -37,6 +37,7 @@
 #include "run/MenuSelectProp.h"
 #include "run/UIMenuWeaponInfo.h"
 #include "run/RunArenaHost.h"
+#include "run/TipManager.h"
 #include "run/UIBackPack.h"
 
 namespace {
@@ -72,6 +73,10 @@ void InstallRunUnitHooks() {
     const AudioManager* audio = AudioManager::Instance();
     if (!audio || audio->burn_sounds.empty()) return nullptr;
     return GameUtils::RandomElement(audio->burn_sounds).get();
+  };
+  // Every unit's hits show floating numbers (and dodge texts) through the run scene's tips.
+  hooks.addDamageListeners = [](Unit& unit) {
+    unit.OnTookDamage.Add(Unit::TookDamageEvent::DelegateType::Function(&TipManager::ForwardUnitTookDamage));
   };
   hooks.enemyHealthScaling = [] {
     const ProgressData* progress = ProgressData::Instance();

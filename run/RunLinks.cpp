@@ -24,6 +24,7 @@
 #include "run/PlayerController.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
+#include "run/TipManager.h"
 #include "run/UIBackPack.h"
 #include "run/UIMatchInfor.h"
 #include "run/UIMenuWeaponInfo.h"
@@ -69,6 +70,9 @@ void RunLinks::ConnectShopPopups() {
 
 void RunLinks::ConnectShared() {
   ConnectShopPopups();
+  PlayerController::links().showHealthText = [](int amount, engine::Vec2 position) {
+    if (TipManager* tips = TipManager::Instance()) tips->ShowTip(TipType::Health, amount, position, nullptr);
+  };
   GameManager::Links& run = GameManager::links();
   run.spawnLocalPlayer = [](GameManager&) {
     PlayerReferences refs;
@@ -156,6 +160,9 @@ void RunLinks::ConnectShared() {
 
 void RunLinks::Connect(MainService& service) {
   MainService::Links& l = service.links;
+  l.showHarvestTip = [](int amount, engine::Vec2 position) {
+    if (TipManager* tips = TipManager::Instance()) tips->ShowTip(TipType::Harvest, amount, position, nullptr);
+  };
   l.gameFinish = [](bool won) { OnManager([won](GameManager& m) { m.GameFinish(won); }); };
   l.cleanUpWaveRoom = [] {
     if (UIMatchInfor* panel = UIMatchInfor::Instance()) panel->CleaupRoom();

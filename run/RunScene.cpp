@@ -13,6 +13,7 @@
 #include "run/RunLinks.h"
 #include "run/RunShop.h"
 #include "run/ScreenShark.h"
+#include "run/TipManager.h"
 #include "run/UIBackPack.h"
 #include "run/UIMatchInfor.h"
 
@@ -31,6 +32,7 @@ void RunScene::Build(engine::Scene&) {
   manager.ProjectilesPool = &pools.AddComponent<ProjectilesPool>();
   ProjectilesPool::SetInstance(manager.ProjectilesPool);
   manager.EffectPoolManager = &engine::GameObject::Create("EffectPoolManager").AddComponent<EffectPoolManager>();
+  engine::GameObject::Create("TipManager").AddComponent<TipManager>();
 
   engine::GameObject& rig = engine::GameObject::Create("CameraRig");
   engine::CameraRig& follow = rig.AddComponent<engine::CameraRig>();

@@ -94,23 +94,8 @@ class RunHudSceneTest : public RunSceneTest {
     RunSceneTest::TearDown();
   }
 
-  // The lobby, then a run of the first character on the first difficulty, through the shop's start
-  // button to the first wave in play.
   void StartWave() {
-    engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
-    GameStartup::Launch();
-    ASSERT_TRUE(Settle([] { return GameStartup::LobbyShown(); })) << "the lobby did not open";
-    std::string error;
-    ASSERT_TRUE(RunLaunch::Start(1001, 0, false, error)) << error;
-    ASSERT_TRUE(Settle([] {
-      RunShop* shop = RunShop::Instance();
-      return MenuGame::Instance() && MainService::Instance() && MainService::Instance()->Player && shop && shop->isOpen();
-    })) << "the run did not reach its shop";
-    RunShop::Instance()->StartGame();
-    ASSERT_TRUE(Settle([] {
-      const UIMatchInfor* panel = UIMatchInfor::Instance();
-      return panel && panel->WavePlaying() && GameManager::GetMatchState() == MatchState::Playing;
-    })) << "the first wave did not start";
+    ASSERT_NO_FATAL_FAILURE(StartFirstWave());
     hud = MenuGame::Instance();
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(hud->PlayerBank.get(), nullptr);

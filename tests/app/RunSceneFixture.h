@@ -4,6 +4,15 @@
 #include "combat/arena/MapDescription.h"
 #include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/UnitTemplates.h"
+#include "engine/services/KeyValueStore.h"
+#include "framework/MatchState.h"
+#include "framework/PrivacyScene.h"
+#include "run/GameManager.h"
+#include "run/MainService.h"
+#include "run/MenuGame.h"
+#include "run/RunLaunch.h"
+#include "run/RunShop.h"
+#include "run/UIMatchInfor.h"
 #include "tests/app/AppFixture.h"
 
 class RunSceneTest : public AppTest {
@@ -13,5 +22,24 @@ class RunSceneTest : public AppTest {
     ProjectileTemplates::Clear();
     MapDescriptions::Clear();
     AppTest::TearDown();
+  }
+
+  // The lobby, then a run of the first character on the first difficulty, through the shop's start
+  // button to the first wave in play.
+  static void StartFirstWave() {
+    engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+    GameStartup::Launch();
+    ASSERT_TRUE(Settle([] { return GameStartup::LobbyShown(); })) << "the lobby did not open";
+    std::string error;
+    ASSERT_TRUE(RunLaunch::Start(1001, 0, false, error)) << error;
+    ASSERT_TRUE(Settle([] {
+      RunShop* shop = RunShop::Instance();
+      return MenuGame::Instance() && MainService::Instance() && MainService::Instance()->Player && shop && shop->isOpen();
+    })) << "the run did not reach its shop";
+    RunShop::Instance()->StartGame();
+    ASSERT_TRUE(Settle([] {
+      const UIMatchInfor* panel = UIMatchInfor::Instance();
+      return panel && panel->WavePlaying() && GameManager::GetMatchState() == MatchState::Playing;
+    })) << "the first wave did not start";
   }
 };

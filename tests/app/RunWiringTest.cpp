@@ -157,7 +157,7 @@ std::vector<Slot> EverySlot() {
       Hook("EffectPoolManager::createCacheScene", EffectPoolManager::createCacheScene),
       Hook("Unit::hooks().playHitSound", unit.playHitSound),
       Hook("Unit::hooks().burnClip", unit.burnClip),
-      Hook("Unit::hooks().addDamageListeners", unit.addDamageListeners, "run: the floating damage texts"),
+      Hook("Unit::hooks().addDamageListeners", unit.addDamageListeners),
       Hook("Unit::hooks().buildArmature", unit.buildArmature,
            "none needed: the figure factory builds the unit's figure"),
       Hook("Unit::hooks().burningTemplate", unit.burningTemplate, "none needed: the particles are built in code"),
