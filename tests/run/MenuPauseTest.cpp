@@ -36,6 +36,7 @@
 #include "run/MenuPause.h"
 #include "run/RunLaunch.h"
 #include "tests/run/RewardPageFixture.h"
+#include "tests/run/ScreenChecks.h"
 
 namespace {
 
@@ -281,40 +282,7 @@ class MenuPauseShotTest : public MenuPauseTest {
     engine::RenderSystem::ResetForTests();
     target.reset();
   }
-  static engine::Color32 Of(engine::Color c) {
-    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), 255};
-  }
-  static bool Near(engine::Color32 a, engine::Color32 b) {
-    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-  }
-  engine::Color32 At(const engine::Image& shot, float x, float y) const {
-    return shot.At(static_cast<int>(x), static_cast<int>(kHeight - 1 - y));
-  }
-  // Shown, on the screen, and its image's colour drawn near its corner.
-  void ExpectDrawn(const engine::Image& shot, engine::GameObject& object, const std::string& what) {
-    EXPECT_TRUE(object.activeInHierarchy()) << what;
-    const engine::Rect r = object.GetComponent<engine::RectTransform>()->WorldRect();
-    EXPECT_GE(r.x, 0.f) << what;
-    EXPECT_GE(r.y, 0.f) << what;
-    EXPECT_LE(r.x + r.width, static_cast<float>(kWidth)) << what;
-    EXPECT_LE(r.y + r.height, static_cast<float>(kHeight)) << what;
-    EXPECT_GT(r.width * r.height, 0.f) << what;
-    if (auto* image = object.GetComponent<engine::UIImage>()) {
-      const engine::Color32 got = At(shot, r.x + 3.f, r.y + 3.f);
-      EXPECT_TRUE(Near(got, Of(image->color()))) << what << ": drew " << int(got.r) << "," << int(got.g) << "," << int(got.b);
-    }
-  }
-  // Pixels of the text's colour inside its rect.
-  int Ink(const engine::Image& shot, engine::Text& text) {
-    const engine::Rect r = text.gameObject().GetComponent<engine::RectTransform>()->WorldRect();
-    const engine::Color32 ink = Of(text.color());
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && Near(At(shot, static_cast<float>(x), static_cast<float>(y)), ink)) ++n;
-    return n;
-  }
+  static constexpr screencheck::Screen screen{kWidth, kHeight};
 
   std::unique_ptr<engine::OffscreenTarget> target;
 };
@@ -333,17 +301,18 @@ TEST_F(MenuPauseShotTest, ThePauseMenuShowsItsTitleListsAndExits) {
   engine::Text* title = Part(menu, "Wrapper/Title").GetComponent<engine::Text>();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Paused");
-  EXPECT_GT(Ink(*shot, *title), 20) << "the title's letters";
+  const engine::Color backdrop = Part(menu, "Background").GetComponent<engine::UIImage>()->color();
+  EXPECT_GT(screen.Ink(*shot, *title, backdrop), 20) << "the title's letters";
   for (const char* button : {"Wrapper/BtnContinue", "Wrapper/BtnRestart", "Wrapper/BtnLeave"}) {
     engine::GameObject& b = Part(menu, button);
-    ExpectDrawn(*shot, b, button);
+    screen.ExpectDrawn(*shot, b, button);
     engine::Text* label = b.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
     EXPECT_FALSE(label->text().empty()) << button;
-    EXPECT_GT(Ink(*shot, *label), 5) << button << "'s label";
+    EXPECT_GT(screen.Ink(*shot, *label, b.GetComponent<engine::UIImage>()->color()), 5) << button << "'s label";
   }
-  ExpectDrawn(*shot, *menu.EquipCells.at(0), "equipment cell");
-  ExpectDrawn(*shot, *menu.DiamondCell, "diamond cell");
-  ExpectDrawn(*shot, *menu.ItemCells.at(0), "item cell");
+  screen.ExpectDrawn(*shot, *menu.EquipCells.at(0), "equipment cell");
+  screen.ExpectDrawn(*shot, *menu.DiamondCell, "diamond cell");
+  screen.ExpectDrawn(*shot, *menu.ItemCells.at(0), "item cell");
   EXPECT_FALSE(menu.StatsPanel->gameObject().activeInHierarchy()) << "the item panel waits for a tap";
 
   Click(*menu.ItemCells.at(0));
@@ -352,7 +321,7 @@ TEST_F(MenuPauseShotTest, ThePauseMenuShowsItsTitleListsAndExits) {
   ASSERT_TRUE(target->renderer().SaveScreenshot(open));
   auto withPanel = engine::Image::Load(open);
   ASSERT_TRUE(withPanel);
-  ExpectDrawn(*withPanel, Part(menu, "ItemStatsPanel"), "item panel");
+  screen.ExpectDrawn(*withPanel, Part(menu, "ItemStatsPanel"), "item panel");
   ASSERT_TRUE(menu.StatsPanel->ItemName);
   EXPECT_FALSE(menu.StatsPanel->ItemName->text().empty());
 }
