@@ -48,6 +48,7 @@
 #include "meta/UIMenuGetGoods.h"
 #include "meta/UIMenuGift.h"
 #include "run/MenuGameOver.h"
+#include "run/MenuPause.h"
 #include "run/UIGameReward.h"
 #include "run/RunLaunch.h"
 #include "run/RunScene.h"
@@ -282,6 +283,7 @@ void GameStartup::Wire() {
   LobbyMenus::Install();
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
+  MenuPause::RegisterTemplateReaders();
   UIGameReward::RegisterTemplateReaders();
   UIMenuGetGoods::RegisterTemplateReaders();
   UIMenuGift::RegisterTemplateReaders();

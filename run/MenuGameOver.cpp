@@ -159,24 +159,29 @@ void MenuGameOver::InitReward() {
   Rewards.clear();
   if (BtnDouble) BtnDouble->SetActive(!doubled_ && !claimed_);
   RefreshDoubleTimes();
-  const PlayerRunData* mine = PlayerRunData::Mine();
-  const int bonus = mine ? engine::math::TruncToInt(mine->GetStat(std::string_view("reward_money"))) : 0;
+  const Plan plan = RunPlan(TypeId);
+  const int bonus = plan.bonusPercent;
   if (MarkupObj) MarkupObj->SetActive(bonus > 0);
   if (bonus >= 1 && TxtMarkupPrecent) TxtMarkupPrecent->SetText("+" + std::to_string(bonus) + "%");
 
+  GameData* data = GameData::Instance();
+  Rewards = BuildRewards(plan, data ? data->random() : RandomSource::Global());
+  ShowRewards();
+}
+
+MenuGameOver::Plan MenuGameOver::RunPlan(int type) {
   Plan plan;
-  plan.bonusPercent = bonus;
-  plan.type = TypeId;
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  plan.bonusPercent = mine ? engine::math::TruncToInt(mine->GetStat(std::string_view("reward_money"))) : 0;
+  plan.type = type;
   if (const DifficultyCard* difficulty = PlayerRunData::Difficulty) {
     plan.level = difficulty->Level();
     plan.maxWave = difficulty->MaxWave;
     plan.bestWave = LocalPrefs::Instance().GetDifficultyMaxLevel(plan.level);
   } else {
-    engine::log::Error("reward page: the run has no difficulty; the reward of level 1 is shown");
+    engine::log::Error("reward page: the run has no difficulty; the reward of level 1 is given");
   }
-  GameData* data = GameData::Instance();
-  Rewards = BuildRewards(plan, data ? data->random() : RandomSource::Global());
-  ShowRewards();
+  return plan;
 }
 
 engine::GameObject& MenuGameOver::Cell(size_t index) {
@@ -206,6 +211,10 @@ void MenuGameOver::OnClickGet() {
   ClaimRunReward(Rewards);
   if (BtnGet) BtnGet->SetActive(false);
   if (BtnDouble) BtnDouble->SetActive(false);
+  LeaveToLobby();
+}
+
+void MenuGameOver::LeaveToLobby() {
   if (leaveToLobby) {
     leaveToLobby();
   } else if (SceneMgr* scenes = SceneMgr::Instance()) {

@@ -50,12 +50,17 @@ class MenuGameOver : public UIMenuBase {
     int maxWave = 0;
   };
   static std::vector<RewardEntry> BuildRewards(const Plan& plan, RandomSource& random);
+  // The plan of the current run for a page type: its difficulty, the local player's reward bonus
+  // and the best wave reached on that difficulty.
+  static Plan RunPlan(int type);
 
   // Grants the rewards (saved before this returns) and then drops the saved run. False when the
   // profile could not be written (the rewards stay in the profile in memory).
   static bool ClaimRunReward(std::span<const RewardEntry> rewards);
   // Leaves for the lobby once the reward is claimed; unset: the scene manager loads "Menu".
   static inline std::function<void()> leaveToLobby;
+  // leaveToLobby, or the lobby loaded.
+  static void LeaveToLobby();
 
   // --- template references (each may be missing) ---
   std::vector<engine::Ref<engine::GameObject>> TitleObjects{nullptr, nullptr};

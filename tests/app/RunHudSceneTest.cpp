@@ -17,6 +17,7 @@
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
+#include "data/CharacterCard.h"
 #include "data/SaveManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,7 @@
 #include "framework/StartupScenes.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuAdTips.h"
+#include "framework/UIMenuToast.h"
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
 #include "run/MenuSelectProp.h"
@@ -40,6 +42,7 @@
 #include "framework/MatchState.h"
 #include "run/MainService.h"
 #include "run/MenuGame.h"
+#include "run/MenuPause.h"
 #include "run/RunLaunch.h"
 #include "run/RunShop.h"
 #include "run/UIMatchInfor.h"
@@ -330,6 +333,69 @@ TEST_F(RunHudSceneTest, ALockedSpeedIsSavedAndAppliedOnlyOnceItsAdvertIsWatched)
   hud->GamePause();
   EXPECT_EQ(GameManager::GetMatchState(), MatchState::Finish);
   EXPECT_EQ(engine::Time::timeScale(), 3.f);
+}
+
+// The HUD's pause button in the wired game: the pause menu over the paused wave, continue resumes
+// it; a confirmed restart loads the run scene again as a new run (the player made again, at the
+// shop); leave claims the run's reward once, drops the saved run and shows the lobby.
+TEST_F(RunHudSceneTest, ThePauseMenuResumesRestartsAsANewRunAndLeavesWithTheRunsRewardOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartWave());
+  auto pauseMenu = [] {
+    UIManagers* menus = UIManagers::Instance();
+    MenuPause* menu = menus ? menus->GetMenu<MenuPause>(MenuId::MenuPause) : nullptr;
+    return menu && menus->IsOverlayMenu(menu) ? menu : nullptr;
+  };
+  hud->GamePause();
+  ASSERT_TRUE(Settle([&] { return pauseMenu() != nullptr; })) << "the pause menu did not open";
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Pause);
+  pauseMenu()->OnClickContinue();
+  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Playing);
+  EXPECT_EQ(engine::Time::timeScale(), SaveManager::GameSpeed.Get());
+
+  // Restart, confirmed: the same character again, from its shop, with nothing of the old run.
+  const GameManager* oldRun = GameManager::Instance();
+  mine->Materials = 999;
+  hud->GamePause();
+  ASSERT_TRUE(Settle([&] { return pauseMenu() != nullptr; }));
+  pauseMenu()->NewGame();
+  UIMenuToast* toast = nullptr;
+  ASSERT_TRUE(Settle([&] {
+    toast = UIManagers::Instance()->GetMenu<UIMenuToast>(MenuId::MenuToast);
+    return toast && UIManagers::Instance()->IsOverlayMenu(toast);
+  }));
+  toast->onClickOK(0);
+  ASSERT_TRUE(Settle([&] {
+    RunShop* shop = RunShop::Instance();
+    return GameManager::Instance() && GameManager::Instance() != oldRun && MainService::Instance() &&
+           MainService::Instance()->Player && shop && shop->isOpen();
+  })) << "the restarted run did not reach its shop";
+  mine = PlayerRunData::Mine();
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(mine->Character, nullptr);
+  EXPECT_EQ(mine->Character->CardNumber, 1001);
+  EXPECT_NE(mine->Materials, 999) << "the new run starts from nothing";
+  EXPECT_EQ(PlayerRunData::WaveIndex, 0);
+  EXPECT_EQ(engine::Time::timeScale(), SaveManager::GameSpeed.Get());
+
+  // Leave: the reward granted once and kept, no saved run left, the lobby shown.
+  RunShop::Instance()->StartGame();
+  ASSERT_TRUE(Settle([] { return GameManager::GetMatchState() == MatchState::Playing; }));
+  SaveManager& saves = *SaveManager::Instance();
+  const int gold = saves.state.GoldsNumber;
+  hud = MenuGame::Instance();
+  hud->GamePause();
+  ASSERT_TRUE(Settle([&] { return pauseMenu() != nullptr; }));
+  MenuPause* menu = pauseMenu();
+  menu->BackMenu();
+  menu->BackMenu();
+  EXPECT_GE(saves.state.GoldsNumber, gold + 100);
+  const int granted = saves.state.GoldsNumber;
+  ASSERT_TRUE(Settle([] { return GameStartup::LobbyShown(); })) << "the lobby did not open";
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_EQ(saves.state.GoldsNumber, granted) << "granted once";
+  saves.LoadGameData();
+  EXPECT_EQ(saves.GameSaveData, nullptr) << "the left run cannot be resumed";
 }
 
 TEST_F(RunHudSceneTest, TheSkillIsRefusedWithNoEnemyFreeOnceThenPaidForWithAnAdvert) {

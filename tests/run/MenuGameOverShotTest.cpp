@@ -18,10 +18,9 @@
 #include "engine/ui/UIImage.h"
 #include "run/MenuGameOver.h"
 #include "tests/run/RewardPageFixture.h"
+#include "tests/run/ScreenChecks.h"
 
 namespace {
-
-using engine::Color32;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 1136;
@@ -50,45 +49,7 @@ class MenuGameOverShotTest : public rewardpage::RewardPageTest {
     target.reset();
   }
 
-  static Color32 Of(engine::Color c) {
-    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), 255};
-  }
-  static bool Near(Color32 a, Color32 b) {
-    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-  }
-  Color32 At(const engine::Image& shot, float x, float y) const {
-    return shot.At(static_cast<int>(x), static_cast<int>(kHeight - 1 - y));
-  }
-  // The object is shown, lies on the screen, and (for an image) its colour is drawn at its centre.
-  void ExpectDrawn(const engine::Image& shot, engine::GameObject& object, const char* what) {
-    EXPECT_TRUE(object.activeInHierarchy()) << what;
-    auto* rt = object.GetComponent<engine::RectTransform>();
-    ASSERT_NE(rt, nullptr) << what;
-    const engine::Rect r = rt->WorldRect();
-    EXPECT_GE(r.x, 0.f) << what;
-    EXPECT_GE(r.y, 0.f) << what;
-    EXPECT_LE(r.x + r.width, static_cast<float>(kWidth)) << what;
-    EXPECT_LE(r.y + r.height, static_cast<float>(kHeight)) << what;
-    EXPECT_GT(r.width * r.height, 0.f) << what;
-    if (auto* image = object.GetComponent<engine::UIImage>()) {
-      // sample a corner of the image, away from the text drawn on it
-      const Color32 got = At(shot, r.x + 3.f, r.y + 3.f);
-      EXPECT_TRUE(Near(got, Of(image->color()))) << what << ": drew " << int(got.r) << "," << int(got.g) << "," << int(got.b);
-    }
-  }
-  // Letters of the text drawn on the colour behind it: pixels of its rect in the text's colour,
-  // which must stand out from that background.
-  int Ink(const engine::Image& shot, engine::Text& text, engine::Color behind) {
-    const engine::Rect r = text.gameObject().GetComponent<engine::RectTransform>()->WorldRect();
-    const Color32 ink = Of(text.color());
-    EXPECT_FALSE(Near(ink, Of(behind))) << text.gameObject().name() << " is drawn in its background's colour";
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && Near(At(shot, static_cast<float>(x), static_cast<float>(y)), ink)) ++n;
-    return n;
-  }
+  static constexpr screencheck::Screen screen{kWidth, kHeight};
 
   std::unique_ptr<engine::OffscreenTarget> target;
 };
@@ -108,24 +69,24 @@ TEST_F(MenuGameOverShotTest, TheRewardPageShowsItsTitleCellsAndButtons) {
   engine::Text* title = page->TitleObjects[0]->GetComponent<engine::Text>();
   ASSERT_NE(title, nullptr);
   EXPECT_FALSE(title->text().empty());
-  ExpectDrawn(*shot, *page->TitleObjects[0], "title");
+  screen.ExpectDrawn(*shot, *page->TitleObjects[0], "title");
   const engine::Color backdrop = page->transform().Find("Background")->gameObject().GetComponent<engine::UIImage>()->color();
-  EXPECT_GT(Ink(*shot, *title, backdrop), 20) << "the title's letters";
+  EXPECT_GT(screen.Ink(*shot, *title, backdrop), 20) << "the title's letters";
 
-  ExpectDrawn(*shot, *page->BtnGet, "claim button");
-  ExpectDrawn(*shot, *page->BtnDouble, "double button");
+  screen.ExpectDrawn(*shot, *page->BtnGet, "claim button");
+  screen.ExpectDrawn(*shot, *page->BtnDouble, "double button");
   ASSERT_TRUE(page->TxtDoubelTimes);
   EXPECT_EQ(page->TxtDoubelTimes->text(), "10 left today");
-  EXPECT_GT(Ink(*shot, *page->TxtDoubelTimes, page->BtnDouble->GetComponent<engine::UIImage>()->color()), 5)
+  EXPECT_GT(screen.Ink(*shot, *page->TxtDoubelTimes, page->BtnDouble->GetComponent<engine::UIImage>()->color()), 5)
       << "the doubles left";
 
   ASSERT_GE(page->Rewards.size(), 2u);
   for (size_t i = 0; i < page->Rewards.size(); ++i) {
     engine::GameObject& cell = *page->ItemViews.at(i);
-    ExpectDrawn(*shot, cell, ("cell " + std::to_string(i)).c_str());
+    screen.ExpectDrawn(*shot, cell, ("cell " + std::to_string(i)).c_str());
     engine::Text* num = cell.transform().Find("Num")->gameObject().GetComponent<engine::Text>();
     EXPECT_EQ(num->text(), "x" + std::to_string(page->Rewards[i].Amount));
-    EXPECT_GT(Ink(*shot, *num, cell.GetComponent<engine::UIImage>()->color()), 5) << "cell " << i << "'s amount";
+    EXPECT_GT(screen.Ink(*shot, *num, cell.GetComponent<engine::UIImage>()->color()), 5) << "cell " << i << "'s amount";
   }
   EXPECT_FALSE(page->MarkupObj->activeInHierarchy()) << "no reward bonus, no badge";
 }
