@@ -49,6 +49,7 @@
 #include "meta/UIMenuGift.h"
 #include "run/MenuGameOver.h"
 #include "run/UIGameReward.h"
+#include "run/UIWarehouse.h"
 #include "run/RunLaunch.h"
 #include "run/RunScene.h"
 
@@ -283,6 +284,7 @@ void GameStartup::Wire() {
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
   UIGameReward::RegisterTemplateReaders();
+  UIWarehouse::RegisterTemplateReaders();
   UIMenuGetGoods::RegisterTemplateReaders();
   UIMenuGift::RegisterTemplateReaders();
   RunWiring::Install();
