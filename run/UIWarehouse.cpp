@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "combat/units/PlayerRunData.h"
 #include "data/CardBase.h"
-#include "data/GameData.h"
 #include "data/LevelUpCard.h"
 #include "data/UITexts.h"
 #include "framework/GameUtils.h"
@@ -24,6 +24,7 @@
 #include "run/ItemStatsPanel.h"
 #include "run/MainService.h"
 #include "run/UIArea.h"
+#include "run/UIBackPack.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vec2;
 
-constexpr Color kPanel{0.12f, 0.12f, 0.16f, 0.92f};
+constexpr Color kPanel{0.12f, 0.12f, 0.16f, 1.f};
 constexpr Color kEmptySlot{0.25f, 0.25f, 0.28f, 1.f};
 constexpr Color kBoughtSlot{0.40f, 0.40f, 0.40f, 0.4f};
 constexpr Color kLockBand{0.95f, 0.80f, 0.20f, 1.f};
@@ -76,9 +77,9 @@ std::string Formatted(std::string format, const std::string& value) {
   return format;
 }
 
+// The backpack shop's tier colours, so that a weapon looks the same in both shops.
 Color TierColour(const CardBase& card) {
-  const GameData* db = GameData::Instance();
-  return db ? db->GetLevelColor(card.Level() - 1, 1.f) : Color::White();
+  return UIBackPack::kTierColours[std::clamp(card.Level(), 1, 4) - 1];
 }
 
 NpcShop::Context ContextOf(std::string_view source) {
@@ -114,7 +115,7 @@ void UIWarehouse::Build() {
     root = &ui::Area(transform(), "Panel", {0.f, 0.f}, {1.f, 1.f});
   }
   // The goods: four slots along the bottom, the reroll button above them.
-  goods_ = &ui::Area(root->transform(), "Items", {0.05f, 0.04f}, {0.60f, 0.30f});
+  goods_ = &ui::Area(root->transform(), "Items", {0.03f, 0.03f}, {0.97f, 0.25f});
   Fill(*goods_, kPanel, false);
   for (int i = 0; i < kSlots; ++i) {
     const float x0 = 0.02f + 0.245f * static_cast<float>(i);
@@ -135,7 +136,7 @@ void UIWarehouse::Build() {
   Bind<&UIWarehouse::OnClickReroll>(*reroll_, this);
 
   // The card panel on the right: the description above, the actions below.
-  card_ = &ui::Area(root->transform(), "CardInfor", {0.63f, 0.04f}, {0.97f, 0.90f});
+  card_ = &ui::Area(root->transform(), "CardInfor", {0.06f, 0.31f}, {0.94f, 0.90f});
   Fill(*card_, kPanel, false);
   stats_ = &ItemStatsPanel::Create(ui::Area(card_->transform(), "Stats", {0.03f, 0.30f}, {0.97f, 0.98f}).transform());
   RectTransform& actions = ui::Area(card_->transform(), "Actions", {0.03f, 0.02f}, {0.97f, 0.28f});
@@ -152,7 +153,7 @@ void UIWarehouse::Build() {
   Bind<&UIWarehouse::OnClickCombine>(*combine_, this);
   Bind<&UIWarehouse::OnClickCancel>(*cancel_, this);
 
-  tip_ = &TextIn(ui::Area(root->transform(), "HandleTip", {0.05f, 0.32f}, {0.60f, 0.40f}), 30.f);
+  tip_ = &TextIn(ui::Area(root->transform(), "HandleTip", {0.05f, 0.26f}, {0.95f, 0.30f}), 30.f);
   tip_->SetColor(kShort);
   drawn_ = -1;
   Redraw();

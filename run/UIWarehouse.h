@@ -3,7 +3,7 @@
 // the description of an item card lying on the ground or of an owned weapon. It draws its model
 // (NpcShop) with plain shapes and colours: the four slots along the bottom (tier colour, grey when
 // bought, a yellow band when locked), the reroll button with its price (red when the materials do
-// not cover it), the card panel on the right with the card's description and the actions that fit
+// not cover it), the card panel above them with the card's description and the actions that fit
 // the card, and a red tip line for a refused action.
 #include <array>
 #include <string_view>
