@@ -18,10 +18,10 @@
 #include "engine/ui/UIImage.h"
 #include "run/MenuGameOver.h"
 #include "tests/run/RewardPageFixture.h"
+#include "tests/run/ScreenShotChecks.h"
 
 namespace {
 
-using engine::Color32;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 1136;
@@ -50,46 +50,12 @@ class MenuGameOverShotTest : public rewardpage::RewardPageTest {
     target.reset();
   }
 
-  static Color32 Of(engine::Color c) {
-    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), 255};
-  }
-  static bool Near(Color32 a, Color32 b) {
-    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-  }
-  Color32 At(const engine::Image& shot, float x, float y) const {
-    return shot.At(static_cast<int>(x), static_cast<int>(kHeight - 1 - y));
-  }
-  // The object is shown, lies on the screen, and (for an image) its colour is drawn at its centre.
   void ExpectDrawn(const engine::Image& shot, engine::GameObject& object, const char* what) {
-    EXPECT_TRUE(object.activeInHierarchy()) << what;
-    auto* rt = object.GetComponent<engine::RectTransform>();
-    ASSERT_NE(rt, nullptr) << what;
-    const engine::Rect r = rt->WorldRect();
-    EXPECT_GE(r.x, 0.f) << what;
-    EXPECT_GE(r.y, 0.f) << what;
-    EXPECT_LE(r.x + r.width, static_cast<float>(kWidth)) << what;
-    EXPECT_LE(r.y + r.height, static_cast<float>(kHeight)) << what;
-    EXPECT_GT(r.width * r.height, 0.f) << what;
-    if (auto* image = object.GetComponent<engine::UIImage>()) {
-      // sample a corner of the image, away from the text drawn on it
-      const Color32 got = At(shot, r.x + 3.f, r.y + 3.f);
-      EXPECT_TRUE(Near(got, Of(image->color()))) << what << ": drew " << int(got.r) << "," << int(got.g) << "," << int(got.b);
-    }
+    screen.ExpectDrawn(shot, object, what);
   }
-  // Letters of the text drawn on the colour behind it: pixels of its rect in the text's colour,
-  // which must stand out from that background.
-  int Ink(const engine::Image& shot, engine::Text& text, engine::Color behind) {
-    const engine::Rect r = text.gameObject().GetComponent<engine::RectTransform>()->WorldRect();
-    const Color32 ink = Of(text.color());
-    EXPECT_FALSE(Near(ink, Of(behind))) << text.gameObject().name() << " is drawn in its background's colour";
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && Near(At(shot, static_cast<float>(x), static_cast<float>(y)), ink)) ++n;
-    return n;
-  }
+  int Ink(const engine::Image& shot, engine::Text& text, engine::Color behind) { return screen.Ink(shot, text, behind); }
 
+  shotcheck::Screen screen{kWidth, kHeight};
   std::unique_ptr<engine::OffscreenTarget> target;
 };
 

@@ -19,10 +19,9 @@
 #include "run/UIBackPack.h"
 #include "run/UIWarehouse.h"
 #include "tests/run/RewardPageFixture.h"
+#include "tests/run/ScreenShotChecks.h"
 
 namespace {
-
-using engine::Color32;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 1136;
@@ -57,49 +56,18 @@ class UIWarehouseShotTest : public rewardpage::RewardPageTest {
     target.reset();
   }
 
-  static Color32 Of(engine::Color c) {
-    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), 255};
+  static bool Near(engine::Color a, engine::Color b) {
+    return shotcheck::Screen::Near(shotcheck::Screen::Of(a), shotcheck::Screen::Of(b));
   }
-  static bool Near(Color32 a, Color32 b) {
-    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-  }
-  Color32 At(const engine::Image& shot, float x, float y) const {
-    return shot.At(static_cast<int>(x), static_cast<int>(kHeight - 1 - y));
-  }
-  static engine::Rect RectOf(engine::GameObject& object) {
-    return object.GetComponent<engine::RectTransform>()->WorldRect();
-  }
-  // Shown, on the screen, and its image's colour drawn near its lower left corner.
   void ExpectDrawn(const engine::Image& shot, engine::GameObject& object, const std::string& what) {
-    EXPECT_TRUE(object.activeInHierarchy()) << what;
-    const engine::Rect r = RectOf(object);
-    EXPECT_GE(r.x, 0.f) << what;
-    EXPECT_GE(r.y, 0.f) << what;
-    EXPECT_LE(r.x + r.width, static_cast<float>(kWidth)) << what;
-    EXPECT_LE(r.y + r.height, static_cast<float>(kHeight)) << what;
-    EXPECT_GT(r.width * r.height, 0.f) << what;
-    if (auto* image = object.GetComponent<engine::UIImage>()) {
-      const Color32 got = At(shot, r.x + 3.f, r.y + 3.f);
-      EXPECT_TRUE(Near(got, Of(image->color()))) << what << ": drew " << int(got.r) << "," << int(got.g) << ","
-                                                 << int(got.b);
-    }
+    screen.ExpectDrawn(shot, object, what);
   }
-  // Pixels of the text's rect in the text's colour.
-  int Ink(const engine::Image& shot, engine::Text& text) {
-    const engine::Rect r = RectOf(text.gameObject());
-    const Color32 ink = Of(text.color());
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && Near(At(shot, static_cast<float>(x), static_cast<float>(y)), ink))
-          ++n;
-    return n;
-  }
+  int Ink(const engine::Image& shot, engine::Text& text, engine::Color behind) { return screen.Ink(shot, text, behind); }
   static engine::Text& LabelOf(engine::Button& button) {
     return *button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
   }
 
+  shotcheck::Screen screen{kWidth, kHeight};
   std::unique_ptr<engine::OffscreenTarget> target;
 };
 
@@ -123,7 +91,7 @@ TEST_F(UIWarehouseShotTest, TheShopNpcPanelShowsItsSlotsRerollAndCardPanel) {
   for (int i = 0; i < UIWarehouse::kSlots; ++i) {
     engine::GameObject& slot = panel->slotButton(i)->gameObject();
     const CardBase& card = *panel->Model().Goods()[static_cast<size_t>(i)].Card;
-    EXPECT_TRUE(Near(Of(slot.GetComponent<engine::UIImage>()->color()), Of(UIBackPack::kTierColours[card.Level() - 1])))
+    EXPECT_TRUE(Near(slot.GetComponent<engine::UIImage>()->color(), UIBackPack::kTierColours[card.Level() - 1]))
         << "slot " << i << " in its tier colour";
     ExpectDrawn(*shot, slot, "slot " + std::to_string(i));
     engine::GameObject& band = slot.transform().Find("LockTip")->gameObject();
@@ -133,14 +101,14 @@ TEST_F(UIWarehouseShotTest, TheShopNpcPanelShowsItsSlotsRerollAndCardPanel) {
   ExpectDrawn(*shot, panel->rerollButton()->gameObject(), "reroll button");
   engine::Text& reroll = LabelOf(*panel->rerollButton());
   EXPECT_NE(reroll.text().find(std::to_string(panel->Model().CurrentRerollPrice())), std::string::npos) << reroll.text();
-  EXPECT_GT(Ink(*shot, reroll), 20) << "the reroll price's letters";
+  EXPECT_GT(Ink(*shot, reroll, panel->rerollButton()->GetComponent<engine::UIImage>()->color()), 20) << "the reroll price's letters";
 
   ExpectDrawn(*shot, panel->cardPanel()->gameObject(), "card panel");
   ExpectDrawn(*shot, panel->buyButton()->gameObject(), "buy button");
   ExpectDrawn(*shot, panel->lockButton()->gameObject(), "lock button");
   engine::Text& buy = LabelOf(*panel->buyButton());
   EXPECT_NE(buy.text().find(std::to_string(panel->Model().BuyPrice())), std::string::npos) << buy.text();
-  EXPECT_GT(Ink(*shot, buy), 20) << "the price's letters";
+  EXPECT_GT(Ink(*shot, buy, panel->buyButton()->GetComponent<engine::UIImage>()->color()), 20) << "the price's letters";
   EXPECT_FALSE(panel->takeButton()->gameObject().activeInHierarchy());
   EXPECT_FALSE(panel->recycleButton()->gameObject().activeInHierarchy());
 
