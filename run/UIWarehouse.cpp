@@ -104,7 +104,13 @@ void UIWarehouse::RegisterTemplateReaders() {
 void UIWarehouse::Awake() {
   UIMenuBase::Awake();
   Build();
-  if (MainService* service = MainService::Instance()) model_.SetPendingLevelUps(&service->UpgradesToProcess);
+}
+
+// The pending level-ups are the run service's list; it is looked up again before each action, so
+// that a panel outliving its run never reads a list that is gone.
+void UIWarehouse::SyncPending() {
+  MainService* service = MainService::Instance();
+  model_.SetPendingLevelUps(service ? &service->UpgradesToProcess : nullptr);
 }
 
 void UIWarehouse::Build() {
@@ -160,7 +166,7 @@ void UIWarehouse::Build() {
 }
 
 void UIWarehouse::SetData() {
-  if (MainService* service = MainService::Instance()) model_.SetPendingLevelUps(&service->UpgradesToProcess);
+  SyncPending();
   setUpWave_ = PlayerRunData::WaveIndex;
   model_.SetData();
   Redraw();
@@ -171,6 +177,7 @@ void UIWarehouse::SetDataOncePerWave() {
 }
 
 void UIWarehouse::ShowCardInfor(CardBase* card, int level, std::string_view source, PickupItem* pickup) {
+  SyncPending();
   model_.ShowCard(card, level, ContextOf(source), pickup);
   Redraw();
 }
@@ -181,6 +188,7 @@ void UIWarehouse::HideCardInfor(CardBase* card) {
 }
 
 void UIWarehouse::ShowItems(NPCType type) {
+  SyncPending();
   SetDataOncePerWave();
   model_.ShowItems(type);
   Redraw();
@@ -202,15 +210,37 @@ void UIWarehouse::Refused(NpcShop::Refusal refusal) {
 std::string_view UIWarehouse::TipText() const { return tip_ && tipLeft_ > 0.f ? tip_->text() : std::string_view(); }
 
 void UIWarehouse::OnClickSlot(int slot) {
+  SyncPending();
   model_.SelectSlot(slot);
   Redraw();
 }
-void UIWarehouse::OnClickReroll() { Refused(model_.Reroll()); Redraw(); }
-void UIWarehouse::OnClickLock() { Refused(model_.ToggleLock()); Redraw(); }
-void UIWarehouse::OnClickBuy() { Refused(model_.Buy()); Redraw(); }
-void UIWarehouse::OnClickRecycle() { Refused(model_.Recycle()); Redraw(); }
-void UIWarehouse::OnClickCombine() { Refused(model_.Combine()); Redraw(); }
+void UIWarehouse::OnClickReroll() {
+  SyncPending();
+  Refused(model_.Reroll());
+  Redraw();
+}
+void UIWarehouse::OnClickLock() {
+  SyncPending();
+  Refused(model_.ToggleLock());
+  Redraw();
+}
+void UIWarehouse::OnClickBuy() {
+  SyncPending();
+  Refused(model_.Buy());
+  Redraw();
+}
+void UIWarehouse::OnClickRecycle() {
+  SyncPending();
+  Refused(model_.Recycle());
+  Redraw();
+}
+void UIWarehouse::OnClickCombine() {
+  SyncPending();
+  Refused(model_.Combine());
+  Redraw();
+}
 void UIWarehouse::OnClickTake() {
+  SyncPending();
   Refused(model_.CardContext() == NpcShop::Context::Box ? model_.TakeBox() : model_.TakeLevelCard());
   Redraw();
 }

@@ -89,6 +89,7 @@ class UIWarehouse : public UIMenuBase {
   void DrawCard();
 
   void SetDataOncePerWave();
+  void SyncPending();
 
   NpcShop model_;
   int setUpWave_ = -1;
