@@ -3,37 +3,20 @@
 // by the snapshot.
 #include <gtest/gtest.h>
 
-#include "combat/units/PlayerRunData.h"
-#include "data/GameData.h"
 #include "data/GameSave.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "run/MainService.h"
-#include "run/PlayerManager.h"
 #include "run/UIWarehouse.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/RunMenusFixture.h"
 
 namespace {
 
-class WarehouseWiringTest : public AppTest {};
+class WarehouseWiringTest : public RunMenusTest {};
 
 TEST_F(WarehouseWiringTest, OpenedByItsMenuIdItsStateGoesIntoTheRunSave) {
-  engine::RectTransform& root = engine::RectTransform::Create("UIManagers");
-  root.gameObject().AddComponent<engine::Canvas>().PlaceOnScreen();
-  UIManagers& menus = root.gameObject().AddComponent<UIManagers>();
-  ASSERT_NE(GameData::Instance(), nullptr);
-  PlayerManager::players.clear();
-  PlayerManager::InitMyPlayer();
-  PlayerRunData* run = PlayerRunData::Mine();
-  ASSERT_NE(run, nullptr);
-  run->SetCharacter(GameData::Instance()->AllCharacter[0]);
-  MainService& service = engine::GameObject::Create("MainService").AddComponent<MainService>();
-  service.Start();
-  Frames(1);
+  StartRunMenus();
+  ASSERT_NE(service, nullptr);
 
   UIWarehouse* panel = nullptr;
-  menus.AddOverlayMenu<UIWarehouse>(MenuId::UIWarehouse, [&panel](UIWarehouse* p) { panel = p; });
+  menus->AddOverlayMenu<UIWarehouse>(MenuId::UIWarehouse, [&panel](UIWarehouse* p) { panel = p; });
   ASSERT_TRUE(Settle([&] { return panel != nullptr; }));
   EXPECT_EQ(UIWarehouse::Instance(), panel);
   panel->ShowItems(NPCType::ShopNPC);
