@@ -50,6 +50,7 @@
 #include "run/MenuGameOver.h"
 #include "run/MenuPause.h"
 #include "run/UIGameReward.h"
+#include "run/UIWarehouse.h"
 #include "run/RunLaunch.h"
 #include "run/RunScene.h"
 
@@ -285,6 +286,7 @@ void GameStartup::Wire() {
   MenuGameOver::RegisterTemplateReaders();
   MenuPause::RegisterTemplateReaders();
   UIGameReward::RegisterTemplateReaders();
+  UIWarehouse::RegisterTemplateReaders();
   UIMenuGetGoods::RegisterTemplateReaders();
   UIMenuGift::RegisterTemplateReaders();
   RunWiring::Install();

@@ -39,6 +39,7 @@
 #include "run/RunArenaHost.h"
 #include "run/TipManager.h"
 #include "run/UIBackPack.h"
+#include "run/UIWarehouse.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ void InstallRunServiceHooks(ArenaHost& host) {
   PlayerRunData::Hooks& run = PlayerRunData::hooks();
   run.upgradesToProcess = &MainService::UpgradesToSave;
   run.boxItems = &MainService::BoxItemsToSave;
+  run.warehouseState = [](GameSave& save) {
+    if (UIWarehouse* panel = UIWarehouse::Instance()) panel->Model().SaveTo(save);
+  };
   run.combatTime = [] { return GameManager::GameCombatTime; };
   // A level gained opens the prop box and level-up choice (it waits in the queue while one is open).
   run.openLevelUpChoice = &MenuSelectProp::OpenChoices;

@@ -61,6 +61,8 @@ class GameSave {
   int32_t InitialFreeRerolls = 0;
   int32_t FreeRerolls = 0;
   std::vector<int32_t> UpgradesToProcess;
+  // The NPC shop's goods not bought yet, as LockedShopItems (kind, card ID, wave value).
+  std::vector<IntTriple> WarehouseGoods;
   float GameCombatTime = 0.f;
   std::vector<int32_t> HomeLevels = std::vector<int32_t>(kHomeLevelCount, 0);
   std::vector<int32_t> WeaponLevels = std::vector<int32_t>(kWeaponLevelCount, 0);
@@ -135,6 +137,7 @@ class GameSave {
     a.Field("InitialFreeRerolls", InitialFreeRerolls);
     a.Field("FreeRerolls", FreeRerolls);
     a.Field("UpgradesToProcess", UpgradesToProcess);
+    a.Field("WarehouseGoods", WarehouseGoods);
     a.Field("GameCombatTime", GameCombatTime);
     a.Field("HomeLevels", HomeLevels);
     a.Field("WeaponLevels", WeaponLevels);

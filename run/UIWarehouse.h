@@ -1,16 +1,28 @@
 #pragma once
 // The in-run NPC panel (menu UIWarehouse): the shop and level-up modes the arena's NPCs open, and
-// the description of an item card lying on the ground. What the arena objects call of it; the panel
-// itself fills these in.
+// the description of an item card lying on the ground or of an owned weapon. It draws its model
+// (NpcShop) with plain shapes and colours: the four slots along the bottom (tier colour, grey when
+// bought, a yellow band when locked), the reroll button with its price (red when the materials do
+// not cover it), the card panel above them with the card's description and the actions that fit
+// the card, and a red tip line for a refused action.
+#include <array>
 #include <string_view>
 
 #include "combat/arena/NPCType.h"
 #include "engine/core/Scene.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuBase.h"
+#include "run/NpcShop.h"
 
 class CardBase;
+class ItemStatsPanel;
 class PickupItem;
+namespace engine {
+class Button;
+class RectTransform;
+class Text;
+class UIImage;
+}  // namespace engine
 
 class UIWarehouse : public UIMenuBase {
  public:
@@ -20,14 +32,84 @@ class UIWarehouse : public UIMenuBase {
       if (UIWarehouse* panel = menus->GetMenu<UIWarehouse>(MenuId::UIWarehouse)) return panel;
     return engine::FindObjectOfType<UIWarehouse>(true);
   }
+  // The template reader of the panel ("UIWarehouse" in assets/UI/UIWarehouse.json).
+  static void RegisterTemplateReaders();
 
   // Shows the card's description; with source "Box" it remembers the pickup.
-  virtual void ShowCardInfor(CardBase* card, int level, std::string_view source, PickupItem* pickup) {
-    (void)card, (void)level, (void)source, (void)pickup;
-  }
+  virtual void ShowCardInfor(CardBase* card, int level, std::string_view source, PickupItem* pickup);
   // Closes the description when it still shows that card.
-  virtual void HideCardInfor(CardBase* card) { (void)card; }
+  virtual void HideCardInfor(CardBase* card);
   // Opens the panel in the NPC's mode when no mode is open.
-  virtual void ShowItems(NPCType type) { (void)type; }
-  virtual void HideItems() {}
+  virtual void ShowItems(NPCType type);
+  virtual void HideItems();
+  // Wave set-up of the goods and level choices. Done by the first opening in each wave when not
+  // called before.
+  void SetData();
+
+  // The buttons.
+  void OnClickSlot(int slot);
+  void OnClickReroll();
+  void OnClickLock();
+  void OnClickBuy();
+  void OnClickTake();
+  void OnClickRecycle();
+  void OnClickCombine();
+  void OnClickCancel();
+
+  NpcShop& Model() { return model_; }
+  // The red tip of the last refused action ("" when none).
+  std::string_view TipText() const;
+  // Redraws now when the model changed (also done every frame).
+  void Redraw();
+
+  void Awake() override;
+  void Update() override;
+
+  static constexpr int kSlots = NpcShop::kSlots;
+  engine::Button* slotButton(int i) const { return slots_[static_cast<size_t>(i)].button; }
+  engine::Button* rerollButton() const { return reroll_; }
+  engine::Button* buyButton() const { return buy_; }
+  engine::Button* lockButton() const { return lock_; }
+  engine::Button* takeButton() const { return take_; }
+  engine::Button* recycleButton() const { return recycle_; }
+  engine::Button* combineButton() const { return combine_; }
+  engine::RectTransform* cardPanel() const { return card_; }
+  engine::RectTransform* goodsPanel() const { return goods_; }
+
+ private:
+  struct Slot {
+    engine::Button* button = nullptr;
+    engine::UIImage* frame = nullptr;
+    engine::UIImage* lockBand = nullptr;
+    engine::Text* name = nullptr;
+  };
+  void Build();
+  void Refused(NpcShop::Refusal refusal);
+  void DrawSlots();
+  void DrawCard();
+
+  void SetDataOncePerWave();
+  void SyncPending();
+
+  NpcShop model_;
+  int setUpWave_ = -1;
+  bool built_ = false;
+  int drawn_ = -1;
+  std::array<Slot, kSlots> slots_{};
+  engine::RectTransform* goods_ = nullptr;
+  engine::RectTransform* card_ = nullptr;
+  ItemStatsPanel* stats_ = nullptr;
+  engine::Button* reroll_ = nullptr;
+  engine::Text* rerollText_ = nullptr;
+  engine::Button* buy_ = nullptr;
+  engine::Text* buyText_ = nullptr;
+  engine::Button* lock_ = nullptr;
+  engine::Text* lockText_ = nullptr;
+  engine::Button* take_ = nullptr;
+  engine::Button* recycle_ = nullptr;
+  engine::Text* recycleText_ = nullptr;
+  engine::Button* combine_ = nullptr;
+  engine::Button* cancel_ = nullptr;
+  engine::Text* tip_ = nullptr;
+  float tipLeft_ = 0.f;
 };

@@ -108,6 +108,9 @@ class PlayerRunData {
     // boxes (from the last to the first).
     std::function<std::vector<int32_t>()> upgradesToProcess;
     std::function<std::vector<int32_t>()> boxItems;
+    // The NPC shop's prices, free rerolls, goods and level choices, written into the snapshot
+    // (unset: they stay 0 and empty, and a resumed run's NPC shop rolls anew).
+    std::function<void(GameSave&)> warehouseState;
     // The run flow's fighting time so far, in seconds (unset: 0).
     std::function<float()> combatTime;
   };

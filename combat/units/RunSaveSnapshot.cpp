@@ -68,6 +68,8 @@ std::shared_ptr<GameSave> RunSaveSnapshot::Build(PlayerRunData& data, std::span<
   s.LastRerollPrice = 0;
   s.InitialFreeRerolls = 0;
   s.FreeRerolls = 0;
+  s.WarehouseGoods.clear();
+  if (hooks.warehouseState) hooks.warehouseState(s);
   s.GameCombatTime = hooks.combatTime ? hooks.combatTime() : 0.f;
   s.CurBagIndex = currentBagIndex;
   s.CurBagAD = currentBagAd;

@@ -21,7 +21,7 @@
 #include "run/MainService.h"
 #include "run/MenuSelectProp.h"
 #include "run/PlayerManager.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/RunMenusFixture.h"
 
 namespace {
 
@@ -29,17 +29,17 @@ constexpr engine::Color32 kPanel{0x2E, 0x3B, 0x52, 255};
 constexpr engine::Color32 kRerollButton{0x3B, 0x5E, 0x8A, 255};
 constexpr engine::Color32 kTakeAllButton{0x8A, 0x6A, 0x2F, 255};
 
-class PropChoiceScreenTest : public AppTest {
+class PropChoiceScreenTest : public RunMenusTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    RunMenusTest::SetUp();
     shot = (std::filesystem::temp_directory_path() / ("prop_choice_" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(shot);
   }
   void TearDown() override {
     if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(shot);
     PlayerRunData::hooks().openLevelUpChoice = nullptr;
-    AppTest::TearDown();
+    RunMenusTest::TearDown();
   }
   // One more level for the local player.
   static void GainLevel(PlayerRunData& run) {
@@ -58,30 +58,19 @@ TEST_F(PropChoiceScreenTest, ALevelGainedShowsThreeChoiceCardsAndTappingThemEmpt
   auto target = std::make_unique<engine::OffscreenTarget>(640, 1136);
   ASSERT_TRUE(target->valid());
   engine::RenderSystem::Install();
-  engine::RectTransform& root = engine::RectTransform::Create("UIManagers");
-  root.gameObject().AddComponent<engine::Canvas>().PlaceOnScreen();
-  UIManagers& menus = root.gameObject().AddComponent<UIManagers>();
-
-  ASSERT_NE(GameData::Instance(), nullptr);
-  PlayerManager::players.clear();
-  PlayerManager::InitMyPlayer();
-  PlayerRunData* run = PlayerRunData::Mine();
-  ASSERT_NE(run, nullptr);
-  run->SetCharacter(GameData::Instance()->AllCharacter[0]);
-  MainService& service = engine::GameObject::Create("MainService").AddComponent<MainService>();
-  service.Start();
-  Frames(1);
+  StartRunMenus();
+  ASSERT_NE(service, nullptr);
 
   // Two levels: the second arrives while the menu's template is still loading.
   ASSERT_TRUE(PlayerRunData::hooks().openLevelUpChoice) << "the game installs the level-up choice";
   GainLevel(*run);
   GainLevel(*run);
-  ASSERT_EQ(service.UpgradesToProcess.size(), 2u);
-  const int first = service.UpgradesToProcess[0];
+  ASSERT_EQ(service->UpgradesToProcess.size(), 2u);
+  const int first = service->UpgradesToProcess[0];
   MenuSelectProp* menu = nullptr;
   ASSERT_TRUE(Settle([&] {
     menu = MenuSelectProp::Instance();
-    return menu && menus.IsOverlayMenu(menu) && menu->Choice() && menu->Choice()->IsOpen();
+    return menu && menus->IsOverlayMenu(menu) && menu->Choice() && menu->Choice()->IsOpen();
   }));
   PropChoice& choice = *menu->Choice();
   EXPECT_EQ(choice.view(), PropChoice::View::Level);
@@ -123,12 +112,12 @@ TEST_F(PropChoiceScreenTest, ALevelGainedShowsThreeChoiceCardsAndTappingThemEmpt
   const auto* second = menu->LevelItemPanel[1]->gameObject().GetComponent<engine::RectTransform>();
   Tap(At(*second, 0.5f, 0.1f));
   EXPECT_NE(std::find(run->Items.begin(), run->Items.end(), tapped), run->Items.end());
-  ASSERT_EQ(service.UpgradesToProcess.size(), 1u);
+  ASSERT_EQ(service->UpgradesToProcess.size(), 1u);
   EXPECT_EQ(choice.CurrentLevel(), first + 1);
   Tap(At(*second, 0.5f, 0.1f));
-  EXPECT_TRUE(service.UpgradesToProcess.empty());
+  EXPECT_TRUE(service->UpgradesToProcess.empty());
   EXPECT_FALSE(choice.IsOpen());
-  EXPECT_FALSE(menus.IsOverlayMenu(menu));
+  EXPECT_FALSE(menus->IsOverlayMenu(menu));
 }
 
 }  // namespace

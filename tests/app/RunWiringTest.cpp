@@ -154,6 +154,7 @@ std::vector<Slot> EverySlot() {
       Hook("PlayerRunData::hooks().spawnItemExplosion", run.spawnItemExplosion),
       Hook("PlayerRunData::hooks().upgradesToProcess", run.upgradesToProcess),
       Hook("PlayerRunData::hooks().boxItems", run.boxItems),
+      Hook("PlayerRunData::hooks().warehouseState", run.warehouseState),
       Hook("EffectPoolManager::createCacheScene", EffectPoolManager::createCacheScene),
       Hook("Unit::hooks().playHitSound", unit.playHitSound),
       Hook("Unit::hooks().burnClip", unit.burnClip),

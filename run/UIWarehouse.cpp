@@ -1,0 +1,324 @@
+#include "run/UIWarehouse.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "combat/units/PlayerRunData.h"
+#include "data/CardBase.h"
+#include "data/LevelUpCard.h"
+#include "data/UITexts.h"
+#include "framework/GameUtils.h"
+#include "data/WeaponCard.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITemplates.h"
+#include "framework/MenuTemplateReaders.h"
+#include "run/ItemStatsPanel.h"
+#include "run/MainService.h"
+#include "run/UIArea.h"
+#include "run/UIBackPack.h"
+
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Color kPanel{0.12f, 0.12f, 0.16f, 1.f};
+constexpr Color kEmptySlot{0.25f, 0.25f, 0.28f, 1.f};
+constexpr Color kBoughtSlot{0.40f, 0.40f, 0.40f, 0.4f};
+constexpr Color kLockBand{0.95f, 0.80f, 0.20f, 1.f};
+constexpr Color kShort{1.f, 0.25f, 0.25f, 1.f};
+constexpr float kTipSeconds = 2.f;
+
+engine::Text& TextIn(RectTransform& parent, float size, const char* key = nullptr) {
+  RectTransform& rt = ui::Area(parent.transform(), "Text", {0.f, 0.f}, {1.f, 1.f});
+  auto& text = rt.gameObject().AddComponent<engine::Text>();
+  text.SetFontSize(size);
+  text.SetColor(Color::White());
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  if (key) rt.gameObject().AddComponent<engine::LocalizedText>(key);
+  return text;
+}
+
+engine::UIImage& Fill(RectTransform& rt, Color colour, bool takesHits) {
+  auto& image = rt.gameObject().AddComponent<engine::UIImage>();
+  image.SetColor(colour);
+  image.SetRaycastTarget(takesHits);
+  return image;
+}
+
+// A button over the anchors' area, with a label (a text key, or none for a text set later).
+engine::Button& ButtonIn(RectTransform& parent, const char* name, Vec2 min, Vec2 max, Color colour,
+                         const char* key, engine::Text** label = nullptr) {
+  RectTransform& rt = ui::Area(parent.transform(), name, min, max);
+  Fill(rt, colour, true);
+  engine::Text& text = TextIn(rt, 28.f, key);
+  if (label) *label = &text;
+  return rt.gameObject().AddComponent<engine::Button>();
+}
+
+template <void (UIWarehouse::*Click)()>
+void Bind(engine::Button& button, UIWarehouse* panel) {
+  button.onClick().Add(engine::Delegate<>::Bind<Click>(panel));
+}
+
+std::string Formatted(std::string format, const std::string& value) {
+  if (const size_t at = format.find("{0}"); at != std::string::npos) format.replace(at, 3, value);
+  return format;
+}
+
+// The backpack shop's tier colours, so that a weapon looks the same in both shops.
+Color TierColour(const CardBase& card) {
+  return UIBackPack::kTierColours[std::clamp(card.Level(), 1, 4) - 1];
+}
+
+NpcShop::Context ContextOf(std::string_view source) {
+  if (source == "Shop") return NpcShop::Context::Shop;
+  if (source == "Upgrade") return NpcShop::Context::Upgrade;
+  if (source == "Box") return NpcShop::Context::Box;
+  if (source == "Weapon") return NpcShop::Context::Weapon;
+  return NpcShop::Context::None;
+}
+
+void ReadMenu(engine::GameObject& object, const nlohmann::json&, const engine::UITemplates::Resolve&) {
+  object.AddComponent<UIWarehouse>().MenuID = MenuId::UIWarehouse;
+}
+
+}  // namespace
+
+void UIWarehouse::RegisterTemplateReaders() {
+  MenuTemplateReaders::Register();
+  engine::UITemplates::RegisterComponent("UIWarehouse", &ReadMenu);
+}
+
+void UIWarehouse::Awake() {
+  UIMenuBase::Awake();
+  Build();
+}
+
+// The pending level-ups are the run service's list; it is looked up again before each action, so
+// that a panel outliving its run never reads a list that is gone.
+void UIWarehouse::SyncPending() {
+  MainService* service = MainService::Instance();
+  model_.SetPendingLevelUps(service ? &service->UpgradesToProcess : nullptr);
+}
+
+void UIWarehouse::Build() {
+  if (built_) return;
+  built_ = true;
+  auto* root = dynamic_cast<RectTransform*>(&transform());
+  if (!root) {
+    root = &ui::Area(transform(), "Panel", {0.f, 0.f}, {1.f, 1.f});
+  }
+  // The goods: four slots along the bottom, the reroll button above them.
+  goods_ = &ui::Area(root->transform(), "Items", {0.03f, 0.03f}, {0.97f, 0.25f});
+  Fill(*goods_, kPanel, false);
+  for (int i = 0; i < kSlots; ++i) {
+    const float x0 = 0.02f + 0.245f * static_cast<float>(i);
+    RectTransform& rt = ui::Area(goods_->transform(), "Item", {x0, 0.08f}, {x0 + 0.225f, 0.72f});
+    Slot& slot = slots_[static_cast<size_t>(i)];
+    slot.frame = &Fill(rt, kEmptySlot, true);
+    slot.name = &TextIn(rt, 22.f);
+    slot.lockBand = &Fill(ui::Area(rt.transform(), "LockTip", {0.f, 0.82f}, {1.f, 1.f}), kLockBand, false);
+    slot.button = &rt.gameObject().AddComponent<engine::Button>();
+    const int index = i;
+    engine::Ref<UIWarehouse> self(this);
+    slot.button->onClick() += engine::Event<>::DelegateType::Lambda(
+        &rt.gameObject(), &slots_[static_cast<size_t>(i)], [self, index] { if (self) self->OnClickSlot(index); },
+        &rt.gameObject());
+  }
+  reroll_ = &ButtonIn(*goods_, "Refresh", {0.02f, 0.76f}, {0.40f, 0.97f}, {0.22f, 0.42f, 0.75f, 1.f}, nullptr,
+                      &rerollText_);
+  Bind<&UIWarehouse::OnClickReroll>(*reroll_, this);
+
+  // The card panel on the right: the description above, the actions below.
+  card_ = &ui::Area(root->transform(), "CardInfor", {0.06f, 0.31f}, {0.94f, 0.90f});
+  Fill(*card_, kPanel, false);
+  stats_ = &ItemStatsPanel::Create(ui::Area(card_->transform(), "Stats", {0.03f, 0.30f}, {0.97f, 0.98f}).transform());
+  RectTransform& actions = ui::Area(card_->transform(), "Actions", {0.03f, 0.02f}, {0.97f, 0.28f});
+  buy_ = &ButtonIn(actions, "ShopBuy", {0.f, 0.52f}, {0.48f, 1.f}, {0.20f, 0.62f, 0.30f, 1.f}, nullptr, &buyText_);
+  lock_ = &ButtonIn(actions, "LockButton", {0.52f, 0.52f}, {1.f, 1.f}, {0.55f, 0.45f, 0.15f, 1.f}, nullptr, &lockText_);
+  take_ = &ButtonIn(actions, "Take", {0.f, 0.52f}, {0.48f, 1.f}, {0.20f, 0.62f, 0.30f, 1.f}, "Txt_MenuSelectProp_Take");
+  recycle_ = &ButtonIn(actions, "Recycle", {0.52f, 0.52f}, {1.f, 1.f}, {0.70f, 0.30f, 0.25f, 1.f}, nullptr, &recycleText_);
+  combine_ = &ButtonIn(actions, "WeaponSynth", {0.f, 0.f}, {0.48f, 0.46f}, {0.52f, 0.28f, 0.70f, 1.f}, "Txt_Warehouse_Combine");
+  cancel_ = &ButtonIn(actions, "Cancle", {0.52f, 0.f}, {1.f, 0.46f}, {0.35f, 0.35f, 0.40f, 1.f}, "Txt_UI_Close");
+  Bind<&UIWarehouse::OnClickBuy>(*buy_, this);
+  Bind<&UIWarehouse::OnClickLock>(*lock_, this);
+  Bind<&UIWarehouse::OnClickTake>(*take_, this);
+  Bind<&UIWarehouse::OnClickRecycle>(*recycle_, this);
+  Bind<&UIWarehouse::OnClickCombine>(*combine_, this);
+  Bind<&UIWarehouse::OnClickCancel>(*cancel_, this);
+
+  tip_ = &TextIn(ui::Area(root->transform(), "HandleTip", {0.05f, 0.26f}, {0.95f, 0.30f}), 30.f);
+  tip_->SetColor(kShort);
+  drawn_ = -1;
+  Redraw();
+}
+
+void UIWarehouse::SetData() {
+  SyncPending();
+  setUpWave_ = PlayerRunData::WaveIndex;
+  model_.SetData();
+  Redraw();
+}
+
+void UIWarehouse::SetDataOncePerWave() {
+  if (setUpWave_ != PlayerRunData::WaveIndex) SetData();
+}
+
+void UIWarehouse::ShowCardInfor(CardBase* card, int level, std::string_view source, PickupItem* pickup) {
+  SyncPending();
+  model_.ShowCard(card, level, ContextOf(source), pickup);
+  Redraw();
+}
+
+void UIWarehouse::HideCardInfor(CardBase* card) {
+  model_.HideCard(card);
+  Redraw();
+}
+
+void UIWarehouse::ShowItems(NPCType type) {
+  SyncPending();
+  SetDataOncePerWave();
+  model_.ShowItems(type);
+  Redraw();
+}
+
+void UIWarehouse::HideItems() {
+  model_.HideItems();
+  Redraw();
+}
+
+void UIWarehouse::Refused(NpcShop::Refusal refusal) {
+  const char* key = NpcShop::TipKey(refusal);
+  if (!*key) return;
+  tip_->SetText(UITexts::Translate(key));
+  tipLeft_ = kTipSeconds;
+  tip_->SetColor(kShort);
+}
+
+std::string_view UIWarehouse::TipText() const { return tip_ && tipLeft_ > 0.f ? tip_->text() : std::string_view(); }
+
+void UIWarehouse::OnClickSlot(int slot) {
+  SyncPending();
+  model_.SelectSlot(slot);
+  Redraw();
+}
+void UIWarehouse::OnClickReroll() {
+  SyncPending();
+  Refused(model_.Reroll());
+  Redraw();
+}
+void UIWarehouse::OnClickLock() {
+  SyncPending();
+  Refused(model_.ToggleLock());
+  Redraw();
+}
+void UIWarehouse::OnClickBuy() {
+  SyncPending();
+  Refused(model_.Buy());
+  Redraw();
+}
+void UIWarehouse::OnClickRecycle() {
+  SyncPending();
+  Refused(model_.Recycle());
+  Redraw();
+}
+void UIWarehouse::OnClickCombine() {
+  SyncPending();
+  Refused(model_.Combine());
+  Redraw();
+}
+void UIWarehouse::OnClickTake() {
+  SyncPending();
+  Refused(model_.CardContext() == NpcShop::Context::Box ? model_.TakeBox() : model_.TakeLevelCard());
+  Redraw();
+}
+void UIWarehouse::OnClickCancel() {
+  model_.HideCard();
+  Redraw();
+}
+
+void UIWarehouse::Update() {
+  if (tipLeft_ > 0.f) {
+    tipLeft_ -= engine::Time::deltaTime();
+    Color c = kShort;
+    const float t = tipLeft_ > 0.f ? tipLeft_ / kTipSeconds : 0.f;
+    c.a = t * t * t;
+    tip_->SetColor(c);
+  }
+  Redraw();
+}
+
+void UIWarehouse::Redraw() {
+  if (!built_ || drawn_ == model_.revision()) return;
+  drawn_ = model_.revision();
+  DrawSlots();
+  DrawCard();
+}
+
+void UIWarehouse::DrawSlots() {
+  const NPCType mode = model_.Mode();
+  goods_->gameObject().SetActive(mode != NPCType::None);
+  if (mode == NPCType::None) return;
+  for (int i = 0; i < kSlots; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    Slot& slot = slots_[at];
+    const CardBase* card = nullptr;
+    bool bought = false;
+    bool locked = false;
+    std::string label;
+    if (mode == NPCType::ShopNPC && at < model_.Goods().size()) {
+      const ShopItem& good = model_.Goods()[at];
+      card = good.Card;
+      bought = good.IsBought;
+      locked = card && model_.IsLocked(*card);
+      if (card) label = card->LevelUp() >= 1 ? "LV." + std::to_string(card->LevelUp()) + " " : "";
+    } else if (mode == NPCType::LevelNPC) {
+      card = model_.LevelChoices()[at];
+    }
+    if (card) label += GameUtils::Localize(card->ItemName);
+    slot.frame->SetColor(!card ? kEmptySlot : bought ? kBoughtSlot : TierColour(*card));
+    slot.lockBand->gameObject().SetActive(locked);
+    slot.name->SetText(label);
+    slot.button->SetInteractable(card && !bought);
+  }
+  const int price = model_.CurrentRerollPrice();
+  const PlayerRunData* run = PlayerRunData::Mine();
+  rerollText_->SetText(Formatted(UITexts::GetRerollFormat(), std::to_string(price)));
+  rerollText_->SetColor(run && run->Materials < price ? kShort : Color::White());
+}
+
+void UIWarehouse::DrawCard() {
+  CardBase* card = model_.SelectedCard();
+  const NpcShop::Context context = model_.CardContext();
+  card_->gameObject().SetActive(card != nullptr);
+  if (!card) return;
+  stats_->SetData(card);
+  const bool shop = context == NpcShop::Context::Shop;
+  buy_->gameObject().SetActive(shop);
+  lock_->gameObject().SetActive(shop);
+  take_->gameObject().SetActive(context == NpcShop::Context::Upgrade || context == NpcShop::Context::Box);
+  const bool owned = context == NpcShop::Context::Box || context == NpcShop::Context::Weapon;
+  recycle_->gameObject().SetActive(owned);
+  combine_->gameObject().SetActive(context == NpcShop::Context::Weapon && model_.CanCombine(*card));
+  if (shop) {
+    const int price = model_.BuyPrice();
+    const PlayerRunData* run = PlayerRunData::Mine();
+    buyText_->SetText(UITexts::Translate("Txt_Warehouse_Buy") + " " + std::to_string(price) +
+                      (model_.PaysInHealth() ? " HP" : ""));
+    buyText_->SetColor(run && run->GetShopCurrency() < price ? kShort : Color::White());
+    lockText_->SetText(UITexts::Translate(model_.IsLocked(*card) ? "Txt_Warehouse_Unlock" : "Txt_Warehouse_Lock"));
+  }
+  if (owned) recycleText_->SetText(Formatted(UITexts::GetRecycleFormat(), std::to_string(model_.RecycleValue(*card))));
+}
