@@ -109,7 +109,7 @@ TEST_F(LobbyTemplatesTest, CloseButtonsCloseTheirMenu) {
                                          MenuId::MenuSettings,   MenuId::UIGamePlayerUI, MenuId::MenuGame,
                                          MenuId::MenuPropertyAddition, MenuId::MenuSelectProp,
                                          MenuId::MenuWeaponInfo, MenuId::MenuGameOver, MenuId::UIGameReward,
-                                         MenuId::MenuPause};
+                                         MenuId::MenuPause, MenuId::UIWarehouse};
   for (int i = 0; i < kMenuCount; ++i) {
     const MenuId id = static_cast<MenuId>(i);
     if (id == MenuId::MenuToast || id == MenuId::MenuAdTips) continue;  // their buttons have their own tests
