@@ -7,6 +7,7 @@
 #include "data/EnumNames.h"
 #include "data/GameData.h"
 #include "framework/GameUtils.h"
+#include "framework/MetaClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/KeyValueStore.h"
@@ -35,7 +36,7 @@ std::string CardKey(std::string_view name, const char* suffix) { return std::str
 }  // namespace
 
 int64_t SaveManager::Now() {
-  return clock ? clock() : GameUtils::GetUnixTimeSeconds();
+  return clock ? clock() : MetaClock::Now();
 }
 
 void SaveManager::Awake() {

@@ -8,6 +8,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "framework/GameUtils.h"
 #include "framework/MatchSettings.h"
+#include "framework/MetaClock.h"
 #include "framework/StartupHooks.h"
 #include "framework/UIManagers.h"
 
@@ -15,24 +16,9 @@ namespace {
 
 using Hooks = StartupHooks;
 
-int32_t DateStamp(std::chrono::year_month_day d) {
-  return static_cast<int32_t>(d.year()) * 10000 + static_cast<int32_t>(static_cast<unsigned>(d.month())) * 100 +
-         static_cast<int32_t>(static_cast<unsigned>(d.day()));
-}
-
 }  // namespace
 
-std::chrono::year_month_day InitGame::Today() {
-  if (today) return today();
-  const std::time_t now = static_cast<std::time_t>(GameUtils::GetUnixTimeSeconds());
-  std::tm local{};
-  if (!localtime_r(&now, &local)) {
-    engine::log::Error("InitGame: no local date; using UTC");
-    gmtime_r(&now, &local);
-  }
-  return {std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-          std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-}
+std::chrono::year_month_day InitGame::Today() { return today ? today() : MetaClock::Today(); }
 
 void InitGame::Start() {
   engine::Time::SetTimeScale(1.f);
@@ -60,7 +46,7 @@ void InitGame::FirstEntryHousekeeping() {
     Hooks::Run(Hooks::EquipDefaultWeapons, "EquipDefaultWeapons");
   }
   if (Hooks::Ask(Hooks::GetRegisterTime, "GetRegisterTime", int64_t{1}) == 0)
-    Hooks::Run(Hooks::SetRegisterTime, "SetRegisterTime", GameUtils::GetUnixTimeSeconds());
+    Hooks::Run(Hooks::SetRegisterTime, "SetRegisterTime", MetaClock::Now());
   const std::chrono::year_month_day date = Today();
   DailyReset(date);
   Hooks::Run(Hooks::ReportMission, "ReportMission", kDailyLoginMission, 1, 0,
@@ -69,10 +55,10 @@ void InitGame::FirstEntryHousekeeping() {
 
 void InitGame::DailyReset(std::chrono::year_month_day date) {
   engine::KeyValueStore& store = engine::Store();
-  const int32_t stamp = DateStamp(date);
+  const int32_t stamp = MetaClock::DayStamp(date);
   const int32_t day = static_cast<int32_t>(static_cast<unsigned>(date.day()));
   const bool hasDate = store.HasKey(kDailyRefreshDateKey);
-  const bool newDay = hasDate ? store.GetInt(kDailyRefreshDateKey) != stamp
+  const bool newDay = hasDate ? MetaClock::IsNewDay(store.GetInt(kDailyRefreshDateKey), stamp)
                               : Hooks::Ask(Hooks::GetDailyRefresh, "GetDailyRefresh", 0) != day;
   if (!newDay && hasDate) return;
   // One transaction: a process killed half-way leaves the day either reset (and counted) or not

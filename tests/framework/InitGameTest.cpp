@@ -125,6 +125,7 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
     const char* name;
     std::function<void()> profile;  // keys stored before the launch (none: a new profile)
     bool reset;
+    int32_t stampAfter = 20240514;
   };
   const std::vector<Row> rows = {
       {"new profile", nullptr, true},
@@ -134,6 +135,8 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
       {"same day number a year later", [&] { dated(20230514, 14); }, true},
       {"kept only the day of the month, another day", [&] { SaveManager::DailyRefresh.Set(10); }, true},
       {"kept only the day of the month, the same number", [&] { SaveManager::DailyRefresh.Set(14); }, false},
+      // The clock was moved back: not a new day, and the later stamp stays until its day passes.
+      {"clock moved back", [&] { dated(20240520, 20); }, false, 20240520},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -155,8 +158,8 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
     EXPECT_EQ(missionResets, row.reset ? 1 : 0);
     EXPECT_EQ(SaveManager::LoginDays.Get(), (existing ? 5 : 0) + (row.reset ? 1 : 0));
     EXPECT_EQ(SaveManager::Day_EnterGame.Get(), existing && !row.reset ? 3 : 0);
-    EXPECT_EQ(SaveManager::DailyRefresh.Get(), 14);
-    EXPECT_EQ(store->GetInt(InitGame::kDailyRefreshDateKey), 20240514);
+    EXPECT_EQ(SaveManager::DailyRefresh.Get(), row.stampAfter % 100);
+    EXPECT_EQ(store->GetInt(InitGame::kDailyRefreshDateKey), row.stampAfter);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], (Report{1001, 1, 0, 14}));
 
