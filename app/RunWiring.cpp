@@ -1,5 +1,8 @@
 #include "app/RunWiring.h"
 
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +27,14 @@
 #include "framework/AudioManager.h"
 #include "framework/GameUtils.h"
 #include "framework/MenuId.h"
+#include "framework/PaymentService.h"
 #include "framework/UIManagers.h"
 #include "framework/UIMenuAdTips.h"
 #include "combat/units/LinkedStatTable.h"
 #include "combat/units/PlayerRunData.h"
+#include "meta/SeasonPass.h"
 #include "meta/UIMenuGift.h"
+#include "platform/DesktopStore.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/ItemStatsPanel.h"
@@ -39,6 +45,7 @@
 #include "run/RunArenaHost.h"
 #include "run/TipManager.h"
 #include "run/UIBackPack.h"
+#include "run/UISettlement.h"
 #include "run/UIWarehouse.h"
 
 namespace {
@@ -141,6 +148,17 @@ void InstallReviveOffer() {
   };
 }
 
+// The run's end books its combat time into the pass; the advanced pass is bought from the desktop
+// store until a platform store exists.
+void InstallSeasonPass() {
+  UISettlement::book = [](float seconds) -> std::optional<UISettlement::Progress> {
+    const SeasonPass::Settlement s = SeasonPass::Settle(seconds);
+    if (!s.booked) return std::nullopt;
+    return UISettlement::Progress{s.isMax, s.startLevel, s.fillBefore, s.fillAfter};
+  };
+  PaymentService::Install(std::make_shared<DesktopStore>(std::set<std::string>{SeasonPass::kAdvancedPassProduct}));
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Material> RunWiring::FlashMaterial() {
@@ -176,4 +194,5 @@ void RunWiring::Install() {
   MenuCardList::RegisterTemplateReaders();
   ItemData::grant = &reward::GrantItem;
   GameData::giftPresenter = &UIMenuGift::Present;
+  InstallSeasonPass();
 }

@@ -1,6 +1,7 @@
 #include "data/GameStoreData.h"
 
 #include "data/DataReader.h"
+#include "engine/core/Log.h"
 
 void PassItemData::Read(DataReader& r) {
   r.Field("IconPath", IconPath);
@@ -24,5 +25,18 @@ void GameStoreData::Read(DataReader& r) {
 }
 
 engine::Result<GameStoreData> GameStoreData::LoadFromAsset(const nlohmann::json& json) {
-  return ReadDataDocument<GameStoreData>(json, Path() + ".json");
+  engine::Result<GameStoreData> read = ReadDataDocument<GameStoreData>(json, Path() + ".json");
+  if (read) read.value().DropUnevenRows();
+  return read;
+}
+
+void GameStoreData::DropUnevenRows() {
+  if (PassData.empty()) return;
+  const size_t levels = PassData.front().PassItemDatas.size();
+  for (size_t i = PassData.size(); i-- > 1;) {
+    if (PassData[i].PassItemDatas.size() == levels) continue;
+    engine::log::Error("{}.json: pass row {} has {} rewards, the first row {}; the row is left out", Path(), i,
+                       PassData[i].PassItemDatas.size(), levels);
+    PassData.erase(PassData.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }

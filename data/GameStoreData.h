@@ -45,5 +45,8 @@ class GameStoreData : public SignletonsDataBase<GameStoreData> {
   float PassMaxEX = 0.f;
   std::vector<::PassData> PassData;
   void Read(DataReader& r);
+  // Every pass row has the first row's number of rewards: a row of another length is left out
+  // (logged).
+  void DropUnevenRows();
   static engine::Result<GameStoreData> LoadFromAsset(const nlohmann::json& json);
 };

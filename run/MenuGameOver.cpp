@@ -27,7 +27,9 @@
 #include "framework/StartupScenes.h"
 #include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
+#include "run/GameManager.h"
 #include "run/RewardCell.h"
+#include "run/UISettlement.h"
 
 namespace {
 
@@ -153,6 +155,8 @@ void MenuGameOver::SetTypeId(int type) {
     }
   }
   InitReward();
+  // The run's experience goes to the pass once, as the page of its end opens.
+  UISettlement::Attach(transform()).ScoreSettle(GameManager::GameCombatTime);
 }
 
 void MenuGameOver::InitReward() {

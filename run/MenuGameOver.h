@@ -7,7 +7,8 @@
 // A run's reward is granted once: the claim grants and saves it, then drops the saved run, so a
 // resumed run cannot be claimed again; a second tap of the claim does nothing. The double acts once
 // per page and only when its advert completes. The pause menu's leave grants through the same
-// ClaimRunReward.
+// ClaimRunReward. The page carries the pass panel (UISettlement), which books the run's combat
+// time into the pass when the page opens for the run.
 //
 // Built from its template assets/UI/MenuGameOver.json; RegisterTemplateReaders adds its readers:
 //   { "type": "MenuGameOver" }                 on the root: the menu, registered as MenuGameOver
