@@ -51,6 +51,7 @@ void UIActivityItem::ItemSetData(const ActivityConfig& config, Callback callback
   propertyBase = config;
   ClickCallback = std::move(callback);
   InitData(propertyBase);
+  countdown.Start();
   if (ImgBg) ImgBg->SetColor(greyed ? kGreyBg : kBg);
   if (ImgIcon) ImgIcon->SetColor(greyed ? kGreyIcon : kIcon);
 }
