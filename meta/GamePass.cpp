@@ -28,8 +28,8 @@ constexpr Color kRowBack{0.14f, 0.2f, 0.3f, 1.f};
 constexpr Color kBarBack{0.2f, 0.24f, 0.32f, 1.f};
 constexpr Color kBar{0.25f, 0.7f, 1.f, 1.f};
 constexpr Color kWaiting{1.f, 0.85f, 0.25f, 1.f};
-constexpr Color kLock{0.f, 0.f, 0.f, 0.6f};
-constexpr Color kClaimed{0.1f, 0.45f, 0.2f, 0.75f};
+constexpr Color kLock{0.08f, 0.08f, 0.1f, 1.f};
+constexpr Color kClaimed{0.2f, 0.8f, 0.35f, 1.f};
 constexpr Color kPanel{0.08f, 0.1f, 0.16f, 0.97f};
 constexpr Color kGreen{0.15f, 0.68f, 0.38f, 1.f};
 constexpr Color kBlue{0.2f, 0.45f, 0.75f, 1.f};
@@ -149,7 +149,7 @@ void GamePass::Build() {
   // The levels, one line each, first level at the top.
   const std::vector<const PassData*> rows = SeasonPass::Rows();
   const int n = SeasonPass::LevelCount();
-  engine::RectTransform& list = ui::Area(root, "Levels", {0.02f, 0.2f}, {0.98f, 0.72f});
+  engine::RectTransform& list = ui::Area(root, "Levels", {0.02f, 0.21f}, {0.98f, 0.72f});
   for (int k = 0; k < n; ++k) {
     const float top = 1.f - static_cast<float>(k) / static_cast<float>(n);
     const float bottom = 1.f - static_cast<float>(k + 1) / static_cast<float>(n);
@@ -176,20 +176,21 @@ void GamePass::Build() {
           .SetText(item.NameOrKey.empty() ? "" : GameUtils::Localize(item.NameOrKey));
       cell.Limit = &Box(c, "Limit", {0.8f, 0.6f}, {0.96f, 0.9f}, kRed).gameObject();
       cell.Limit->SetActive(item.IsLimit);
-      cell.Claimed = &Box(c, "Claimed", {0.f, 0.f}, {1.f, 1.f}, kClaimed).gameObject();
-      cell.Lock = &Box(c, "Lock", {0.f, 0.f}, {1.f, 1.f}, kLock).gameObject();
+      // Badges in the cell's corner: claimed (green) or locked (dark).
+      cell.Claimed = &Box(c, "Claimed", {0.f, 0.f}, {0.22f, 0.5f}, kClaimed).gameObject();
+      cell.Lock = &Box(c, "Lock", {0.f, 0.f}, {0.22f, 0.5f}, kLock).gameObject();
       level.cells.push_back(cell);
     }
     Levels.push_back(level);
   }
 
-  ButtonAt(root, "BtnGetAll", {0.04f, 0.08f}, {0.32f, 0.17f}, kGreen, "Txt_Pass_ClaimAll", *this,
+  ButtonAt(root, "BtnGetAll", {0.04f, 0.115f}, {0.32f, 0.195f}, kGreen, "Txt_Pass_ClaimAll", *this,
            [](GamePass& m) { m.OnGetAllUnlockPassItem(); });
-  engine::Button& buy = ButtonAt(root, "HightPassBuyTip", {0.36f, 0.08f}, {0.64f, 0.17f}, kHigh, nullptr, *this,
+  engine::Button& buy = ButtonAt(root, "HightPassBuyTip", {0.36f, 0.115f}, {0.64f, 0.195f}, kHigh, nullptr, *this,
                                  [](GamePass& m) { m.OnClickUnlockHighPass(); });
   HightPassBuyTip = &buy.gameObject();
   HighPassPrice = &Label(buy.transform(), "HighPassPrice", {0.f, 0.f}, {1.f, 1.f}, 22.f);
-  ButtonAt(root, "BtnConversion", {0.68f, 0.08f}, {0.96f, 0.17f}, kMiddle, "Txt_Pass_Convert", *this,
+  ButtonAt(root, "BtnConversion", {0.68f, 0.115f}, {0.96f, 0.195f}, kMiddle, "Txt_Pass_Convert", *this,
            [](GamePass& m) { m.ShowConversionPage(SeasonPass::kDiamondsToMiddle); });
 
   // The detail page: one entry per row.

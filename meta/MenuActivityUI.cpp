@@ -56,26 +56,26 @@ void MenuActivityUI::Build() {
   engine::Transform* wrapper = transform().Find("Wrapper");
   engine::Transform& root = wrapper ? *wrapper : transform();
   // A press anywhere on the page closes the tips.
-  engine::Button& backdrop = ButtonAt(root, "TouchArea", {0.f, 0.f}, {1.f, 0.78f}, {0.f, 0.f, 0.f, 0.f});
+  engine::Button& backdrop = ButtonAt(root, "TouchArea", {0.f, 0.1f}, {1.f, 0.78f}, {0.f, 0.f, 0.f, 0.f});
   OnClick(backdrop, *this, [](MenuActivityUI& p) { p.HideTips(); });
-  engine::RectTransform& map = ui::Area(root, "ImgMapIcon", {0.1f, 0.5f}, {0.9f, 0.76f});
+  engine::RectTransform& map = ui::Area(root, "ImgMapIcon", {0.1f, 0.55f}, {0.9f, 0.77f});
   map.gameObject().AddComponent<engine::UIImage>().SetColor({0.18f, 0.32f, 0.25f, 1.f});
   TxtActivityName = &Label(map.transform(), "TxtActivityName", {0.f, 0.6f}, {1.f, 1.f}, 34.f);
   countdown.text = &Label(map.transform(), "TxtCountDown", {0.f, 0.3f}, {1.f, 0.6f}, 30.f);
   TxtScore = &Label(map.transform(), "TxtScore", {0.f, 0.f}, {1.f, 0.3f}, 24.f);
   TxtScore->SetText("");
-  Label(root, "BuffersTitle", {0.1f, 0.44f}, {0.9f, 0.49f}, 24.f).SetText(GameUtils::Localize("Txt_Activity_Buffers"));
-  Label(root, "RewardsTitle", {0.1f, 0.3f}, {0.9f, 0.35f}, 24.f).SetText(GameUtils::Localize("Txt_Activity_Rewards"));
+  Label(root, "BuffersTitle", {0.1f, 0.49f}, {0.9f, 0.53f}, 24.f).SetText(GameUtils::Localize("Txt_Activity_Buffers"));
+  Label(root, "RewardsTitle", {0.1f, 0.35f}, {0.9f, 0.39f}, 24.f).SetText(GameUtils::Localize("Txt_Activity_Rewards"));
   for (int i = 0; i < 3; ++i) {
     const float x = 0.15f + 0.25f * static_cast<float>(i);
-    engine::Button& buffer = ButtonAt(root, "ImgBuffer", {x, 0.36f}, {x + 0.2f, 0.43f}, {0.55f, 0.35f, 0.85f, 1.f});
+    engine::Button& buffer = ButtonAt(root, "ImgBuffer", {x, 0.41f}, {x + 0.2f, 0.48f}, {0.55f, 0.35f, 0.85f, 1.f});
     ImgBuffers.emplace_back(buffer.gameObject().GetComponent<engine::UIImage>());
     OnClick(buffer, *this, [i](MenuActivityUI& p) { p.OnClickBuffer(i); });
-    engine::Button& reward = ButtonAt(root, "ImgReward", {x, 0.22f}, {x + 0.2f, 0.29f}, {0.96f, 0.75f, 0.25f, 1.f});
+    engine::Button& reward = ButtonAt(root, "ImgReward", {x, 0.27f}, {x + 0.2f, 0.34f}, {0.96f, 0.75f, 0.25f, 1.f});
     ImgRewards.emplace_back(reward.gameObject().GetComponent<engine::UIImage>());
     OnClick(reward, *this, [i](MenuActivityUI& p) { p.OnClickReward(i); });
   }
-  engine::Button& start = ButtonAt(root, "BtnStart", {0.25f, 0.06f}, {0.75f, 0.16f}, {0.15f, 0.68f, 0.38f, 1.f});
+  engine::Button& start = ButtonAt(root, "BtnStart", {0.25f, 0.13f}, {0.75f, 0.22f}, {0.15f, 0.68f, 0.38f, 1.f});
   Label(start.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 30.f).SetText(GameUtils::Localize("Txt_Activity_Start"));
   OnClick(start, *this, [](MenuActivityUI& p) { p.OnClickStart(); });
 

@@ -36,6 +36,7 @@
 #include "data/SaveManager.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
+#include "framework/PaymentService.h"
 #include "framework/ArmatureBuilder.h"
 #include "framework/AudioManager.h"
 #include "framework/GameUtils.h"
@@ -51,6 +52,7 @@
 #include "run/MenuGame.h"
 #include "run/RunArenaHost.h"
 #include "run/MenuGameOver.h"
+#include "run/UISettlement.h"
 #include "run/UIMatchInfor.h"
 #include "meta/UIMenuGift.h"
 #include "data/ClientStaticConfig.h"
@@ -183,6 +185,8 @@ std::vector<Slot> EverySlot() {
       Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),
       Hook("RunShop::links().showBagOffer", RunShop::links().showBagOffer),
       Hook("UIMenuWeaponInfo::links().unlockBag", UIMenuWeaponInfo::links().unlockBag),
+      Hook("UISettlement::book", UISettlement::book),
+      {"PaymentService::Install", [] { return PaymentService::Installed() != nullptr; }, [] { PaymentService::Install(nullptr); }, {}},
       // The ad module's show entry (AdShowService::Install) and the analytics entry
       // (AnalyticsLog::Install) are filled by the ads and platform work; their facades answer "not
       // shown" and log only until then.
