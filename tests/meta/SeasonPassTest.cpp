@@ -17,6 +17,7 @@
 #include "data/WeaponCard.h"
 #include "framework/EventCenter.h"
 #include "framework/PaymentService.h"
+#include "meta/GamePass.h"
 #include "meta/SeasonPass.h"
 #include "platform/DesktopStore.h"
 #include "tests/run/RewardPageFixture.h"
@@ -411,6 +412,70 @@ TEST_F(SeasonPassTest, RowsOfAnotherLengthAreLeftOutAtLoad) {
   ASSERT_TRUE(read);
   ASSERT_EQ(read.value().PassData.size(), 2u);
   EXPECT_EQ(read.value().PassData[1].PassItemDatas[0].Value, 4);
+}
+
+// --- the menu ---
+
+class GamePassMenuTest : public SeasonPassTest {
+ protected:
+  void SetUp() override {
+    SeasonPassTest::SetUp();
+    GamePass::RegisterTemplateReaders();
+  }
+  GamePass& Menu() {
+    GamePass* menu = Open<GamePass>(MenuId::MenuPassData);
+    EXPECT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->Built());
+    return *menu;
+  }
+};
+
+TEST_F(GamePassMenuTest, ACellOfAReachedLevelClaimsItAndTheLevelsBelow) {
+  Start(4, 1, false);
+  GamePass& menu = Menu();
+  ASSERT_EQ(menu.Levels.size(), static_cast<size_t>(kLevels));
+  EXPECT_TRUE(menu.Levels[3].cells[1].Waiting->activeSelf()) << "an unbought reward of a reached level waits";
+  EXPECT_TRUE(menu.Levels[3].cells[1].Lock->activeSelf()) << "and stays locked";
+  menu.OnCellClicked(3);
+  // Levels 2 to 4 of the free row only: the advanced pass is not bought.
+  EXPECT_EQ(Now(), (Held{20 + 30 + 40, 4, 4, 0, false}));
+  EXPECT_FALSE(menu.InforShown());
+  EXPECT_TRUE(menu.Levels[2].cells[0].Claimed->activeSelf());
+  EXPECT_FALSE(menu.Levels[2].cells[0].Waiting->activeSelf());
+  EXPECT_EQ(menu.DiamondText->text(), "90");
+  // A claimed level, clicked, shows its rewards; clicked again, the page closes.
+  menu.OnCellClicked(2);
+  EXPECT_TRUE(menu.InforShown());
+  EXPECT_EQ(Now().diamonds, 90) << "nothing more is granted";
+  menu.OnCellClicked(2);
+  EXPECT_FALSE(menu.InforShown());
+  // A level not reached shows its rewards only.
+  menu.OnCellClicked(6);
+  EXPECT_TRUE(menu.InforShown());
+  EXPECT_EQ(Now().unlocked, 4);
+  menu.OnGetAllUnlockPassItem();
+  EXPECT_EQ(Now().diamonds, 90) << "nothing waits";
+}
+
+TEST_F(GamePassMenuTest, TheConversionPageStartsAtTheAffordableCountAndConvertsIt) {
+  Profile().DiamondNumber = 95;
+  ASSERT_TRUE(Saves().Save());
+  GamePass& menu = Menu();
+  menu.ShowConversionPage(SeasonPass::kDiamondsToMiddle);
+  EXPECT_TRUE(menu.ConversionShown());
+  EXPECT_EQ(menu.ConversionCount, 9);
+  menu.UpdateSliderValue(true);
+  menu.OnClickConversion();
+  EXPECT_EQ(Profile().DiamondNumber, 95) << "10 x 10 is more than 95";
+  EXPECT_FALSE(menu.ConversionTip->text().empty());
+  menu.SetSliderValueMinMax(false);
+  menu.OnClickConversion();
+  EXPECT_EQ(Profile().DiamondNumber, 5);
+  EXPECT_EQ(Profile().MiddleCurrencyNumber, 9);
+  EXPECT_EQ(menu.DiamondText->text(), "5") << "the diamonds shown follow the change";
+  EXPECT_EQ(menu.Currency_2->text(), "9");
+  menu.gameObject().SetActive(false);
+  EXPECT_FALSE(menu.ConversionShown()) << "a hidden menu closes its pages";
 }
 
 }  // namespace
