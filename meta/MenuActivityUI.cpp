@@ -16,6 +16,8 @@ namespace {
 
 using engine::Color;
 
+constexpr engine::Vec2 kTipSize{300.f, 110.f};
+
 engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
   engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
   text.SetFontSize(size);
@@ -80,7 +82,7 @@ void MenuActivityUI::Build() {
   OnClick(start, *this, [](MenuActivityUI& p) { p.OnClickStart(); });
 
   engine::RectTransform& tips = engine::RectTransform::Create("TipsTrans", &root);
-  tips.SetSizeDelta({360.f, 120.f});
+  tips.SetSizeDelta(kTipSize);
   tips.gameObject().AddComponent<engine::UIImage>().SetColor({0.06f, 0.08f, 0.12f, 0.95f});
   TipsTrans = &tips.gameObject();
   TipsText = &Label(tips.transform(), "Text", {0.03f, 0.f}, {0.97f, 1.f}, 22.f);
@@ -115,8 +117,11 @@ void MenuActivityUI::SetActivityConfig(const ActivityConfig& config) {
 
 void MenuActivityUI::ShowTips(engine::GameObject& target, const std::string& text, const std::vector<int>* rewards) {
   Build();
+  // Above the target, 20 units clear of it.
   TipsTrans->transform().SetParent(&target.transform(), false);
-  TipsTrans->transform().SetLocalPosition({0.f, 20.f});
+  const engine::RectTransform* area = engine::RectTransform::Find(target.transform());
+  const float lift = (area ? area->rect().height : 0.f) / 2.f + 20.f + kTipSize.y / 2.f;
+  TipsTrans->transform().SetLocalPosition({0.f, lift});
   TipsTrans->SetActive(true);
   TipsText->SetText(text);
   TipsText->gameObject().SetActive(rewards == nullptr);

@@ -204,6 +204,22 @@ TEST_F(PassWiringTest, AScreenshotShowsTheActivitiesPage) {
   EXPECT_GT(screen.Ink(*shot, *item.TxtItemName, item.ImgBg->color()), 10) << "its name";
   EXPECT_GT(screen.Ink(*shot, *item.countdown.text, item.ImgBg->color()), 10) << "its countdown";
   EXPECT_GT(screen.Ink(*shot, *item.TxtDayTimes, item.ImgBg->color()), 5) << "its attempts";
+
+  // The challenge's page.
+  item.OnClickGo();
+  MenuActivityUI* page = nullptr;
+  ASSERT_TRUE(Settle([&] { return (page = Shown<MenuActivityUI>(MenuId::MenuActivityUI)) != nullptr && page->Config; }));
+  Frames(30);
+  page->OnClickReward(0);
+  const std::optional<engine::Image> pageShot = Shot("activity_page");
+  ASSERT_TRUE(pageShot);
+  engine::Transform* start = page->transform().Find("Wrapper/BtnStart");
+  ASSERT_NE(start, nullptr);
+  screen.ExpectDrawn(*pageShot, start->gameObject(), "the start button");
+  screen.ExpectDrawn(*pageShot, page->ImgRewards[0]->gameObject(), "a reward image");
+  screen.ExpectDrawn(*pageShot, *page->TipsTrans, "the reward tip");
+  EXPECT_GT(screen.Ink(*pageShot, *page->countdown.text), 10) << "the countdown";
+  EXPECT_GT(screen.Ink(*pageShot, *page->TipRewardNums[2]), 5) << "the tip's amounts";
 }
 
 }  // namespace
