@@ -203,16 +203,10 @@ TEST_F(MainMenuTest, AScreenshotShowsTheModeButtonsAndTheProgress) {
   MenuUI* menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   Frames(30);
-  const std::string shot =
-      (std::filesystem::temp_directory_path() / ("main_menu_" + std::to_string(::getpid()) + ".png")).string();
-  auto target = std::make_unique<engine::OffscreenTarget>();
-  if (!target->valid()) GTEST_SKIP() << "no offscreen drawing here";
-  engine::RenderSystem::Install();
-  target->renderer().RequestScreenshot(shot);
-  Frames(1);
-  const std::optional<engine::Image> image = engine::Image::Load(shot);
-  if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(shot);
-  ASSERT_TRUE(image.has_value()) << "no screenshot at " << shot;
+  const Screenshot shot = TakeScreenshot("main_menu");
+  if (!shot.drawable) GTEST_SKIP() << "no offscreen drawing here";
+  ASSERT_TRUE(shot.image.has_value()) << "no screenshot at " << shot.path;
+  const engine::Image* image = &*shot.image;
   const screencheck::Screen screen{image->width(), image->height()};
   for (size_t i = 0; i < menu->ModeBtns.size(); ++i) {
     engine::GameObject& button = *menu->ModeBtns[i];

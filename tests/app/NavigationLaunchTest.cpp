@@ -27,6 +27,7 @@
 #include "framework/MatchSettings.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
+#include "meta/MenuBuyStrength.h"
 #include "meta/MixModeTips.h"
 #include "platform/AnalyticsLog.h"
 #include "tests/app/RunSceneFixture.h"
@@ -44,30 +45,13 @@ class NavigationLaunchTest : public RunSceneTest {
   }
   UIChoicePage* OpenLobby() {
     AnalyticsLog::Install([this](std::string_view name, std::string_view value) { events.emplace_back(name, value); });
-    engine::GameObject::Create("SceneMgr").AddComponent<SceneMgr>();
-    AddMenuManager();
-    CurrentSettings::Instance();
-    engine::GameObject::Create("InitGame").AddComponent<InitGame>();
-    EXPECT_TRUE(Settle([] {
-      UIManagers* menus = UIManagers::Instance();
-      return menus->IsMenu(Page()) && menus->IsOverlayMenu(menus->GetMenu<Navigation>(MenuId::MenuNavigation));
-    }));
-    return Page();
-  }
-  static UIChoicePage* Page() {
-    UIManagers* menus = UIManagers::Instance();
-    return menus ? menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage) : nullptr;
+    return OpenLobbyWithScenes();
   }
   // The popup the lobby page's template holds.
   static MixModeTips* Popup() {
-    UIChoicePage* page = Page();
+    UIChoicePage* page = LobbyPage();
     engine::Transform* t = page ? page->transform().Find("Wrapper/MixModeTips") : nullptr;
     return t ? t->gameObject().GetComponent<MixModeTips>() : nullptr;
-  }
-  static void Deploy(size_t count) {
-    const std::vector<WeaponCard*> weapons = GameData::Instance()->GetWeaponsOfTier(1, false);
-    ASSERT_GE(weapons.size(), count);
-    for (size_t i = 0; i < weapons.size(); ++i) weapons[i]->SetIsEquiped(i < count);
   }
   static int32_t Stamina() { return SaveManager::Instance()->state.StrengthNumber; }
   static int32_t Tickets() { return LocalPrefs::Instance().GetMixModeTicket(); }
@@ -135,6 +119,17 @@ TEST_F(NavigationLaunchTest, TheBarAndThePopupStartThroughTheLobbyPagesGates) {
       using Events = std::vector<std::pair<std::string, std::string>>;
       const Events logged = loads ? Events{{"EnterGame", "Single_Normal_Normal"}} : Events{};
       EXPECT_EQ(events, logged);
+      if (!c.starts && c.stamina < UIChoicePage::kRunStamina && c.weapons >= UIChoicePage::kWeaponsNeeded && !c.locked) {
+        // Refused for stamina: the purchase opens by itself, showing the day's counters.
+        UIManagers* menus = UIManagers::Instance();
+        MenuBuyStrength* offer = nullptr;
+        ASSERT_TRUE(Settle([&] {
+          offer = menus->GetMenu<MenuBuyStrength>(MenuId::MenuBuyStrength);
+          return offer && menus->IsOverlayMenu(offer);
+        }));
+        EXPECT_EQ(offer->BuyTimes, 3);
+        EXPECT_EQ(offer->FreeTimes, 5);
+      }
     }
   }
 }

@@ -86,6 +86,7 @@ struct BuyCase {
   Wallet after;
   const char* toast;  // nullptr: none
 };
+void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.name; }
 
 class BuyTest : public StrengthPurchaseTest, public ::testing::WithParamInterface<BuyCase> {};
 
@@ -104,7 +105,7 @@ TEST_P(BuyTest, APurchaseIsCheckedThenSavedWholeBeforeItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BuyTest,
+    Purchases, BuyTest,
     ::testing::Values(
         BuyCase{"exactly_the_price", 150, 10, 3, {0, 25, 2, 5}, nullptr},
         // bought stamina passes the cap of 30
