@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,10 +12,12 @@
 #include "data/SaveManager.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "framework/EventCenter.h"
 #include "framework/GameUtils.h"
 #include "framework/UIMenuToast.h"
 #include "meta/MenuBuyStrength.h"
 #include "meta/StrengthPurchase.h"
+#include "tests/data/SaveTestSupport.h"
 #include "tests/run/RewardPageFixture.h"
 
 namespace {
@@ -193,6 +196,27 @@ TEST_F(StrengthPurchaseTest, AnAdvertThatEndsAfterTheMenuClosedStillRefills) {
   EXPECT_EQ(ads.asked, 1);
   EXPECT_EQ(ToastText(), GameUtils::Localize("Txt_BackpackGameUI_FreeTip1"));
   EXPECT_EQ(AfterRelaunch(), (Wallet{0, 15, 0, 0}));
+}
+
+// A store that refuses the purchase's transaction: the refill is not shown, and neither the profile
+// in memory nor the store has any part of it.
+TEST_F(StrengthPurchaseTest, ARefillTheStoreRefusesChangesNothing) {
+  auto faulty = std::make_unique<savetest::FaultyStore>();
+  savetest::FaultyStore& store = *faulty;
+  engine::SetStore(std::move(faulty));
+  Give(500, 10, 3, 5);
+  store.failWritesOf = {kBuys, kFree};
+  int strengthEvents = 0;
+  const auto count = [&](const MetaEventArg&) { ++strengthEvents; };
+  EventCallback<MetaEventArg> listener = EventCallback<MetaEventArg>::Lambda(this, &strengthEvents, count);
+  EventCenter::AddListener<MetaEventArg>(MetaEventType::ChangeStrength, listener);
+  EXPECT_EQ(StrengthPurchase::Buy(), StrengthRefill::NotSaved);
+  EXPECT_EQ(StrengthPurchase::GrantAdRefill(), StrengthRefill::NotSaved);
+  EventCenter::RemoveListener<MetaEventArg>(MetaEventType::ChangeStrength, listener);
+  EXPECT_EQ(Now(), (Wallet{500, 10, 3, 5}));
+  EXPECT_EQ(strengthEvents, 0) << "nothing announced";
+  Saves().Load();
+  EXPECT_EQ(Now(), (Wallet{500, 10, 3, 5})) << "the stored profile";
 }
 
 TEST_F(StrengthPurchaseTest, ANewDayRefillsBothCounters) {
