@@ -548,4 +548,6 @@ void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t d
   batch.SetInt(DailyRefresh.key, dayOfMonth);
   ClearDayData(batch);
   batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
+  batch.SetInt(BuyStrengthTimes.key, BuyStrengthTimes.fallback);
+  batch.SetInt(FreeStrengthTimes.key, FreeStrengthTimes.fallback);
 }

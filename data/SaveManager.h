@@ -175,12 +175,15 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static constexpr IntPref Day_LevelUpEquipNot{"Day_LevelUpEquipNot", 0};
   static constexpr IntPref Day_LevelUpRoleNot{"Day_LevelUpRoleNot", 0};
   static constexpr IntPref Day_FailGameTimes{"Day_FailGameTimes", 0};
+  // Stamina refills left today: bought with diamonds, and for a watched advert.
+  static constexpr IntPref BuyStrengthTimes{"BuyStrengthTimes", 3};
+  static constexpr IntPref FreeStrengthTimes{"FreeStrengthTimes", 5};
   // The daily reset: the ten "Day_" keys to 0, together.
   static void ClearDayData();
   // The same, written into a transaction of the caller's.
   static void ClearDayData(engine::KeyValueStore::Batch& batch);
   // The profile's part of a day's reset in one transaction of the caller's: DailyRefresh = the
-  // day of the month, the "Day_" keys to 0 and one more LoginDays.
+  // day of the month, the "Day_" keys to 0, one more LoginDays and the stamina refills full again.
   static void WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth);
 
  private:

@@ -3,23 +3,40 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <variant>
 
+#include "data/CurrentSettings.h"
+#include "data/GameData.h"
+#include "data/PrefKey.h"
 #include "data/SaveManager.h"
+#include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "framework/GameUtils.h"
+#include "framework/TeachDialogType.h"
+#include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
 #include "framework/UISelectButton.h"
+#include "meta/UIChoicePage.h"
 
 namespace {
 
-constexpr MetaEventType kCurrencyEvents[] = {MetaEventType::ChangeDiamond, MetaEventType::ChangeGolds,
-                                             MetaEventType::ChangeStrength};
 constexpr int kNormal = 0, kSelected = 1;
+// The lobby page's round rewards per difficulty, and the state of one ready to claim.
+constexpr int kRoundRewards = 3, kRewardReady = 1;
+constexpr const char* kRebuildTip = "Txt_TowerGameUI_RecTip";
+constexpr float kRebuildTipSeconds = 3.f;
 
 void Show(engine::Text* text, int32_t value) {
   if (text) text->SetText(std::to_string(value));
 }
+
+void Show(engine::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
 
 }  // namespace
 
@@ -36,34 +53,85 @@ MenuId Navigation::TabMenu(int tab) {
 void Navigation::Awake() { ins_ = this; }
 
 void Navigation::OnEnable() {
-  for (MetaEventType type : kCurrencyEvents)
-    EventCenter::AddListener<MetaEventArg>(type, EventCallback<MetaEventArg>::Bind<&Navigation::OnCurrencyChanged>(this));
+  EventCenter::AddListener<MetaEventArg>(MetaEventType::ChangeDiamond,
+                                         EventCallback<MetaEventArg>::Bind<&Navigation::OnDiamondChanged>(this));
+  EventCenter::AddListener<MetaEventArg>(MetaEventType::UpgradeRedPoint,
+                                         EventCallback<MetaEventArg>::Bind<&Navigation::OnDiamondChanged>(this));
+  EventCenter::AddListener<MetaEventArg>(MetaEventType::ChangeGolds,
+                                         EventCallback<MetaEventArg>::Bind<&Navigation::OnGoldChanged>(this));
+  EventCenter::AddListener<MetaEventArg>(MetaEventType::ChangeStrength,
+                                         EventCallback<MetaEventArg>::Bind<&Navigation::OnStrengthChanged>(this));
 }
 
 void Navigation::OnDisable() {
-  for (MetaEventType type : kCurrencyEvents)
-    if (EventCenter::HasListeners(type))
-      EventCenter::RemoveListener<MetaEventArg>(type, EventCallback<MetaEventArg>::Bind<&Navigation::OnCurrencyChanged>(this));
+  const auto remove = [this](MetaEventType type, EventCallback<MetaEventArg> callback) {
+    if (EventCenter::HasListeners(type)) EventCenter::RemoveListener<MetaEventArg>(type, callback);
+  };
+  remove(MetaEventType::ChangeDiamond, EventCallback<MetaEventArg>::Bind<&Navigation::OnDiamondChanged>(this));
+  remove(MetaEventType::UpgradeRedPoint, EventCallback<MetaEventArg>::Bind<&Navigation::OnDiamondChanged>(this));
+  remove(MetaEventType::ChangeGolds, EventCallback<MetaEventArg>::Bind<&Navigation::OnGoldChanged>(this));
+  remove(MetaEventType::ChangeStrength, EventCallback<MetaEventArg>::Bind<&Navigation::OnStrengthChanged>(this));
 }
 
 void Navigation::Init() {
   UIMenuBase::Init();
   RefreshCurrencies();
+  HideEffects();
   OnClickBtns(kLobbyTab);
+  RefreshRedPoints();
 }
 
 void Navigation::RefreshCurrencies() {
   const PlayerSave& save = SaveManager::Instance()->state;
-  Show(TxtStrength, save.StrengthNumber);
   Show(TxtDiamond, save.DiamondNumber);
   Show(TxtGolds, save.GoldsNumber);
-  if (TxtStrengthCD) TxtStrengthCD->gameObject().SetActive(save.StrengthNumber < kStrengthCountdownBelow);
+  ShowStrength();
 }
 
-void Navigation::OnCurrencyChanged(const MetaEventArg&) { RefreshCurrencies(); }
+void Navigation::ShowStrength() {
+  const int32_t points = SaveManager::Instance()->state.StrengthNumber;
+  Show(TxtStrength, points);
+  if (TxtStrengthCD) TxtStrengthCD->gameObject().SetActive(points < kStrengthCountdownBelow);
+}
+
+void Navigation::OnDiamondChanged(const MetaEventArg& argument) {
+  Show(TxtDiamond, SaveManager::Instance()->state.DiamondNumber);
+  if (const int* delta = std::get_if<int>(&argument); delta && *delta >= 1) PlayGainEffect(kGemEffect);
+}
+
+void Navigation::OnGoldChanged(const MetaEventArg& argument) {
+  Show(TxtGolds, SaveManager::Instance()->state.GoldsNumber);
+  if (const int* delta = std::get_if<int>(&argument); delta && *delta > 0) PlayGainEffect(kGoldEffect);
+  ChangeBagRedPoint();
+}
+
+void Navigation::OnStrengthChanged(const MetaEventArg& argument) {
+  ShowStrength();
+  if (const bool* gained = std::get_if<bool>(&argument); gained && *gained) PlayGainEffect(kStrengthEffect);
+}
+
+void Navigation::PlayGainEffect(Effect effect) {
+  Show(GainEffects[effect], true);
+  effectLeft_[effect] = kEffectSeconds;
+}
+
+bool Navigation::EffectShown(Effect effect) const { return GainEffects[effect] && GainEffects[effect]->activeSelf(); }
+
+void Navigation::HideEffects() {
+  for (size_t i = 0; i < kEffectCount; ++i) {
+    effectLeft_[i] = 0.f;
+    Show(GainEffects[i], false);
+  }
+}
 
 void Navigation::Update() {
   FollowShownPage();
+  const float step = engine::Time::unscaledDeltaTime();
+  for (size_t i = 0; i < kEffectCount; ++i) {
+    if (effectLeft_[i] <= 0.f) continue;
+    effectLeft_[i] -= step;
+    if (effectLeft_[i] <= 0.f) Show(GainEffects[i], false);
+  }
   if (!TxtStrengthCD) return;
   const int32_t seconds = SaveManager::Instance()->StrengthCD;
   if (seconds < 1 || seconds == shownCountdown_) return;
@@ -77,6 +145,16 @@ void Navigation::OnClickBtns(int tab) {
   if (const MenuId menu = TabMenu(tab); menu != MenuId::None)
     if (UIManagers* menus = UIManagers::Instance()) menus->PushMenu<UIMenuBase>(menu);
   ShowTabs(tab != kInActivityTab);
+}
+
+void Navigation::OpenShopAt(float posH) {
+  CurrentTab = kStoreTab;
+  if (UIManagers* menus = UIManagers::Instance()) {
+    menus->PushMenu<UIMenuBase>(MenuId::MenuShop, [posH](UIMenuBase* shop) {
+      if (shop && setShopContentPos) setShopContentPos(*shop, posH);
+    });
+  }
+  ShowTabs(true);
 }
 
 void Navigation::FollowShownPage() {
@@ -96,8 +174,8 @@ void Navigation::FollowShownPage() {
 }
 
 void Navigation::ShowTabs(bool tabs) {
-  if (BtsParent) BtsParent->SetActive(tabs);
-  if (BtnBack) BtnBack->SetActive(!tabs);
+  Show(BtsParent, tabs);
+  Show(BtnBack, !tabs);
   if (!tabs) return;
   for (size_t i = 0; i < MenuBtns.size(); ++i)
     if (MenuBtns[i]) MenuBtns[i]->SetState(CurrentTab == static_cast<int>(i) + 1 ? kSelected : kNormal);
@@ -112,3 +190,67 @@ void Navigation::OnClickSetting() {
 }
 
 void Navigation::OnClickBack() { OnClickBtns(kActivitiesTab); }
+
+void Navigation::OnClickRebuild() {
+  UIManagers* menus = UIManagers::Instance();
+  if (SaveManager::Instance()->state.GoldsNumber < kRebuildGolds) {
+    if (menus) menus->CreateToast(ToastKind::Tips2, GameUtils::Localize(kRebuildTip), kRebuildTipSeconds);
+    return;
+  }
+  CurrentSettings::Instance()->UpdateGolds(-kRebuildGolds);
+  if (menus) menus->ShowTeach(TeachDialogType::ReBuild, 0);
+}
+
+bool Navigation::GameStart() {
+  UIManagers* menus = UIManagers::Instance();
+  UIChoicePage* page = menus ? menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage) : nullptr;
+  if (!page) {
+    engine::log::Error("navigation bar: no lobby page; the run does not start");
+    return false;
+  }
+  return page->GameStart();
+}
+
+bool Navigation::ShopRedPointShown() {
+  return prefs::GetInt("GoldFree_IsGet", 0) == 0 || prefs::GetInt("GemFree_IsGet", 0) == 0;
+}
+
+bool Navigation::BattleRedPointShown() {
+  const GameData* db = GameData::Instance();
+  if (!db) return false;
+  const int top = db->GetTopUnlockedDifficulty();
+  for (int level = 0; level <= top; ++level)
+    for (int reward = 0; reward < kRoundRewards; ++reward)
+      if (prefs::GetInt(fmt::format("Level{}_Reward{}_State", level, reward), 0) == kRewardReady) return true;
+  return false;
+}
+
+bool Navigation::BagRedPointShown() {
+  const GameData* db = GameData::Instance();
+  if (!db) return false;
+  const SaveManager& saves = *SaveManager::Instance();
+  const int32_t golds = saves.state.GoldsNumber;
+  for (const WeaponCard* weapon : db->GetWeaponsOfTier(1, true)) {
+    if (!weapon) continue;
+    const int level = weapon->LevelUp();
+    if (level < 0 || static_cast<size_t>(level) >= weapon->UpgradePrices.size()) continue;
+    if (static_cast<size_t>(level) >= weapon->UpgradeDebris.size()) {
+      engine::log::Warn("navigation bar: weapon {} has no fragment count for upgrade level {}", weapon->ItemName, level);
+      continue;
+    }
+    if (golds >= weapon->UpgradePrices[static_cast<size_t>(level)] &&
+        saves.GetWeaponDebrisCountByName(weapon->ItemName) >= weapon->UpgradeDebris[static_cast<size_t>(level)])
+      return true;
+  }
+  return false;
+}
+
+void Navigation::ChangeShopRedPoint() { Show(RedPoints[kShopRedPoint], ShopRedPointShown()); }
+void Navigation::ChangeBattleRedPoint() { Show(RedPoints[kBattleRedPoint], BattleRedPointShown()); }
+void Navigation::ChangeBagRedPoint() { Show(RedPoints[kBagRedPoint], BagRedPointShown()); }
+
+void Navigation::RefreshRedPoints() {
+  ChangeShopRedPoint();
+  ChangeBattleRedPoint();
+  ChangeBagRedPoint();
+}

@@ -17,30 +17,15 @@
 #include "framework/GameUtils.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/UIManagers.h"
+#include "meta/MenuLayout.h"
 #include "run/UIArea.h"
 
 namespace {
 
+using menu_layout::ButtonAt;
+using menu_layout::Label;
+
 using engine::Color;
-
-engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
-
-template <auto Action>
-engine::GameObject& ButtonAt(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, Color color,
-                             const char* term, UIMenuGift& menu) {
-  engine::RectTransform& rt = ui::Area(parent, name, min, max);
-  rt.gameObject().AddComponent<engine::UIImage>().SetColor(color);
-  rt.gameObject().AddComponent<engine::Button>().onClick() += engine::Event<>::DelegateType::Bind<Action>(&menu);
-  Label(rt.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 24.f).SetText(GameUtils::Localize(term));
-  return rt.gameObject();
-}
 
 // The offer icons by IconIndex, drawn as colours until the icon art exists.
 Color IconColor(int index) {
@@ -103,16 +88,16 @@ void UIMenuGift::Build() {
   TxtName = &Label(context.transform(), "TxtName", {0.05f, 0.38f}, {0.95f, 0.52f}, 26.f);
   TxtTime = &Label(context.transform(), "TxtTime", {0.05f, 0.28f}, {0.95f, 0.37f}, 24.f);
   ButtonAt<&UIMenuGift::OnClickBuy>(context.transform(), "BtnBuy", {0.1f, 0.05f}, {0.48f, 0.2f}, {0.15f, 0.68f, 0.38f, 1.f},
-                                    "Txt_Gift_Watch", *this);
+                                    "Txt_Gift_Watch", *this, 24.f);
   ButtonAt<&UIMenuGift::OnClickCancelBuy>(context.transform(), "BtnCancel", {0.52f, 0.05f}, {0.9f, 0.2f},
-                                          {0.31f, 0.31f, 0.31f, 1.f}, "Txt_Gift_Later", *this);
+                                          {0.31f, 0.31f, 0.31f, 1.f}, "Txt_Gift_Later", *this, 24.f);
   engine::RectTransform& sure = ui::Area(root, "SureOk", {0.1f, 0.3f}, {0.9f, 0.6f});
   sure.gameObject().AddComponent<engine::UIImage>().SetColor({0.1f, 0.13f, 0.19f, 1.f});
   Label(sure.transform(), "Text", {0.05f, 0.5f}, {0.95f, 0.95f}, 24.f).SetText(GameUtils::Localize("Txt_Gift_Sure"));
   ButtonAt<&UIMenuGift::OnClickCloseSure>(sure.transform(), "BtnBack", {0.1f, 0.08f}, {0.48f, 0.4f},
-                                          {0.15f, 0.68f, 0.38f, 1.f}, "Txt_Gift_Back", *this);
+                                          {0.15f, 0.68f, 0.38f, 1.f}, "Txt_Gift_Back", *this, 24.f);
   ButtonAt<&UIMenuGift::UIResponse_Close>(sure.transform(), "BtnSure", {0.52f, 0.08f}, {0.9f, 0.4f},
-                                          {0.54f, 0.23f, 0.23f, 1.f}, "Txt_Gift_Decline", *this);
+                                          {0.54f, 0.23f, 0.23f, 1.f}, "Txt_Gift_Decline", *this, 24.f);
   SureOk = &sure.gameObject();
   SureOk->SetActive(false);
 }

@@ -4,19 +4,30 @@
 // templates instead of the fixture's stand-ins.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameStartup.h"
 #include "engine/core/Input.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "data/CurrentSettings.h"
+#include "data/GameData.h"
+#include "data/WeaponCard.h"
 #include "engine/render/Image.h"
+#include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/InitGame.h"
 #include "framework/MenuId.h"
+#include "framework/SceneMgr.h"
 #include "framework/UIManagers.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
@@ -67,6 +78,53 @@ class AppTest : public StartupTest {
     driver.SetScript(&script);
     driver.Run(static_cast<uint64_t>(frames));
     engine::Input::BeginFrame();
+  }
+
+  // The lobby as the start-up opens it, with a scene switcher: the page in the stack, the bar over
+  // it (a resume question may come above both). The page, or null when it did not open.
+  static UIChoicePage* OpenLobbyWithScenes() {
+    engine::GameObject::Create("SceneMgr").AddComponent<SceneMgr>();
+    AddMenuManager();
+    // The settings read the profile before the first frame, as the start-up does.
+    CurrentSettings::Instance();
+    engine::GameObject::Create("InitGame").AddComponent<InitGame>();
+    EXPECT_TRUE(Settle([] {
+      UIManagers* menus = UIManagers::Instance();
+      return menus->IsMenu(LobbyPage()) && menus->IsOverlayMenu(menus->GetMenu<Navigation>(MenuId::MenuNavigation));
+    }));
+    return LobbyPage();
+  }
+  static UIChoicePage* LobbyPage() {
+    UIManagers* menus = UIManagers::Instance();
+    return menus ? menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage) : nullptr;
+  }
+  // The first `count` tier-1 weapons deployed, the others not.
+  static void Deploy(size_t count) {
+    const std::vector<WeaponCard*> weapons = GameData::Instance()->GetWeaponsOfTier(1, false);
+    ASSERT_GE(weapons.size(), count);
+    for (size_t i = 0; i < weapons.size(); ++i) weapons[i]->SetIsEquiped(i < count);
+    ASSERT_EQ(GameData::Instance()->GetEquipedWeapons().size(), count);
+  }
+
+  // The next frame drawn offscreen and read back from a file in the temporary folder (kept when
+  // KEEP_SHOTS is set). `drawable` false: this machine cannot draw offscreen.
+  struct Screenshot {
+    bool drawable = false;
+    std::string path;
+    std::optional<engine::Image> image;
+  };
+  static Screenshot TakeScreenshot(const std::string& name) {
+    Screenshot shot;
+    shot.path = (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png")).string();
+    auto target = std::make_unique<engine::OffscreenTarget>();
+    if (!target->valid()) return shot;
+    shot.drawable = true;
+    engine::RenderSystem::Install();
+    target->renderer().RequestScreenshot(shot.path);
+    Frames(1);
+    shot.image = engine::Image::Load(shot.path);
+    if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(shot.path);
+    return shot;
   }
 
   // The lobby is what the player sees: the navigation bar is the current menu over the lobby page

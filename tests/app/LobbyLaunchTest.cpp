@@ -56,27 +56,7 @@ class LobbyLaunchTest : public RunSceneTest {
   // The lobby as the start-up opens it, with a scene switcher, the analytics events recorded.
   UIChoicePage* OpenLobby() {
     AnalyticsLog::Install([this](std::string_view name, std::string_view value) { events.emplace_back(name, value); });
-    engine::GameObject::Create("SceneMgr").AddComponent<SceneMgr>();
-    AddMenuManager();
-    CurrentSettings::Instance();
-    engine::GameObject::Create("InitGame").AddComponent<InitGame>();
-    // Open: the page in the stack, the bar over it (a resume question may come above both).
-    EXPECT_TRUE(Settle([] {
-      UIManagers* menus = UIManagers::Instance();
-      return menus->IsMenu(Page()) && menus->IsOverlayMenu(menus->GetMenu<Navigation>(MenuId::MenuNavigation));
-    }));
-    return Page();
-  }
-  static UIChoicePage* Page() {
-    UIManagers* menus = UIManagers::Instance();
-    return menus ? menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage) : nullptr;
-  }
-  // The first `count` tier-1 weapons deployed, the others not.
-  static void Deploy(size_t count) {
-    const std::vector<WeaponCard*> weapons = GameData::Instance()->GetWeaponsOfTier(1, false);
-    ASSERT_GE(weapons.size(), count);
-    for (size_t i = 0; i < weapons.size(); ++i) weapons[i]->SetIsEquiped(i < count);
-    ASSERT_EQ(GameData::Instance()->GetEquipedWeapons().size(), count);
+    return OpenLobbyWithScenes();
   }
   static int32_t& Stamina() { return SaveManager::Instance()->state.StrengthNumber; }
   static void SaveARun() {
@@ -357,7 +337,7 @@ TEST_F(LobbyLaunchTest, TheLobbysStartButtonLoadsTheRunAndTheLobbyComesBackAfter
   LocalPrefs::Instance().SetDifficultyMaxLevel(chosen.Level(), chosen.MaxWave);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    UIChoicePage* page = Page();
+    UIChoicePage* page = LobbyPage();
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->StartButton.empty());
     if (page->DifficultyIndex != 0) page->OnClickLevelLeft();
@@ -377,10 +357,10 @@ TEST_F(LobbyLaunchTest, TheLobbysStartButtonLoadsTheRunAndTheLobbyComesBackAfter
     ASSERT_NE(SceneMgr::Instance(), nullptr);
     ASSERT_TRUE(SceneMgr::Instance()->LoadLevel(StartupScenes::kMenuScene));
     ASSERT_TRUE(Settle([] { return LobbyShown() && !SceneMgr::Instance()->switching(); })) << "the lobby comes back";
-    ASSERT_NE(Page(), nullptr);
-    EXPECT_NE(Page()->SelectedCharacter, nullptr);
-    EXPECT_NE(Page()->SelectedDifficulty, nullptr);
-    EXPECT_TRUE(Page()->StartButton.front()->activeInHierarchy());
+    ASSERT_NE(LobbyPage(), nullptr);
+    EXPECT_NE(LobbyPage()->SelectedCharacter, nullptr);
+    EXPECT_NE(LobbyPage()->SelectedDifficulty, nullptr);
+    EXPECT_TRUE(LobbyPage()->StartButton.front()->activeInHierarchy());
   }
 }
 
@@ -418,18 +398,12 @@ TEST_F(LobbyLaunchTest, AScreenshotShowsThePage) {
   GameStartup::Launch();
   ASSERT_TRUE(Settle([] { return LobbyShown(); }));
   Frames(30);
-  UIChoicePage* page = Page();
+  UIChoicePage* page = LobbyPage();
   ASSERT_NE(page, nullptr);
-  const std::string shot =
-      (std::filesystem::temp_directory_path() / ("lobby_page_" + std::to_string(::getpid()) + ".png")).string();
-  auto target = std::make_unique<engine::OffscreenTarget>();
-  if (!target->valid()) GTEST_SKIP() << "no offscreen drawing here";
-  engine::RenderSystem::Install();
-  target->renderer().RequestScreenshot(shot);
-  Frames(1);
-  const std::optional<engine::Image> image = engine::Image::Load(shot);
-  if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(shot);
-  ASSERT_TRUE(image.has_value()) << "no screenshot at " << shot;
+  const Screenshot shot = TakeScreenshot("lobby_page");
+  if (!shot.drawable) GTEST_SKIP() << "no offscreen drawing here";
+  ASSERT_TRUE(shot.image.has_value()) << "no screenshot at " << shot.path;
+  const engine::Image* image = &*shot.image;
   const auto at = [&](engine::Vec2 p) {
     return image->At(static_cast<int>(p.x), static_cast<int>(static_cast<float>(image->height()) - 1.f - p.y));
   };

@@ -54,7 +54,9 @@ struct Screen {
   int Ink(const engine::Image& shot, engine::Text& text, std::optional<engine::Color> behind = {}) const {
     const engine::Rect r = text.gameObject().GetComponent<engine::RectTransform>()->WorldRect();
     const engine::Color32 ink = Of(text.color());
-    if (behind) EXPECT_FALSE(Near(ink, Of(*behind))) << text.gameObject().name() << " is drawn in its background's colour";
+    if (behind) {
+      EXPECT_FALSE(Near(ink, Of(*behind))) << text.gameObject().name() << " is drawn in its background's colour";
+    }
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
