@@ -13,16 +13,24 @@
 #include "run/RewardCell.h"
 #include "run/UIArea.h"
 
-void UIShowGetGoods::Open(std::vector<RewardEntry> entries) {
+namespace {
+
+void OpenWith(std::vector<RewardEntry> entries, bool grant) {
   UIManagers* menus = UIManagers::Instance();
   if (!menus) {
-    engine::log::Error("reward display: no menu manager; {} reward lines are not granted", entries.size());
+    engine::log::Error("reward display: no menu manager; {} reward lines are not {}", entries.size(),
+                       grant ? "granted" : "shown");
     return;
   }
-  menus->AddOverlayMenu<UIMenuGetGoods>(MenuId::MenuGetGoods, [entries = std::move(entries)](UIMenuGetGoods* menu) {
-    if (menu) menu->ShowGetGoods(entries);
+  menus->AddOverlayMenu<UIMenuGetGoods>(MenuId::MenuGetGoods, [entries = std::move(entries), grant](UIMenuGetGoods* menu) {
+    if (menu) menu->ShowGetGoods(entries, grant);
   });
 }
+
+}  // namespace
+
+void UIShowGetGoods::Open(std::vector<RewardEntry> entries) { OpenWith(std::move(entries), true); }
+void UIShowGetGoods::OpenReceived(std::vector<RewardEntry> entries) { OpenWith(std::move(entries), false); }
 
 UIShowGetGoods& UIShowGetGoods::Create(engine::Transform& parent) {
   engine::RectTransform& root = ui::Area(parent, "ShowGetGoods", {0.f, 0.3f}, {1.f, 0.7f});
@@ -41,11 +49,15 @@ engine::GameObject& UIShowGetGoods::Cell(size_t index) {
 }
 
 void UIShowGetGoods::InitData(std::span<const RewardEntry> entries) {
+  // Applied and saved first: the cells show what the profile holds.
+  reward::GrantRewards(entries);
+  ShowLines(entries);
+}
+
+void UIShowGetGoods::ShowLines(std::span<const RewardEntry> entries) {
   Entries.assign(entries.begin(), entries.end());
   gameObject().SetActive(true);
   for (auto& cell : Cells)
     if (cell) cell->SetActive(false);
-  // Applied and saved first: the cells show what the profile holds.
-  reward::GrantRewards(Entries);
   for (size_t i = 0; i < Entries.size(); ++i) RewardCell::Show(Cell(i), Entries[i], i, Entries.size());
 }
