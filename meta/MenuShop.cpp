@@ -281,8 +281,12 @@ void MenuShop::BuildBoxLevelPage(engine::Transform& root) {
     std::vector<engine::Ref<engine::Text>> rows;
     const size_t count = config ? config->DebrisRewards.size() : 0;
     for (size_t k = 0; k < count; ++k) {
+      // The rarity as its tier's colour, then the extra draws.
       const float y1 = 0.8f - 0.18f * static_cast<float>(k);
-      rows.emplace_back(&metaui::Label(column, ("Row" + std::to_string(k)).c_str(), {0.04f, y1 - 0.16f}, {0.96f, y1}, 20.f));
+      const std::string row = "Row" + std::to_string(k);
+      metaui::Panel(column, (row + "Tier").c_str(), {0.08f, y1 - 0.14f}, {0.3f, y1 - 0.02f},
+                    RewardCell::TierColor(config->DebrisRewards[k].first));
+      rows.emplace_back(&metaui::Label(column, row.c_str(), {0.34f, y1 - 0.16f}, {0.96f, y1}, 22.f));
     }
     TxtBoxAdds.push_back(std::move(rows));
   }
@@ -500,9 +504,7 @@ void MenuShop::ShowBoxLevelPage(int level) {
     const ShopBox& box = data->Boxes[b];
     for (size_t k = 0; k < TxtBoxAdds[b].size() && k < box.Draws.size(); ++k) {
       const ShopBoxDraws& draws = box.Draws[k];
-      if (TxtBoxAdds[b][k])
-        TxtBoxAdds[b][k]->SetText(GameUtils::Localize("Txt_MenuShop_RarityAdds", draws.Rarity,
-                                                      "+ " + std::to_string(draws.Bonus[static_cast<size_t>(ShownLevel - 1)])));
+      if (TxtBoxAdds[b][k]) TxtBoxAdds[b][k]->SetText("+ " + std::to_string(draws.Bonus[static_cast<size_t>(ShownLevel - 1)]));
     }
   }
 }
