@@ -36,7 +36,7 @@ constexpr Color kDiamond{0.4f, 0.85f, 1.f, 1.f};
 constexpr Color kDiamondDark{0.16f, 0.44f, 0.62f, 1.f};
 constexpr Color kAdvert{0.56f, 0.3f, 0.78f, 1.f};
 constexpr Color kBox[] = {{0.66f, 0.42f, 0.2f, 1.f}, {0.5f, 0.22f, 0.6f, 1.f}};
-constexpr Color kPage{0.1f, 0.13f, 0.19f, 0.97f};
+constexpr Color kPage{0.1f, 0.13f, 0.19f, 1.f};
 constexpr Color kButton{0.15f, 0.62f, 0.36f, 1.f};
 constexpr Color kClose{0.54f, 0.23f, 0.23f, 1.f};
 constexpr Color kDim{0.f, 0.f, 0.f, 0.75f};

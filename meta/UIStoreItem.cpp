@@ -28,9 +28,9 @@ UIStoreItem& UIStoreItem::Create(engine::Transform& parent, const char* name, en
   UIStoreItem& item = root.AddComponent<UIStoreItem>();
   engine::Transform& t = root.transform();
   item.ImgIconBg = root.GetComponent<engine::UIImage>();
-  item.ImgIcon = metaui::Panel(t, "ImgIcon", {0.3f, 0.56f}, {0.7f, 0.9f}, {0.85f, 0.85f, 0.85f, 1.f}).GetComponent<engine::UIImage>();
-  item.TxtName = &metaui::Label(t, "TxtName", {0.02f, 0.44f}, {0.98f, 0.56f}, 18.f);
-  item.TxtNum = &metaui::Label(t, "TxtNum", {0.6f, 0.56f}, {0.98f, 0.68f}, 18.f);
+  item.ImgIcon = metaui::Panel(t, "ImgIcon", {0.25f, 0.62f}, {0.65f, 0.9f}, {0.85f, 0.85f, 0.85f, 1.f}).GetComponent<engine::UIImage>();
+  item.TxtName = &metaui::Label(t, "TxtName", {0.02f, 0.45f}, {0.98f, 0.61f}, 18.f);
+  item.TxtNum = &metaui::Label(t, "TxtNum", {0.6f, 0.6f}, {0.98f, 0.76f}, 18.f);
   item.ImgCurrencyIcon = metaui::Panel(t, "ImgCurrencyIcon", {0.1f, 0.3f}, {0.26f, 0.42f}, kGold).GetComponent<engine::UIImage>();
   item.TxtCost = &metaui::Label(t, "TxtCost", {0.28f, 0.28f}, {0.9f, 0.44f}, 20.f);
   engine::GameObject& badge = metaui::Panel(t, "Discount", {0.f, 0.84f}, {0.42f, 1.f}, {0.86f, 0.22f, 0.2f, 1.f});
