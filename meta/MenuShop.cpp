@@ -12,6 +12,7 @@
 #include "data/ShopData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/motion/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/GameUtils.h"
@@ -300,6 +301,7 @@ void MenuShop::BuildBoxShow(engine::Transform& root) {
   engine::GameObject& dim = metaui::Panel(root, "ShowBox", {0.f, 0.f}, {1.f, 1.f}, kDim);
   ShowBox = &dim;
   engine::RectTransform& wrapper = ui::Area(dim.transform(), "OpenBoxWrapper", {0.2f, 0.35f}, {0.8f, 0.7f});
+  OpenBoxWrapper = &wrapper.transform();
   BoxIcon = metaui::Panel(wrapper.transform(), "BoxIcon", {0.15f, 0.3f}, {0.85f, 1.f}, kBox[0]).GetComponent<engine::UIImage>();
   engine::Ref<MenuShop> weak(this);
   BtnOpen = &metaui::Button(wrapper.transform(), "BtnOpen", {0.15f, 0.f}, {0.85f, 0.22f}, kButton,
@@ -457,6 +459,11 @@ void MenuShop::PresentBox(int box, ShopResult result) {
   RefreshBoxAdButtons();
   if (ShowBox) ShowBox->SetActive(true);
   if (BoxIcon) BoxIcon->SetColor(BoxColour(box));
+  if (OpenBoxWrapper) {
+    engine::Tweens::Complete(OpenBoxWrapper.get());
+    OpenBoxWrapper->SetLocalScale({0.f, 0.f});
+    engine::Tweens::Scale(*OpenBoxWrapper, 1.f, kPopSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
+  }
   SetInteractable(BtnOpen.get(), false);
   engine::Ref<MenuShop> weak(this);
   Invoke([weak] {

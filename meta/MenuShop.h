@@ -29,6 +29,7 @@ class UIStoreItem;
 class MenuShop : public UIMenuBase {
  public:
   static constexpr int kRewardAdKind = 3;
+  static constexpr float kPopSeconds = 0.25f;
 
   // The store's template readers and those of the progress reward popup.
   static void RegisterTemplateReaders();
@@ -69,6 +70,7 @@ class MenuShop : public UIMenuBase {
 
   // The box presentation.
   engine::Ref<engine::GameObject> ShowBox;
+  engine::Ref<engine::Transform> OpenBoxWrapper;  // pops in when a box opens
   engine::Ref<engine::UIImage> BoxIcon;
   engine::Ref<engine::GameObject> BtnOpen;
   // What the last box opening gave (already granted), until it is shown.

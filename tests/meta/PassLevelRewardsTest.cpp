@@ -3,10 +3,13 @@
 // index moves on (killed and reloaded).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 
 #include "data/DifficultyCard.h"
+#include "data/GameData.h"
 #include "data/LocalPrefs.h"
 #include "data/PassLevelData.h"
 #include "data/RewardEntry.h"
@@ -121,6 +124,37 @@ TEST_F(PassLevelRewardsTest, WithoutAGrantNothingIsClaimed) {
   Reach(0, 3);
   EXPECT_FALSE(PassLevelRewards::Claim());
   EXPECT_EQ(PassLevelRewards::Index(), 0) << "the reward stays to claim";
+}
+
+TEST_F(PassLevelRewardsTest, TheShippedRewardsCanEachBeReachedInOrder) {
+  PassLevelData::SetInstance(nullptr);
+  const PassLevelData* shippedRewards = PassLevelData::Instance();
+  ASSERT_NE(shippedRewards, nullptr);
+  ASSERT_FALSE(shippedRewards->LevelData.empty());
+  std::pair<int, int> previous{0, 0};
+  for (size_t i = 0; i < shippedRewards->LevelData.size(); ++i) {
+    const PassLevelItemData& r = shippedRewards->LevelData[i];
+    ASSERT_LT(static_cast<size_t>(r.BigLevel), shipped->AllDifficulty.size()) << "reward " << i;
+    EXPECT_LE(r.Level, shipped->AllDifficulty[static_cast<size_t>(r.BigLevel)]->MaxWave) << "reward " << i;
+    EXPECT_GE(std::make_pair(r.BigLevel, r.Level), previous) << "reward " << i << " needs less than the one before";
+    previous = {r.BigLevel, r.Level};
+    for (const ItemData& d : r.Datas)
+      if (d.ItemCardType == RewardKind::Weapon || d.ItemCardType == RewardKind::Equip)
+        EXPECT_NE(shipped->GetCardByNumber(d.Value), nullptr) << "reward " << i << " names card " << d.Value;
+  }
+}
+
+TEST_F(PassLevelRewardsTest, BadRowsOfTheRewardsAreLeftOut) {
+  const engine::Result<PassLevelData> read = PassLevelData::LoadFromAsset(nlohmann::json::parse(R"({"LevelData": [
+    {"BigLevel": 0, "Level": 1, "Datas": [{"ItemCardType": "Golds", "Value": 10}]},
+    {"BigLevel": -1, "Level": 1, "Datas": [{"ItemCardType": "Golds", "Value": 10}]},
+    {"BigLevel": 0, "Level": 2, "Datas": []},
+    {"BigLevel": 0, "Level": 3, "Datas": [{"ItemCardType": "Diamond", "Value": 0}]},
+    {"BigLevel": 0, "Level": 4, "Datas": [{"ItemCardType": "None", "Value": 5}]},
+    {"BigLevel": 1, "Level": 0, "Datas": [{"ItemCardType": "Diamond", "Value": 5}]}]})"));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read.value().LevelData.size(), 2u);
+  EXPECT_EQ(read.value().LevelData[1].BigLevel, 1);
 }
 
 }  // namespace
