@@ -60,4 +60,32 @@ void UIShowGetGoods::ShowLines(std::span<const RewardEntry> entries) {
   for (auto& cell : Cells)
     if (cell) cell->SetActive(false);
   for (size_t i = 0; i < Entries.size(); ++i) RewardCell::Show(Cell(i), Entries[i], i, Entries.size());
+  FitCells(Entries.size());
+}
+
+void UIShowGetGoods::FitCells(size_t count) {
+  if (count == 0) return;
+  const engine::RectTransform* area = engine::RectTransform::Find(ItemParent ? *ItemParent : transform());
+  const engine::Vec2 room = area ? area->size() : engine::Vec2{0.f, 0.f};
+  // As many cells a row as the panel holds, made smaller until every row fits in its height.
+  float scale = 1.f;
+  size_t columns = count, rows = 1;
+  for (;;) {
+    const float pitch = RewardCell::kPitch * scale;
+    columns = std::clamp<size_t>(static_cast<size_t>(room.x / pitch), 1, count);
+    rows = (count + columns - 1) / columns;
+    if (static_cast<float>(rows) * pitch <= room.y || scale < 0.2f) break;
+    scale *= 0.9f;
+  }
+  const float pitch = RewardCell::kPitch * scale;
+  for (size_t i = 0; i < count; ++i) {
+    auto* rt = engine::RectTransform::Find(Cell(i).transform());
+    if (!rt) continue;
+    rt->SetLocalScale({scale, scale});
+    if (rows == 1) continue;  // the centred row the cells already have
+    const size_t row = i / columns, column = i % columns;
+    const size_t inRow = std::min(columns, count - row * columns);
+    rt->SetAnchoredPosition({(static_cast<float>(column) - 0.5f * static_cast<float>(inRow - 1)) * pitch,
+                             (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * pitch});
+  }
 }

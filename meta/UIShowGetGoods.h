@@ -32,4 +32,6 @@ class UIShowGetGoods : public engine::Component {
 
  private:
   engine::GameObject& Cell(size_t index);
+  // Lines that do not fit in one row of the panel are laid out in rows, smaller when needed.
+  void FitCells(size_t count);
 };

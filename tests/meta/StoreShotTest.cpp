@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "data/LocalPrefs.h"
@@ -26,6 +28,8 @@
 #include "meta/MenuShop.h"
 #include "meta/MetaWidgets.h"
 #include "meta/ShopModel.h"
+#include "meta/UIMenuGetGoods.h"
+#include "meta/UIShowGetGoods.h"
 #include "meta/UIShowItemBase.h"
 #include "meta/UIStoreItem.h"
 #include "tests/run/RewardPageFixture.h"
@@ -123,6 +127,42 @@ TEST_F(StoreShotTest, TheStoreShowsEverySectionReadably) {
     EXPECT_GT(screen.Ink(*panel, *num, ColourOf(*cell)), 3) << "preview cell " << shown << "'s amount";
   }
   EXPECT_EQ(shown, 3) << "500 gold, 5 of rarity 2 and 40 of rarity 1 at level 1 (no rarity-3 draw)";
+}
+
+TEST_F(StoreShotTest, EveryLineOfABigBoxIsShownOnTheScreen) {
+  UIMenuGetGoods::RegisterTemplateReaders();
+  Profile().DiamondNumber = 1000;
+  ASSERT_TRUE(Saves().Save());
+  prefs::SetInt(ShopModel::kBoxLevel, 10);
+  for (int i = 0; i < 400; ++i) draws.offsets.push_back(i);  // as many weapons as the draws reach
+  MenuShop* shop = Open<MenuShop>(MenuId::MenuShop);
+  ASSERT_NE(shop, nullptr);
+  shop->OnClickBuyBox(1);
+  const size_t lines = shop->OpenedRewards.size();
+  ASSERT_GT(lines, 12u) << "a box of many weapons";
+  Frames(40);
+  shop->OnClickOpenBox();
+  UIMenuGetGoods* display = nullptr;
+  for (int i = 0; i < 2000 && !(display && display->ShowPanel->gameObject().activeInHierarchy()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+    display = menus->GetMenu<UIMenuGetGoods>(MenuId::MenuGetGoods);
+  }
+  ASSERT_NE(display, nullptr);
+  Frames(30);  // past the opening animation
+  auto shot = Shot("store_big_box.png");
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(display->ShowPanel->Entries.size(), lines);
+  for (size_t i = 0; i < lines; ++i) {
+    engine::GameObject& cell = *display->ShowPanel->Cells[i];
+    screen.ExpectDrawn(*shot, cell, "line " + std::to_string(i));
+    for (size_t j = 0; j < i; ++j) {
+      const engine::Rect a = engine::RectTransform::Find(cell.transform())->WorldRect();
+      const engine::Rect b = engine::RectTransform::Find(display->ShowPanel->Cells[j]->transform())->WorldRect();
+      const bool apart = a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+      EXPECT_TRUE(apart) << "lines " << j << " and " << i << " overlap";
+    }
+  }
 }
 
 TEST_F(StoreShotTest, TheProgressRewardShowsItsRequirementCellsAndClaim) {
