@@ -1,5 +1,7 @@
 #include "data/PassLevelData.h"
 
+#include <algorithm>
+
 #include "data/DataReader.h"
 #include "engine/core/Log.h"
 
@@ -28,5 +30,21 @@ std::vector<GoodsEntry> PassLevelItemData::GrantAll() const {
 void PassLevelData::Read(DataReader& r) { r.Field("LevelData", LevelData); }
 
 engine::Result<PassLevelData> PassLevelData::LoadFromAsset(const nlohmann::json& json) {
-  return ReadDataDocument<PassLevelData>(json, Path() + ".json");
+  engine::Result<PassLevelData> read = ReadDataDocument<PassLevelData>(json, Path() + ".json");
+  if (read) read.value().DropBadRows();
+  return read;
+}
+
+void PassLevelData::DropBadRows() {
+  size_t index = 0;
+  std::erase_if(LevelData, [&index](const PassLevelItemData& row) {
+    const bool bad = row.BigLevel < 0 || row.Level < 0 || row.Datas.empty() ||
+                     std::ranges::any_of(row.Datas, [](const ItemData& d) { return d.ItemCardType == RewardKind::None || d.Value <= 0; });
+    if (bad)
+      engine::log::Error("{}.json: reward {} (difficulty {}, level {}) needs a progress and rewards of a kind and a "
+                         "positive value; it is left out",
+                         Path(), index, row.BigLevel, row.Level);
+    ++index;
+    return bad;
+  });
 }

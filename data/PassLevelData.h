@@ -45,4 +45,7 @@ class PassLevelData : public SignletonsDataBase<PassLevelData> {
   std::vector<PassLevelItemData> LevelData;
   void Read(DataReader& r);
   static engine::Result<PassLevelData> LoadFromAsset(const nlohmann::json& json);
+  // Leaves out, each with a log line, a reward with a negative difficulty or level, without
+  // rewards, or with a reward of no kind or a value of 0 or less.
+  void DropBadRows();
 };

@@ -20,6 +20,8 @@
 #include "framework/StartupHooks.h"
 #include "meta/NavigationMenus.h"
 #include "meta/PassMenus.h"
+#include "meta/MenuShop.h"
+#include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
 #include "run/PlayerManager.h"
 
@@ -105,6 +107,13 @@ void LobbyMenus::Install() {
   engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   NavigationMenus::RegisterTemplateReaders();
   PassMenus::RegisterTemplateReaders();
+  MenuShop::RegisterTemplateReaders();
+  // The store and the bar keep each other's marks and scroll position current.
+  MenuShop::ChangeShopRedPoint = [] { if (Navigation* bar = Navigation::ins()) bar->ChangeShopRedPoint(); };
+  MenuShop::ChangeBagRedPoint = [] { if (Navigation* bar = Navigation::ins()) bar->ChangeBagRedPoint(); };
+  Navigation::setShopContentPos = [](UIMenuBase& shop, float posH) {
+    if (auto* store = dynamic_cast<MenuShop*>(&shop)) store->SetContentPos(posH);
+  };
 
   StartupHooks::InitMyPlayer = &PlayerManager::InitMyPlayer;
   StartupHooks::GameResume = [](UIMenuBase& lobby) {

@@ -16,6 +16,8 @@ class UIShowGetGoods : public engine::Component {
  public:
   // Opens the reward display menu with the lines (granted as it opens).
   static void Open(std::vector<RewardEntry> entries);
+  // Opens it with lines that were already granted and saved: they are only shown.
+  static void OpenReceived(std::vector<RewardEntry> entries);
   // The panel under the menu's root, hidden.
   static UIShowGetGoods& Create(engine::Transform& parent);
 
@@ -25,7 +27,11 @@ class UIShowGetGoods : public engine::Component {
 
   // Grants the lines, then shows one cell per line.
   void InitData(std::span<const RewardEntry> entries);
+  // One cell per line, nothing granted.
+  void ShowLines(std::span<const RewardEntry> entries);
 
  private:
   engine::GameObject& Cell(size_t index);
+  // Lines that do not fit in one row of the panel are laid out in rows, smaller when needed.
+  void FitCells(size_t count);
 };
