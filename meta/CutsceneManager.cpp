@@ -143,7 +143,7 @@ void CutsceneManager::Build(const json& layout) {
   engine::RectTransform& stage = ui::Area(root, "Stage", {0.f, 0.f}, {1.f, 1.f});
   Stage = &stage;
   BlackBG = &Cover(stage.transform(), "BlackBG", kClearBlack);
-  Block(stage.transform(), "Ground", {0.f, -330.f}, {2400.f, 260.f}, kGround);
+  Block(stage.transform(), "Ground", {0.f, -185.f}, {2400.f, 260.f}, kGround);
 
   engine::RectTransform& fall = Block(stage.transform(), "FallImage", {0.f, 0.f}, {2400.f, 7800.f}, kSky);
   for (int i = 0; i < 40; ++i)
@@ -152,7 +152,7 @@ void CutsceneManager::Build(const json& layout) {
   fall.gameObject().SetActive(false);
   FallImage = &fall;
 
-  engine::UIImage& redLine = *Block(stage.transform(), "RedLine", {0.f, -70.f}, {2400.f, 6.f}, Color{0.85f, 0.1f, 0.1f, 1.f})
+  engine::UIImage& redLine = *Block(stage.transform(), "RedLine", {0.f, -55.f}, {2400.f, 6.f}, Color{0.85f, 0.1f, 0.1f, 1.f})
                                   .gameObject()
                                   .GetComponent<engine::UIImage>();
   RedLine = &redLine;

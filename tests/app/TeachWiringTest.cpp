@@ -125,6 +125,7 @@ TEST_F(TeachWiringTest, TheLobbyShowsTheStartGamePageUntilTheStartIsPressed) {
   EXPECT_NEAR(finger.y, start.y + start.height, 80.f);
 
   Deploy(GameData::kDeployedWeapons);
+  SaveManager::Instance()->state.StrengthNumber = 30;
   ASSERT_TRUE(lobby->GameStart());
   ASSERT_TRUE(RunUntil([&] { return CheckedPrefs::HasKey(TeachManager::kSaveKey); }, 30)) << "the flag is not stored";
   EXPECT_EQ(CheckedPrefs::GetIntArray(TeachManager::kSaveKey).at(3), 1);
@@ -162,13 +163,22 @@ TEST_F(TeachWiringTest, TheLevelUpChoiceOpensTheRealDialog) {
 TEST_F(TeachWiringTest, TheCutscenePlaysOnANewProfileAndNeverAgain) {
   engine::Store().DeleteKey(CutsceneManager::FirstEnterCutscene.key);
   engine::Store().DeleteKey(CutsceneManager::FirstFightOver.key);
-  Start(300);
+  Start(300, {"--screenshot", shot});
   CutsceneManager* intro = engine::SceneManager::FindObjectOfType<CutsceneManager>();
   ASSERT_NE(intro, nullptr);
   EXPECT_EQ(intro->showing, CutsceneManager::Showing::Intro);
   EXPECT_FALSE(intro->Weapons.empty());
   // Within the first seconds the sixth weapon has not finished yet.
   EXPECT_FALSE(intro->Weapons.back().Shown);
+  // The scene is drawn over the lobby: the character, the boss and the character's bubble.
+  const std::optional<engine::Image> image = engine::Image::Load(shot);
+  ASSERT_TRUE(image.has_value()) << "no screenshot at " << shot;
+  const screencheck::Screen screen{image->width(), image->height()};
+  screen.ExpectDrawn(*image, intro->Player->gameObject(), "the character");
+  screen.ExpectDrawn(*image, intro->Boss->gameObject(), "the boss");
+  ASSERT_FALSE(intro->PlayerDialogues.empty());
+  screen.ExpectDrawn(*image, *intro->PlayerDialogues[0].Object, "the character's bubble");
+  EXPECT_GT(screen.Ink(*image, *intro->PlayerDialogues[0].text), 20) << "the bubble's line is not typed out";
   ASSERT_TRUE(RunUntil([] { return ActiveScene() == StartupScenes::kRunScene; }, 1800)) << "no first fight";
   EXPECT_EQ(CutsceneManager::FirstEnterCutscene.Get(), 1);
   EXPECT_EQ(CutsceneManager::FirstFightOver.Get(), 0);
@@ -176,8 +186,9 @@ TEST_F(TeachWiringTest, TheCutscenePlaysOnANewProfileAndNeverAgain) {
   ASSERT_NE(run, nullptr);
   ASSERT_NE(run->Character, nullptr);
   EXPECT_EQ(run->Character->CardNumber, CutsceneManager::kCharacterNumber);
-  ASSERT_FALSE(run->Weapons.empty());
-  EXPECT_EQ(run->Weapons.front(), GameData::Instance()->AllWeapon.at(0)) << "the layout's first weapon";
+  EXPECT_EQ(run->StartingWeapon, GameData::Instance()->AllWeapon.at(0)) << "the layout's first weapon";
+  ASSERT_NE(run->EquippedWeapon, nullptr);
+  EXPECT_EQ(run->EquippedWeapon->CardNumber, GameData::Instance()->AllWeapon.at(0)->CardNumber);
 
   // The next start (the fight is over): the ending, which throws every weapon once.
   Prepare();
@@ -192,9 +203,13 @@ TEST_F(TeachWiringTest, TheCutscenePlaysOnANewProfileAndNeverAgain) {
       << "the weapons are there from the first frame";
   ASSERT_TRUE(RunUntil([&] { return ending->MenuLoaded; }, 1800)) << "the ending does not load the lobby";
   EXPECT_TRUE(std::all_of(ending->Weapons.begin(), ending->Weapons.end(), [](const auto& w) { return w.Thrown; }));
-  ASSERT_TRUE(RunUntil([] { return LobbyShown(); }, 1800));
-  CutsceneManager* after = engine::SceneManager::FindObjectOfType<CutsceneManager>();
-  ASSERT_NE(after, nullptr);
+  // The lobby scene comes again, with a cutscene of its own that shows nothing.
+  const engine::Ref<CutsceneManager> old(ending);
+  CutsceneManager* after = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    after = engine::SceneManager::FindObjectOfType<CutsceneManager>();
+    return !old && after && ActiveScene() == StartupScenes::kMenuScene;
+  }, 1800));
   EXPECT_EQ(after->showing, CutsceneManager::Showing::None);
 }
 
