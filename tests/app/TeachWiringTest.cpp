@@ -1,8 +1,8 @@
 // The tutorial and the first-launch cutscene as the game wires them: the lobby scene holds the
 // tutorial's manager and the cutscene (StartupScenes::extendMenuScene); the lobby's start ends the
-// start-game page (with a screenshot of that page); the level-up choice opens the real dialog; a
-// new profile sees the intro, which starts the first fight, then the ending once, then nothing;
-// and a profile that lost its "NewPlayer" mark keeps the pieces it owns.
+// start-game page (with a screenshot of that page); the first level-up choice opens the real
+// dialog; a new profile sees the intro, which starts the first fight, then the ending once, then
+// nothing; and a profile that lost its "NewPlayer" mark keeps the pieces it owns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +36,7 @@
 #include "meta/UITeach.h"
 #include "run/MenuSelectProp.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/RunMenusFixture.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "tests/run/ScreenChecks.h"
 
@@ -131,30 +132,37 @@ TEST_F(TeachWiringTest, TheLobbyShowsTheStartGamePageUntilTheStartIsPressed) {
   EXPECT_EQ(CheckedPrefs::GetIntArray(TeachManager::kSaveKey).at(3), 1);
 }
 
+class TeachDialogWiringTest : public RunMenusTest {};
+
 // The level-up choice's first showing opens the tutorial dialog of the menu manager, which is the
-// game's own dialog, not a stand-in the manager refuses.
-TEST_F(TeachWiringTest, TheLevelUpChoiceOpensTheRealDialog) {
-  Start(240);
-  ASSERT_TRUE(Settle([] { return LobbyShown(); }));
+// game's own dialog, not a stand-in the manager refuses; its pages are read through with a tap on
+// OK each, and the choice is back.
+TEST_F(TeachDialogWiringTest, TheFirstLevelUpChoiceOpensTheRealDialogAndComesBackAfterIt) {
+  StartRunMenus();
+  ASSERT_NE(service, nullptr);
+  ASSERT_FALSE(SaveManager::TeachProp.Get());
   LogCapture log;
-  int finished = 0;
-  UIManagers* menus = UIManagers::Instance();
-  menus->ShowTeach(TeachDialogType::Prop, 0, [&finished] { ++finished; });
+  run->AddExperience(static_cast<int>(run->NextLevelExperience - run->Experience) + 1);
   MenuTeachDialog* dialog = nullptr;
   ASSERT_TRUE(Settle([&] {
     dialog = menus->GetMenu<MenuTeachDialog>(MenuId::MenuDialog);
     return dialog && menus->IsOverlayMenu(dialog);
   }));
   EXPECT_FALSE(log.Contains("not of the class asked for"));
-  // Through the canvas: a tap on OK per page.
+  EXPECT_TRUE(SaveManager::TeachProp.Get());
+  EXPECT_EQ(menus->GetCurrentMenu(), dialog);
   for (int i = 0; i < dialog->GetPageCount(TeachDialogType::Prop); ++i) {
+    SCOPED_TRACE(i);
     Frames(20);
     ASSERT_NE(dialog->okButton(), nullptr);
     Tap(engine::RectTransform::Find(dialog->okButton()->transform())->WorldRect().center());
     Frames(20);
   }
-  EXPECT_EQ(finished, 1);
   EXPECT_FALSE(menus->IsOverlayMenu(dialog));
+  ASSERT_TRUE(Settle([&] {
+    MenuSelectProp* choice = MenuSelectProp::Instance();
+    return choice && menus->IsOverlayMenu(choice) && menus->GetCurrentMenu() == choice;
+  })) << "the level-up choice is not back after the dialog";
 }
 
 // A new profile: the intro plays over the lobby and starts the first fight with the cutscene's
