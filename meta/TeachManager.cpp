@@ -119,7 +119,9 @@ void TeachLogic::InitStart() {
 }
 
 void TeachLogic::TickDelay() {
-  if (DelayLeft <= 0.f || !Paused) return;
+  // A delay's pause (a wait has its step index): one of no length ends at the next frame instead
+  // of holding the tutorial for good.
+  if (!Paused || WaitStepIndex >= 0) return;
   DelayLeft -= engine::Time::deltaTime();
   if (DelayLeft <= 0.f) {
     DelayLeft = 0.f;

@@ -98,6 +98,17 @@ TEST_F(TeachTest, ADelayRunningOutDoesNotEndAnotherScriptsWait) {
   EXPECT_EQ(manager.LocalTeachData[0], 1);
 }
 
+// A delay of no length lets its script go on at the next frame.
+TEST_F(TeachTest, ADelayOfNoLengthDoesNotHoldTheTutorial) {
+  TeachManager& manager = Start(json::parse(R"([
+    {"name": "Blink", "Conditions": [{"Type": "Local", "m_Index": 0, "m_Operate": "Equal", "m_Value": 0}],
+     "Steps": [{"Type": "Delay", "m_Float": 0.0}, {"Type": "Local", "m_Index": 0, "m_Value": 1}]}
+  ])"));
+  Frames(3);
+  EXPECT_FALSE(manager.IsRunning());
+  EXPECT_EQ(manager.LocalTeachData[0], 1);
+}
+
 // A delay counts game time: at time scale 0 nothing counts down.
 TEST_F(TeachTest, ADelayHoldsEveryScriptForItsGameTime) {
   TeachManager& manager = Start(json::parse(R"([
