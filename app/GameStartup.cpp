@@ -42,7 +42,9 @@
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
 #include "live/RandomNames.h"
+#include "meta/CutsceneManager.h"
 #include "meta/LobbyMenus.h"
+#include "meta/TeachManager.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
 #include "meta/UIMenuGetGoods.h"
@@ -66,6 +68,13 @@ void AddAdManager(engine::Scene&) {
   object.AddComponent<DontDestroy>();
   object.AddComponent<ADMgr>();
   object.AddComponent<ADMgrListener>();
+}
+
+// The lobby's tutorial engine and the first-launch cutscene. Later lobby objects chain after
+// these: capture the installed function and call it first.
+void AddLobbyTeaching(engine::Scene& scene) {
+  TeachManager::AddToScene(scene);
+  CutsceneManager::AddToScene(scene);
 }
 
 // The run scene's sound players until the run's own scene build replaces this one; the arena's
@@ -298,6 +307,7 @@ void GameStartup::Wire() {
     TowerLevels::ClampSavedLevels();
   };
   StartupScenes::extendConfigScene = &AddAdManager;
+  StartupScenes::extendMenuScene = &AddLobbyTeaching;
   StartupScenes::Register();
   engine::SceneManager::Register(StartupScenes::kRunScene, StartupScenes::kRunIndex, &BuildRunScene);
 }

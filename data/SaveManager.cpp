@@ -350,7 +350,12 @@ void SaveManager::ActiveCharacter(const CharacterCard& character) {
 }
 
 void SaveManager::InitEquipData() {
-  state.EquipDatas.clear();
+  // Only a profile that owns no pieces gets the default ones: a lost "NewPlayer" mark must not
+  // cost the player what they own.
+  if (!state.EquipDatas.empty()) {
+    engine::log::Warn("the profile owns {} pieces already; no default pieces are given", state.EquipDatas.size());
+    return;
+  }
   if (const GameData* data = GameData::Instance()) {
     for (const CharacterCard* character : data->AllCharacter) {
       if (character) ActiveCharacter(*character);

@@ -109,7 +109,8 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   std::vector<std::shared_ptr<EquipData>> GetAllNoEquipData(EquipType slot) const;
   // An unlocked character with a starting weapon gets a worn piece of its first one; saves.
   void ActiveCharacter(const CharacterCard& character);
-  // The default equipment of a new player: every character's starting piece.
+  // The default equipment of a new player: every character's starting piece. A profile that
+  // owns pieces already keeps them and gets none (logged).
   void InitEquipData();
 
   // --- gift offers ---

@@ -20,6 +20,7 @@
 #include "framework/StartupHooks.h"
 #include "meta/NavigationMenus.h"
 #include "meta/PassMenus.h"
+#include "meta/MenuTeachDialog.h"
 #include "meta/MenuShop.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
@@ -107,6 +108,7 @@ void LobbyMenus::Install() {
   engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   NavigationMenus::RegisterTemplateReaders();
   PassMenus::RegisterTemplateReaders();
+  MenuTeachDialog::RegisterTemplateReaders();
   MenuShop::RegisterTemplateReaders();
   // The store and the bar keep each other's marks and scroll position current.
   MenuShop::ChangeShopRedPoint = [] { if (Navigation* bar = Navigation::ins()) bar->ChangeShopRedPoint(); };

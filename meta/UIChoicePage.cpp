@@ -24,6 +24,7 @@
 #include "framework/StartupScenes.h"
 #include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
+#include "meta/TeachManager.h"
 #include "platform/AnalyticsLog.h"
 #include "run/PlayerManager.h"
 #include "run/RunLaunch.h"
@@ -231,6 +232,7 @@ bool UIChoicePage::GameStart() {
   if (db)
     for (auto it = db->AllCharacter.rbegin(); it != db->AllCharacter.rend(); ++it)
       if (*it) (*it)->ReleaseCachedAssets();
+  if (TeachManager::ins) TeachManager::ins->CheckGameTeachOver(nullptr, TeachManager::kButtonEvent, "StartGame");
   if (!single) {
     SetReady();
     return true;

@@ -29,6 +29,7 @@
 #include "framework/MenuId.h"
 #include "framework/SceneMgr.h"
 #include "framework/UIManagers.h"
+#include "meta/CutsceneManager.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
 #include "run/PlayerManager.h"
@@ -45,11 +46,14 @@ class AppTest : public StartupTest {
     engine::RenderSystem::ResetForTests();
     StartupTest::TearDown();
   }
-  // Drops the fixture's stand-in menus and wires the game.
+  // Drops the fixture's stand-in menus and wires the game. The profile has seen the first-launch
+  // cutscene, so that the lobby is what its first start shows (the cutscene's tests clear this).
   static void UseJsonTemplates() {
     for (MenuId id : {MenuId::MenuChoicePage, MenuId::MenuNavigation, MenuId::MenuToast})
       engine::UITemplates::Unregister(std::string(MenuIdName(id)) + ".prefab");
     GameStartup::Wire();
+    CutsceneManager::FirstEnterCutscene.Set(1);
+    CutsceneManager::FirstFightOver.Set(1);
   }
 
   // Frames until `done`: menu templates load on a reader thread, so frames are spaced by a

@@ -103,13 +103,15 @@ TEST_F(LobbyTemplatesTest, CloseButtonsCloseTheirMenu) {
   UIManagers& menus = AddMenuManager();
   // Screens that stay until the game moves on (the store is a tab of the navigation bar), menus
   // built in code with tests of their own, and the run's reward pages, which are left only by
-  // taking the reward, and the pause menu, left only by its own exits (a plain close would leave
-  // the run paused); every other plain menu has a close button.
+  // taking the reward, the pause menu, left only by its own exits (a plain close would leave the
+  // run paused), and the tutorial dialog, left by its OK (a plain close would drop the pages after
+  // it); every other plain menu has a close button.
   const std::set<MenuId> withoutClose = {MenuId::MenuUI,         MenuId::MenuChoicePage, MenuId::MenuNavigation,
                                          MenuId::MenuSettings,   MenuId::UIGamePlayerUI, MenuId::MenuGame,
                                          MenuId::MenuPropertyAddition, MenuId::MenuSelectProp,
                                          MenuId::MenuWeaponInfo, MenuId::MenuGameOver, MenuId::UIGameReward,
-                                         MenuId::MenuPause, MenuId::UIWarehouse, MenuId::MenuShop};
+                                         MenuId::MenuPause, MenuId::UIWarehouse, MenuId::MenuShop,
+                                         MenuId::MenuDialog};
   for (int i = 0; i < kMenuCount; ++i) {
     const MenuId id = static_cast<MenuId>(i);
     if (id == MenuId::MenuToast || id == MenuId::MenuAdTips) continue;  // their buttons have their own tests

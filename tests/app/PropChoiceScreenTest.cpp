@@ -12,6 +12,7 @@
 
 #include "combat/units/PlayerRunData.h"
 #include "data/GameData.h"
+#include "data/SaveManager.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
@@ -33,6 +34,8 @@ class PropChoiceScreenTest : public RunMenusTest {
  protected:
   void SetUp() override {
     RunMenusTest::SetUp();
+    // The tutorial dialog of the first showing has been seen (tests/app/TeachWiringTest.cpp).
+    SaveManager::TeachProp.Set(true);
     shot = (std::filesystem::temp_directory_path() / ("prop_choice_" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(shot);
   }
