@@ -547,5 +547,6 @@ void SaveManager::ClearDayData(engine::KeyValueStore::Batch& batch) {
 void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth) {
   batch.SetInt(DailyRefresh.key, dayOfMonth);
   ClearDayData(batch);
+  batch.SetInt(FreeSweep.key, kFreeSweepsPerDay);
   batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
 }

@@ -109,12 +109,13 @@ void UIMenuGetGoods::SetTypeId(GetGoodsMode mode, std::span<const GoodsEntry> en
   Refresh();
 }
 
-void UIMenuGetGoods::ShowGetGoods(std::span<const RewardEntry> entries) {
+void UIMenuGetGoods::ShowGetGoods(std::span<const RewardEntry> entries, bool granted) {
   Build();
   GoodsList->SetActive(false);
   GoodsDesc->SetActive(false);
   if (TxtTitle) TxtTitle->SetText(GameUtils::Localize("Txt_Pass_Congratulations"));
-  ShowPanel->InitData(entries);
+  if (granted) ShowPanel->ShowData(entries);
+  else ShowPanel->InitData(entries);
 }
 
 void UIMenuGetGoods::AddEquipEntry(std::shared_ptr<EquipData> piece) {

@@ -56,8 +56,9 @@ class UIMenuGetGoods : public UIMenuBase {
 
   void SetTypeId(GetGoodsMode mode, std::shared_ptr<EquipData> piece);
   void SetTypeId(GetGoodsMode mode, std::span<const GoodsEntry> entries);
-  // The goods-received panel with reward lines (granted as they are shown).
-  void ShowGetGoods(std::span<const RewardEntry> entries);
+  // The goods-received panel with reward lines (granted as they are shown, unless `granted` says
+  // the caller has granted and saved them already).
+  void ShowGetGoods(std::span<const RewardEntry> entries, bool granted = false);
   void AddEquipEntry(std::shared_ptr<EquipData> piece);
   void Refresh();
   void OnClickItem(UIShowItemBase& cell);

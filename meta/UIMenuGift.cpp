@@ -23,14 +23,7 @@ namespace {
 
 using engine::Color;
 
-engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ui::Label;
 
 template <auto Action>
 engine::GameObject& ButtonAt(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, Color color,

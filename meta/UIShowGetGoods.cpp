@@ -13,16 +13,25 @@
 #include "run/RewardCell.h"
 #include "run/UIArea.h"
 
-void UIShowGetGoods::Open(std::vector<RewardEntry> entries) {
+namespace {
+
+void OpenMenu(std::vector<RewardEntry> entries, bool granted) {
   UIManagers* menus = UIManagers::Instance();
   if (!menus) {
-    engine::log::Error("reward display: no menu manager; {} reward lines are not granted", entries.size());
+    engine::log::Error("reward display: no menu manager; {} reward lines are not {}", entries.size(),
+                       granted ? "shown" : "granted");
     return;
   }
-  menus->AddOverlayMenu<UIMenuGetGoods>(MenuId::MenuGetGoods, [entries = std::move(entries)](UIMenuGetGoods* menu) {
-    if (menu) menu->ShowGetGoods(entries);
+  menus->AddOverlayMenu<UIMenuGetGoods>(MenuId::MenuGetGoods, [entries = std::move(entries), granted](UIMenuGetGoods* menu) {
+    if (menu) menu->ShowGetGoods(entries, granted);
   });
 }
+
+}  // namespace
+
+void UIShowGetGoods::Open(std::vector<RewardEntry> entries) { OpenMenu(std::move(entries), false); }
+
+void UIShowGetGoods::OpenGranted(std::vector<RewardEntry> entries) { OpenMenu(std::move(entries), true); }
 
 UIShowGetGoods& UIShowGetGoods::Create(engine::Transform& parent) {
   engine::RectTransform& root = ui::Area(parent, "ShowGetGoods", {0.f, 0.3f}, {1.f, 0.7f});
@@ -41,11 +50,15 @@ engine::GameObject& UIShowGetGoods::Cell(size_t index) {
 }
 
 void UIShowGetGoods::InitData(std::span<const RewardEntry> entries) {
+  // Applied and saved first: the cells show what the profile holds.
+  reward::GrantRewards(entries);
+  ShowData(entries);
+}
+
+void UIShowGetGoods::ShowData(std::span<const RewardEntry> entries) {
   Entries.assign(entries.begin(), entries.end());
   gameObject().SetActive(true);
   for (auto& cell : Cells)
     if (cell) cell->SetActive(false);
-  // Applied and saved first: the cells show what the profile holds.
-  reward::GrantRewards(Entries);
   for (size_t i = 0; i < Entries.size(); ++i) RewardCell::Show(Cell(i), Entries[i], i, Entries.size());
 }

@@ -16,6 +16,8 @@ class UIShowGetGoods : public engine::Component {
  public:
   // Opens the reward display menu with the lines (granted as it opens).
   static void Open(std::vector<RewardEntry> entries);
+  // Opens the menu with lines the caller has granted and saved already: shown, not granted again.
+  static void OpenGranted(std::vector<RewardEntry> entries);
   // The panel under the menu's root, hidden.
   static UIShowGetGoods& Create(engine::Transform& parent);
 
@@ -25,6 +27,8 @@ class UIShowGetGoods : public engine::Component {
 
   // Grants the lines, then shows one cell per line.
   void InitData(std::span<const RewardEntry> entries);
+  // Shows one cell per line; grants nothing.
+  void ShowData(std::span<const RewardEntry> entries);
 
  private:
   engine::GameObject& Cell(size_t index);
