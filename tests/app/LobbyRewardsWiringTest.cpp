@@ -16,6 +16,7 @@
 #include "data/LocalPrefs.h"
 #include "data/SaveManager.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/EventCenter.h"
@@ -51,7 +52,10 @@ class LobbyRewardsWiringTest : public AppTest {
       LocalPrefs::Instance().SetDifficultyMaxLevel(card->Level(), card->MaxWave);
   }
   UIChoicePage* OpenLobby() {
-    AddMenuManager();
+    // The menus on a screen canvas, so that touches find the page's buttons where they are drawn.
+    engine::RectTransform& root = engine::RectTransform::Create("UIManagers");
+    root.gameObject().AddComponent<engine::Canvas>().PlaceOnScreen();
+    root.gameObject().AddComponent<UIManagers>();
     CurrentSettings::Instance();
     engine::GameObject::Create("InitGame").AddComponent<InitGame>();
     EXPECT_TRUE(Settle([] {
@@ -86,8 +90,8 @@ TEST_F(LobbyRewardsWiringTest, TheSweepButtonOpensTheSweepWhoseCollectGrantsAndP
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->SweepButton && page->SweepButton->activeInHierarchy());
   ChoicePageRewards& rewards = *page->Rewards;
-  // No "FreeSweep" key yet: five free sweeps, shown as a count, no advert mark.
-  ASSERT_FALSE(engine::Store().HasKey(LobbyRewards::FreeSweep.key));
+  // The day's five free sweeps, shown as a count, no advert mark.
+  ASSERT_EQ(LobbyRewards::FreeSweep.Get(), 5);
   EXPECT_TRUE(rewards.SweepCount->gameObject().activeSelf());
   EXPECT_NE(rewards.SweepCount->text().find('5'), std::string::npos) << rewards.SweepCount->text();
   EXPECT_FALSE(rewards.SweepAD->activeSelf());
