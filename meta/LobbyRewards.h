@@ -8,7 +8,7 @@
 // (claimable) -> 2 (claimed), and becomes 2 only once the reward is granted and saved.
 //
 // Sweeps: 5 stamina (refused at 4 or less) and one of the day's free sweeps ("FreeSweep", read as 5
-// when absent, everywhere), or a rewarded advert once none is left. Nothing is spent when the
+// when absent, everywhere; set back to 5 by the daily reset), or a rewarded advert once none is left. Nothing is spent when the
 // sweep starts: the stamina and the free sweep are taken from their stored values when the sweep's
 // rewards are granted, so a refused or skipped advert costs nothing.
 #include <functional>
