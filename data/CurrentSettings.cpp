@@ -1,6 +1,7 @@
 #include "data/CurrentSettings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "data/SaveManager.h"
@@ -47,16 +48,20 @@ void CurrentSettings::UpdateCurrency(int32_t delta) {
   EventCenter::Broadcast(MetaEventType::ChangeDiamond, MetaEventArg{delta});
 }
 
+bool CurrentSettings::CheckStrength(int32_t cost) {
+  const int32_t points = Profile().StrengthNumber;
+  if (cost <= 0 || (points > kStrengthSpendFloor && int64_t{points} - cost >= 0)) return true;
+  engine::log::Info("{} ({} stamina, {} asked)", kStrengthRefusedToast, points, cost);
+  if (UIManagers* ui = UIManagers::Instance()) {
+    ui->ShowToast(ToastKind::Tips4, kStrengthRefusedToast, 3.f);
+    ui->AddOverlayMenu<UIMenuBase>(MenuId::MenuBuyStrength);
+  }
+  return false;
+}
+
 bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap) {
   int32_t& points = Profile().StrengthNumber;
-  if (delta < 0 && (points <= kStrengthSpendFloor || int64_t{points} + delta < 0)) {
-    engine::log::Info("{} ({} stamina, {} asked)", kStrengthRefusedToast, points, -delta);
-    if (UIManagers* ui = UIManagers::Instance()) {
-      ui->ShowToast(ToastKind::Tips4, kStrengthRefusedToast, 3.f);
-      ui->AddOverlayMenu<UIMenuBase>(MenuId::MenuBuyStrength);
-    }
-    return false;
-  }
+  if (delta < 0 && !CheckStrength(static_cast<int32_t>(std::min<int64_t>(-int64_t{delta}, INT32_MAX)))) return false;
   if (delta > 0 && !allowOverCap) {
     // A gain fills up to the cap; points bought or rewarded above it stay.
     points = std::max(points, static_cast<int32_t>(std::min<int64_t>(int64_t{points} + delta, kStrengthCap)));

@@ -28,6 +28,9 @@ class CurrentSettings : public SingletonBehavior<CurrentSettings> {
   // `allowOverCap`; it never lowers points already above the cap, and a spend keeps them above it.
   // Starts the regeneration countdown below the cap when none runs.
   bool UpdateStrength(int32_t delta, bool allowOverCap);
+  // Whether UpdateStrength would allow spending `cost` points now; when not, the same toast and
+  // purchase offer as a refused spend. Nothing is spent.
+  bool CheckStrength(int32_t cost);
 
   void UpdateLanguage(std::string_view code);
   void InitLanguage();

@@ -552,6 +552,7 @@ void SaveManager::ClearDayData(engine::KeyValueStore::Batch& batch) {
 void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth) {
   batch.SetInt(DailyRefresh.key, dayOfMonth);
   ClearDayData(batch);
+  batch.SetInt(FreeSweep.key, kFreeSweepsPerDay);
   batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
   batch.SetInt(BuyStrengthTimes.key, BuyStrengthTimes.fallback);
   batch.SetInt(FreeStrengthTimes.key, FreeStrengthTimes.fallback);

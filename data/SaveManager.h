@@ -154,6 +154,9 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static constexpr IntPref ShopTimes{"ShopTimes", 0};
   static constexpr IntPref PassLevelRewardIndex{"PassLevelRewardIndex", 0};
   static constexpr Int64TextPref FreeTime{"FreeTime", 0};
+  // The lobby's free sweeps left today; absent reads as a full day's, renewed each day.
+  static constexpr int32_t kFreeSweepsPerDay = 5;
+  static constexpr IntPref FreeSweep{"FreeSweep", kFreeSweepsPerDay};
   static constexpr Int64TextPref GameExitTime{"GameExitTime", 0};
   static constexpr Int64TextPref RegisterTime{"RegisterTime", 0};
   static constexpr IntPref EquipId{"EquipId", 1};

@@ -20,6 +20,7 @@
 #include "framework/StartupHooks.h"
 #include "meta/NavigationMenus.h"
 #include "meta/PassMenus.h"
+#include "meta/ChoicePageRewards.h"
 #include "meta/MenuTeachDialog.h"
 #include "meta/MenuShop.h"
 #include "meta/Navigation.h"
@@ -108,6 +109,7 @@ void LobbyMenus::Install() {
   engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   NavigationMenus::RegisterTemplateReaders();
   PassMenus::RegisterTemplateReaders();
+  ChoicePageRewards::RegisterTemplateReaders();
   MenuTeachDialog::RegisterTemplateReaders();
   MenuShop::RegisterTemplateReaders();
   // The store and the bar keep each other's marks and scroll position current.

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the lobby's menus laid out in code are built from: a white centred label and a
-// coloured button with a translated label that calls a member of its menu.
+// The pieces the lobby's menus laid out in code are built from: the white centred label of
+// run/UIArea.h and a coloured button with a translated label that calls a member of its menu.
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -13,14 +13,7 @@
 
 namespace menu_layout {
 
-inline engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(engine::Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ui::Label;
 
 // The button's label is its child "Text".
 template <auto Action, typename Menu>

@@ -24,6 +24,7 @@
 #include "framework/StartupScenes.h"
 #include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
+#include "meta/ChoicePageRewards.h"
 #include "meta/TeachManager.h"
 #include "platform/AnalyticsLog.h"
 #include "run/PlayerManager.h"
@@ -72,6 +73,7 @@ void UIChoicePage::Setup() {
     RunEvents::LanguageChanged += engine::Event<>::DelegateType::Bind<&UIChoicePage::OnLanguageChanged>(this);
     subscribed_ = true;
   }
+  if (!Rewards) Rewards = &ChoicePageRewards::Create(*this);
   if (TouchArea) {
     engine::Ref<UIChoicePage> page(this);
     TouchArea->OnEventDown = [page](engine::PointerEventData& e) {
@@ -95,6 +97,7 @@ void UIChoicePage::Init() {
   // are set already (by this page or by a launch from the command line) and stay as they are.
   if (const SceneMgr* scenes = SceneMgr::Instance(); scenes && scenes->switching()) return;
   InitPlayerAndLevel();
+  if (Rewards) Rewards->Refresh();
 }
 
 void UIChoicePage::InitPlayerAndLevel() {
@@ -150,6 +153,7 @@ void UIChoicePage::SelectDifficulty(int index) {
   }
   RefreshLevelTexts();
   RefreshStartButtons();
+  if (Rewards) Rewards->OnDifficultyShown();
 }
 
 void UIChoicePage::ApplyWeaponEquip(const std::shared_ptr<EquipData>& piece) {
@@ -320,7 +324,10 @@ void UIChoicePage::OnClickBack() {
   menus->PushMenu<UIMenuBase>(MenuId::MenuUI);
 }
 
-void UIChoicePage::OnPointerDown(const engine::PointerEventData& e) { PointerDownPosition = e.position; }
+void UIChoicePage::OnPointerDown(const engine::PointerEventData& e) {
+  PointerDownPosition = e.position;
+  if (Rewards) Rewards->HideTips();
+}
 
 void UIChoicePage::OnPointerUp(const engine::PointerEventData& e) {
   const float moved = e.position.x - PointerDownPosition.x;

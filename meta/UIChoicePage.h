@@ -28,6 +28,7 @@ class Text;
 class UIImage;
 }  // namespace engine
 class CharacterCard;
+class ChoicePageRewards;
 class DifficultyCard;
 struct EquipData;
 class OnTouchEvent;
@@ -59,6 +60,9 @@ class UIChoicePage : public UIMenuBase {
   engine::Ref<engine::Text> LevelMax;
   engine::Ref<engine::Text> LockLevel;
   engine::Ref<OnTouchEvent> TouchArea;  // the preview area's pointer relay
+
+  // --- rewards and entries (round rewards, sweeps, tasks, gift offers): meta/ChoicePageRewards ---
+  engine::Ref<ChoicePageRewards> Rewards;
 
   // --- the next run ---
   CharacterCard* SelectedCharacter = nullptr;

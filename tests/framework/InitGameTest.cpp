@@ -149,6 +149,7 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
       SaveManager::RegisterTime.Set(1000);
       SaveManager::LoginDays.Set(5);
       SaveManager::Day_EnterGame.Set(3);
+      SaveManager::FreeSweep.Set(1);
       for (WeaponCard* w : TierOneWeapons()) w->SetIsEquiped(!w->IsDefaultLock());
       row.profile();
     }
@@ -158,6 +159,7 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
     EXPECT_EQ(missionResets, row.reset ? 1 : 0);
     EXPECT_EQ(SaveManager::LoginDays.Get(), (existing ? 5 : 0) + (row.reset ? 1 : 0));
     EXPECT_EQ(SaveManager::Day_EnterGame.Get(), existing && !row.reset ? 3 : 0);
+    EXPECT_EQ(SaveManager::FreeSweep.Get(), existing && !row.reset ? 1 : SaveManager::kFreeSweepsPerDay);
     EXPECT_EQ(SaveManager::DailyRefresh.Get(), row.stampAfter % 100);
     EXPECT_EQ(store->GetInt(InitGame::kDailyRefreshDateKey), row.stampAfter);
     ASSERT_EQ(reports.size(), 1u);

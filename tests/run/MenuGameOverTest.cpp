@@ -22,28 +22,10 @@
 namespace {
 
 using rewardpage::Draws;
+using rewardpage::Earned;
 using rewardpage::RewardPageTest;
+using rewardpage::Sum;
 
-// Gold, and the fragment count by weapon rarity.
-struct Earned {
-  int gold = 0;
-  std::map<int, int> fragments;
-  bool operator==(const Earned&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Earned& e) {
-  os << "{gold " << e.gold;
-  for (auto [rarity, n] : e.fragments) os << ", rarity " << rarity << ": " << n;
-  return os << "}";
-}
-
-Earned Sum(const std::vector<RewardEntry>& rewards) {
-  Earned out;
-  for (const RewardEntry& e : rewards) {
-    if (e.Kind == RewardKind::Golds) out.gold += e.Amount;
-    if (e.Kind == RewardKind::WeaponDebris) out.fragments[e.Rarity] += e.Amount;
-  }
-  return out;
-}
 
 struct PlanCase {
   const char* what;

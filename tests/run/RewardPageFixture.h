@@ -7,12 +7,16 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ads/AdShowService.h"
 #include "data/RandomSource.h"
+#include "data/RewardEntry.h"
 #include "data/SaveManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/services/Assets.h"
@@ -44,6 +48,26 @@ class Draws : public RandomSource {
     return min + k % (max - min);
   }
 };
+
+// The gold of reward lines, and their fragment count by weapon rarity.
+struct Earned {
+  int gold = 0;
+  std::map<int, int> fragments;
+  bool operator==(const Earned&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Earned& e) {
+  os << "{gold " << e.gold;
+  for (auto [rarity, n] : e.fragments) os << ", rarity " << rarity << ": " << n;
+  return os << "}";
+}
+inline Earned Sum(const std::vector<RewardEntry>& rewards) {
+  Earned out;
+  for (const RewardEntry& e : rewards) {
+    if (e.Kind == RewardKind::Golds) out.gold += e.Amount;
+    if (e.Kind == RewardKind::WeaponDebris) out.fragments[e.Rarity] += e.Amount;
+  }
+  return out;
+}
 
 // What the fake advert facade was asked, and the adverts still to finish.
 struct Adverts {
