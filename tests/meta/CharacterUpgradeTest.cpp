@@ -260,4 +260,34 @@ TEST_F(CharacterUpgradeTest, TheAfterUpgradeGiftIsOfferedOnceADayWhenItsDrawAllo
   EXPECT_EQ(SaveManager::Day_LevelUpRoleNot.Get(), 0);
 }
 
+TEST_F(CharacterUpgradeTest, TheShortOfGoldGiftIsWorthTheMissingUpgradesPriceOnceAccepted) {
+  ClientStaticConfig config = Config();
+  GiftConfig gift;
+  gift.Id = CharacterUpgrade::kGiftNoGolds;
+  gift.TypeId = GiftType::NotLevel;
+  gift.Items = {2, 100};  // twice the value, always
+  gift.Rate = 100;
+  gift.LimitTime = -1;
+  config.Gifts = {gift};
+  ClientStaticConfig::SetInstance(config);
+  ::LevelUp& menu = Menu();
+  SaveManager::SaveCardLevelUp(CharacterNumbered(kOpen).ItemName, 4);
+  SetGold(50);
+  menu.OnClickCharacterLevelUp();
+  EXPECT_EQ(CharacterNumbered(kOpen).LevelUp(), 4) << "short of gold: no upgrade";
+  EXPECT_EQ(SaveManager::Day_LevelUpRoleNot.Get(), 1);
+  UIMenuGift* shown = nullptr;
+  for (int i = 0; i < 10000 && !shown; ++i) {
+    Frames(1);
+    shown = menus->GetMenu<UIMenuGift>(MenuId::MenuGift);
+  }
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Value, 400) << "the price of the upgrade from level 4";
+  shown->OnClickBuy();
+  ads.Complete();
+  EXPECT_EQ(Profile().GoldsNumber, 50 + 2 * 400);
+  Restart();
+  EXPECT_EQ(Profile().GoldsNumber, 850) << "the gift's gold is on disk";
+}
+
 }  // namespace
