@@ -130,6 +130,20 @@ bool SaveManager::Save() {
   return true;
 }
 
+bool SaveManager::SaveWith(const std::function<void(engine::KeyValueStore::Batch&)>& alsoWrite) {
+  if (profileWritesHeld_) {
+    engine::log::Error("The profile is not saved: the stored one could not be read and is kept as it is");
+    return false;
+  }
+  const std::string text = Serialize(state);
+  const bool stored = engine::Store().Atomically([&](engine::KeyValueStore::Batch& batch) {
+    batch.SetString(kProfileKey, text);
+    if (alsoWrite) alsoWrite(batch);
+  });
+  if (!stored) engine::log::Error("Saving the profile with its keys failed; the previous save is kept");
+  return stored;
+}
+
 bool SaveManager::TakeProfileResetNotice() {
   const bool stored = engine::Store().GetInt(kProfileResetNoticeKey, 0) == 1;
   if (stored) engine::Store().DeleteKey(kProfileResetNoticeKey);
@@ -312,6 +326,11 @@ void SaveManager::SetEquipWeaponId(int32_t characterNumber, EquipType slot, int3
   prefs::SetInt(EquipSlotKey(characterNumber, slot), pieceId);
 }
 
+void SaveManager::SetEquipWeaponId(engine::KeyValueStore::Batch& batch, int32_t characterNumber, EquipType slot,
+                                   int32_t pieceId) {
+  batch.SetInt(EquipSlotKey(characterNumber, slot), pieceId);
+}
+
 std::shared_ptr<EquipData> SaveManager::GetEquipData(int32_t characterNumber, EquipType slot) const {
   const int32_t id = GetEquipWeaponId(characterNumber, slot);
   return id < 1 ? nullptr : GetEquipData(id);
@@ -470,6 +489,14 @@ void SaveManager::UpdateLockState(std::string_view name, int32_t value) { prefs:
 int32_t SaveManager::GetLockState(std::string_view name) { return prefs::GetInt(CardKey(name, "_LOCK"), 0); }
 
 void SaveManager::SaveCardLevelUp(std::string_view name, int32_t level) { prefs::SetInt(CardKey(name, "_LevelUp"), level); }
+
+void SaveManager::UpdateLockState(engine::KeyValueStore::Batch& batch, std::string_view name, int32_t value) {
+  batch.SetInt(CardKey(name, "_LOCK"), value);
+}
+
+void SaveManager::SaveCardLevelUp(engine::KeyValueStore::Batch& batch, std::string_view name, int32_t level) {
+  batch.SetInt(CardKey(name, "_LevelUp"), level);
+}
 
 void SaveManager::UpdateCharacterMaxLevel(std::string_view name, int32_t level) {
   const std::string key = CardKey(name, "_Level");

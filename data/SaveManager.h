@@ -67,6 +67,9 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   bool Save();
   static std::string Serialize(const PlayerSave& save);
   static engine::Result<PlayerSave> Deserialize(std::string_view text);
+  // The profile and the keys `alsoWrite` writes, in one transaction: both are stored or neither.
+  // False, with an error logged, as for Save (the stored profile and keys stay as they were).
+  bool SaveWith(const std::function<void(engine::KeyValueStore::Batch&)>& alsoWrite);
   // True once after a profile that could not be read was replaced by a new one.
   bool TakeProfileResetNotice();
   // The stored profile could not be read this session (storage fault), so it is never written.
@@ -103,6 +106,9 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // Which piece a character wears in a slot ("EquipWeaponId_<number>_<slot name>", 0 = none).
   static int32_t GetEquipWeaponId(int32_t characterNumber, EquipType slot);
   static void SetEquipWeaponId(int32_t characterNumber, EquipType slot, int32_t pieceId);
+  // The same, written into a transaction of the caller's.
+  static void SetEquipWeaponId(engine::KeyValueStore::Batch& batch, int32_t characterNumber, EquipType slot,
+                               int32_t pieceId);
   // Null when the slot's id is below 1.
   std::shared_ptr<EquipData> GetEquipData(int32_t characterNumber, EquipType slot) const;
   // Owned pieces of the slot type not worn, best card tier first, then highest piece level.
@@ -133,6 +139,9 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static void UpdateLockState(std::string_view name, int32_t value);
   static int32_t GetLockState(std::string_view name);
   static void SaveCardLevelUp(std::string_view name, int32_t level);
+  // The same two, written into a transaction of the caller's.
+  static void UpdateLockState(engine::KeyValueStore::Batch& batch, std::string_view name, int32_t value);
+  static void SaveCardLevelUp(engine::KeyValueStore::Batch& batch, std::string_view name, int32_t level);
   static void UpdateCharacterMaxLevel(std::string_view name, int32_t level);
   static void UpdateEndLessMaxLevel(std::string_view name, int32_t level, int32_t difficulty);
 

@@ -20,6 +20,7 @@
 #include "framework/StartupHooks.h"
 #include "meta/NavigationMenus.h"
 #include "meta/PassMenus.h"
+#include "meta/CharacterMenus.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/MenuTeachDialog.h"
 #include "meta/MenuShop.h"
@@ -109,6 +110,7 @@ void LobbyMenus::Install() {
   engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   NavigationMenus::RegisterTemplateReaders();
   PassMenus::RegisterTemplateReaders();
+  CharacterMenus::RegisterTemplateReaders();
   ChoicePageRewards::RegisterTemplateReaders();
   MenuTeachDialog::RegisterTemplateReaders();
   MenuShop::RegisterTemplateReaders();

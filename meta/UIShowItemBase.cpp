@@ -26,27 +26,13 @@ Color NameColor(int tier) {
 }  // namespace
 
 UIShowItemBase& UIShowItemBase::Create(engine::Transform& parent, std::string name) {
-  engine::RectTransform& root = engine::RectTransform::Create(std::move(name), &parent);
-  root.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  root.SetSizeDelta({110.f, 130.f});
-  UIShowItemBase& cell = root.gameObject().AddComponent<UIShowItemBase>();
-  cell.Back = &root.gameObject().AddComponent<engine::UIImage>();
-  root.gameObject().AddComponent<engine::Button>().onClick() +=
-      engine::Event<>::DelegateType::Bind<&UIShowItemBase::Clicked>(&cell);
-  engine::RectTransform& icon = ui::Area(root.transform(), "Icon", {0.15f, 0.3f}, {0.85f, 0.9f});
-  cell.Icon = &icon.gameObject().AddComponent<engine::UIImage>();
-  cell.Icon->SetRaycastTarget(false);
-  engine::RectTransform& label = ui::Area(root.transform(), "ItemName", {0.f, 0.f}, {1.f, 0.28f});
-  cell.ItemName = &label.gameObject().AddComponent<engine::Text>();
-  cell.ItemName->SetFontSize(18.f);
-  cell.ItemName->SetAlignment(engine::TextAnchor::MiddleCenter);
-  cell.ItemName->SetRaycastTarget(false);
-  root.gameObject().SetActive(false);
+  UIShowItemBase& cell = NewCell<UIShowItemBase>(parent, std::move(name));
+  cell.gameObject().SetActive(false);
   return cell;
 }
 
 void UIShowItemBase::ShowTier(int tier) {
-  if (Back) Back->SetColor(RewardCell::TierColor(tier + 1));
+  if (m_BackImage) m_BackImage->SetColor(RewardCell::TierColor(tier + 1));
   if (ItemName) ItemName->SetColor(NameColor(tier));
 }
 
@@ -54,6 +40,7 @@ void UIShowItemBase::SetData(RewardKind kind, int value, Click onClick) {
   ItemType = kind;
   Value = value;
   Equip = nullptr;
+  piece_ = nullptr;
   gameObject().SetActive(true);
   if (Icon) Icon->gameObject().SetActive(true);
   OnClick = std::move(onClick);
@@ -81,9 +68,24 @@ void UIShowItemBase::SetData(RewardKind kind, int value, Click onClick) {
 }
 
 void UIShowItemBase::ItemSetData(std::shared_ptr<EquipData> piece, Click onClick) {
-  const int number = piece ? piece->CardNumber : 0;
-  const GameData* data = GameData::Instance();
-  const EquipCard* card = data ? data->GetCardByNumber(number) : nullptr;
-  SetData(card && card->AsWeapon() ? RewardKind::Weapon : RewardKind::Equip, number, std::move(onClick));
+  UIEquipItemBase::ItemSetData(piece, nullptr);
+  OnClick = std::move(onClick);
   Equip = std::move(piece);
+}
+
+void UIShowItemBase::ItemSetData(std::shared_ptr<EquipData> piece, UIEquipItemBase::Click onClick) {
+  UIEquipItemBase::ItemSetData(piece, std::move(onClick));
+  OnClick = nullptr;
+  Equip = std::move(piece);
+}
+
+void UIShowItemBase::InitData(const std::shared_ptr<EquipData>& piece) {
+  if (!piece) return;
+  const std::shared_ptr<EquipData> held = piece;  // SetData forgets the cell's piece
+  const std::shared_ptr<EquipData> equip = Equip;
+  const GameData* data = GameData::Instance();
+  const EquipCard* card = data ? data->GetCardByNumber(held->CardNumber) : nullptr;
+  SetData(card && card->AsWeapon() ? RewardKind::Weapon : RewardKind::Equip, held->CardNumber, OnClick);
+  piece_ = held;
+  Equip = equip;
 }
