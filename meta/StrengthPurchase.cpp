@@ -25,11 +25,7 @@ StrengthRefill Refill(const IntPref& counter, int32_t diamonds, const char* what
   profile.DiamondNumber -= diamonds;
   profile.StrengthNumber = static_cast<int32_t>(
       std::min<int64_t>(int64_t{oldPoints} + StrengthPurchase::kPoints, INT32_MAX));
-  const std::string text = SaveManager::Serialize(profile);
-  const bool stored = engine::Store().Atomically([&](engine::KeyValueStore::Batch& batch) {
-    batch.SetString(SaveManager::kProfileKey, text);
-    batch.SetInt(counter.key, left - 1);
-  });
+  const bool stored = saves.SaveWith([&](engine::KeyValueStore::Batch& batch) { batch.SetInt(counter.key, left - 1); });
   if (!stored) {
     profile.DiamondNumber = oldDiamonds;
     profile.StrengthNumber = oldPoints;
