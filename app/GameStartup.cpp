@@ -43,6 +43,7 @@
 #include "data/UITexts.h"
 #include "live/RandomNames.h"
 #include "meta/LobbyMenus.h"
+#include "meta/MissionData_SO.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
 #include "meta/UIMenuGetGoods.h"
@@ -290,6 +291,13 @@ void GameStartup::Wire() {
   UIMenuGetGoods::RegisterTemplateReaders();
   UIMenuGift::RegisterTemplateReaders();
   RunWiring::Install();
+  // The missions: the one reporting entry (start-up, arena, run and lobby), the daily reset's part
+  // and the run's stat reports.
+  StartupHooks::ReportMission = [](int32_t kind, int32_t add, int32_t value, int32_t param) {
+    MissionData_SO::ReportMission(kind, add, value, param);
+  };
+  StartupHooks::ResetDailyMissions = &MissionData_SO::ResetDailyMissions;
+  GameManager::links().reportStatMissions = &MissionData_SO::ReportStatMissions;
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.

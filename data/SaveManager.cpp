@@ -548,4 +548,9 @@ void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t d
   batch.SetInt(DailyRefresh.key, dayOfMonth);
   ClearDayData(batch);
   batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
+  WriteDailyCounters(batch);
+}
+
+void SaveManager::WriteDailyCounters(engine::KeyValueStore::Batch& batch) {
+  for (const IntPref& counter : kDailyCounters) batch.SetInt(counter.key, counter.fallback);
 }

@@ -20,6 +20,8 @@
 #include "framework/OnTouchEvent.h"
 #include "framework/StartupHooks.h"
 #include "framework/UISelectButton.h"
+#include "meta/MenuDailyTask.h"
+#include "meta/MenuNewPlayerTask.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
 #include "run/PlayerManager.h"
@@ -180,6 +182,8 @@ void LobbyMenus::Install() {
     o.AddComponent<Navigation>().MenuID = MenuId::MenuNavigation;
   });
   engine::UITemplates::RegisterComponent("NavigationPart", &ReadPart);
+  MenuDailyTask::RegisterTemplateReaders();
+  MenuNewPlayerTask::RegisterTemplateReaders();
 
   StartupHooks::InitMyPlayer = &PlayerManager::InitMyPlayer;
   StartupHooks::GameResume = [](UIMenuBase& lobby) {

@@ -161,7 +161,7 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
     EXPECT_EQ(SaveManager::DailyRefresh.Get(), row.stampAfter % 100);
     EXPECT_EQ(store->GetInt(InitGame::kDailyRefreshDateKey), row.stampAfter);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], (Report{1001, 1, 0, 14}));
+    EXPECT_EQ(reports[0], (Report{1001, 1, 0, 20240514}));
 
     EXPECT_EQ(LocalPrefs::Instance().GetPlayerName(), existing ? "Old" : "Nick");
     EXPECT_TRUE(LocalPrefs::Instance().IsNewPlayer());
