@@ -97,14 +97,14 @@ void MenuNewPlayerTask::BuildBoxes(engine::Transform& root) {
   for (int i = 0; i < kBoxes; ++i) {
     const float x = kBarLeft + (kBarRight - kBarLeft) * static_cast<float>(i + 1) / static_cast<float>(kBoxes);
     const std::string name = "Box" + std::to_string(i);
-    engine::RectTransform& box = ui::Area(root, name.c_str(), {x - 0.035f, 0.655f}, {x + 0.005f, 0.725f});
+    engine::RectTransform& box = ui::Area(root, name.c_str(), {x - 0.04f, 0.68f}, {x + 0.01f, 0.725f});
     engine::UIImage& image = box.gameObject().AddComponent<engine::UIImage>();
     engine::Ref<MenuNewPlayerTask> self(this);
     box.gameObject().AddComponent<engine::Button>().onClick() += engine::Event<>::DelegateType::Lambda(
         this, &key, [self, i] {
           if (self) self->OnClickBoxItem(i);
         }, this);
-    UIMissionItem::Label(box.transform(), "Score", {0.f, -0.45f}, {1.f, 0.f}, 14.f)
+    UIMissionItem::Label(box.transform(), "Score", {-0.2f, -0.55f}, {1.2f, 0.f}, 16.f)
         .SetText(std::to_string(Scores[static_cast<size_t>(i)]));
     BoxItems.emplace_back(&image);
   }

@@ -135,6 +135,7 @@ void UIMissionItem::Init(int day, const MissionConfig& config, Callback callback
   SetFill(*SliderFill, Slider);
   TxtProgress->SetText(std::to_string(current) + "/" + std::to_string(config.Value));
   Diamond->SetData(RewardKind::Diamond, config.Diamond, nullptr);
+  if (Diamond->ItemName) Diamond->ItemName->SetText("x" + std::to_string(config.Diamond));
   BtnGet->SetActive(config.Claimable());
   GetObj->SetActive(config.IsGet());
 }

@@ -19,7 +19,7 @@
 #include "meta/MenuDailyTask.h"
 #include "meta/MissionData_SO.h"
 #include "meta/UIMissionItem.h"
-#include "run/EntitySpawnerManager.h"
+#include "combat/arena/EntitySpawnerManager.h"
 #include "tests/app/RunSceneFixture.h"
 
 namespace {

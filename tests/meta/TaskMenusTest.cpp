@@ -20,6 +20,7 @@
 #include "meta/MenuNewPlayerTask.h"
 #include "meta/UIMenuGetGoods.h"
 #include "meta/UIMissionItem.h"
+#include "meta/UIShowItemBase.h"
 #include "tests/meta/MissionFixture.h"
 #include "tests/run/ScreenChecks.h"
 
@@ -76,6 +77,7 @@ TEST_F(TaskMenusTest, TheDailyListFollowsReportsAndItsClaimButtonGrantsOnce) {
   UIMissionItem& kill = *rows[0];
   EXPECT_EQ(kill.TxtDesc->text(), "Defeat 3 monsters");
   EXPECT_EQ(kill.TxtScore->text(), "X10");
+  EXPECT_EQ(kill.Diamond->ItemName->text(), "x7") << "the diamonds the claim gives";
   EXPECT_EQ(kill.TxtProgress->text(), "0/3");
   EXPECT_FALSE(kill.BtnGet->activeSelf());
 
