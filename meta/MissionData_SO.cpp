@@ -143,7 +143,8 @@ void MissionConfig::Read(DataReader& r) {
 }
 
 void MissionConfig::Load() const {
-  if (loaded_) return;
+  if (loaded_ && generation_ == engine::StoreGeneration()) return;
+  generation_ = engine::StoreGeneration();
   const engine::KeyValueStore& store = engine::Store();
   state_.cur = store.GetInt(valueKey, 0);
   state_.isGet = store.GetInt(isGetKey, 0) == 1;
@@ -419,7 +420,10 @@ const MissionData* MissionData_SO::GetMissionData(MissionKind kind) const {
 }
 
 int MissionData_SO::UnlockedDays() const {
-  if (registerTime_ == 0) registerTime_ = SaveManager::RegisterTime.Get();
+  if (registerTime_ == 0 || registerGeneration_ != engine::StoreGeneration()) {
+    registerTime_ = SaveManager::RegisterTime.Get();
+    registerGeneration_ = engine::StoreGeneration();
+  }
   const int64_t now = MetaClock::Now();
   // Not registered yet, or a clock set before the registration: the first day only.
   const int days = registerTime_ == 0 || now < registerTime_ ? 0 : GameUtils::GetDaysBetween(now, registerTime_);
@@ -445,6 +449,22 @@ const MissionConfig* MissionData_SO::Find(int missionId) const {
   for (const MissionConfig& m : DailyMissionConfig)
     if (m.missionID == missionId) return &m;
   return nullptr;
+}
+
+bool MissionData_SO::HasClaimableDaily() const {
+  return std::any_of(DailyMissionConfig.begin(), DailyMissionConfig.end(),
+                     [](const MissionConfig& m) { return m.Claimable(); });
+}
+
+bool MissionData_SO::HasClaimableNewPlayer() const {
+  const int unlocked = UnlockedDays();
+  for (int d = 0; d < unlocked; ++d)
+    for (const MissionConfig& m : NewPlayerMissionConfig[static_cast<size_t>(d)].missions)
+      if (m.Claimable()) return true;
+  const int score = SaveManager::NewTaskScore.Get();
+  for (int box = 0; box < static_cast<int>(kBoxScores.size()) && box < static_cast<int>(NewPlayerMissionDatas.size()); ++box)
+    if (BoxReached(box, score) && !SaveManager::GetNewTaskBoxState(box)) return true;
+  return false;
 }
 
 void MissionData_SO::ForgetCachedState() const {

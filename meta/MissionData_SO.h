@@ -104,10 +104,12 @@ struct MissionConfig {
     bool isGet = false;
     std::string param;
   };
+  // Reads the state when it is not cached, or was cached from a store since replaced.
   void Load() const;
   void Forget() const { loaded_ = false; }
   mutable State state_;
   mutable bool loaded_ = false;
+  mutable uint64_t generation_ = 0;  // of the store the cache was read from
   mutable bool changed_ = false;  // within one report pass
 };
 
@@ -160,7 +162,11 @@ class MissionData_SO : public SignletonsDataBase<MissionData_SO> {
   bool IsDaily(const MissionConfig& mission) const;
   // The mission with the id, in either set; null when none has it.
   const MissionConfig* Find(int missionId) const;
-  // Drops the cached state (the store was replaced or written behind the missions' back).
+  // What the lobby's red points show: a daily mission to claim; a new-player mission of an open
+  // day to claim, or a score box reached and not opened.
+  bool HasClaimableDaily() const;
+  bool HasClaimableNewPlayer() const;
+  // Drops the cached state (the store was written behind the missions' back).
   void ForgetCachedState() const;
 
   // --- grants ---
@@ -182,4 +188,5 @@ class MissionData_SO : public SignletonsDataBase<MissionData_SO> {
   void ApplyTo(const MissionConfig& m, const Report& r, bool& changed);
   std::vector<const MissionConfig*> changed_;  // reused between reports
   mutable int64_t registerTime_ = 0;
+  mutable uint64_t registerGeneration_ = 0;
 };

@@ -238,6 +238,10 @@ TEST_F(MissionTest, AKillWritesOnceRaisesOneEventAndReadsNothingOnceCached) {
   Report(Kind::KillMonsters);
   EXPECT_EQ(M(1).CurValue(), 3);
   EXPECT_EQ(store.inner.GetInt("MissionConfig1", 0), 3) << "written through";
+
+  // Another store in use: the cache made from this one is not read.
+  engine::SetStore(nullptr);
+  EXPECT_EQ(M(1).CurValue(), 0);
   EventCenter::RemoveListener<MetaEventArg>(MetaEventType::UpgradeDailyTask, count);
   EventCenter::RemoveListener<MetaEventArg>(MetaEventType::UpgradeMissionProgress, count);
 }
@@ -255,7 +259,11 @@ TEST_F(MissionTest, BadRowsAreLeftOutAndTheRestKept) {
                           Mission("通关章节", 705, 1, "区间内", 3, 1),    // empty range
                           Mission("砍树", 706, 2)});
   table["DailyMissionConfig"] = bad;
+  table["NewPlayerMissionDatas"][2]["Datas"] = json::array({{{"ItemCardType", "Golds"}, {"Value", 0}},
+                                                           {{"ItemCardType", "Diamond"}, {"Value", 3}}});
   MissionData_SO& missions = Use(table);
+  ASSERT_EQ(missions.NewPlayerMissionDatas.at(2).Datas.size(), 1u) << "a box reward of 0 is refused";
+  EXPECT_EQ(missions.NewPlayerMissionDatas.at(2).Datas[0].Value, 3);
   std::vector<int> ids;
   for (const MissionConfig& m : missions.DailyMissionConfig) ids.push_back(m.missionID);
   EXPECT_EQ(ids, (std::vector<int>{101, 706})) << "the later row of a repeated id is skipped";
@@ -372,6 +380,26 @@ TEST_F(MissionTest, AClaimWhoseDiamondsCannotBeSavedIsNotMarked) {
   EXPECT_EQ(Missions().ClaimDaily(M(101)), MissionData_SO::Claim::NotSaved);
   EXPECT_FALSE(M(101).IsGet());
   EXPECT_EQ(store.inner.GetInt("MissionIsGet101", 0), 0);
+}
+
+TEST_F(MissionTest, TheRedPointsAskForAClaimOrAReachedBox) {
+  EXPECT_FALSE(Missions().HasClaimableDaily());
+  EXPECT_FALSE(Missions().HasClaimableNewPlayer());
+  Complete(101);
+  EXPECT_TRUE(Missions().HasClaimableDaily());
+  Complete(11);
+  EXPECT_FALSE(Missions().HasClaimableNewPlayer()) << "day 2 is not open yet";
+  now += 86400;
+  EXPECT_TRUE(Missions().HasClaimableNewPlayer());
+  ASSERT_EQ(Missions().ClaimNewPlayer(M(11)), MissionData_SO::Claim::Claimed);
+  EXPECT_TRUE(Missions().HasClaimableNewPlayer()) << "the claim completed the day's-tasks mission";
+  ASSERT_EQ(Missions().ClaimNewPlayer(M(12)), MissionData_SO::Claim::Claimed);
+  EXPECT_FALSE(Missions().HasClaimableNewPlayer());
+  ASSERT_TRUE(SaveManager::NewTaskScore.Set(100));
+  EXPECT_TRUE(Missions().HasClaimableNewPlayer()) << "box 0 reached";
+  std::vector<GoodsEntry> granted;
+  ASSERT_EQ(Missions().OpenScoreBox(0, granted), MissionData_SO::Box::Opened);
+  EXPECT_FALSE(Missions().HasClaimableNewPlayer());
 }
 
 // --- score boxes and the score bar ---
