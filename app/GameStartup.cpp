@@ -44,6 +44,7 @@
 #include "live/RandomNames.h"
 #include "meta/CutsceneManager.h"
 #include "meta/LobbyMenus.h"
+#include "meta/MissionData_SO.h"
 #include "meta/TeachManager.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
@@ -299,6 +300,13 @@ void GameStartup::Wire() {
   UIMenuGetGoods::RegisterTemplateReaders();
   UIMenuGift::RegisterTemplateReaders();
   RunWiring::Install();
+  // The missions: the one reporting entry (start-up, arena, run and lobby), the daily reset's part
+  // and the run's stat reports.
+  StartupHooks::ReportMission = [](int32_t kind, int32_t add, int32_t value, int32_t param) {
+    MissionData_SO::ReportMission(kind, add, value, param);
+  };
+  StartupHooks::ResetDailyMissions = &MissionData_SO::ResetDailyMissions;
+  GameManager::links().reportStatMissions = &MissionData_SO::ReportStatMissions;
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.

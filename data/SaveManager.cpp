@@ -579,8 +579,10 @@ void SaveManager::ClearDayData(engine::KeyValueStore::Batch& batch) {
 void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth) {
   batch.SetInt(DailyRefresh.key, dayOfMonth);
   ClearDayData(batch);
-  batch.SetInt(FreeSweep.key, kFreeSweepsPerDay);
   batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
-  batch.SetInt(BuyStrengthTimes.key, BuyStrengthTimes.fallback);
-  batch.SetInt(FreeStrengthTimes.key, FreeStrengthTimes.fallback);
+  WriteDailyCounters(batch);
+}
+
+void SaveManager::WriteDailyCounters(engine::KeyValueStore::Batch& batch) {
+  for (const IntPref& counter : kDailyCounters) batch.SetInt(counter.key, counter.fallback);
 }

@@ -7,6 +7,7 @@
 // Nothing saved is ever lost: a stored text that does not read back is copied under a backup key
 // before anything replaces it, a store that cannot be read is never written over, and a failed
 // write leaves the previous save whole.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -163,9 +164,8 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static constexpr IntPref ShopTimes{"ShopTimes", 0};
   static constexpr IntPref PassLevelRewardIndex{"PassLevelRewardIndex", 0};
   static constexpr Int64TextPref FreeTime{"FreeTime", 0};
-  // The lobby's free sweeps left today; absent reads as a full day's, renewed each day.
+  // The lobby's free sweeps a day.
   static constexpr int32_t kFreeSweepsPerDay = 5;
-  static constexpr IntPref FreeSweep{"FreeSweep", kFreeSweepsPerDay};
   static constexpr Int64TextPref GameExitTime{"GameExitTime", 0};
   static constexpr Int64TextPref RegisterTime{"RegisterTime", 0};
   static constexpr IntPref EquipId{"EquipId", 1};
@@ -188,16 +188,33 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   static constexpr IntPref Day_LevelUpEquipNot{"Day_LevelUpEquipNot", 0};
   static constexpr IntPref Day_LevelUpRoleNot{"Day_LevelUpRoleNot", 0};
   static constexpr IntPref Day_FailGameTimes{"Day_FailGameTimes", 0};
-  // Stamina refills left today: bought with diamonds, and for a watched advert.
-  static constexpr IntPref BuyStrengthTimes{"BuyStrengthTimes", 3};
-  static constexpr IntPref FreeStrengthTimes{"FreeStrengthTimes", 5};
   // The daily reset: the ten "Day_" keys to 0, together.
   static void ClearDayData();
   // The same, written into a transaction of the caller's.
   static void ClearDayData(engine::KeyValueStore::Batch& batch);
   // The profile's part of a day's reset in one transaction of the caller's: DailyRefresh = the
-  // day of the month, the "Day_" keys to 0, one more LoginDays and the stamina refills full again.
+  // day of the month, the "Day_" keys to 0, one more LoginDays and the daily counters refilled.
   static void WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth);
+
+  // --- the meta-game's daily counters: every daily limit is refilled by the one daily reset on
+  // the meta-game's clock (a new player reads the refilled values) ---
+  static constexpr IntPref FreeSweep{"FreeSweep", kFreeSweepsPerDay};
+  static constexpr IntPref GoldFree_IsGet{"GoldFree_IsGet", 0};
+  static constexpr IntPref GemFree_IsGet{"GemFree_IsGet", 0};
+  static constexpr IntPref GoldADFree_Times{"GoldADFree_Times", 10};
+  static constexpr IntPref GemADFree_Times{"GemADFree_Times", 10};
+  static constexpr IntPref Box1ADFree{"Box1ADFree", 1};
+  static constexpr IntPref Box2ADFree{"Box2ADFree", 1};
+  static constexpr IntPref StoreRefreshTimes{"StoreRefreshTimes", 20};
+  // Stamina refills left today: bought with diamonds, and for a watched advert.
+  static constexpr IntPref BuyStrengthTimes{"BuyStrengthTimes", 3};
+  static constexpr IntPref FreeStrengthTimes{"FreeStrengthTimes", 5};
+  static constexpr IntPref DoubleRewardTimes{"DoubleRewardTimes", 10};
+  static constexpr std::array<IntPref, 11> kDailyCounters = {
+      FreeSweep,        GoldFree_IsGet,    GemFree_IsGet,     GoldADFree_Times, GemADFree_Times,  Box1ADFree,
+      Box2ADFree,       StoreRefreshTimes, BuyStrengthTimes,  FreeStrengthTimes, DoubleRewardTimes};
+  // Each counter back to its value of a fresh day, in a transaction of the caller's.
+  static void WriteDailyCounters(engine::KeyValueStore::Batch& batch);
 
  private:
   void RecoverUnparsedProfile(const std::string& text, const std::string& error);

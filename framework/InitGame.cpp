@@ -49,8 +49,9 @@ void InitGame::FirstEntryHousekeeping() {
     Hooks::Run(Hooks::SetRegisterTime, "SetRegisterTime", MetaClock::Now());
   const std::chrono::year_month_day date = Today();
   DailyReset(date);
-  Hooks::Run(Hooks::ReportMission, "ReportMission", kDailyLoginMission, 1, 0,
-             static_cast<int32_t>(static_cast<unsigned>(date.day())));
+  // The login carries today's date stamp: a login mission counts a later day once, whatever the
+  // day of the month, and a clock moved back counts none.
+  Hooks::Run(Hooks::ReportMission, "ReportMission", kDailyLoginMission, 1, 0, MetaClock::DayStamp(date));
 }
 
 void InitGame::DailyReset(std::chrono::year_month_day date) {

@@ -20,6 +20,9 @@
 #include "framework/StartupHooks.h"
 #include "meta/NavigationMenus.h"
 #include "meta/PassMenus.h"
+#include "meta/MenuDailyTask.h"
+#include "meta/MenuNewPlayerTask.h"
+#include "meta/MissionData_SO.h"
 #include "meta/CharacterMenus.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/MenuTeachDialog.h"
@@ -110,6 +113,17 @@ void LobbyMenus::Install() {
   engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   NavigationMenus::RegisterTemplateReaders();
   PassMenus::RegisterTemplateReaders();
+  MenuDailyTask::RegisterTemplateReaders();
+  MenuNewPlayerTask::RegisterTemplateReaders();
+  // The lobby page's task buttons show a red point while a task waits to be claimed.
+  ChoicePageRewards::dailyTaskClaimable = [] {
+    const MissionData_SO* missions = MissionData_SO::Instance();
+    return missions && missions->HasClaimableDaily();
+  };
+  ChoicePageRewards::newPlayerTaskClaimable = [] {
+    const MissionData_SO* missions = MissionData_SO::Instance();
+    return missions && missions->HasClaimableNewPlayer();
+  };
   CharacterMenus::RegisterTemplateReaders();
   ChoicePageRewards::RegisterTemplateReaders();
   MenuTeachDialog::RegisterTemplateReaders();

@@ -21,6 +21,7 @@
 
 #include "data/PrefKey.h"
 #include "data/RewardEntry.h"
+#include "data/SaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -36,7 +37,7 @@ class MenuGameOver : public UIMenuBase {
   static constexpr int kRewardAdKind = 3;  // rewarded advert
   static constexpr float kCellPitch = 110.f;
   // Doubles left today; the daily reset sets it back to 10.
-  static constexpr IntPref DoubleRewardTimes{"DoubleRewardTimes", 10};
+  static constexpr IntPref DoubleRewardTimes = SaveManager::DoubleRewardTimes;
 
   static void RegisterTemplateReaders();
 

@@ -19,13 +19,18 @@ std::unique_ptr<KeyValueStore>& CurrentStore() {
   return store;
 }
 
+uint64_t generation = 0;
+
 }  // namespace
 
 KeyValueStore& Store() { return *CurrentStore(); }
 
 void SetStore(std::unique_ptr<KeyValueStore> store) {
   CurrentStore() = store ? std::move(store) : MakeMemoryStore();
+  ++generation;
 }
+
+uint64_t StoreGeneration() { return generation; }
 
 std::unique_ptr<KeyValueStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
 

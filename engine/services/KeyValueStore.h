@@ -52,6 +52,9 @@ class KeyValueStore {
 KeyValueStore& Store();
 // Replaces the store in use; null puts a fresh in-memory store back.
 void SetStore(std::unique_ptr<KeyValueStore> store);
+// Changes each time the store in use is replaced: a cache of stored values made under another
+// generation is stale.
+uint64_t StoreGeneration();
 
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
 // An SQLite store (WAL mode) at `path`; null with an error logged when it cannot be opened.

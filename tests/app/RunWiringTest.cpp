@@ -100,8 +100,8 @@ std::vector<Slot> EverySlot() {
       Hook("StartupHooks::SetRegisterTime", H::SetRegisterTime),
       Hook("StartupHooks::GetDailyRefresh", H::GetDailyRefresh),
       Hook("StartupHooks::WriteDailyReset", H::WriteDailyReset),
-      Hook("StartupHooks::ResetDailyMissions", H::ResetDailyMissions, "meta: missions"),
-      Hook("StartupHooks::ReportMission", H::ReportMission, "meta: missions"),
+      Hook("StartupHooks::ResetDailyMissions", H::ResetDailyMissions),
+      Hook("StartupHooks::ReportMission", H::ReportMission),
       Hook("StartupHooks::InitMyPlayer", H::InitMyPlayer),
       Hook("StartupHooks::HasSavedRun", H::HasSavedRun),
       Hook("StartupHooks::DeleteGameData", H::DeleteGameData),
@@ -179,6 +179,7 @@ std::vector<Slot> EverySlot() {
       Hook("TowerHome::hooks().closeReviveOffer", TowerHome::hooks().closeReviveOffer),
       Hook("MenuPropertyAddition::hooks().showGoldNotEnough", MenuPropertyAddition::hooks().showGoldNotEnough),
       // --- run ---
+      Hook("GameManager::links().reportStatMissions", GameManager::links().reportStatMissions),
       Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd, "platform: the reward-ad reporter"),
       Hook("ItemStatsPanel::pieceText", ItemStatsPanel::pieceText),
       Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),

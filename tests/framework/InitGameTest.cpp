@@ -163,7 +163,7 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
     EXPECT_EQ(SaveManager::DailyRefresh.Get(), row.stampAfter % 100);
     EXPECT_EQ(store->GetInt(InitGame::kDailyRefreshDateKey), row.stampAfter);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], (Report{1001, 1, 0, 14}));
+    EXPECT_EQ(reports[0], (Report{1001, 1, 0, 20240514}));
 
     EXPECT_EQ(LocalPrefs::Instance().GetPlayerName(), existing ? "Old" : "Nick");
     EXPECT_TRUE(LocalPrefs::Instance().IsNewPlayer());
@@ -187,7 +187,7 @@ TEST_F(InitGameTest, FirstEntryHousekeepingByProfileState) {
 // counted or not touched; the next start then completes it, counting the login exactly once.
 TEST_F(InitGameTest, ADailyResetCutShortLeavesAllItsKeysOrNone) {
   int completeAt = -1;
-  for (int left = 0; left <= 20 && completeAt < 0; ++left) {
+  for (int left = 0; left <= 40 && completeAt < 0; ++left) {
     SCOPED_TRACE(left);
     SetUp();
     auto owned = std::make_unique<DyingStore>();
@@ -200,6 +200,7 @@ TEST_F(InitGameTest, ADailyResetCutShortLeavesAllItsKeysOrNone) {
     SaveManager::LoginDays.Set(5);
     SaveManager::Day_EnterGame.Set(3);
     SaveManager::Day_FailGameTimes.Set(2);
+    SaveManager::DoubleRewardTimes.Set(1);
     SaveManager::DailyRefresh.Set(13);
     store.SetInt(InitGame::kDailyRefreshDateKey, 20240513);
 
@@ -210,6 +211,7 @@ TEST_F(InitGameTest, ADailyResetCutShortLeavesAllItsKeysOrNone) {
     EXPECT_EQ(SaveManager::DailyRefresh.Get(), reset ? 14 : 13);
     EXPECT_EQ(SaveManager::Day_EnterGame.Get(), reset ? 0 : 3);
     EXPECT_EQ(SaveManager::Day_FailGameTimes.Get(), reset ? 0 : 2);
+    EXPECT_EQ(SaveManager::DoubleRewardTimes.Get(), reset ? 10 : 1) << "the daily counters go with the reset";
     EXPECT_EQ(SaveManager::LoginDays.Get(), reset ? 6 : 5);
 
     store.writesLeft = -1;
