@@ -26,6 +26,7 @@
 #include "meta/CharacterMenus.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/MenuTeachDialog.h"
+#include "meta/LobbyRewards.h"
 #include "meta/MenuShop.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
@@ -115,6 +116,7 @@ void LobbyMenus::Install() {
   PassMenus::RegisterTemplateReaders();
   MenuDailyTask::RegisterTemplateReaders();
   MenuNewPlayerTask::RegisterTemplateReaders();
+  LobbyRewards::onRoundRewardClaimed = [] { if (Navigation* bar = Navigation::ins()) bar->ChangeBattleRedPoint(); };
   // The lobby page's task buttons show a red point while a task waits to be claimed.
   ChoicePageRewards::dailyTaskClaimable = [] {
     const MissionData_SO* missions = MissionData_SO::Instance();

@@ -119,7 +119,9 @@ std::optional<std::vector<RewardEntry>> LobbyRewards::Claim(int level, int index
     engine::log::Error("round reward {} of level {}: the profile could not be saved; the reward stays unclaimed on disk",
                        index, level);
     UnsavedClaims().insert({level, index});
-  } else if (!prefs::SetInt(StateKey(level, index), kClaimed)) {
+    return std::nullopt;
+  }
+  if (!prefs::SetInt(StateKey(level, index), kClaimed)) {
     UnsavedClaims().insert({level, index});
   }
   if (onRoundRewardClaimed) onRoundRewardClaimed();

@@ -19,13 +19,13 @@
 #include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
 #include "framework/UISelectButton.h"
+#include "meta/LobbyRewards.h"
 #include "meta/UIChoicePage.h"
 
 namespace {
 
 constexpr int kNormal = 0, kSelected = 1;
 // The lobby page's round rewards per difficulty, and the state of one ready to claim.
-constexpr int kRoundRewards = 3, kRewardReady = 1;
 constexpr const char* kRebuildTip = "Txt_TowerGameUI_RecTip";
 constexpr float kRebuildTipSeconds = 3.f;
 
@@ -215,15 +215,7 @@ bool Navigation::ShopRedPointShown() {
   return prefs::GetInt("GoldFree_IsGet", 0) == 0 || prefs::GetInt("GemFree_IsGet", 0) == 0;
 }
 
-bool Navigation::BattleRedPointShown() {
-  const GameData* db = GameData::Instance();
-  if (!db) return false;
-  const int top = db->GetTopUnlockedDifficulty();
-  for (int level = 0; level <= top; ++level)
-    for (int reward = 0; reward < kRoundRewards; ++reward)
-      if (prefs::GetInt(fmt::format("Level{}_Reward{}_State", level, reward), 0) == kRewardReady) return true;
-  return false;
-}
+bool Navigation::BattleRedPointShown() { return LobbyRewards::AnyClaimable(); }
 
 bool Navigation::BagRedPointShown() {
   const GameData* db = GameData::Instance();
