@@ -20,6 +20,7 @@
 #include "framework/OnTouchEvent.h"
 #include "framework/StartupHooks.h"
 #include "framework/UISelectButton.h"
+#include "meta/MenuEquipBag.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
 #include "run/PlayerManager.h"
@@ -180,6 +181,7 @@ void LobbyMenus::Install() {
     o.AddComponent<Navigation>().MenuID = MenuId::MenuNavigation;
   });
   engine::UITemplates::RegisterComponent("NavigationPart", &ReadPart);
+  MenuEquipBag::RegisterTemplateReaders();
 
   StartupHooks::InitMyPlayer = &PlayerManager::InitMyPlayer;
   StartupHooks::GameResume = [](UIMenuBase& lobby) {
