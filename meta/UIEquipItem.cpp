@@ -118,8 +118,9 @@ void UIEquipItem::InitData(WeaponCard* card) {
   const int rarity = std::clamp(card->Rarity, 0, 3);
   if (m_BackImage) {
     if (const ItemService* items = ItemService::Instance()) {
+      // Without its art the back stays a plain rarity colour.
       const std::string& sprite = items->GetTierSprite(true, card->Rarity);
-      if (!sprite.empty()) m_BackImage->SetSprite(engine::SpriteLibrary::Get(sprite));
+      m_BackImage->SetSprite(sprite.empty() ? nullptr : engine::SpriteLibrary::Find(sprite));
     }
   }
   if (SelectItem) {
