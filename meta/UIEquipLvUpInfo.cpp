@@ -80,16 +80,9 @@ void UIEquipLvUpInfo::Build() {
   UpgradeEffect = &effect.gameObject();
   UpgradeEffect->SetActive(false);
 
-  for (size_t i = 0; i < kStatRows; ++i) {
-    const float top = 0.595f - 0.04f * static_cast<float>(i);
-    const std::string name = "Property" + std::to_string(i);
-    Propertys[i] = &UIWeaponInfoItem::Create(root, name.c_str(), {0.12f, top - 0.035f}, {0.88f, top});
-  }
-  // The target and cool-down rows keep their names and icons; the other two are set by weapon class.
-  Propertys[0]->TxtName->SetText(GameUtils::Localize("Txt_UIWeaponInfo_Target"));
-  Propertys[0]->Icon->SetColor({0.85f, 0.85f, 0.85f, 1.f});
-  Propertys[1]->TxtName->SetText(GameUtils::Localize("Txt_UIWeaponInfo_CoolDown"));
-  Propertys[1]->Icon->SetColor({0.55f, 0.8f, 0.95f, 1.f});
+  engine::RectTransform& stats = ui::Area(root, "Propertys", {0.12f, 0.44f}, {0.88f, 0.595f});
+  const auto rows = UIWeaponInfoItem::CreateRows(stats.transform(), 0.1f);
+  for (size_t i = 0; i < kStatRows; ++i) Propertys[i] = rows[i];
 
   for (size_t i = 0; i < kSkillRows; ++i) {
     const float top = 0.42f - 0.08f * static_cast<float>(i);
@@ -138,8 +131,9 @@ void UIEquipLvUpInfo::Refresh() {
   WeaponCard* weapon = data;
   if (!weapon) return;
   if (UIEquipItem* cell = EquipItem.get()) cell->ItemSetData(weapon, nullptr, nullptr);
-  if (const std::optional<int32_t> price = WeaponUpgrade::NextPrice(*weapon)) {
-    if (TxtUpCost) TxtUpCost->SetText(std::to_string(*price));
+  // A price whose fragment entry is missing offers no upgrade either.
+  if (const std::optional<WeaponUpgrade::Cost> cost = WeaponUpgrade::NextCost(*weapon)) {
+    if (TxtUpCost) TxtUpCost->SetText(std::to_string(cost->gold));
   } else if (UpButton) {
     UpButton->SetActive(false);
   }

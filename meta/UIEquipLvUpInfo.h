@@ -22,7 +22,7 @@ class WeaponCard;
 
 class UIEquipLvUpInfo : public UIMenuBase {
  public:
-  static constexpr size_t kStatRows = 4;
+  static constexpr size_t kStatRows = 4;  // UIWeaponInfoItem::kKinds
   static constexpr size_t kSkillRows = 3;
   static constexpr float kEffectSeconds = 5.f;
   static constexpr float kDescLockedLeft = 245.f;

@@ -45,6 +45,32 @@ UIWeaponInfoItem& UIWeaponInfoItem::Create(engine::Transform& parent, const char
   return row;
 }
 
+std::array<UIWeaponInfoItem*, UIWeaponInfoItem::kKinds> UIWeaponInfoItem::CreateRows(engine::Transform& area, float gap) {
+  std::array<UIWeaponInfoItem*, kKinds> rows{};
+  const float height = (1.f - gap * static_cast<float>(kKinds - 1)) / static_cast<float>(kKinds);
+  for (int i = 0; i < kKinds; ++i) {
+    const float top = 1.f - static_cast<float>(i) * (height + gap);
+    const std::string name = "Property" + std::to_string(i);
+    rows[static_cast<size_t>(i)] = &Create(area, name.c_str(), {0.f, top - height}, {1.f, top});
+  }
+  rows[0]->TxtName->SetText(GameUtils::Localize("Txt_UIWeaponInfo_Target"));
+  rows[0]->Icon->SetColor({0.85f, 0.85f, 0.85f, 1.f});
+  rows[1]->TxtName->SetText(GameUtils::Localize("Txt_UIWeaponInfo_CoolDown"));
+  rows[1]->Icon->SetColor({0.55f, 0.8f, 0.95f, 1.f});
+  return rows;
+}
+
+void UIWeaponInfoItem::FillRows(engine::Transform& area, const WeaponCard& weapon) {
+  std::array<UIWeaponInfoItem*, kKinds> rows{};
+  for (int i = 0; i < kKinds; ++i) {
+    engine::Transform* row = area.Find("Property" + std::to_string(i));
+    rows[static_cast<size_t>(i)] = row ? row->gameObject().GetComponent<UIWeaponInfoItem>() : nullptr;
+  }
+  if (!rows[0]) rows = CreateRows(area, 0.04f);
+  for (int i = 0; i < kKinds; ++i)
+    if (UIWeaponInfoItem* row = rows[static_cast<size_t>(i)]) row->Init(i, weapon);
+}
+
 UIWeaponInfoItem::WeaponClass UIWeaponInfoItem::ClassOf(const WeaponCard& weapon) {
   static const engine::Name kHeal("stat_heal"), kDef("stat_def"), kSilver("stat_silver");
   if (weapon.SumEffectValue(kHeal) >= 1) return WeaponClass::Healer;

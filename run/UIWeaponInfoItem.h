@@ -2,6 +2,8 @@
 // One stat row of a weapon's page: a name, a number and an icon. Row kind 0 is the target, 1 the
 // cool-down, 2 and 3 the weapon's two main stats by its class (healer, shield, money maker or
 // plain weapon: damage and range).
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
@@ -23,6 +25,13 @@ class UIWeaponInfoItem : public engine::Component {
   const WeaponCard* weapon = nullptr;
   // The index into ItemService's PropSprites last shown (-1: none).
   int iconIndex = -1;
+
+  static constexpr int kKinds = 4;
+  // The four rows, kinds 0 to 3 from the top, stacked in `area` with `gap` (a fraction of the
+  // area) between them; the target and cool-down rows get their names here.
+  static std::array<UIWeaponInfoItem*, kKinds> CreateRows(engine::Transform& area, float gap);
+  // The rows under `area` (made on the first call) filled with the weapon.
+  static void FillRows(engine::Transform& area, const WeaponCard& weapon);
 
   static WeaponClass ClassOf(const WeaponCard& weapon);
   void Init(int kind, const WeaponCard& card);

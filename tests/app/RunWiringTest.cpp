@@ -183,6 +183,7 @@ std::vector<Slot> EverySlot() {
       Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),
       Hook("RunShop::links().showBagOffer", RunShop::links().showBagOffer),
       Hook("UIMenuWeaponInfo::links().unlockBag", UIMenuWeaponInfo::links().unlockBag),
+      Hook("UIMenuWeaponInfo::links().fillInfoRows", UIMenuWeaponInfo::links().fillInfoRows),
       // The ad module's show entry (AdShowService::Install) and the analytics entry
       // (AnalyticsLog::Install) are filled by the ads and platform work; their facades answer "not
       // shown" and log only until then.

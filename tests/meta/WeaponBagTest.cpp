@@ -239,6 +239,17 @@ TEST_F(WeaponBagTest, RefusalsByOrderGoldFirstThenFragments) {
   UIEquipLvUpInfo& page = PageOf(*cell);
   EXPECT_FALSE(page.UpButton->activeSelf());
   EXPECT_EQ(WeaponUpgrade::Upgrade(pistol), Outcome::NoUpgrade);
+
+  // A fragment table shorter than the price table: past its end the page offers no upgrade.
+  SaveManager::SaveCardLevelUp(pistol.ItemName, 2);
+  pistol.UpgradeDebris.resize(2);
+  page.SetData(&pistol, nullptr);
+  EXPECT_FALSE(page.UpButton->activeSelf());
+  cell->InitData(&pistol);
+  EXPECT_EQ(cell->TxtPieceCount->text(), "Max");
+  const Stored before = Now(pistol);
+  page.OnClickLvUp();
+  EXPECT_EQ(Now(pistol), before);
 }
 
 TEST_F(WeaponBagTest, TheUpgradeMarkHidesFiveSecondsAfterTheLastUpgrade) {
