@@ -179,7 +179,7 @@ void MenuEquipBag::OnToggle(UIEquipItem& cell, bool on) {
   const WeaponBag::Outcome outcome = WeaponBag::SetDeployed(*db, *weapon, on);
   if (outcome == WeaponBag::Outcome::Full) {
     if (UIManagers* menus = UIManagers::Instance())
-      menus->ShowToast(ToastKind::Tips4, GameUtils::Localize("Txt_EquipBag_DeployFull"), 3.f);
+      menus->ShowToast(ToastKind::Tips4, GameUtils::Localize(WeaponBag::kFullToast), 3.f);
     return;
   }
   if (outcome != WeaponBag::Outcome::Done) return;

@@ -13,7 +13,7 @@ class WeaponCard;
 class WeaponBag {
  public:
   static constexpr int kDeployLimit = static_cast<int>(GameData::kDeployedWeapons);
-  static constexpr const char* kFullToast = "上阵已达上限！";
+  static constexpr const char* kFullToast = "Txt_EquipBag_DeployFull";  // "上阵已达上限！"
 
   struct Lists {
     std::vector<WeaponCard*> deployed;    // unlocked and deployed, in database order

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ struct CostCase {
   std::optional<int> price, need;
   bool upgrade;  // NextCost offers the step
 };
+
+void PrintTo(const CostCase& c, std::ostream* os) { *os << c.what; }
 
 class CostTableTest : public WeaponBagTest, public ::testing::WithParamInterface<CostCase> {};
 
