@@ -20,6 +20,7 @@
 #include "framework/StartupHooks.h"
 #include "meta/NavigationMenus.h"
 #include "meta/PassMenus.h"
+#include "meta/MenuEquipBag.h"
 #include "meta/MenuDailyTask.h"
 #include "meta/MenuNewPlayerTask.h"
 #include "meta/MissionData_SO.h"
@@ -114,6 +115,7 @@ void LobbyMenus::Install() {
   engine::UITemplates::RegisterComponent("ChoicePagePart", &ReadChoicePagePart);
   NavigationMenus::RegisterTemplateReaders();
   PassMenus::RegisterTemplateReaders();
+  MenuEquipBag::RegisterTemplateReaders();
   MenuDailyTask::RegisterTemplateReaders();
   MenuNewPlayerTask::RegisterTemplateReaders();
   LobbyRewards::onRoundRewardClaimed = [] { if (Navigation* bar = Navigation::ins()) bar->ChangeBattleRedPoint(); };

@@ -28,6 +28,7 @@
 #include "run/UIBackPack.h"
 #include "run/UIMatchInfor.h"
 #include "run/UIMenuWeaponInfo.h"
+#include "run/UIWeaponInfoItem.h"
 #include "data/WeaponCard.h"
 #include "engine/core/Log.h"
 
@@ -65,6 +66,10 @@ void RunLinks::ConnectShopPopups() {
   };
   UIMenuWeaponInfo::links().unlockBag = [] {
     if (RunShop* shop = RunShop::Instance()) shop->SetBagAdUnLock();
+  };
+  UIMenuWeaponInfo::links().fillInfoRows = [](UIMenuWeaponInfo& info, const WeaponCard& weapon) {
+    if (engine::Transform* area = info.transform().Find("Wrapper/Weapon/Infos")) UIWeaponInfoItem::FillRows(*area, weapon);
+    else engine::log::Warn("weapon popup: no Wrapper/Weapon/Infos area; the stat rows are not shown");
   };
 }
 

@@ -24,6 +24,7 @@
 #include "run/ItemStatsPanel.h"
 #include "run/MainService.h"
 #include "run/UIArea.h"
+#include "run/UIWeaponList.h"
 #include "run/UIBackPack.h"
 
 namespace {
@@ -159,6 +160,12 @@ void UIWarehouse::Build() {
   Bind<&UIWarehouse::OnClickCombine>(*combine_, this);
   Bind<&UIWarehouse::OnClickCancel>(*cancel_, this);
 
+  // The weapon slots: a touch on a weapon shows its card with the owned weapon's actions.
+  weaponList_ = &UIWeaponList::Create(root->transform(), {0.06f, 0.905f}, {0.94f, 0.985f});
+  engine::Ref<UIWarehouse> panel(this);
+  weaponList_->onWeapon = [panel](CardBase* weapon) {
+    if (UIWarehouse* p = panel.get(); p && weapon) p->ShowCardInfor(weapon, 0, "Weapon", nullptr);
+  };
   tip_ = &TextIn(ui::Area(root->transform(), "HandleTip", {0.05f, 0.26f}, {0.95f, 0.30f}), 30.f);
   tip_->SetColor(kShort);
   drawn_ = -1;
@@ -169,6 +176,7 @@ void UIWarehouse::SetData() {
   SyncPending();
   setUpWave_ = PlayerRunData::WaveIndex;
   model_.SetData();
+  weaponList_->UpdateWeaponList();
   Redraw();
 }
 
@@ -191,6 +199,7 @@ void UIWarehouse::ShowItems(NPCType type) {
   SyncPending();
   SetDataOncePerWave();
   model_.ShowItems(type);
+  weaponList_->UpdateWeaponList();
   Redraw();
 }
 
@@ -227,16 +236,19 @@ void UIWarehouse::OnClickLock() {
 void UIWarehouse::OnClickBuy() {
   SyncPending();
   Refused(model_.Buy());
+  weaponList_->UpdateWeaponList();
   Redraw();
 }
 void UIWarehouse::OnClickRecycle() {
   SyncPending();
   Refused(model_.Recycle());
+  weaponList_->UpdateWeaponList();
   Redraw();
 }
 void UIWarehouse::OnClickCombine() {
   SyncPending();
   Refused(model_.Combine());
+  weaponList_->UpdateWeaponList();
   Redraw();
 }
 void UIWarehouse::OnClickTake() {

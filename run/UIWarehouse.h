@@ -16,6 +16,7 @@
 
 class CardBase;
 class ItemStatsPanel;
+class UIWeaponList;
 class PickupItem;
 namespace engine {
 class Button;
@@ -75,6 +76,8 @@ class UIWarehouse : public UIMenuBase {
   engine::Button* combineButton() const { return combine_; }
   engine::RectTransform* cardPanel() const { return card_; }
   engine::RectTransform* goodsPanel() const { return goods_; }
+  // The strip of the local player's weapon slots along the top.
+  UIWeaponList* weaponList() const { return weaponList_; }
 
  private:
   struct Slot {
@@ -111,5 +114,6 @@ class UIWarehouse : public UIMenuBase {
   engine::Button* combine_ = nullptr;
   engine::Button* cancel_ = nullptr;
   engine::Text* tip_ = nullptr;
+  UIWeaponList* weaponList_ = nullptr;
   float tipLeft_ = 0.f;
 };

@@ -187,6 +187,7 @@ std::vector<Slot> EverySlot() {
       Hook("UIMenuWeaponInfo::links().unlockBag", UIMenuWeaponInfo::links().unlockBag),
       Hook("UISettlement::book", UISettlement::book),
       {"PaymentService::Install", [] { return PaymentService::Installed() != nullptr; }, [] { PaymentService::Install(nullptr); }, {}},
+      Hook("UIMenuWeaponInfo::links().fillInfoRows", UIMenuWeaponInfo::links().fillInfoRows),
       // The ad module's show entry (AdShowService::Install) and the analytics entry
       // (AnalyticsLog::Install) are filled by the ads and platform work; their facades answer "not
       // shown" and log only until then.
