@@ -22,36 +22,23 @@
 #include "meta/MenuEquipBag.h"
 #include "meta/UIEquipItem.h"
 #include "meta/WeaponBag.h"
-#include "tests/run/RewardPageFixture.h"
 #include "tests/run/ScreenChecks.h"
+#include "tests/run/ScreenshotFixture.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 1136;
-
-class MenuEquipBagShotTest : public rewardpage::RewardPageTest {
+class MenuEquipBagShotTest : public rewardpage::ScreenshotTest {
  protected:
   void SetUp() override {
-    target = std::make_unique<engine::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target->valid());
-    engine::RenderSystem::Install();
-    RewardPageTest::SetUp();
+    ScreenshotTest::SetUp();
+    if (HasFatalFailure()) return;
     MenuEquipBag::RegisterTemplateReaders();
-    engine::Localization& texts = engine::Localization::Main();
-    texts.Clear();
-    texts.AddLanguage("en", {{"Txt_EquipBag_Withdraw", "Withdraw"}, {"Txt_EquipBag_Info", "Details"}});
-    ASSERT_TRUE(texts.SetCurrentLanguage("en"));
+    UseTexts({{"Txt_EquipBag_Withdraw", "Withdraw"}, {"Txt_EquipBag_Info", "Details"}});
   }
   void TearDown() override {
-    engine::Localization::Main().Clear();
-    RewardPageTest::TearDown();
-    engine::RenderSystem::ResetForTests();
-    target.reset();
+    ScreenshotTest::TearDown();
   }
 
-  screencheck::Screen screen{kWidth, kHeight};
-  std::unique_ptr<engine::OffscreenTarget> target;
 };
 
 TEST_F(MenuEquipBagShotTest, TheBagShowsItsDeployCellsGridAndSelection) {

@@ -32,21 +32,16 @@
 #include "meta/UIShowGetGoods.h"
 #include "meta/UIShowItemBase.h"
 #include "meta/UIStoreItem.h"
-#include "tests/run/RewardPageFixture.h"
 #include "tests/run/ScreenChecks.h"
+#include "tests/run/ScreenshotFixture.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 1136;
-
-class StoreShotTest : public rewardpage::RewardPageTest {
+class StoreShotTest : public rewardpage::ScreenshotTest {
  protected:
   void SetUp() override {
-    target = std::make_unique<engine::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target->valid());
-    engine::RenderSystem::Install();
-    RewardPageTest::SetUp();
+    ScreenshotTest::SetUp();
+    if (HasFatalFailure()) return;
     MenuShop::RegisterTemplateReaders();
     MenuShop::random = &draws;
     ItemData::grant = &reward::GrantItem;
@@ -63,12 +58,9 @@ class StoreShotTest : public rewardpage::RewardPageTest {
     ASSERT_TRUE(texts.SetCurrentLanguage("zh-CN"));
   }
   void TearDown() override {
-    engine::Localization::Main().Clear();
     MenuShop::random = nullptr;
     ItemData::grant = nullptr;
-    RewardPageTest::TearDown();
-    engine::RenderSystem::ResetForTests();
-    target.reset();
+    ScreenshotTest::TearDown();
   }
   std::unique_ptr<engine::Image> Shot(const char* name) {
     Frames(3);
@@ -80,8 +72,6 @@ class StoreShotTest : public rewardpage::RewardPageTest {
   }
   static engine::Color ColourOf(engine::GameObject& o) { return o.GetComponent<engine::UIImage>()->color(); }
 
-  static constexpr screencheck::Screen screen{kWidth, kHeight};
-  std::unique_ptr<engine::OffscreenTarget> target;
   rewardpage::Draws draws;
 };
 

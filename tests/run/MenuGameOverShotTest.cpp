@@ -17,41 +17,27 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "run/MenuGameOver.h"
-#include "tests/run/RewardPageFixture.h"
 #include "tests/run/ScreenChecks.h"
+#include "tests/run/ScreenshotFixture.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 1136;
-
-class MenuGameOverShotTest : public rewardpage::RewardPageTest {
+class MenuGameOverShotTest : public rewardpage::ScreenshotTest {
  protected:
   void SetUp() override {
-    target = std::make_unique<engine::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target->valid());
-    engine::RenderSystem::Install();
-    RewardPageTest::SetUp();
+    ScreenshotTest::SetUp();
+    if (HasFatalFailure()) return;
     MenuGameOver::RegisterTemplateReaders();
     PlayerRunData::Difficulty = shipped->AllDifficulty.at(1);
-    engine::Localization& texts = engine::Localization::Main();
-    texts.Clear();
-    texts.AddLanguage("en", {{"Txt_GameUI_Tip_RunWon", "Run Won!"},
-                             {"Txt_BackpackGameUI_Remaintime", "{0} left today"},
-                             {"Txt_BackpackGameUI_Get", "Claim"}});
-    ASSERT_TRUE(texts.SetCurrentLanguage("en"));
+    UseTexts({{"Txt_GameUI_Tip_RunWon", "Run Won!"},
+              {"Txt_BackpackGameUI_Remaintime", "{0} left today"},
+              {"Txt_BackpackGameUI_Get", "Claim"}});
   }
   void TearDown() override {
-    engine::Localization::Main().Clear();
     PlayerRunData::Difficulty = nullptr;
-    RewardPageTest::TearDown();
-    engine::RenderSystem::ResetForTests();
-    target.reset();
+    ScreenshotTest::TearDown();
   }
 
-  static constexpr screencheck::Screen screen{kWidth, kHeight};
-
-  std::unique_ptr<engine::OffscreenTarget> target;
 };
 
 TEST_F(MenuGameOverShotTest, TheRewardPageShowsItsTitleCellsAndButtons) {

@@ -18,42 +18,31 @@
 #include "engine/ui/UIImage.h"
 #include "run/UIBackPack.h"
 #include "run/UIWarehouse.h"
-#include "tests/run/RewardPageFixture.h"
 #include "tests/run/ScreenChecks.h"
+#include "tests/run/ScreenshotFixture.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 1136;
-
-class UIWarehouseShotTest : public rewardpage::RewardPageTest {
+class UIWarehouseShotTest : public rewardpage::ScreenshotTest {
  protected:
   void SetUp() override {
-    target = std::make_unique<engine::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target->valid());
-    engine::RenderSystem::Install();
-    RewardPageTest::SetUp();
+    ScreenshotTest::SetUp();
+    if (HasFatalFailure()) return;
     UIWarehouse::RegisterTemplateReaders();
     local->SetCharacter(shipped->AllCharacter[0]);
     PlayerRunData::Difficulty = shipped->AllDifficulty[0];
     local->Materials = 5000;
     PlayerRunData::WaveIndex = 2;
-    engine::Localization& texts = engine::Localization::Main();
-    texts.Clear();
-    texts.AddLanguage("en", {{"Txt_GameUI_Reroll", "Reroll"},
-                             {"Txt_Warehouse_Buy", "Buy"},
-                             {"Txt_Warehouse_Lock", "Lock"},
-                             {"Txt_Warehouse_Unlock", "Unlock"},
-                             {"Txt_Warehouse_GoldTip", "Not enough gold"}});
-    ASSERT_TRUE(texts.SetCurrentLanguage("en"));
+    UseTexts({{"Txt_GameUI_Reroll", "Reroll"},
+              {"Txt_Warehouse_Buy", "Buy"},
+              {"Txt_Warehouse_Lock", "Lock"},
+              {"Txt_Warehouse_Unlock", "Unlock"},
+              {"Txt_Warehouse_GoldTip", "Not enough gold"}});
   }
   void TearDown() override {
-    engine::Localization::Main().Clear();
     PlayerRunData::WaveIndex = 0;
     PlayerRunData::Difficulty = nullptr;
-    RewardPageTest::TearDown();
-    engine::RenderSystem::ResetForTests();
-    target.reset();
+    ScreenshotTest::TearDown();
   }
 
   static bool Near(engine::Color a, engine::Color b) {
@@ -67,8 +56,6 @@ class UIWarehouseShotTest : public rewardpage::RewardPageTest {
     return *button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
   }
 
-  screencheck::Screen screen{kWidth, kHeight};
-  std::unique_ptr<engine::OffscreenTarget> target;
 };
 
 TEST_F(UIWarehouseShotTest, TheShopNpcPanelShowsItsSlotsRerollAndCardPanel) {
