@@ -141,9 +141,11 @@ TEST_F(NavigationBarTest, RedPointsFollowWhatTheyDependOn) {
   SaveManager& saves = *SaveManager::Instance();
   saves.state.GoldsNumber = price - 1;
   ASSERT_TRUE(saves.AddWeaponDebrisByName(weapon->ItemName, fragments));
+  OpenLobby();
+  // Taken after the lobby's first entry, whose daily reset hands out the day's free offers.
   prefs::SetInt("GoldFree_IsGet", 1);
   prefs::SetInt("GemFree_IsGet", 1);
-  OpenLobby();
+  bar->RefreshRedPoints();
   bool cheaper = false;  // no other weapon's upgrade is paid by price - 1 gold
   for (const WeaponCard* w : db.GetWeaponsOfTier(1, true))
     if (w != weapon && static_cast<size_t>(w->LevelUp()) < w->UpgradePrices.size() &&

@@ -307,9 +307,9 @@ struct ClaimCase {
   MissionData_SO::Claim result;
 };
 
-class ClaimTest : public MissionTest, public ::testing::WithParamInterface<ClaimCase> {};
+class MissionClaimTest : public MissionTest, public ::testing::WithParamInterface<ClaimCase> {};
 
-TEST_P(ClaimTest, AClaimIsTestedAgainAndSavedBeforeItsMark) {
+TEST_P(MissionClaimTest, AClaimIsTestedAgainAndSavedBeforeItsMark) {
   const ClaimCase& c = GetParam();
   const bool daily = Missions().IsDaily(M(c.id));
   if (c.complete) Complete(c.id);
@@ -341,7 +341,7 @@ TEST_P(ClaimTest, AClaimIsTestedAgainAndSavedBeforeItsMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Claims, ClaimTest,
+    Claims, MissionClaimTest,
     ::testing::Values(ClaimCase{"daily_not_complete", 101, false, false, MissionData_SO::Claim::NotComplete},
                       ClaimCase{"daily_already_taken", 101, true, true, MissionData_SO::Claim::AlreadyTaken},
                       ClaimCase{"daily_complete", 101, true, false, MissionData_SO::Claim::Claimed},

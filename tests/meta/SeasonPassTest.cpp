@@ -184,9 +184,9 @@ struct ClaimCase {
   Held after;
 };
 
-class ClaimTest : public SeasonPassTest, public ::testing::WithParamInterface<ClaimCase> {};
+class PassClaimTest : public SeasonPassTest, public ::testing::WithParamInterface<ClaimCase> {};
 
-TEST_P(ClaimTest, AClaimGrantsTheTablesRewardsOnceAndKeepsThem) {
+TEST_P(PassClaimTest, AClaimGrantsTheTablesRewardsOnceAndKeepsThem) {
   const ClaimCase& c = GetParam();
   Start(c.level, c.claimed, c.advanced);
   int heard = 0;
@@ -206,7 +206,7 @@ TEST_P(ClaimTest, AClaimGrantsTheTablesRewardsOnceAndKeepsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, ClaimTest,
+    Levels, PassClaimTest,
     ::testing::Values(
         ClaimCase{"new_profile_claims_level_1", 1, 0, false, 0, true, {10, 1, 1, 0, false}},
         ClaimCase{"not_reached", 1, 0, false, 1, false, {0, 0, 1, 0, false}},
