@@ -49,14 +49,7 @@ Color KindColour(PassRewardKind kind) {
   }
 }
 
-engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ui::Label;
 
 engine::UIImage& Box(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, Color colour) {
   engine::UIImage& image = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::UIImage>();

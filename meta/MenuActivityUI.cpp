@@ -18,14 +18,7 @@ using engine::Color;
 
 constexpr engine::Vec2 kTipSize{300.f, 110.f};
 
-engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ui::Label;
 
 engine::Button& ButtonAt(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, Color colour) {
   engine::RectTransform& rt = ui::Area(parent, name, min, max);

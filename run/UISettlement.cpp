@@ -19,14 +19,7 @@ constexpr Color kBar{0.25f, 0.7f, 1.f, 1.f};
 constexpr Color kMaxBar{199.f / 255.f, 97.f / 255.f, 20.f / 255.f, 1.f};
 constexpr Color kTip{1.f, 0.82f, 0.2f, 1.f};
 
-engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size) {
-  engine::Text& text = ui::Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(Color::White());
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ui::Label;
 
 std::string Lv(int level) { return "LV." + std::to_string(level); }
 
