@@ -5,12 +5,14 @@
 
 #include "data/CurrentSettings.h"
 #include "data/PassLevelData.h"
+#include "data/PrefKey.h"
 #include "data/SaveManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/InitGame.h"
 #include "meta/MenuPassLevelReward.h"
 #include "meta/MenuShop.h"
+#include "meta/Navigation.h"
 #include "meta/UIShowItemBase.h"
 #include "tests/app/AppFixture.h"
 
@@ -59,6 +61,32 @@ TEST_F(StoreWiringTest, TheStoreTabOpensTheStoreAndABoxIsBoughtThroughItsButtons
   int fragments = 0;
   for (const WeaponDebris& d : Profile().WeaponDebries) fragments += d.Count;
   EXPECT_EQ(fragments, 12) << "box 1 at level 1 draws twelve rarity-1 debris";
+}
+
+// The store and the navigation bar are connected by the lobby's wiring: the store's claims refresh
+// the bar's mark, and the bar's currency counters open the store scrolled to their section.
+TEST_F(StoreWiringTest, TheStoreAndTheBarKeepEachOtherCurrent) {
+  OpenLobby();
+  Navigation* bar = Navigation::ins();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(MenuShop::ChangeShopRedPoint);
+  prefs::SetInt("GoldFree_IsGet", 1);
+  prefs::SetInt("GemFree_IsGet", 1);
+  MenuShop::ChangeShopRedPoint();
+  EXPECT_FALSE(bar->RedPoints[Navigation::kShopRedPoint]->activeSelf()) << "both free offers taken";
+  prefs::SetInt("GemFree_IsGet", 0);
+  MenuShop::ChangeShopRedPoint();
+  EXPECT_TRUE(bar->RedPoints[Navigation::kShopRedPoint]->activeSelf()) << "a free offer waits";
+
+  bar->OpenShopAt(1000.f);
+  UIManagers* menus = UIManagers::Instance();
+  MenuShop* shop = nullptr;
+  ASSERT_TRUE(Settle([&] {
+    shop = menus->GetMenu<MenuShop>(MenuId::MenuShop);
+    return shop && menus->IsMenu(shop) && shop->gameObject().activeInHierarchy();
+  }));
+  ASSERT_TRUE(shop->ContenctTrans);
+  EXPECT_FLOAT_EQ(shop->ContenctTrans->anchoredPosition().y, 1000.f) << "scrolled to the gold packs";
 }
 
 TEST_F(StoreWiringTest, TheProgressRewardPopupLoadsWithItsGrantInstalled) {
