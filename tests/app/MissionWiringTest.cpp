@@ -16,8 +16,10 @@
 #include "framework/InitGame.h"
 #include "framework/MetaClock.h"
 #include "framework/StartupHooks.h"
+#include "meta/ChoicePageRewards.h"
 #include "meta/MenuDailyTask.h"
 #include "meta/MissionData_SO.h"
+#include "meta/UIChoicePage.h"
 #include "meta/UIMissionItem.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "tests/app/RunSceneFixture.h"
@@ -125,6 +127,11 @@ TEST_F(MissionWiringTest, TheLobbyOpensTheDailyTaskMenuAndItsClaimGrants) {
   GameStartup::Launch();
   ASSERT_TRUE(Settle([] { return GameStartup::LobbyShown(); })) << "the lobby did not open";
   UIManagers* menus = UIManagers::Instance();
+  // The lobby page's daily-task button shows a red point while the day's login waits.
+  UIChoicePage* page = menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage);
+  ASSERT_TRUE(page && page->Rewards && page->Rewards->DailyTaskRedPoint);
+  page->Rewards->RefreshDailyTaskRedPoint();
+  EXPECT_TRUE(page->Rewards->DailyTaskRedPoint->activeSelf());
   MenuDailyTask* menu = nullptr;
   menus->AddOverlayMenu<MenuDailyTask>(MenuId::MenuDailyTask, [&menu](MenuDailyTask* m) { menu = m; });
   ASSERT_TRUE(Settle([&menu] { return menu && menu->gameObject().activeInHierarchy(); }));
@@ -140,6 +147,8 @@ TEST_F(MissionWiringTest, TheLobbyOpensTheDailyTaskMenuAndItsClaimGrants) {
   EXPECT_EQ(SaveManager::Instance()->state.DiamondNumber, diamonds + M(kDailyLogin).Diamond);
   EXPECT_TRUE(M(kDailyLogin).IsGet());
   EXPECT_TRUE(login.GetObj->activeSelf());
+  page->Rewards->RefreshDailyTaskRedPoint();
+  EXPECT_EQ(page->Rewards->DailyTaskRedPoint->activeSelf(), MissionData_SO::Instance()->HasClaimableDaily());
 }
 
 }  // namespace
