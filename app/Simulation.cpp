@@ -269,9 +269,10 @@ class RunPlayer {
       watch_.Attach(*manager->EntitySpawnerManager, *service->Player);
   }
 
-  // The pilot's choices outside the fight: the prop box and level-up choice, the shop between
-  // waves, the revive offer.
+  // The pilot's choices outside the fight: a teaching dialog, the prop box and level-up choice,
+  // the shop between waves, the revive offer.
   void Decide(MatchState state) {
+    pilot_.ReadOnDialog();
     pilot_.Choose();
     pilot_.AnswerReviveOffer();
     if (state == MatchState::Shoping || state == MatchState::Wait) pilot_.Shop();

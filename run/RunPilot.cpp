@@ -8,8 +8,10 @@
 #include "combat/arena/SpawnZone.h"
 #include "combat/arena/WeaponBase.h"
 #include "engine/core/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/render/Screen.h"
 #include "framework/MatchState.h"
+#include "framework/UIManagers.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/FirstPlayerController.h"
@@ -226,6 +228,18 @@ void RunPilot::PlaceGoods(RunShop& shop, const PlayerRunData& run) {
     }
     if (!taken) ++i;
   }
+}
+
+void RunPilot::ReadOnDialog() {
+  const UIManagers* menus = UIManagers::Instance();
+  UIMenuBase* dialog = menus ? menus->GetMenu<UIMenuBase>(MenuId::MenuDialog) : nullptr;
+  if (!dialog || !dialog->gameObject().activeInHierarchy()) return;
+  // A finger that went down on the dialog never reached the joystick: lifted, it presses the
+  // joystick afresh once the dialog has closed.
+  Release();
+  engine::Transform* ok = dialog->transform().Find("Wrapper/BtnOK");
+  if (!ok) ok = dialog->transform().Find("BtnOK");
+  if (engine::Button* button = ok ? ok->gameObject().GetComponent<engine::Button>() : nullptr) button->Press();
 }
 
 void RunPilot::AnswerReviveOffer() {

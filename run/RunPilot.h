@@ -68,6 +68,9 @@ class RunPilot {
   // With the prop box or level-up choice open: each box is taken, and each level takes the first
   // card offered.
   void Choose();
+  // With a teaching dialog open (the first level-up choice opens one): its OK, as a player reads
+  // on; the dialog would otherwise keep the joystick from every touch.
+  void ReadOnDialog();
   // With the revive offer open: yes, and yes again after each advert that was watched; no when
   // the last yes brought no advert.
   void AnswerReviveOffer();
