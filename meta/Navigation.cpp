@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -21,6 +22,7 @@
 #include "framework/UISelectButton.h"
 #include "meta/LobbyRewards.h"
 #include "meta/UIChoicePage.h"
+#include "meta/WeaponUpgrade.h"
 
 namespace {
 
@@ -221,17 +223,11 @@ bool Navigation::BagRedPointShown() {
   const GameData* db = GameData::Instance();
   if (!db) return false;
   const SaveManager& saves = *SaveManager::Instance();
-  const int32_t golds = saves.state.GoldsNumber;
   for (const WeaponCard* weapon : db->GetWeaponsOfTier(1, true)) {
     if (!weapon) continue;
-    const int level = weapon->LevelUp();
-    if (level < 0 || static_cast<size_t>(level) >= weapon->UpgradePrices.size()) continue;
-    if (static_cast<size_t>(level) >= weapon->UpgradeDebris.size()) {
-      engine::log::Warn("navigation bar: weapon {} has no fragment count for upgrade level {}", weapon->ItemName, level);
-      continue;
-    }
-    if (golds >= weapon->UpgradePrices[static_cast<size_t>(level)] &&
-        saves.GetWeaponDebrisCountByName(weapon->ItemName) >= weapon->UpgradeDebris[static_cast<size_t>(level)])
+    const std::optional<WeaponUpgrade::Cost> cost = WeaponUpgrade::NextCost(*weapon);
+    if (cost && saves.state.GoldsNumber >= cost->gold &&
+        saves.GetWeaponDebrisCountByName(weapon->ItemName) >= cost->fragments)
       return true;
   }
   return false;
