@@ -18,9 +18,11 @@
 #include "framework/ToastKind.h"
 #include "framework/UIManagers.h"
 #include "meta/MenuSweep.h"
+#include "meta/MetaWidgets.h"
 #include "meta/UIChoicePage.h"
 #include "meta/UIMenuGift.h"
 #include "meta/UIShowGetGoods.h"
+#include "run/RewardCell.h"
 #include "run/UIArea.h"
 
 namespace {
@@ -30,11 +32,9 @@ using engine::Color;
 // The round-reward backgrounds by state (not reached, claimable, claimed).
 constexpr Color kStateColors[] = {{0.36f, 0.4f, 0.47f, 1.f}, {0.9f, 0.66f, 0.15f, 1.f}, {0.2f, 0.45f, 0.28f, 1.f}};
 // The reward icons by code: gold, diamonds, stamina, fragments of rarity 1 and 2.
-constexpr Color kRewardIcons[] = {{1.f, 0.82f, 0.2f, 1.f},
-                                  {0.4f, 0.85f, 1.f, 1.f},
-                                  {0.45f, 0.9f, 0.35f, 1.f},
-                                  {0.8f, 0.8f, 0.8f, 1.f},
-                                  {0.35f, 0.55f, 1.f, 1.f}};
+// The icons of the round rewards' codes: gold, diamonds, stamina, fragments of rarity 1 and 2.
+constexpr RewardKind kRewardIcons[] = {RewardKind::Golds, RewardKind::Diamond, RewardKind::Strength,
+                                       RewardKind::WeaponDebris, RewardKind::WeaponDebris};
 // The gift offer icons by IconIndex.
 constexpr Color kGiftIcons[] = {{1.f, 0.82f, 0.2f, 1.f}, {0.4f, 0.85f, 1.f, 1.f}, {0.62f, 0.3f, 0.86f, 1.f},
                                 {0.45f, 0.9f, 0.35f, 1.f}};
@@ -95,13 +95,13 @@ void ChoicePageRewards::Build() {
   engine::Transform& stage = stageFound ? *stageFound : wrapper;
 
   // The round rewards.
-  engine::RectTransform& row = ui::Area(stage, "RoundRewards", {0.2f, 0.03f}, {0.8f, 0.2f});
+  engine::RectTransform& row = ui::Area(stage, "RoundRewards", {0.2f, 0.01f}, {0.8f, 0.12f});
   for (int i = 0; i < LobbyRewards::kRewards; ++i) {
     const std::string name = "BtnPassRound" + std::to_string(i);
     const float left = 0.02f + 0.34f * static_cast<float>(i);
     engine::GameObject& button = ButtonAt(row.transform(), name.c_str(), {left, 0.f}, {left + 0.28f, 1.f}, kStateColors[0]);
     BtnPassRound.emplace_back(button.GetComponent<engine::UIImage>());
-    TxtPassRound.emplace_back(&Label(button.transform(), "TxtPassRound", {0.f, 0.f}, {1.f, 1.f}, 20.f));
+    TxtPassRound.emplace_back(&metaui::ShrinkToFit(Label(button.transform(), "TxtPassRound", {0.f, 0.f}, {1.f, 1.f}, 20.f)));
     OnClick(button, *this, [i](ChoicePageRewards& self) { self.OnClickRoundReward(i); });
   }
   engine::RectTransform& tips = ui::Area(stage, "RewardTips", {0.5f, 0.2f}, {0.5f, 0.2f});
@@ -129,7 +129,8 @@ void ChoicePageRewards::Build() {
   if (engine::GameObject* sweep = page->SweepButton.get()) {
     engine::RectTransform& ad = ui::Area(sweep->transform(), "SweepAD", {0.6f, 0.6f}, {1.f, 1.f});
     ad.gameObject().AddComponent<engine::UIImage>().SetColor({0.95f, 0.55f, 0.1f, 1.f});
-    Label(ad.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f).SetText(GameUtils::Localize("Txt_ChoicePage_SweepAd"));
+    metaui::ShrinkToFit(Label(ad.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f), 10.f)
+      .SetText(GameUtils::Localize("Txt_ChoicePage_SweepAd"));
     SweepAD = &ad.gameObject();
     SweepCount = &Label(sweep->transform(), "SweepCount", {-0.2f, -0.45f}, {1.2f, 0.f}, 18.f);
     OnClick(*sweep, *this, [](ChoicePageRewards& self) { self.OnClickSweep(); });
@@ -139,17 +140,20 @@ void ChoicePageRewards::Build() {
 
   // The task buttons.
   engine::GameObject& newPlayer = ButtonAt(wrapper, "BtnNewPlayerTask", {0.905f, 0.64f}, {0.995f, 0.74f}, {0.3f, 0.45f, 0.75f, 1.f});
-  Label(newPlayer.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f).SetText(GameUtils::Localize("Txt_ChoicePage_NewPlayerTask"));
+  metaui::ShrinkToFit(Label(newPlayer.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f), 10.f)
+      .SetText(GameUtils::Localize("Txt_ChoicePage_NewPlayerTask"));
   NewPlayerTaskRedPoint = &RedPoint(newPlayer.transform());
   OnClick(newPlayer, *this, [](ChoicePageRewards& self) { self.OnClickNewPlayerTask(); });
   engine::GameObject& daily = ButtonAt(wrapper, "BtnDailyTask", {0.905f, 0.52f}, {0.995f, 0.62f}, {0.3f, 0.45f, 0.75f, 1.f});
-  Label(daily.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f).SetText(GameUtils::Localize("Txt_ChoicePage_DailyTask"));
+  metaui::ShrinkToFit(Label(daily.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f), 10.f)
+      .SetText(GameUtils::Localize("Txt_ChoicePage_DailyTask"));
   DailyTaskRedPoint = &RedPoint(daily.transform());
   OnClick(daily, *this, [](ChoicePageRewards& self) { self.OnClickDailyTask(); });
 
   // The sidebar entry and its panel.
   engine::GameObject& entry = ButtonAt(wrapper, "BtnDYSidebar", {0.005f, 0.64f}, {0.095f, 0.74f}, {0.95f, 0.45f, 0.3f, 1.f});
-  Label(entry.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f).SetText(GameUtils::Localize("Txt_ChoicePage_Sidebar"));
+  metaui::ShrinkToFit(Label(entry.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f), 10.f)
+      .SetText(GameUtils::Localize("Txt_ChoicePage_Sidebar"));
   OnClick(entry, *this, [](ChoicePageRewards& self) { Show(self.DYSidebarPanel, true); });
   BtnDYSidebar = &entry;
   engine::RectTransform& panel = ui::Area(wrapper, "DYSidebarPanel", {0.15f, 0.35f}, {0.85f, 0.65f});
@@ -291,8 +295,10 @@ void ChoicePageRewards::ShowRoundRewardTips(int index, std::span<const LobbyRewa
     if (k >= pairs.size()) continue;
     const LobbyRewards::Pair& pair = pairs[k];
     if (engine::Transform* icon = slot->transform().Find("icon"))
-      if (auto* image = icon->gameObject().GetComponent<engine::UIImage>())
-        image->SetColor(kRewardIcons[std::clamp(pair.code, 0, RoundRewardTable::kCodes - 1)]);
+      if (auto* image = icon->gameObject().GetComponent<engine::UIImage>()) {
+        image->SetSprite(RewardCell::IconOf(kRewardIcons[std::clamp(pair.code, 0, RoundRewardTable::kCodes - 1)]));
+        image->SetColor(Color::White());
+      }
     if (engine::Transform* num = slot->transform().Find("num"))
       if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText("x" + std::to_string(pair.amount));
   }

@@ -34,7 +34,9 @@ constexpr Color kPanel{0.12f, 0.16f, 0.23f, 1.f};
 constexpr Color kGreen{0.15f, 0.68f, 0.38f, 1.f};
 constexpr Color kBlue{0.2f, 0.45f, 0.8f, 1.f};
 constexpr Color kGrey{0.31f, 0.31f, 0.31f, 1.f};
+constexpr Color kSelectedFrame{1.f, 0.8f, 0.2f, 1.f};
 constexpr float kCellSize = 120.f;
+constexpr float kFrame = 0.05f;  // the selection frame's width, of the cell
 
 void Toast(const char* term) {
   if (UIManagers* menus = UIManagers::Instance()) menus->CreateToast(ToastKind::Tips1, GameUtils::Localize(term), 3.f);
@@ -53,7 +55,18 @@ UIItemBase& CharacterCell(engine::Transform& parent, int index) {
   lock.gameObject().GetComponent<engine::UIImage>()->SetRaycastTarget(false);
   Label(lock.transform(), "Text", {0.f, 0.35f}, {1.f, 0.65f}, 20.f).SetText(GameUtils::Localize("Txt_LevelUp_Locked"));
   cell.LockSprite = &lock.gameObject();
+  // The frame around the chosen character, drawn over the cell's edges.
+  engine::RectTransform& frame = ui::Area(rt.transform(), "Selected", {0.f, 0.f}, {1.f, 1.f});
+  const engine::Vec2 bars[4][2] = {{{0.f, 0.f}, {1.f, kFrame}}, {{0.f, 1.f - kFrame}, {1.f, 1.f}},
+                                   {{0.f, 0.f}, {kFrame, 1.f}}, {{1.f - kFrame, 0.f}, {1.f, 1.f}}};
+  for (const auto& bar : bars)
+    Panel(frame.transform(), "Bar", bar[0], bar[1], kSelectedFrame).gameObject().GetComponent<engine::UIImage>()->SetRaycastTarget(false);
+  frame.gameObject().SetActive(false);
   return cell;
+}
+
+void ShowSelected(UIItemBase& cell, bool selected) {
+  if (engine::Transform* frame = cell.transform().Find("Selected")) frame->gameObject().SetActive(selected);
 }
 
 }  // namespace
@@ -189,6 +202,8 @@ void LevelUp::SelectCharacterItem(UIItemBase& cell) {
   if (!card) return;
   SelectedItem = &cell;
   SelectedCharacter = card;
+  for (auto& item : CharacterItems)
+    if (item) ShowSelected(*item, item.get() == &cell);
   RefreshName();
   if (ShowPlayer* preview = Preview()) {
     preview->Init();
@@ -198,6 +213,12 @@ void LevelUp::SelectCharacterItem(UIItemBase& cell) {
   if (InforText) InforText->SetText(BuildCardText(*card, -1));
   ShowCharacterWeapon();
   RefreshUnlockState();
+  // An open upgrade panel follows the choice: the new character's levels and price, or closed
+  // when that one is still locked.
+  if (LevelUpObj && LevelUpObj->activeSelf()) {
+    if (card->IsLock()) OnClickCloseLevelUp();
+    else RefreshUpgradePanel();
+  }
 }
 
 void LevelUp::RefreshName() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/GameUtils.h"
+#include "meta/MetaWidgets.h"
 #include "run/UIArea.h"
 
 namespace menu_layout {
@@ -30,13 +31,15 @@ inline engine::RectTransform& Panel(engine::Transform& parent, const char* name,
   return rt;
 }
 
-// A button with a localised caption (its child "Text"); its click calls `Action` on `menu`.
+// A button with a localised caption (its child "Text", shrunk to fit); its click calls `Action` on
+// `menu`.
 template <auto Action, typename Menu>
 engine::GameObject& ButtonAt(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max,
                              engine::Color color, const char* term, Menu& menu, float size = 24.f) {
   engine::RectTransform& rt = Panel(parent, name, min, max, color);
   rt.gameObject().AddComponent<engine::Button>().onClick() += engine::Event<>::DelegateType::Bind<Action>(&menu);
-  Label(rt.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, size).SetText(term ? GameUtils::Localize(term) : std::string());
+  metaui::ShrinkToFit(Label(rt.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, size))
+      .SetText(term ? GameUtils::Localize(term) : std::string());
   return rt.gameObject();
 }
 

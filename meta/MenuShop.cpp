@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/motion/Tween.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/GameUtils.h"
@@ -43,6 +44,21 @@ constexpr Color kClose{0.54f, 0.23f, 0.23f, 1.f};
 constexpr Color kDim{0.f, 0.f, 0.f, 0.75f};
 
 Color BoxColour(int box) { return kBox[std::clamp(box, 0, 1)]; }
+
+// The picture of a store box (1 or 2 by index 0 or 1).
+void ShowBoxIcon(engine::UIImage* icon, int box) {
+  if (!icon) return;
+  icon->SetSprite(engine::SpriteLibrary::Get(box == 0 ? "Sprites/Store/Box1" : "Sprites/Store/Box2"));
+  icon->SetColor(Color::White());
+}
+
+// What a row of the box level page shows: the draws the box gives at that level, and what the
+// level adds to the base draws ("x42 (+2)"; "x40" at the first level, which adds none).
+std::string BoxDrawsText(int draws, int bonus) {
+  std::string text = "x" + std::to_string(draws);
+  if (bonus > 0) text += " (+" + std::to_string(bonus) + ")";
+  return text;
+}
 
 void Toast(ToastKind kind, const char* key, bool another = false) {
   UIManagers* menus = UIManagers::Instance();
@@ -435,7 +451,7 @@ void MenuShop::OnClickBox(int box) {
   BoxReward->SetActive(true);
   SetInteractable(BoxFreeBtn.get(), ShopModel::BoxAdFree(box));
   if (BoxTitle) BoxTitle->SetText(GameUtils::Localize(config->Name));
-  if (BoxPanelIcon) BoxPanelIcon->SetColor(BoxColour(box));
+  ShowBoxIcon(BoxPanelIcon.get(), box);
   if (BoxCost) BoxCost->SetText(std::to_string(config->Price));
   // The preview: each currency, then each rarity's number of draws.
   std::vector<RewardEntry> preview;
@@ -458,7 +474,7 @@ void MenuShop::PresentBox(int box, ShopResult result) {
   RefreshBoxLevel();
   RefreshBoxAdButtons();
   if (ShowBox) ShowBox->SetActive(true);
-  if (BoxIcon) BoxIcon->SetColor(BoxColour(box));
+  ShowBoxIcon(BoxIcon.get(), box);
   if (OpenBoxWrapper) {
     engine::Tweens::Complete(OpenBoxWrapper.get());
     OpenBoxWrapper->SetLocalScale({0.f, 0.f});
@@ -511,7 +527,9 @@ void MenuShop::ShowBoxLevelPage(int level) {
     const ShopBox& box = data->Boxes[b];
     for (size_t k = 0; k < TxtBoxAdds[b].size() && k < box.Draws.size(); ++k) {
       const ShopBoxDraws& draws = box.Draws[k];
-      if (TxtBoxAdds[b][k]) TxtBoxAdds[b][k]->SetText("+ " + std::to_string(draws.Bonus[static_cast<size_t>(ShownLevel - 1)]));
+      const size_t index = static_cast<size_t>(ShownLevel - 1);
+      const int bonus = index < draws.Bonus.size() ? draws.Bonus[index] : 0;
+      if (TxtBoxAdds[b][k]) TxtBoxAdds[b][k]->SetText(BoxDrawsText(draws.Base + bonus, bonus));
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "meta/MetaWidgets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Event.h"
@@ -20,6 +21,12 @@ engine::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 mi
   return text;
 }
 
+engine::Text& ShrinkToFit(engine::Text& text, float smallest) {
+  text.SetResizeTextRange(std::min(smallest, text.fontSize()), text.fontSize());
+  text.SetResizeTextForBestFit(true);
+  return text;
+}
+
 engine::GameObject& Panel(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max,
                           engine::Color colour) {
   engine::RectTransform& rt = ui::Area(parent, name, min, max);
@@ -36,7 +43,7 @@ engine::GameObject& Button(engine::Transform& parent, const char* name, engine::
       engine::Event<>::DelegateType::Lambda(owner, &key, [click = std::move(click)] {
         if (click) click();
       }, owner);
-  if (!label.empty()) Label(object.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 22.f).SetText(label);
+  if (!label.empty()) ShrinkToFit(Label(object.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 22.f)).SetText(label);
   return object;
 }
 

@@ -18,6 +18,9 @@ engine::GameObject& Button(engine::Transform& parent, const char* name, engine::
                            engine::Color colour, const std::string& label, std::function<void()> click);
 engine::GameObject& Panel(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max,
                           engine::Color colour);
+// The text shrinks from its font size down to `smallest` until it fits its box (a long
+// translation, a big number); the labels of Button do.
+engine::Text& ShrinkToFit(engine::Text& text, float smallest = 10.f);
 // The label of a button made by Button.
 engine::Text* ButtonLabel(engine::GameObject& button);
 

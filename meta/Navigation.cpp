@@ -164,6 +164,7 @@ void Navigation::FollowShownPage() {
   UIMenuBase* top = menus ? menus->GetTopMenu() : nullptr;
   if (top == shownTop_.get()) return;
   shownTop_ = top;
+  for (engine::GameObject* button : LobbyBtns) Show(button, top && top->MenuID == MenuId::MenuChoicePage);
   if (!top) return;
   for (int tab = kStoreTab; tab <= kActivitiesTab; ++tab) {
     if (TabMenu(tab) != top->MenuID) continue;

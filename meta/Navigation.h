@@ -47,6 +47,9 @@ class Navigation : public UIMenuBase {
   std::array<engine::GameObject*, kEffectCount> GainEffects{};
   engine::GameObject* BtsParent = nullptr;
   engine::GameObject* BtnBack = nullptr;
+  // The bar's Start and Rebuild buttons: shown while the lobby page is the page on top, hidden over
+  // every other page (they would cover its controls).
+  std::vector<engine::GameObject*> LobbyBtns;
   // The tab last chosen (0 before the first choice).
   int CurrentTab = 0;
 
@@ -104,7 +107,8 @@ class Navigation : public UIMenuBase {
   void ShowTabs(bool tabs);
   void ShowStrength();
   void HideEffects();
-  // Highlights the tab of the page at the top of the menu stack once that page changes.
+  // Highlights the tab of the page at the top of the menu stack once that page changes, and shows
+  // the lobby's buttons over the lobby page only.
   void FollowShownPage();
 
   int32_t shownCountdown_ = -1;

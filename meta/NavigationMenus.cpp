@@ -81,6 +81,7 @@ void ReadAction(engine::GameObject& object, const std::string& action, Navigatio
     return;
   }
   Click(*button, bar, handler);
+  if (handler == &Navigation::OnClickGameStart || handler == &Navigation::OnClickRebuild) bar.LobbyBtns.push_back(&object);
 }
 
 void ReadRedPoint(engine::GameObject& object, const json& j, Navigation& bar) {

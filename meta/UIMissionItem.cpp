@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "framework/GameUtils.h"
+#include "meta/MetaWidgets.h"
 #include "meta/MissionData_SO.h"
 #include "meta/UIShowItemBase.h"
 #include "run/UIArea.h"
@@ -47,6 +48,8 @@ engine::Text& UIMissionItem::Label(engine::Transform& parent, const char* name, 
   text.SetColor(Color::White());
   text.SetAlignment(engine::TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
+  // A long task description or translation gets smaller rather than cut off.
+  metaui::ShrinkToFit(text, 12.f);
   return text;
 }
 

@@ -48,7 +48,10 @@ void UIShowItemBase::SetData(RewardKind kind, int value, Click onClick) {
     const bool gold = kind == RewardKind::Golds;
     if (ItemName)
       ItemName->SetText(GameUtils::Localize(gold ? "Txt_UI_Golds" : "Txt_Pass_Diamond") + " X" + std::to_string(value));
-    if (Icon) Icon->SetColor(gold ? Color{1.f, 0.82f, 0.2f, 1.f} : Color{0.4f, 0.85f, 1.f, 1.f});
+    if (Icon) {
+      Icon->SetSprite(RewardCell::IconOf(kind));
+      Icon->SetColor(Color::White());
+    }
     ShowTier(gold ? 0 : 1);
     return;
   }
@@ -58,7 +61,10 @@ void UIShowItemBase::SetData(RewardKind kind, int value, Click onClick) {
     engine::log::Warn("reward cell: no card has the number {} ({}); the cell shows nothing new", value, EnumName(kind));
     return;
   }
-  if (Icon) Icon->SetColor(Color{0.85f, 0.85f, 0.85f, 1.f});
+  if (Icon) {
+    Icon->SetSprite(RewardCell::IconOf(kind, card->ItemName, value));
+    Icon->SetColor(Color::White());
+  }
   if (ItemName) {
     const std::string numeral(UITexts::TierNumeral(card->Level()));
     ItemName->SetText(numeral.empty() ? GameUtils::Localize(card->ItemName)

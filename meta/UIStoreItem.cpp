@@ -18,7 +18,6 @@ namespace {
 using engine::Color;
 
 constexpr Color kGold{1.f, 0.82f, 0.2f, 1.f};
-constexpr Color kDiamond{0.4f, 0.85f, 1.f, 1.f};
 constexpr Color kBuy{0.15f, 0.62f, 0.36f, 1.f};
 
 }  // namespace
@@ -57,7 +56,14 @@ void UIStoreItem::SetData(int slot, const StoreGoods& goods, Bought bought) {
   if (TxtName) TxtName->SetText(GameUtils::Localize(weapon ? weapon->ItemName : goods.Name));
   if (ImgIconBg) ImgIconBg->SetColor(RewardCell::TierColor(goods.Rarity));
   if (TxtNum) TxtNum->SetText("x" + std::to_string(goods.Amount));
-  if (ImgCurrencyIcon) ImgCurrencyIcon->SetColor(goods.Currency == 1 ? kDiamond : kGold);
+  if (ImgIcon) {
+    ImgIcon->SetSprite(RewardCell::IconOf(RewardKind::WeaponDebris, weapon ? weapon->ItemName : std::string()));
+    ImgIcon->SetColor(engine::Color::White());
+  }
+  if (ImgCurrencyIcon) {
+    ImgCurrencyIcon->SetSprite(RewardCell::IconOf(goods.Currency == 1 ? RewardKind::Diamond : RewardKind::Golds));
+    ImgCurrencyIcon->SetColor(engine::Color::White());
+  }
   if (Discount) Discount->SetActive(goods.Discount < 10);
   if (TxtDiscount) TxtDiscount->SetText(std::to_string(goods.Discount) + GameUtils::Localize("Txt_BackpackGameUI_discount"));
   if (TxtCost) TxtCost->SetText(std::to_string(goods.Price));

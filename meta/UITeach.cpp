@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/GameUtils.h"
+#include "meta/MetaWidgets.h"
 #include "run/UIArea.h"
 
 namespace {
@@ -63,6 +64,8 @@ engine::Text& Label(engine::Transform& parent, const char* name, const std::stri
   text.SetColor(Color::White());
   text.SetAlignment(engine::TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
+  // A long sentence (or a long translation) gets smaller rather than cut off at the bubble's edge.
+  metaui::ShrinkToFit(text, 14.f);
   text.SetText(GameUtils::Localize(term));
   return text;
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/EquipCard.h"
 #include "data/GameData.h"
+#include "data/WeaponCard.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -15,14 +18,7 @@ namespace {
 
 using engine::Color;
 
-Color IconColor(RewardKind kind) {
-  switch (kind) {
-    case RewardKind::Golds: return {1.f, 0.82f, 0.2f, 1.f};
-    case RewardKind::Diamond: return {0.4f, 0.85f, 1.f, 1.f};
-    case RewardKind::Strength: return {0.45f, 0.9f, 0.35f, 1.f};
-    default: return {0.85f, 0.85f, 0.85f, 1.f};
-  }
-}
+constexpr const char* kFragmentIcon = "Sprites/Currency/Fragment";
 
 }  // namespace
 
@@ -30,6 +26,26 @@ Color TierColor(int rarity) {
   static constexpr Color kTiers[] = {{0.33f, 0.36f, 0.42f, 1.f}, {0.16f, 0.38f, 0.68f, 1.f}, {0.45f, 0.2f, 0.62f, 1.f},
                                      {0.7f, 0.2f, 0.16f, 1.f}};
   return kTiers[std::clamp(rarity - 1, 0, 3)];
+}
+
+std::shared_ptr<const engine::Sprite> IconOf(RewardKind kind, const std::string& weapon, int card) {
+  const GameData* data = GameData::Instance();
+  switch (kind) {
+    case RewardKind::Golds: return engine::SpriteLibrary::Get("Sprites/Currency/Gold");
+    case RewardKind::Diamond: return engine::SpriteLibrary::Get("Sprites/Currency/Diamond");
+    case RewardKind::Strength: return engine::SpriteLibrary::Get("Sprites/Currency/Stamina");
+    case RewardKind::WeaponDebris: {
+      const WeaponCard* named = data && !weapon.empty() ? data->GetWeaponByName(weapon) : nullptr;
+      return engine::SpriteLibrary::Get(named && !named->IconPath.empty() ? std::string_view(named->IconPath) : kFragmentIcon);
+    }
+    case RewardKind::Weapon:
+    case RewardKind::Equip: {
+      const EquipCard* found = data && card != 0 ? data->GetCardByNumber(card) : nullptr;
+      if (found && !found->IconPath.empty()) return engine::SpriteLibrary::Get(found->IconPath);
+      return engine::SpriteLibrary::Get(kFragmentIcon);
+    }
+    default: return nullptr;
+  }
 }
 
 engine::GameObject& Create(engine::Transform& parent, std::string name) {
@@ -59,10 +75,15 @@ void Show(engine::GameObject& cell, const RewardEntry& line, size_t index, size_
   if (engine::Transform* num = cell.transform().Find("Num"))
     if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText("x" + std::to_string(line.Amount));
   if (engine::Transform* icon = cell.transform().Find("Icon")) {
-    // A fragment of a weapon that no card names has no icon.
+    // A fragment of a weapon that no card names has no icon; draws of no one weapon (a box's
+    // preview) show the fragments' own.
     const GameData* data = GameData::Instance();
-    icon->gameObject().SetActive(line.Kind != RewardKind::WeaponDebris || (data && data->GetWeaponByName(line.Name)));
-    if (auto* image = icon->gameObject().GetComponent<engine::UIImage>()) image->SetColor(IconColor(line.Kind));
+    icon->gameObject().SetActive(line.Kind != RewardKind::WeaponDebris || line.Name.empty() ||
+                                 (data && data->GetWeaponByName(line.Name)));
+    if (auto* image = icon->gameObject().GetComponent<engine::UIImage>()) {
+      image->SetSprite(IconOf(line));
+      image->SetColor(Color::White());
+    }
   }
   if (engine::Transform* debris = cell.transform().Find("debris"))
     debris->gameObject().SetActive(line.Kind == RewardKind::WeaponDebris);

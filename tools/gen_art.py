@@ -37,6 +37,8 @@ FIGURE_KEYS = {"Figure"}
 
 # Sprites and figures that the game's code names itself rather than the content.
 CODE_SPRITES = [
+    # The lobby's reward and store icons: weapon fragments of no one weapon, the store's two boxes.
+    "Sprites/Currency/Fragment", "Sprites/Store/Box1", "Sprites/Store/Box2",
     "Sprites/Structures/Turret", "Sprites/Structures/FlameTurret", "Sprites/Structures/Garden",
     "Sprites/Structures/WanderingBot", "Sprites/Structures/LandMine", "Sprites/Structures/LandMinePressed",
 ]
@@ -469,6 +471,8 @@ def draw_icon(req, tiers):
         monster_face(c, col, stem)
     elif kind == "Currency":
         currency_glyph(c, stem)
+    elif kind == "Store":
+        chest_glyph(c, stem)
     else:
         draw(c, circle(32, 32, 14), col)
         badge(c, initials(stem))
@@ -476,14 +480,34 @@ def draw_icon(req, tiers):
 
 
 def currency_glyph(c, stem):
-    """The lobby's currencies: a gold coin, a diamond, a bolt of stamina; any other a plain coin."""
+    """The lobby's currencies: a gold coin, a diamond, a bolt of stamina, weapon fragments (three
+    broken blade pieces); any other a plain coin."""
     if stem == "Diamond":
         prop_glyph(c, "gem", (0.31, 0.76, 0.97))
     elif stem == "Stamina":
         draw(c, polygon([(36, 10), (18, 36), (30, 36), (26, 54), (46, 26), (34, 26)]), (0.30, 0.85, 0.39))
+    elif stem == "Fragment":
+        steel, light = (0.78, 0.82, 0.88), (0.95, 0.97, 1.0)
+        draw(c, polygon([(14, 40), (24, 18), (30, 22), (24, 46)]), steel)
+        draw(c, polygon([(30, 48), (34, 26), (42, 24), (40, 50)]), steel)
+        draw(c, polygon([(42, 20), (50, 12), (52, 22), (46, 28)]), steel)
+        draw(c, polygon([(20, 36), (25, 22), (27, 24)]), light, outline=0)
+        draw(c, polygon([(34, 44), (36, 29), (39, 28)]), light, outline=0)
     else:
         draw(c, circle(32, 32, 17), (1.0, 0.79, 0.24))
         draw(c, ring(32, 32, 12, 2.5), (0.85, 0.6, 0.1), outline=0)
+
+
+def chest_glyph(c, stem):
+    """A store box: a wooden chest (Box1) or a purple one with gold bands (Box2)."""
+    body, band = ((0.66, 0.42, 0.2), (0.45, 0.28, 0.12)) if stem == "Box1" else ((0.55, 0.25, 0.68), (1.0, 0.79, 0.24))
+    draw(c, box(32, 40, 20, 12, 2), body)
+    draw(c, box(32, 24, 20, 7, 4), shade(body, 1.15))
+    draw(c, box(32, 40, 20, 2, 0), band, outline=0)
+    draw(c, box(18, 34, 2.5, 18, 0), band, outline=0)
+    draw(c, box(46, 34, 2.5, 18, 0), band, outline=0)
+    draw(c, box(32, 34, 4, 5, 1), (1.0, 0.85, 0.35))
+    draw(c, circle(32, 35, 1.4), INK, outline=0)
 
 
 def character_bust(c, col, stem):
@@ -614,7 +638,8 @@ def painter(req):
         return draw_projectile
     if req["kind"] == "Structures":
         return draw_structure
-    if req["kind"] in ("Weapons", "Props", "Characters", "Equips", "LevelUps", "Difficulties", "Monsters", "Currency"):
+    if req["kind"] in ("Weapons", "Props", "Characters", "Equips", "LevelUps", "Difficulties", "Monsters", "Currency",
+                       "Store"):
         return draw_icon
     return draw_plain
 

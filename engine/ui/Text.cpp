@@ -8,7 +8,18 @@
 
 namespace engine {
 namespace {
-Vec2 RendererMeasure(std::string_view text, float size, bool bold) { return Renderer::MeasureText(text, size, bold); }
+// A piece of a laid-out text keeps its trailing spaces, which the renderer's line measure leaves
+// out: the next piece (another colour, another word) starts after them.
+Vec2 RendererMeasure(std::string_view text, float size, bool bold) {
+  Vec2 m = Renderer::MeasureText(text, size, bold);
+  size_t spaces = 0;
+  while (spaces < text.size() && text[text.size() - 1 - spaces] == ' ') ++spaces;
+  if (spaces == 0) return m;
+  const float space = Renderer::MeasureText("x x", size, bold).x - Renderer::MeasureText("xx", size, bold).x;
+  m.x += static_cast<float>(spaces) * std::max(space, 0.f);
+  if (spaces == text.size()) m.y = Renderer::MeasureText("x", size, bold).y;
+  return m;
+}
 MeasureFn g_measure = &RendererMeasure;
 }  // namespace
 
@@ -111,9 +122,10 @@ const ParsedText& Text::parsed() {
   return parsed_;
 }
 
+// Wrapped lines are as wide as the box at most, unless a word alone is wider: that one does not fit
+// either, so best fit goes on shrinking until the longest word fits.
 bool Text::Fits(const TextLayoutResult& r, Vec2 box) const {
-  if (r.size.y > box.y + 0.01f) return false;
-  return hOverflow_ == HorizontalOverflow::Wrap || r.size.x <= box.x + 0.01f;
+  return r.size.y <= box.y + 0.01f && r.size.x <= box.x + 0.01f;
 }
 
 void Text::EnsureLayout() {

@@ -8,6 +8,8 @@
 
 #include "data/CurrentSettings.h"
 #include "data/LocalPrefs.h"
+#include "data/PrefKey.h"
+#include "data/UIItemBase.h"
 #include "meta/CharacterMenus.h"
 #include "meta/CharacterUpgrade.h"
 #include "meta/LevelUp.h"
@@ -152,6 +154,50 @@ TEST_F(CharacterUpgradeTest, TheUpgradePanelShowsPricesAndLevelsUpToTheTop) {
   EXPECT_EQ(hero.LevelUp(), 10);
   EXPECT_EQ(missions.size(), 1u);
   menu.OnClickCloseLevelUp();
+  EXPECT_TRUE(menu.CharacterInfo->activeSelf());
+}
+
+// The chosen cell carries the selection frame, and an upgrade panel left open follows the choice:
+// another open character's levels and price, closed for a locked one.
+TEST_F(CharacterUpgradeTest, TheChosenCellIsFramedAndTheOpenUpgradePanelFollowsTheChoice) {
+  CharacterCard& other = CharacterNumbered(kLocked);
+  prefs::SetInt(other.ItemName + "_LOCK", 1);
+  ASSERT_FALSE(other.IsLock());
+  const CharacterCard& hero = CharacterNumbered(kOpen);
+  SaveManager::SaveCardLevelUp(hero.ItemName, 3);
+  ::LevelUp& menu = Menu();
+  UIItemBase* heroCell = nullptr;
+  UIItemBase* otherCell = nullptr;
+  UIItemBase* lockedCell = nullptr;
+  for (auto& cell : menu.CharacterItems) {
+    const CardBase* card = cell->propertyBase();
+    if (card->CardNumber == kOpen) heroCell = cell.get();
+    else if (card->CardNumber == kLocked) otherCell = cell.get();
+    else if (!lockedCell && card->IsLock()) lockedCell = cell.get();
+  }
+  ASSERT_TRUE(heroCell && otherCell && lockedCell);
+  const auto framed = [&menu] {
+    std::vector<int> numbers;
+    for (auto& cell : menu.CharacterItems)
+      if (cell->transform().Find("Selected")->gameObject().activeSelf()) numbers.push_back(cell->propertyBase()->CardNumber);
+    return numbers;
+  };
+  EXPECT_EQ(framed(), std::vector<int>{kOpen}) << "the current character is framed on opening";
+
+  menu.OnClickLevelUp();
+  EXPECT_EQ(menu.InforTextLv1->text(), "Lv3");
+  menu.SelectCharacterItem(*otherCell);
+  EXPECT_EQ(framed(), std::vector<int>{kLocked});
+  ASSERT_TRUE(menu.LevelUpObj->activeSelf());
+  EXPECT_EQ(menu.InforTextLv1->text(), "Lv1") << "the panel shows the character chosen now";
+  EXPECT_EQ(menu.InforTextLv2->text(), "Lv2");
+  EXPECT_EQ(menu.TextPrice->text(), GameUtils::Localize("Txt_LevelUp_Price", 100));
+  EXPECT_EQ(menu.InforText1->text(), ::LevelUp::BuildCardText(other, 1));
+  EXPECT_EQ(menu.InforText2->text(), ::LevelUp::BuildCardText(other, 2));
+
+  menu.SelectCharacterItem(*lockedCell);
+  EXPECT_EQ(framed(), std::vector<int>{lockedCell->propertyBase()->CardNumber});
+  EXPECT_FALSE(menu.LevelUpObj->activeSelf()) << "a locked character cannot be upgraded: the panel closes";
   EXPECT_TRUE(menu.CharacterInfo->activeSelf());
 }
 

@@ -233,19 +233,19 @@ TEST_F(MenuShopTest, TheBoxLevelShowsItsProgressAndItsPageStepsThroughTheLevels)
   EXPECT_EQ(shop.ShownLevel, 2);
   ASSERT_EQ(shop.TxtBoxAdds.size(), 2u);
   ASSERT_EQ(shop.TxtBoxAdds[1].size(), 3u);
-  // Box 2's rows: rarity 3, 2 and 1.
-  EXPECT_EQ(shop.TxtBoxAdds[1][0]->text(), "+ 0");
-  EXPECT_EQ(shop.TxtBoxAdds[1][1]->text(), "+ 5");
-  EXPECT_EQ(shop.TxtBoxAdds[1][2]->text(), "+ 10");
+  // Box 2's rows: rarity 3, 2 and 1, each the draws at that level and what the level adds.
+  EXPECT_EQ(shop.TxtBoxAdds[1][0]->text(), "x0");
+  EXPECT_EQ(shop.TxtBoxAdds[1][1]->text(), "x10 (+5)");
+  EXPECT_EQ(shop.TxtBoxAdds[1][2]->text(), "x50 (+10)");
   shop.OnClickBoxLevelStep(-1);
   EXPECT_EQ(shop.ShownLevel, 1);
   EXPECT_FALSE(shop.LevelBtnLeft->activeSelf());
   for (int i = 0; i < 12; ++i) shop.OnClickBoxLevelStep(1);
   EXPECT_EQ(shop.ShownLevel, 10);
   EXPECT_FALSE(shop.LevelBtnRight->activeSelf());
-  EXPECT_EQ(shop.TxtBoxAdds[1][0]->text(), "+ 4");
-  EXPECT_EQ(shop.TxtBoxAdds[1][2]->text(), "+ 110");
-  EXPECT_EQ(shop.TxtBoxAdds[0][1]->text(), "+ 18");
+  EXPECT_EQ(shop.TxtBoxAdds[1][0]->text(), "x4 (+4)");
+  EXPECT_EQ(shop.TxtBoxAdds[1][2]->text(), "x150 (+110)");
+  EXPECT_EQ(shop.TxtBoxAdds[0][1]->text(), "x30 (+18)");
 
   prefs::SetInt(ShopModel::kBoxLevel, 10);
   shop.Init();

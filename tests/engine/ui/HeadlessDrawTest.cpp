@@ -155,3 +155,34 @@ TEST_F(UiDrawTest, FilledImagesAndTransitionWipesShowTheirPart) {
   EXPECT_TRUE(PixelIs(*target_, {210, 518}, kBlack));  // lower-right still empty
   EXPECT_TRUE(PixelIs(*target_, {300, 200}, {128, 128, 0, 255}, 6));
 }
+
+// A space between two pieces of a rich text (a coloured number, then plain words) keeps its width
+// with the renderer's fonts, as it does inside one piece: "+3 Dodge" is as wide as "+3 Dodge" in one
+// colour, not "+3Dodge".
+TEST_F(UiDrawTest, SpacesBetweenColouredPiecesKeepTheirWidth) {
+  Canvas& canvas = MakeCanvas("menu", 0);
+  auto& rt = RectTransform::Create("stat", &canvas.transform());
+  rt.SetSizeDelta({600.f, 60.f});
+  Text& text = rt.gameObject().AddComponent<Text>();
+  text.SetFontSize(24);
+  struct Case {
+    const char* rich;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {"<color=#28D121>+3</color> Dodge while moving", "+3 Dodge while moving"},
+      {"<color=#28D121>+3</color> <color=#FF0000>Dodge</color> while moving", "+3 Dodge while moving"},
+      {"pierce <color=#28D121>2</color> enemies, <color=#FF0000>-20%</color>", "pierce 2 enemies, -20%"},
+      {"Dodge <color=#28D121>+3</color>", "Dodge +3"},
+  };
+  for (const Case& c : cases) {
+    text.SetText(c.plain);
+    const float plain = text.layout().size.x;
+    text.SetText(c.rich);
+    const TextLayoutResult& rich = text.layout();
+    ASSERT_EQ(rich.lines.size(), 1u) << c.rich;
+    EXPECT_NEAR(rich.size.x, plain, 2.f) << c.rich;
+    for (size_t i = 1; i < rich.runs.size(); ++i)
+      EXPECT_GE(rich.runs[i].x, rich.runs[i - 1].x + rich.runs[i - 1].width - 0.01f) << c.rich << ": runs overlap";
+  }
+}
