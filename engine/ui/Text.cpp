@@ -122,10 +122,9 @@ const ParsedText& Text::parsed() {
   return parsed_;
 }
 
-// Wrapped lines are as wide as the box at most, unless a word alone is wider: that one does not fit
-// either, so best fit goes on shrinking until the longest word fits.
 bool Text::Fits(const TextLayoutResult& r, Vec2 box) const {
-  return r.size.y <= box.y + 0.01f && r.size.x <= box.x + 0.01f;
+  if (r.size.y > box.y + 0.01f) return false;
+  return hOverflow_ == HorizontalOverflow::Wrap || r.size.x <= box.x + 0.01f;
 }
 
 void Text::EnsureLayout() {

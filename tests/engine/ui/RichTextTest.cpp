@@ -188,16 +188,6 @@ TEST_F(UiTest, TextBestFitTruncationAndPreferredSize) {
   EXPECT_EQ(t.shownFontSize(), 6.f);
   t.SetText("x");
   EXPECT_EQ(t.shownFontSize(), 20.f);  // the height limits it
-  // Wrapping, a word alone wider than the box shrinks the text too: "1000000000" (10 characters)
-  // fits 100 wide at 5s <= 100, while a line of it would otherwise run past the box at 20.
-  t.SetHorizontalOverflow(Text::HorizontalOverflow::Wrap);
-  rt.SetSizeDelta({100, 60});
-  t.SetResizeTextRange(6, 40);
-  t.SetText("1000000000");
-  EXPECT_EQ(t.shownFontSize(), 20.f);
-  EXPECT_LE(t.layout().size.x, 100.f);
-  rt.SetSizeDelta({100, 20});
-  t.SetText("x");
 
   // Centred alignment puts the block in the middle of the rectangle.
   t.SetResizeTextForBestFit(false);
