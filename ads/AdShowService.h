@@ -16,6 +16,7 @@ class AdShowService {
     return implementation()(kind, std::move(completed), std::move(failed), std::move(shown));
   }
   static void Install(Implementation impl) { implementation() = std::move(impl); }
+  static bool Installed() { return static_cast<bool>(implementation()); }
 
  private:
   static Implementation& implementation() {

@@ -1,0 +1,97 @@
+#pragma once
+// A stand-in for the Pangle network's Java side, the bridge class "com.qvx.csjsdk.CSJAdBridge",
+// for builds without the phone's SDK. It answers the six wrappers' calls as the network does:
+// loads fill (or fail) after a latency of real time, and a shown ad plays for its length and then
+// reports its completion and its close, all as messages to the wrappers' objects. It knows the
+// application key and slot ids of the ad settings and refuses others.
+//
+// With its panel on (the game), a shown full-screen ad covers the screen with a countdown and a
+// close button; closing it early ends it without completion. The panel takes the screen's input
+// and pauses nothing. Tests script the fill, latency, length, what the viewer does and the
+// permission answer.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/services/AndroidBridge.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+class StandInAdNetwork : public engine::JavaClass {
+ public:
+  static constexpr std::string_view kClassName = "com.qvx.csjsdk.CSJAdBridge";
+  static constexpr int kPanelSortingOrder = 900;
+
+  // What the viewer does with a shown ad: watch to the end, skip it, close it at once; or the ad
+  // fails to display after the show was accepted; or the show call itself answers false.
+  enum class Viewer { WatchToEnd, Skip, CloseEarly, FailToDisplay, RefuseShow };
+  struct Script {
+    bool fill = true;
+    double latencySeconds = 0.5;
+    double lengthSeconds = 3.0;
+    Viewer viewer = Viewer::WatchToEnd;
+    bool permissionGranted = true;
+    bool panel = false;
+  };
+
+  // Registers a new network on the bridge and the object that drives it each frame (and shows its
+  // panel); replaces an earlier one.
+  static StandInAdNetwork& Install(Script script);
+  static StandInAdNetwork& Install();
+  // The installed network, or null.
+  static StandInAdNetwork* Current();
+  static void Uninstall();
+
+  Script script;
+  // Every call, as "method" (tests).
+  std::vector<std::string> calls;
+  bool bound = false, debugMode = false, permissionAsked = false;
+  // The application names of the binds, and the user texts of the rewarded loads, in call order.
+  std::vector<std::string> boundAppNames, rewardUsers;
+
+  // Whether an ad covers the screen, and its seconds left.
+  bool Showing() const;
+  double SecondsLeft() const;
+  // The panel's close button: ends the ad, without completion when it has not played to its end.
+  void CloseShowing();
+  // Runs from the driver each frame with the real time.
+  void Tick(double now);
+
+  engine::JavaResult InvokeStatic(std::string_view method, engine::JavaArgs args) override;
+
+  enum class State { Empty, Loading, Ready, Showing };
+  struct Format;
+  struct Slot {
+    State state = State::Empty;
+    double readyAt = 0.0, endsAt = 0.0, skipAt = 0.0;
+    bool loadFails = false;
+    std::string loadError;
+  };
+
+ private:
+  std::array<Slot, 6> slots_{};
+  engine::JavaResult Load(size_t format, engine::JavaArgs args);
+  engine::JavaResult Show(size_t format);
+  void Send(size_t format, std::string_view callback) const;
+  void Send(size_t format, std::string_view callback, std::string argument) const;
+  void End(size_t format, bool completed);
+};
+
+// The object that drives the installed network each frame and draws its panel.
+class StandInAdPanel : public engine::Component {
+ public:
+  void Update() override;
+  void OnDestroy() override;
+  engine::Ref<engine::GameObject> panel;
+  engine::Ref<engine::Text> countdown;
+
+ private:
+  void Build();
+};
