@@ -43,20 +43,20 @@ class NpcShop {
   void ShowItems(NPCType type);
   void HideItems();
   // The card panel. The wave value prices a good; the box is remembered for "Box".
-  void ShowCard(CardBase* card, int waveValue, Context context, PickupItem* box);
-  void HideCard(const CardBase* card);
-  void HideCard() { ShowCard(nullptr, 0, Context::None, nullptr); }
+  void ShowCardInfor(CardBase* card, int waveValue, Context context, PickupItem* box);
+  void HideCardInfor(const CardBase* card);
+  void HideCardInfor() { ShowCardInfor(nullptr, 0, Context::None, nullptr); }
   // A tap on a slot of the open NPC: shows its good or its level choice.
-  void SelectSlot(int slot);
+  void OnItemClicked(int slot);
 
   // The actions.
-  Refusal Reroll();
-  Refusal ToggleLock();
-  Refusal Buy();
-  Refusal Combine();
-  Refusal Recycle();
-  Refusal TakeBox();
-  Refusal TakeLevelCard();
+  Refusal RefreshItems();
+  Refusal UpdateLockState();
+  Refusal ShopBuyCard();
+  Refusal CombineWeapon();
+  Refusal RecycleCard();
+  Refusal OnBoxItemSelect();
+  Refusal SelectUpgradeCard();
 
   // The rules, on the run as it is now.
   int PriceOf(const CardBase& card, int waveValue) const;
@@ -71,7 +71,7 @@ class NpcShop {
   void SaveTo(GameSave& save) const;
   // Back from a save written by SaveTo. False (logged, nothing changed) when the save holds no
   // panel state or a damaged one; the caller rolls anew then.
-  bool RestoreFrom(const GameSave& save);
+  bool RestoreFromSave(const GameSave& save);
 
   NPCType Mode() const { return mode_; }
   Context CardContext() const { return context_; }

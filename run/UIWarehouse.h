@@ -48,14 +48,14 @@ class UIWarehouse : public UIMenuBase {
   void SetData();
 
   // The buttons.
-  void OnClickSlot(int slot);
-  void OnClickReroll();
-  void OnClickLock();
-  void OnClickBuy();
+  void OnItemClicked(int slot);
+  void RefreshItems();
+  void OnClickUpdateLockState();
+  void ShopBuyCard();
   void OnClickTake();
-  void OnClickRecycle();
-  void OnClickCombine();
-  void OnClickCancel();
+  void RecycleCard();
+  void CombineWeapon();
+  void Cancle();
 
   NpcShop& Model() { return model_; }
   // The red tip of the last refused action ("" when none).
@@ -90,6 +90,7 @@ class UIWarehouse : public UIMenuBase {
   void Refused(NpcShop::Refusal refusal);
   void DrawSlots();
   void DrawCard();
+  void SetBuyPrice();
 
   void SetDataOncePerWave();
   void SyncPending();

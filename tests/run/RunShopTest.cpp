@@ -114,7 +114,7 @@ TEST_F(RunShopTest, ATakenGoodFightsAndTheSaveKnowsWhereItLies) {
   EXPECT_FALSE(shop->Place(99, 1));
   EXPECT_EQ(local->Weapons.back(), taken);
   ASSERT_EQ(local->BagShapes.size(), 1u);
-  EXPECT_EQ(local->BagShapes[0]->PlaceId(), 8);
+  EXPECT_EQ(local->BagShapes[0]->PlaceBagItem(), 8);
   const std::span<const int> cells = local->BagShapes[0]->CellIds();
 
   shop->SaveRun();
