@@ -54,7 +54,9 @@ int NpcShop::CurrentRerollPrice() const {
   return mode_ == NPCType::LevelNPC ? upgradeRerollPrice_ : shopRerollPrice_;
 }
 
-void NpcShop::SetData() {
+void NpcShop::SetData() { SetData(PlayerRunData::LoadedFromSave); }
+
+void NpcShop::SetData(bool restoreFromSave) {
   PlayerRunData* run = Run();
   ItemService* items = ItemService::Instance();
   if (!run || !items) {
@@ -68,7 +70,7 @@ void NpcShop::SetData() {
   mode_ = NPCType::None;
   HideCardInfor();
   const GameSave* save = run->Save.get();
-  if (!(PlayerRunData::LoadedFromSave && save && RestoreFromSave(*save))) RollNewWaveGoods();
+  if (!(restoreFromSave && save && RestoreFromSave(*save))) RollNewWaveGoods();
   Changed();
 }
 

@@ -34,7 +34,9 @@ class NpcShop {
   static const char* TipKey(Refusal refusal);
 
   // Wave set-up: prices and free rerolls from the wave, then the goods and level choices rolled
-  // anew, or, for a resumed run, taken back from the run save.
+  // anew, or taken back from the run save (when asked and the save holds them). Without an
+  // argument: taken back while the run has just been loaded from its save.
+  void SetData(bool restoreFromSave);
   void SetData();
   // The pending level-ups (the run flow's list; null: none).
   void SetPendingLevelUps(std::vector<int>* pending) { pending_ = pending; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/arena/NPCManager.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/CardBase.h"
 #include "data/LevelUpCard.h"
@@ -172,10 +173,12 @@ void UIWarehouse::Build() {
   Redraw();
 }
 
-void UIWarehouse::SetData() {
+void UIWarehouse::SetData() { SetData(PlayerRunData::LoadedFromSave); }
+
+void UIWarehouse::SetData(bool restoreFromSave) {
   SyncPending();
   setUpWave_ = PlayerRunData::WaveIndex;
-  model_.SetData();
+  model_.SetData(restoreFromSave);
   weaponList_->UpdateWeaponList();
   Redraw();
 }
@@ -277,6 +280,15 @@ void UIWarehouse::Redraw() {
   drawn_ = model_.revision();
   DrawSlots();
   DrawCard();
+  // Closed, the panel leaves the arena clear: the weapon strip shows only with the goods or a card.
+  weaponList_->gameObject().SetActive(model_.Mode() != NPCType::None || model_.SelectedCard());
+  ShowGoodsOnNpc();
+}
+
+// The shop NPC's displays show the goods as they are now.
+void UIWarehouse::ShowGoodsOnNpc() {
+  NPCManager* npcs = NPCManager::Instance();
+  if (ShopNPC* shop = npcs ? npcs->GetNPC<ShopNPC>(NPCType::ShopNPC) : nullptr) shop->SetItems(model_.Goods());
 }
 
 void UIWarehouse::DrawSlots() {

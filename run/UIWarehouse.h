@@ -45,6 +45,7 @@ class UIWarehouse : public UIMenuBase {
   virtual void HideItems();
   // Wave set-up of the goods and level choices. Done by the first opening in each wave when not
   // called before.
+  void SetData(bool restoreFromSave);
   void SetData();
 
   // The buttons.
@@ -91,6 +92,7 @@ class UIWarehouse : public UIMenuBase {
   void DrawSlots();
   void DrawCard();
   void SetBuyPrice();
+  void ShowGoodsOnNpc();
 
   void SetDataOncePerWave();
   void SyncPending();
