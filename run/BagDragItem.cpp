@@ -62,6 +62,8 @@ void BagDragItem::OnEndDrag(engine::PointerEventData& e) {
 
 engine::Vec2 BagDragItem::FirstCellScreen() const { return transform().position(); }
 
+int BagDragItem::FindAnchorCell() const { return Page ? Page->CellAtScreen(FirstCellScreen()) : BagGrid::kNone; }
+
 void BagDragItem::SetBlocksHits(bool on) {
   for (engine::Transform* child : transform().children())
     if (auto* graphic = child->gameObject().GetComponent<engine::Graphic>()) graphic->SetRaycastTarget(on);

@@ -32,6 +32,8 @@ class BagDragItem : public engine::Component,
   bool dragging() const { return dragging_; }
   // The screen point of the shape's first cell.
   engine::Vec2 FirstCellScreen() const;
+  // The grid cell under the shape's first cell (BagGrid::kNone when none).
+  int FindAnchorCell() const;
 
  private:
   void SetBlocksHits(bool on);

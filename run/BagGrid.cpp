@@ -111,7 +111,7 @@ BagGrid::Drop BagGrid::DropAt(BagItem& item, int anchorId) {
   Drop drop;
   std::vector<int> cells = CellsUnder(item, anchorId);
   if (cells.empty() || cells.size() != item.cells_.size()) {
-    TakeOut(item);
+    RemoveItem(item);
     return drop;
   }
   if (item.IsBag()) {
@@ -155,7 +155,7 @@ BagGrid::Drop BagGrid::DropAt(BagItem& item, int anchorId) {
 BagGrid::Drop BagGrid::DropOn(BagItem& item, BagItem& target) {
   Drop drop;
   if (!CanMerge(item, target)) {
-    TakeOut(item);
+    RemoveItem(item);
     return drop;
   }
   const bool changesWeapons = item.placed_ || target.placed_;
@@ -169,7 +169,7 @@ BagGrid::Drop BagGrid::DropOn(BagItem& item, BagItem& target) {
   return drop;
 }
 
-void BagGrid::TakeOut(BagItem& item) {
+void BagGrid::RemoveItem(BagItem& item) {
   const bool wasPlaced = item.placed_;
   Vacate(item);
   if (!wasPlaced) return;

@@ -33,7 +33,7 @@ class BagItem final : public BagShape {
   }
 
   WeaponCard* Weapon() const override { return weapon_; }
-  int PlaceId() const override { return placeId_; }
+  int PlaceBagItem() const override { return placeId_; }
   std::span<const int> CellIds() const override { return cellIds_; }
   size_t NearCellCount() const override { return nearOccupants_.size(); }
   const BagShape* NearCellOccupant(size_t i) const override { return i < nearOccupants_.size() ? nearOccupants_[i] : nullptr; }
@@ -42,7 +42,6 @@ class BagItem final : public BagShape {
   int BagIndex() const { return bagIndex_; }
   bool AdLocked() const { return adLock_; }
   void LiftAdLock() { adLock_ = false; }
-  bool placed() const { return placed_; }
   // The shape's cells, the first one {0, 0}.
   std::span<const BagCellOffset> Cells() const { return cells_; }
   // The cells touching the shape from outside (a cell next to two of its cells is listed twice).
@@ -98,6 +97,8 @@ class BagGrid {
   // A bag fits on cells that are all locked and of which one touches a usable cell.
   bool CanUnlock(std::span<const int> cells) const;
   BagItem* Occupant(int id) const;
+  // The shape is placed in the grid.
+  bool ContainsItem(const BagItem& item) const { return item.placed_; }
   // Placed weapon shapes, in placing order.
   const std::vector<BagItem*>& Placed() const { return placed_; }
 
@@ -107,7 +108,7 @@ class BagGrid {
   // merge when they hold the same weapon and it can go up a tier; else the dragged one goes back.
   Drop DropOn(BagItem& item, BagItem& target);
   // Back to the row: a placed shape leaves the grid and its weapon the run.
-  void TakeOut(BagItem& item);
+  void RemoveItem(BagItem& item);
   // A shape of a resumed run back on its saved cells. Cells that are not in the grid, or already
   // taken, are dropped with a log line; false (and not placed) when none is left. The weapons are
   // not rebuilt: the run data came back with them (see AdoptRestored).

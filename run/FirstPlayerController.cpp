@@ -135,8 +135,11 @@ void FirstPlayerController::Init() {
   ApplyItemEffect();
   if (data) {
     if (data->GetInt(kHpStartNextWave) != 100) data->SetStat(kHpStartNextWave, 100);
-    // These bonuses last for this wave only.
-    if (auto* next = data->Stats.FindObject<EffectList<Effect>>(kStatsNextWave)) {
+    // These bonuses last for this wave only. They wait for a wave's start: the set-up at the run's
+    // start (a resumed run's shop) would see them cleared with the bonus table when the wave starts.
+    const GameManager* run = GameManager::Instance();
+    auto* next = !run || run->IsGameStart() ? data->Stats.FindObject<EffectList<Effect>>(kStatsNextWave) : nullptr;
+    if (next) {
       for (const EffectRef<Effect>& e : *next)
         if (e.effect) data->Bonus.Add(e->Key, e->value);
       next->clear();

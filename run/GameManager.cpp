@@ -22,6 +22,7 @@
 #include "framework/MatchSettings.h"
 #include "framework/StartupHooks.h"
 #include "platform/AnalyticsLog.h"
+#include "run/ArenaShop.h"
 #include "run/MainService.h"
 #include "run/MenuGame.h"
 #include "run/PlayerController.h"
@@ -194,6 +195,7 @@ engine::Routine GameManager::GameStartRoutine(bool restart) {
   AnalyticsLog::LogEvent(restart ? "RestartGame" : "StartGame", RunTag());
   if (difficulty && links().setPlayerParticleColour) links().setPlayerParticleColour(difficulty->DifficultyMapInfor.MapColor);
 
+  ArenaShop::RestoreGoodsAtNextWave(!restart && PlayerRunData::LoadedFromSave);
   if (!restart) {
     if (!PlayerRunData::LoadedFromSave) {
       PlayerRunData::WaveIndex = 0;
@@ -296,11 +298,14 @@ void GameManager::StartWave() {
     currentWave_ = db->AllWaveData[static_cast<size_t>(index)];
   }
   if (EntitySpawnerManager) EntitySpawnerManager->EnterWave(currentWave_);
-  if (localBody_) localBody_->Init();
+  // The run service's per-wave resets (the bonus table emptied among them) come before the
+  // player's set-up, so that the bonuses it takes for this wave ("stats_next_wave") last the wave.
   Call(links().onWaveEnter, "MainService.OnWaveEnter");
+  if (localBody_) localBody_->Init();
   if (ProjectilesPool) ProjectilesPool->CreateCache();
   if (EffectPoolManager) EffectPoolManager->SetCleanUpState(false);
   Call(links().enterWaveMatchInfo, "UIMatchInfor.EnterLevel", currentWave_);
+  ArenaShop::EnterWave();
 
   for (const auto& p : PlayerManager::players) {
     if (!p || p->IsLocalPlayer()) continue;
@@ -421,6 +426,20 @@ void GameManager::GameResumed() {
 
 // --- the level portal ---
 
+namespace {
+
+// The portal exit's ease: slow off the ground, fast in the middle, slow at the top.
+float InOutQuint(float t) {
+  if (t <= 0.f) return 0.f;
+  if (t >= 1.f) return 1.f;
+  const float u = t * 2.f;
+  if (u < 1.f) return 0.5f * u * u * u * u * u;
+  const float v = u - 2.f;
+  return 0.5f * (v * v * v * v * v + 2.f);
+}
+
+}  // namespace
+
 void GameManager::GoNextLevel(std::function<void()> onDone) {
   SetMatchState(MatchState::Wait);
   float length = kNoCutsceneLength;
@@ -428,7 +447,10 @@ void GameManager::GoNextLevel(std::function<void()> onDone) {
   if (PlayerReferences.transform) {
     engine::Transform* body = PlayerReferences.transform;
     const engine::Vec2 from = body->position();
-    engine::Tweens::Move(*body, from + engine::Vec2{0.f, 100.f}, length).SetEase(engine::Ease::InOutCubic);
+    // 100 units up with an in-out quintic ease.
+    engine::Tweens::To([] { return 0.f; }, [body, from](float t) { body->SetPosition(from + engine::Vec2{0.f, 100.f * InOutQuint(t)}); },
+                       1.f, length, body)
+        .SetEase(engine::Ease::Linear);
   }
   if (stageTimer_) StopRoutine(stageTimer_);
   stageTimer_ = Invoke([this, done = std::move(onDone)] {
@@ -438,10 +460,12 @@ void GameManager::GoNextLevel(std::function<void()> onDone) {
 }
 
 void GameManager::ReadEnterNextLevel() {
-  Call(links().resetForNextLevel, "the portal's reset");
+  if (MenuGame* hud = MenuGame::Instance(); hud && hud->PlayerBank) hud->PlayerBank->SetPlayerPageState(0.f);
+  ArenaShop::HideNpcs();
   if (PlayerReferences.transform) {
     PlayerReferences.transform->SetPosition({0.f, static_cast<float>(engine::Screen::width()) + 30.f});
   }
+  Call(links().resetForNextLevel, "the portal's reset");
 }
 
 // --- Live-mode opponents ---

@@ -45,6 +45,7 @@ MapMananger* MapMananger::Load(std::string_view mapName, engine::Transform* cont
   map.LiveModeCirclePos = built.liveCircleMarkers;
   map.CameraBounds = built.cameraBounds;
   map.EnterNextLevel = &EnterNextLevel::Build(built.portal->gameObject());
+  map.ShopNpcPoint = built.shopNpc;
   map.Setup();
   instance_ = &map;
   map.SetMapSize(built.scale);

@@ -61,6 +61,8 @@ class MapMananger : public engine::Component {
   ::EnterNextLevel* EnterNextLevel = nullptr;
   // The camera's bounds before the map's scale.
   engine::Rect CameraBounds;
+  // Where the shop NPC stands during a wave (a child of the map, so it follows the map's scale).
+  engine::Transform* ShopNpcPoint = nullptr;
 
   // The map's local scale and MapScale become `scale`; the circle gets its own scale back. A
   // scale that is not above 0 is refused (logged): it would fold the map to a point.

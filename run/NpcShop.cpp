@@ -54,7 +54,9 @@ int NpcShop::CurrentRerollPrice() const {
   return mode_ == NPCType::LevelNPC ? upgradeRerollPrice_ : shopRerollPrice_;
 }
 
-void NpcShop::SetData() {
+void NpcShop::SetData() { SetData(PlayerRunData::LoadedFromSave); }
+
+void NpcShop::SetData(bool restoreFromSave) {
   PlayerRunData* run = Run();
   ItemService* items = ItemService::Instance();
   if (!run || !items) {
@@ -66,9 +68,9 @@ void NpcShop::SetData() {
   initialFreeRerolls_ = freeRerolls_ = Stat(*run, "free_rerolls");
   AdvanceRerollPrice();
   mode_ = NPCType::None;
-  HideCard();
+  HideCardInfor();
   const GameSave* save = run->Save.get();
-  if (!(PlayerRunData::LoadedFromSave && save && RestoreFrom(*save))) RollNewWaveGoods();
+  if (!(restoreFromSave && save && RestoreFromSave(*save))) RollNewWaveGoods();
   Changed();
 }
 
@@ -128,11 +130,11 @@ void NpcShop::ShowItems(NPCType type) {
 
 void NpcShop::HideItems() {
   mode_ = NPCType::None;
-  HideCard();
+  HideCardInfor();
   Changed();
 }
 
-void NpcShop::ShowCard(CardBase* card, int waveValue, Context context, PickupItem* box) {
+void NpcShop::ShowCardInfor(CardBase* card, int waveValue, Context context, PickupItem* box) {
   card_ = card;
   waveValue_ = waveValue;
   context_ = card ? context : Context::None;
@@ -141,18 +143,18 @@ void NpcShop::ShowCard(CardBase* card, int waveValue, Context context, PickupIte
   Changed();
 }
 
-void NpcShop::HideCard(const CardBase* card) {
-  if (card && card_ == card) HideCard();
+void NpcShop::HideCardInfor(const CardBase* card) {
+  if (card && card_ == card) HideCardInfor();
 }
 
-void NpcShop::SelectSlot(int slot) {
+void NpcShop::OnItemClicked(int slot) {
   if (slot < 0 || slot >= kSlots) return;
   const size_t i = static_cast<size_t>(slot);
   if (mode_ == NPCType::LevelNPC && choices_[i]) {
-    ShowCard(choices_[i], 0, Context::Upgrade, nullptr);
+    ShowCardInfor(choices_[i], 0, Context::Upgrade, nullptr);
     slot_ = slot;
   } else if (mode_ == NPCType::ShopNPC && i < goods_.size() && goods_[i].Card && !goods_[i].IsBought) {
-    ShowCard(goods_[i].Card, goods_[i].WaveValue, Context::Shop, nullptr);
+    ShowCardInfor(goods_[i].Card, goods_[i].WaveValue, Context::Shop, nullptr);
     slot_ = slot;
   }
 }
@@ -215,7 +217,7 @@ void NpcShop::Unlock(int cardNumber) {
     std::erase_if(run->LockedShopItems, [&](const ShopItem& g) { return SameNumber(g, cardNumber); });
 }
 
-NpcShop::Refusal NpcShop::Reroll() {
+NpcShop::Refusal NpcShop::RefreshItems() {
   PlayerRunData* run = Run();
   if (!run || mode_ == NPCType::None) return Refusal::NotShown;
   const int price = CurrentRerollPrice();
@@ -224,7 +226,7 @@ NpcShop::Refusal NpcShop::Reroll() {
   if (mode_ == NPCType::ShopNPC && static_cast<int>(run->LockedShopItems.size()) > kMaxLockedForReroll)
     return Refusal::AllLocked;
   run->SpendMaterials(price);
-  HideCard();
+  HideCardInfor();
   if (mode_ == NPCType::LevelNPC) {
     if (ItemService* items = ItemService::Instance())
       upgradeRerollPrice_ = items->GetRerollPrice(OneBasedWave(), upgradeRerollPrice_);
@@ -237,7 +239,7 @@ NpcShop::Refusal NpcShop::Reroll() {
   return Refusal::None;
 }
 
-NpcShop::Refusal NpcShop::ToggleLock() {
+NpcShop::Refusal NpcShop::UpdateLockState() {
   PlayerRunData* run = Run();
   if (!run || context_ != Context::Shop || mode_ != NPCType::ShopNPC || !card_) return Refusal::NotShown;
   // The slot must still hold the good shown, not bought.
@@ -264,7 +266,7 @@ void NpcShop::CombineOwned(WeaponCard& weapon) {
   run->AddWeapon(weapon.HigherLevelCard, false);
 }
 
-NpcShop::Refusal NpcShop::Buy() {
+NpcShop::Refusal NpcShop::ShopBuyCard() {
   PlayerRunData* run = Run();
   if (!run || context_ != Context::Shop || !card_) return Refusal::NotShown;
   if (slot_ < 0 || static_cast<size_t>(slot_) >= goods_.size()) return Refusal::Gone;
@@ -298,22 +300,22 @@ NpcShop::Refusal NpcShop::Buy() {
     AdvanceRerollPrice();
   }
   Unlock(card->CardNumber);
-  HideCard();
+  HideCardInfor();
   Changed();
   return Refusal::None;
 }
 
-NpcShop::Refusal NpcShop::Combine() {
+NpcShop::Refusal NpcShop::CombineWeapon() {
   if ((context_ != Context::Weapon && context_ != Context::Box) || !card_) return Refusal::NotShown;
   WeaponCard* weapon = card_->AsWeapon();
   if (!weapon || !CanCombine(*weapon)) return Refusal::Gone;
   CombineOwned(*weapon);
-  HideCard();
+  HideCardInfor();
   Changed();
   return Refusal::None;
 }
 
-NpcShop::Refusal NpcShop::Recycle() {
+NpcShop::Refusal NpcShop::RecycleCard() {
   PlayerRunData* run = Run();
   if (!run || (context_ != Context::Weapon && context_ != Context::Box) || !card_) return Refusal::NotShown;
   if (context_ == Context::Weapon) {
@@ -328,7 +330,7 @@ NpcShop::Refusal NpcShop::Recycle() {
     return Refusal::Gone;
   }
   run->AddMaterials(RecycleValue(*card_));
-  HideCard();
+  HideCardInfor();
   Changed();
   return Refusal::None;
 }
@@ -338,19 +340,19 @@ PickupItem* NpcShop::LiveBox() const {
   return box && box->gameObject().activeSelf() && box->Card && box->Card == card_ ? box : nullptr;
 }
 
-NpcShop::Refusal NpcShop::TakeBox() {
+NpcShop::Refusal NpcShop::OnBoxItemSelect() {
   PlayerRunData* run = Run();
   if (!run || context_ != Context::Box || !card_) return Refusal::NotShown;
   PickupItem* box = LiveBox();
   if (!box) return Refusal::Gone;
   run->AddItem(card_);
   box->OnUsed();
-  HideCard();
+  HideCardInfor();
   Changed();
   return Refusal::None;
 }
 
-NpcShop::Refusal NpcShop::TakeLevelCard() {
+NpcShop::Refusal NpcShop::SelectUpgradeCard() {
   PlayerRunData* run = Run();
   if (!run || context_ != Context::Upgrade || !card_) return Refusal::NotShown;
   if (PendingCount() == 0) return Refusal::NoLevelUp;
@@ -358,7 +360,7 @@ NpcShop::Refusal NpcShop::TakeLevelCard() {
   if (std::find(choices_.begin(), choices_.end(), card_) == choices_.end()) return Refusal::Gone;
   pending_->erase(pending_->begin());
   run->AddUpgrade(card_);
-  HideCard();
+  HideCardInfor();
   if (PendingCount() > 0) {
     RollLevelChoices();
   } else {
@@ -385,7 +387,7 @@ void NpcShop::SaveTo(GameSave& save) const {
   }
 }
 
-bool NpcShop::RestoreFrom(const GameSave& save) {
+bool NpcShop::RestoreFromSave(const GameSave& save) {
   const GameData* db = GameData::Instance();
   if (!db) return false;
   // A save written before the panel kept its state holds zero prices; a reroll price is never 0

@@ -34,7 +34,9 @@ class NpcShop {
   static const char* TipKey(Refusal refusal);
 
   // Wave set-up: prices and free rerolls from the wave, then the goods and level choices rolled
-  // anew, or, for a resumed run, taken back from the run save.
+  // anew, or taken back from the run save (when asked and the save holds them). Without an
+  // argument: taken back while the run has just been loaded from its save.
+  void SetData(bool restoreFromSave);
   void SetData();
   // The pending level-ups (the run flow's list; null: none).
   void SetPendingLevelUps(std::vector<int>* pending) { pending_ = pending; }
@@ -43,20 +45,20 @@ class NpcShop {
   void ShowItems(NPCType type);
   void HideItems();
   // The card panel. The wave value prices a good; the box is remembered for "Box".
-  void ShowCard(CardBase* card, int waveValue, Context context, PickupItem* box);
-  void HideCard(const CardBase* card);
-  void HideCard() { ShowCard(nullptr, 0, Context::None, nullptr); }
+  void ShowCardInfor(CardBase* card, int waveValue, Context context, PickupItem* box);
+  void HideCardInfor(const CardBase* card);
+  void HideCardInfor() { ShowCardInfor(nullptr, 0, Context::None, nullptr); }
   // A tap on a slot of the open NPC: shows its good or its level choice.
-  void SelectSlot(int slot);
+  void OnItemClicked(int slot);
 
   // The actions.
-  Refusal Reroll();
-  Refusal ToggleLock();
-  Refusal Buy();
-  Refusal Combine();
-  Refusal Recycle();
-  Refusal TakeBox();
-  Refusal TakeLevelCard();
+  Refusal RefreshItems();
+  Refusal UpdateLockState();
+  Refusal ShopBuyCard();
+  Refusal CombineWeapon();
+  Refusal RecycleCard();
+  Refusal OnBoxItemSelect();
+  Refusal SelectUpgradeCard();
 
   // The rules, on the run as it is now.
   int PriceOf(const CardBase& card, int waveValue) const;
@@ -71,7 +73,7 @@ class NpcShop {
   void SaveTo(GameSave& save) const;
   // Back from a save written by SaveTo. False (logged, nothing changed) when the save holds no
   // panel state or a damaged one; the caller rolls anew then.
-  bool RestoreFrom(const GameSave& save);
+  bool RestoreFromSave(const GameSave& save);
 
   NPCType Mode() const { return mode_; }
   Context CardContext() const { return context_; }

@@ -492,16 +492,44 @@ float PlayerController::PlayCutscene(MoveState kind, int playTimes) {
 
 void PlayerController::StartWeaponsRoutine() { StartRoutine(WeaponsRoutine()); }
 
+namespace {
+
+struct ArmedWeapon {
+  WeaponCard* card;
+  BagShape* shape;  // null for a weapon gained outside the backpack
+};
+
+std::vector<ArmedWeapon> ArmedWeapons(const PlayerRunData& data) {
+  std::vector<ArmedWeapon> armed;
+  // The weapons the run holds without a shape are what is left of its list once every placed
+  // shape has taken its own weapon (a card may be held more than once).
+  std::vector<WeaponCard*> loose = data.Weapons;
+  for (BagShape* shape : data.BagShapes) {
+    WeaponCard* card = shape ? shape->Weapon() : nullptr;
+    if (!card) continue;
+    armed.push_back({card, shape});
+    if (const auto it = std::find(loose.begin(), loose.end(), card); it != loose.end()) loose.erase(it);
+  }
+  for (WeaponCard* card : loose)
+    if (card) armed.push_back({card, nullptr});
+  return armed;
+}
+
+}  // namespace
+
+// One weapon body a frame: the placed shapes' weapons in placing order, then the weapons gained
+// outside the backpack (from items).
 engine::Routine PlayerController::WeaponsRoutine() {
   for (size_t i = 0;; ++i) {
     const PlayerRunData* data = RunData();
-    if (!data || i >= data->BagShapes.size()) break;
+    if (!data || i >= ArmedWeapons(*data).size()) break;
     co_await engine::NextFrame{};
     data = RunData();
-    if (!data || i >= data->BagShapes.size()) break;
-    BagShape* shape = data->BagShapes[i];
-    WeaponCard* card = shape ? shape->Weapon() : nullptr;
-    if (!card) continue;
+    if (!data) break;
+    const std::vector<ArmedWeapon> armed = ArmedWeapons(*data);
+    if (i >= armed.size()) break;
+    BagShape* shape = armed[i].shape;
+    WeaponCard* card = armed[i].card;
     const engine::Prefab* prefab = card->IsRangedWeapon() ? RangedWeapon : PlayerBody::MeleeWeapon;
     if (!prefab) prefab = &DefaultWeaponTemplate(card->IsRangedWeapon());
     engine::GameObject& object = engine::Instantiate(*prefab, WeaponContainer ? WeaponContainer : &transform());

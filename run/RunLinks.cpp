@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "framework/AdTipsKind.h"
 #include "framework/UIManagers.h"
 #include "run/CameraController.h"
@@ -105,6 +106,12 @@ void RunLinks::ConnectShared() {
   run.levelOver = [] { if (UIMatchInfor* p = UIMatchInfor::Instance()) p->LevelOver(); };
   run.finishMatchInfo = [](bool won) { if (UIMatchInfor* p = UIMatchInfor::Instance()) p->GameFinish(won); };
   run.playCutscene = [](PlayerController& player, MoveState kind) { return player.PlayCutscene(kind, 1); };
+  // The local player's running smoke takes the map's colour.
+  run.setPlayerParticleColour = [](engine::Color colour) {
+    GameManager* manager = GameManager::Instance();
+    if (PlayerController* body = manager ? manager->LocalBody() : nullptr; body && body->RunSmoke)
+      body->RunSmoke->settings().startColor = colour;
+  };
   run.resetCameraFollow = [] {
     if (GameManager* manager = GameManager::Instance())
       if (manager->PlayerReferences.CameraFollow) manager->PlayerReferences.CameraFollow->ResetPosition();
@@ -156,6 +163,18 @@ void RunLinks::ConnectShared() {
     menus->ShowAdToast(AdTipsKind::NotSliver, {}, [] {
       if (RunShop* shop = RunShop::Instance()) shop->WatchAdForSilver();
     });
+  };
+  // While the shop is open the bank's health read-out stands beside it, showing the health the
+  // wave left.
+  RunShop::links().shown = [] {
+    MenuGame* hud = MenuGame::Instance();
+    if (!hud || !hud->PlayerBank) return;
+    hud->PlayerBank->SetHealthCanvasMove(true);
+    if (const PlayerBody* body = PlayerBody::Local())
+      hud->PlayerBank->UpdateHealthUI(body->CurrentStats.health, body->MaxStats.health);
+  };
+  RunShop::links().hidden = [] {
+    if (MenuGame* hud = MenuGame::Instance(); hud && hud->PlayerBank) hud->PlayerBank->SetHealthCanvasMove(false);
   };
   RunShop::links().updatePlayerStats = [] {
     if (MainService* service = MainService::Instance())

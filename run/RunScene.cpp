@@ -1,9 +1,14 @@
 #include "run/RunScene.h"
 
 #include "combat/arena/EntitySpawnerManager.h"
+#include "combat/arena/NPCManager.h"
 #include "combat/arena/ProjectilesPool.h"
 #include "combat/units/EffectPoolManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "framework/AssetFolders.h"
+#include "framework/AudioManager.h"
+#include "framework/GameSounds.h"
 #include "engine/motion/CameraRig.h"
 #include "engine/render/Camera.h"
 #include "run/CameraController.h"
@@ -16,6 +21,20 @@
 #include "run/TipManager.h"
 #include "run/UIBackPack.h"
 #include "run/UIMatchInfor.h"
+
+void RunScene::AssignSounds(MainService& service, UIMatchInfor& panel) {
+  if (!AssetFolders::Present(AssetFolders::kSounds, "the run plays no wave, level-up or end sounds")) return;
+  const auto one = [](std::string_view path) {
+    std::vector<AudioManager::Clip> clips;
+    if (AudioManager::Clip clip = engine::AudioClip::Load(path)) clips.push_back(std::move(clip));
+    return clips;
+  };
+  panel.TickSounds = engine::AudioClip::Load(GameSounds::Click);
+  service.LevelupClip = engine::AudioClip::Load(GameSounds::LevelUp);
+  service.EndWaveSounds = one(GameSounds::WaveEnd);
+  service.RunWonSounds = one(GameSounds::RunWon);
+  service.RunLostSounds = one(GameSounds::RunLost);
+}
 
 void RunScene::Build(engine::Scene&) {
   // Every object is made first; their creation hooks run after the build, so the run controller
@@ -45,7 +64,10 @@ void RunScene::Build(engine::Scene&) {
   follow.SetTarget(&point.transform());
 
   manager.MapContainer = &engine::GameObject::Create("MapContainer").transform();
-  engine::GameObject::Create("UIMatchInfor").AddComponent<UIMatchInfor>();
+  // The shop NPC and the level NPC, made out of sight when the scene starts.
+  engine::GameObject::Create("NPCManager").AddComponent<NPCManager>();
+  UIMatchInfor& panel = engine::GameObject::Create("UIMatchInfor").AddComponent<UIMatchInfor>();
+  AssignSounds(*manager.MainService, panel);
   engine::GameObject& backpack = engine::GameObject::Create("UIBackPack");
   backpack.AddComponent<RunShop>();
   backpack.AddComponent<UIBackPack>();

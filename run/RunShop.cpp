@@ -15,7 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/MatchSettings.h"
+#include "engine/ui/Text.h"
+#include "framework/GameUtils.h"
 #include "run/GameManager.h"
+#include "run/UIMatchInfor.h"
 
 namespace {
 
@@ -59,7 +62,12 @@ void RunShop::Show(bool atRunStart) {
   const bool restored = PlayerRunData::LoadedFromSave;
   Grid().Bind(run);
   if (!atRunStart) ++PlayerRunData::WaveIndex;
-  else if (restored) RestoreBackpack(*run);
+  else if (restored) {
+    // The wave title shows the waves already played (at least 1) until the next wave names itself.
+    if (UIMatchInfor* panel = UIMatchInfor::Instance(); panel && panel->WaveName)
+      panel->WaveName->SetText(GameUtils::Localize(UIMatchInfor::kWaveTitleKey, std::max(1, PlayerRunData::WaveIndex)));
+    RestoreBackpack(*run);
+  }
   else {
     // A new run: shapes of an earlier run are no longer in the backpack.
     const std::vector<Shape*> placed = grid_.Placed();

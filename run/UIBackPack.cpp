@@ -292,7 +292,7 @@ void UIBackPack::LayOutRow() {
   std::vector<BagDragItem*> row;
   float total = 0.f;
   for (const engine::Ref<BagDragItem>& view : views_) {
-    if (!view || view->Shape->placed() || view->dragging()) continue;
+    if (!view || Shop()->Grid().ContainsItem(*view->Shape) || view->dragging()) continue;
     const Bounds b = BoundsOf(view->Shape->Cells());
     total += static_cast<float>(b.maxX - b.minX + 1) * pitch + (row.empty() ? 0.f : kRowGap);
     row.push_back(view.get());
@@ -348,7 +348,7 @@ void UIBackPack::OnDragMoved(BagDragItem& item) {
   } else {
     DrawCells();
   }
-  const std::vector<int> cells = grid.CellsUnder(shape, CellAtScreen(item.FirstCellScreen()));
+  const std::vector<int> cells = grid.CellsUnder(shape, item.FindAnchorCell());
   const bool fits = cells.size() == shape.Cells().size() && (!shape.IsBag() || grid.CanUnlock(cells));
   for (int cell : cells) Paint(cell, fits ? kFits : kDoesNotFit);
 }
@@ -356,7 +356,7 @@ void UIBackPack::OnDragMoved(BagDragItem& item) {
 void UIBackPack::OnDragEnded(BagDragItem& item, Vec2 pointer) {
   RunShop* shop = Shop();
   RunShop::Shape& shape = *item.Shape;
-  const int anchor = CellAtScreen(item.FirstCellScreen());
+  const int anchor = item.FindAnchorCell();
   BagGrid::Drop drop;
   if (shop->Grid().CellsUnder(shape, anchor).empty()) {
     // Touching no cell: over another shape, the two may merge.
@@ -390,7 +390,7 @@ void UIBackPack::OnTap(BagDragItem& item) {
 
 void UIBackPack::OnLongPress(BagDragItem& item) {
   const RunShop::Shape& shape = *item.Shape;
-  if (!shape.placed()) return;
+  if (!Shop()->Grid().ContainsItem(shape)) return;
   DrawCells();
   const PlayerRunData* run = PlayerRunData::Mine();
   BagGrid& grid = Shop()->Grid();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/arena/NPCManager.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/CardBase.h"
 #include "data/LevelUpCard.h"
@@ -135,12 +136,12 @@ void UIWarehouse::Build() {
     const int index = i;
     engine::Ref<UIWarehouse> self(this);
     slot.button->onClick() += engine::Event<>::DelegateType::Lambda(
-        &rt.gameObject(), &slots_[static_cast<size_t>(i)], [self, index] { if (self) self->OnClickSlot(index); },
+        &rt.gameObject(), &slots_[static_cast<size_t>(i)], [self, index] { if (self) self->OnItemClicked(index); },
         &rt.gameObject());
   }
   reroll_ = &ButtonIn(*goods_, "Refresh", {0.02f, 0.76f}, {0.40f, 0.97f}, {0.22f, 0.42f, 0.75f, 1.f}, nullptr,
                       &rerollText_);
-  Bind<&UIWarehouse::OnClickReroll>(*reroll_, this);
+  Bind<&UIWarehouse::RefreshItems>(*reroll_, this);
 
   // The card panel on the right: the description above, the actions below.
   card_ = &ui::Area(root->transform(), "CardInfor", {0.06f, 0.31f}, {0.94f, 0.90f});
@@ -153,12 +154,12 @@ void UIWarehouse::Build() {
   recycle_ = &ButtonIn(actions, "Recycle", {0.52f, 0.52f}, {1.f, 1.f}, {0.70f, 0.30f, 0.25f, 1.f}, nullptr, &recycleText_);
   combine_ = &ButtonIn(actions, "WeaponSynth", {0.f, 0.f}, {0.48f, 0.46f}, {0.52f, 0.28f, 0.70f, 1.f}, "Txt_Warehouse_Combine");
   cancel_ = &ButtonIn(actions, "Cancle", {0.52f, 0.f}, {1.f, 0.46f}, {0.35f, 0.35f, 0.40f, 1.f}, "Txt_UI_Close");
-  Bind<&UIWarehouse::OnClickBuy>(*buy_, this);
-  Bind<&UIWarehouse::OnClickLock>(*lock_, this);
+  Bind<&UIWarehouse::ShopBuyCard>(*buy_, this);
+  Bind<&UIWarehouse::OnClickUpdateLockState>(*lock_, this);
   Bind<&UIWarehouse::OnClickTake>(*take_, this);
-  Bind<&UIWarehouse::OnClickRecycle>(*recycle_, this);
-  Bind<&UIWarehouse::OnClickCombine>(*combine_, this);
-  Bind<&UIWarehouse::OnClickCancel>(*cancel_, this);
+  Bind<&UIWarehouse::RecycleCard>(*recycle_, this);
+  Bind<&UIWarehouse::CombineWeapon>(*combine_, this);
+  Bind<&UIWarehouse::Cancle>(*cancel_, this);
 
   // The weapon slots: a touch on a weapon shows its card with the owned weapon's actions.
   weaponList_ = &UIWeaponList::Create(root->transform(), {0.06f, 0.905f}, {0.94f, 0.985f});
@@ -172,10 +173,12 @@ void UIWarehouse::Build() {
   Redraw();
 }
 
-void UIWarehouse::SetData() {
+void UIWarehouse::SetData() { SetData(PlayerRunData::LoadedFromSave); }
+
+void UIWarehouse::SetData(bool restoreFromSave) {
   SyncPending();
   setUpWave_ = PlayerRunData::WaveIndex;
-  model_.SetData();
+  model_.SetData(restoreFromSave);
   weaponList_->UpdateWeaponList();
   Redraw();
 }
@@ -186,12 +189,12 @@ void UIWarehouse::SetDataOncePerWave() {
 
 void UIWarehouse::ShowCardInfor(CardBase* card, int level, std::string_view source, PickupItem* pickup) {
   SyncPending();
-  model_.ShowCard(card, level, ContextOf(source), pickup);
+  model_.ShowCardInfor(card, level, ContextOf(source), pickup);
   Redraw();
 }
 
 void UIWarehouse::HideCardInfor(CardBase* card) {
-  model_.HideCard(card);
+  model_.HideCardInfor(card);
   Redraw();
 }
 
@@ -218,46 +221,46 @@ void UIWarehouse::Refused(NpcShop::Refusal refusal) {
 
 std::string_view UIWarehouse::TipText() const { return tip_ && tipLeft_ > 0.f ? tip_->text() : std::string_view(); }
 
-void UIWarehouse::OnClickSlot(int slot) {
+void UIWarehouse::OnItemClicked(int slot) {
   SyncPending();
-  model_.SelectSlot(slot);
+  model_.OnItemClicked(slot);
   Redraw();
 }
-void UIWarehouse::OnClickReroll() {
+void UIWarehouse::RefreshItems() {
   SyncPending();
-  Refused(model_.Reroll());
+  Refused(model_.RefreshItems());
   Redraw();
 }
-void UIWarehouse::OnClickLock() {
+void UIWarehouse::OnClickUpdateLockState() {
   SyncPending();
-  Refused(model_.ToggleLock());
+  Refused(model_.UpdateLockState());
   Redraw();
 }
-void UIWarehouse::OnClickBuy() {
+void UIWarehouse::ShopBuyCard() {
   SyncPending();
-  Refused(model_.Buy());
+  Refused(model_.ShopBuyCard());
   weaponList_->UpdateWeaponList();
   Redraw();
 }
-void UIWarehouse::OnClickRecycle() {
+void UIWarehouse::RecycleCard() {
   SyncPending();
-  Refused(model_.Recycle());
+  Refused(model_.RecycleCard());
   weaponList_->UpdateWeaponList();
   Redraw();
 }
-void UIWarehouse::OnClickCombine() {
+void UIWarehouse::CombineWeapon() {
   SyncPending();
-  Refused(model_.Combine());
+  Refused(model_.CombineWeapon());
   weaponList_->UpdateWeaponList();
   Redraw();
 }
 void UIWarehouse::OnClickTake() {
   SyncPending();
-  Refused(model_.CardContext() == NpcShop::Context::Box ? model_.TakeBox() : model_.TakeLevelCard());
+  Refused(model_.CardContext() == NpcShop::Context::Box ? model_.OnBoxItemSelect() : model_.SelectUpgradeCard());
   Redraw();
 }
-void UIWarehouse::OnClickCancel() {
-  model_.HideCard();
+void UIWarehouse::Cancle() {
+  model_.HideCardInfor();
   Redraw();
 }
 
@@ -277,6 +280,15 @@ void UIWarehouse::Redraw() {
   drawn_ = model_.revision();
   DrawSlots();
   DrawCard();
+  // Closed, the panel leaves the arena clear: the weapon strip shows only with the goods or a card.
+  weaponList_->gameObject().SetActive(model_.Mode() != NPCType::None || model_.SelectedCard());
+  ShowGoodsOnNpc();
+}
+
+// The shop NPC's displays show the goods as they are now.
+void UIWarehouse::ShowGoodsOnNpc() {
+  NPCManager* npcs = NPCManager::Instance();
+  if (ShopNPC* shop = npcs ? npcs->GetNPC<ShopNPC>(NPCType::ShopNPC) : nullptr) shop->SetItems(model_.Goods());
 }
 
 void UIWarehouse::DrawSlots() {
@@ -325,12 +337,17 @@ void UIWarehouse::DrawCard() {
   recycle_->gameObject().SetActive(owned);
   combine_->gameObject().SetActive(context == NpcShop::Context::Weapon && model_.CanCombine(*card));
   if (shop) {
-    const int price = model_.BuyPrice();
-    const PlayerRunData* run = PlayerRunData::Mine();
-    buyText_->SetText(UITexts::Translate("Txt_Warehouse_Buy") + " " + std::to_string(price) +
-                      (model_.PaysInHealth() ? " HP" : ""));
-    buyText_->SetColor(run && run->GetShopCurrency() < price ? kShort : Color::White());
+    SetBuyPrice();
     lockText_->SetText(UITexts::Translate(model_.IsLocked(*card) ? "Txt_Warehouse_Unlock" : "Txt_Warehouse_Lock"));
   }
   if (owned) recycleText_->SetText(Formatted(UITexts::GetRecycleFormat(), std::to_string(model_.RecycleValue(*card))));
+}
+
+// The price of the good shown, in materials or in health, red when the run cannot pay it.
+void UIWarehouse::SetBuyPrice() {
+  const int price = model_.BuyPrice();
+  const PlayerRunData* run = PlayerRunData::Mine();
+  buyText_->SetText(UITexts::Translate("Txt_Warehouse_Buy") + " " + std::to_string(price) +
+                    (model_.PaysInHealth() ? " HP" : ""));
+  buyText_->SetColor(run && run->GetShopCurrency() < price ? kShort : Color::White());
 }

@@ -45,17 +45,18 @@ class UIWarehouse : public UIMenuBase {
   virtual void HideItems();
   // Wave set-up of the goods and level choices. Done by the first opening in each wave when not
   // called before.
+  void SetData(bool restoreFromSave);
   void SetData();
 
   // The buttons.
-  void OnClickSlot(int slot);
-  void OnClickReroll();
-  void OnClickLock();
-  void OnClickBuy();
+  void OnItemClicked(int slot);
+  void RefreshItems();
+  void OnClickUpdateLockState();
+  void ShopBuyCard();
   void OnClickTake();
-  void OnClickRecycle();
-  void OnClickCombine();
-  void OnClickCancel();
+  void RecycleCard();
+  void CombineWeapon();
+  void Cancle();
 
   NpcShop& Model() { return model_; }
   // The red tip of the last refused action ("" when none).
@@ -90,6 +91,8 @@ class UIWarehouse : public UIMenuBase {
   void Refused(NpcShop::Refusal refusal);
   void DrawSlots();
   void DrawCard();
+  void SetBuyPrice();
+  void ShowGoodsOnNpc();
 
   void SetDataOncePerWave();
   void SyncPending();

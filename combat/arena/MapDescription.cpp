@@ -10,6 +10,7 @@
 #include "data/DataReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Geometry2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/services/Assets.h"
 #include "engine/services/JsonReader.h"
@@ -96,6 +97,13 @@ void MapDescription::Read(DataReader& r) {
     twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   if (std::fabs(twiceArea) < 1.0) return r.FailAt("SpawnArea", "the outline encloses no area");
+  // The shop keeper must be reachable and seen: on the ground the player walks, in the camera's view.
+  if (!r.Has("ShopNpc")) return r.FailAt("ShopNpc", "missing");
+  Point(r, "ShopNpc", ShopNpc);
+  if (r.failed()) return;
+  if (!engine::geom::OutlineContains(SpawnArea, ShopNpc)) return r.FailAt("ShopNpc", "expected a point inside SpawnArea");
+  if (ShopNpc.x < CameraMin.x || ShopNpc.x > CameraMax.x || ShopNpc.y < CameraMin.y || ShopNpc.y > CameraMax.y)
+    return r.FailAt("ShopNpc", "expected a point inside CameraBounds");
 }
 
 engine::Result<MapDescription> MapDescriptions::Read(const std::string& file, std::string_view text, std::string name,
@@ -168,5 +176,9 @@ MapDescriptions::Built MapDescriptions::Build(const MapDescription& map, engine:
   engine::GameObject& portal = engine::GameObject::Create("Portal", &root.transform());
   portal.transform().SetLocalPosition(map.Portal);
   built.portal = &portal.transform();
+
+  engine::GameObject& shopNpc = engine::GameObject::Create("ShopNpc", &root.transform());
+  shopNpc.transform().SetLocalPosition(map.ShopNpc);
+  built.shopNpc = &shopNpc.transform();
   return built;
 }

@@ -30,6 +30,8 @@ struct MapDescription {
   // x from the first two markers, y from the last two: the bounds of random points in the circle.
   std::array<engine::Vec2, 4> LiveCircleMarkers{};
   engine::Vec2 Portal;
+  // Where the shop keeper stands while shown: inside the spawn outline and the camera's bounds.
+  engine::Vec2 ShopNpc;
   engine::Vec2 CameraMin, CameraMax;
 
   void Read(DataReader& r);
@@ -63,10 +65,12 @@ class MapDescriptions {
     engine::TriggerArea2D* liveCircle = nullptr;
     std::array<engine::Transform*, 4> liveCircleMarkers{};
     engine::Transform* portal = nullptr;  // an empty object at the portal's point
+    engine::Transform* shopNpc = nullptr;  // an empty object at the shop keeper's place
     float scale = 1.f;                    // the map's starting scale (MapScale of the file)
     engine::Rect cameraBounds;            // before the map's scale
   };
   // The map's objects under `parent` (the scene's root when null): the spawn zone (on the spawn
-  // layer) with its outline, the Live circle with its markers, and the portal's point.
+  // layer) with its outline, the Live circle with its markers, the portal's point and the shop
+  // keeper's place.
   static Built Build(const MapDescription& map, engine::Transform* parent = nullptr);
 };

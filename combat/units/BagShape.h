@@ -12,7 +12,7 @@ class BagShape {
   // The weapon the shape holds.
   virtual WeaponCard* Weapon() const = 0;
   // Id of the cell the shape is anchored on, and of every cell it covers.
-  virtual int PlaceId() const = 0;
+  virtual int PlaceBagItem() const = 0;
   virtual std::span<const int> CellIds() const = 0;
   // The cells touching the shape from outside (a cell may be listed more than once): how many,
   // and the shape occupying the i-th of them, or null when it is empty.

@@ -122,7 +122,7 @@ std::shared_ptr<GameSave> RunSaveSnapshot::Build(PlayerRunData& data, std::span<
   for (const BagShape* shape : data.BagShapes) {
     if (!shape) continue;
     SaveDragItem item;
-    item.PlaceId = shape->PlaceId();
+    item.PlaceId = shape->PlaceBagItem();
     item.CardNumber = shape->Weapon() ? shape->Weapon()->CardNumber : 0;
     const std::span<const int> cells = shape->CellIds();
     item.BagItems.assign(cells.begin(), cells.end());

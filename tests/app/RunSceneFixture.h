@@ -27,6 +27,11 @@ class RunSceneTest : public AppTest {
   // The lobby, then a run of the first character on the first difficulty, through the shop's start
   // button to the first wave in play.
   static void StartFirstWave() {
+    ASSERT_NO_FATAL_FAILURE(OpenFirstShop());
+    ASSERT_NO_FATAL_FAILURE(StartFromShop());
+  }
+  // The lobby, then the run up to its first shop (not yet started).
+  static void OpenFirstShop() {
     engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
     GameStartup::Launch();
     ASSERT_TRUE(Settle([] { return GameStartup::LobbyShown(); })) << "the lobby did not open";
@@ -36,10 +41,13 @@ class RunSceneTest : public AppTest {
       RunShop* shop = RunShop::Instance();
       return MenuGame::Instance() && MainService::Instance() && MainService::Instance()->Player && shop && shop->isOpen();
     })) << "the run did not reach its shop";
+  }
+  // The open shop's start button, to the wave in play.
+  static void StartFromShop() {
     RunShop::Instance()->StartGame();
     ASSERT_TRUE(Settle([] {
       const UIMatchInfor* panel = UIMatchInfor::Instance();
       return panel && panel->WavePlaying() && GameManager::GetMatchState() == MatchState::Playing;
-    })) << "the first wave did not start";
+    })) << "the wave did not start";
   }
 };

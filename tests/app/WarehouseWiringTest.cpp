@@ -22,7 +22,7 @@ TEST_F(WarehouseWiringTest, OpenedByItsMenuIdItsStateGoesIntoTheRunSave) {
   panel->ShowItems(NPCType::ShopNPC);
   ASSERT_EQ(panel->Model().Goods().size(), 4u);
   run->Materials = 1000;
-  panel->OnClickReroll();
+  panel->RefreshItems();
   const NpcShop& shop = panel->Model();
   ASSERT_GT(shop.LastRerollPrice(), 0);
 

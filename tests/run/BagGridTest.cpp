@@ -126,12 +126,12 @@ TEST_F(BagGridTest, ADropPlacesPushesOutMergesOrUnlocks) {
     const BagGrid::Drop drop = grid.DropAt(item, c.anchor);
     EXPECT_EQ(drop.outcome, c.outcome);
     EXPECT_EQ(drop.pushedOut.size(), c.pushedOut);
-    for (const BagItem* out : drop.pushedOut) EXPECT_FALSE(out->placed());
+    for (const BagItem* out : drop.pushedOut) EXPECT_FALSE(grid.ContainsItem(*out));
     if (c.outcome == Outcome::Placed) {
       EXPECT_EQ(std::vector<int>(item.CellIds().begin(), item.CellIds().end()), c.lies);
       for (int cell : c.lies) EXPECT_EQ(grid.Occupant(cell), &item);
     } else {
-      EXPECT_FALSE(item.placed());
+      EXPECT_FALSE(grid.ContainsItem(item));
     }
     if (c.outcome == Outcome::Merged) {
       ASSERT_NE(drop.mergedInto, nullptr);
@@ -158,9 +158,9 @@ TEST_F(BagGridTest, MovingAPlacedWeaponLeavesItOnTheNewCellsOnly) {
   EXPECT_EQ(grid.Occupant(8), nullptr);
   EXPECT_EQ(grid.Occupant(9), &item);
   EXPECT_EQ(grid.Occupant(10), &item);
-  EXPECT_EQ(item.PlaceId(), 9);
+  EXPECT_EQ(item.PlaceBagItem(), 9);
   EXPECT_EQ(Fighting(), (std::vector<int>{tier1->CardNumber}));
-  grid.TakeOut(item);
+  grid.RemoveItem(item);
   EXPECT_TRUE(local->Weapons.empty()) << "dragged out of the grid, its weapon leaves the run";
   EXPECT_EQ(grid.Occupant(9), nullptr);
 }
@@ -196,7 +196,7 @@ TEST_F(BagGridTest, AWeaponGainedOutsideTheGridStaysThroughBagChanges) {
   ASSERT_EQ(grid.DropAt(second, 8).outcome, Outcome::Merged);
   EXPECT_EQ(Held(tier1), 1) << "the granted one is kept";
   EXPECT_EQ(Held(tier2), 1);
-  grid.TakeOut(item);
+  grid.RemoveItem(item);
   EXPECT_EQ(Held(tier2), 0);
   EXPECT_EQ(Held(tier1), 1);
 }
@@ -226,7 +226,7 @@ TEST_F(BagGridTest, ThePlacementIsSavedAndRestoredWithoutItsBadCells) {
   EXPECT_FALSE(resumed.Restore(bad, {77, tier2->CardNumber, {77, 14}})) << "cell 77 is none and 14 is taken";
   EXPECT_TRUE(log.Contains("taken already"));
   resumed.AdoptRestored();
-  EXPECT_EQ(ra.PlaceId(), 14);
+  EXPECT_EQ(ra.PlaceBagItem(), 14);
   EXPECT_EQ(std::vector<int>(ra.CellIds().begin(), ra.CellIds().end()), (std::vector<int>{14, 15}));
   EXPECT_EQ(std::vector<int>(rb.CellIds().begin(), rb.CellIds().end()), (std::vector<int>{2}));
   EXPECT_TRUE(resumed.IsActive(2)) << "the unlocked cell is usable";

@@ -58,7 +58,7 @@ class NpcShopTest : public runtest::RunTest {
     shop.SetData();
     SetGoods(std::move(goods));
     shop.ShowItems(NPCType::ShopNPC);
-    shop.SelectSlot(0);
+    shop.OnItemClicked(0);
   }
   void SetGoods(std::vector<ShopItem> goods) {
     // The goods of a roll are what the item service rolls; a test places its own by locking them
@@ -66,7 +66,7 @@ class NpcShopTest : public runtest::RunTest {
     local->LockedShopItems = std::move(goods);
     shop.ShowItems(NPCType::ShopNPC);
     local->Materials += shop.CurrentRerollPrice();
-    ASSERT_EQ(shop.Reroll(), Refusal::None);
+    ASSERT_EQ(shop.RefreshItems(), Refusal::None);
     local->LockedShopItems.clear();
     shop.HideItems();
   }
@@ -137,7 +137,7 @@ TEST_F(NpcShopTest, BuyRules) {
     OpenWith({ShopItem(card, 3, false)});
     ASSERT_EQ(shop.SelectedCard(), card);
     const int price = shop.BuyPrice();
-    EXPECT_EQ(shop.Buy(), row.expected);
+    EXPECT_EQ(shop.ShopBuyCard(), row.expected);
     EXPECT_EQ(local->Materials, materials - (row.expected == Refusal::None ? price : 0));
     row.check();
   }
@@ -147,42 +147,42 @@ TEST_F(NpcShopTest, EveryActionChecksItsRuleAgainWhenPressed) {
   OpenWith({ShopItem(prop, 3, false), ShopItem(weapon, 3, false)});
   // Shown with enough materials, pressed with too few: refused, nothing paid.
   local->Materials = shop.BuyPrice() - 1;
-  EXPECT_EQ(shop.Buy(), Refusal::Gold);
+  EXPECT_EQ(shop.ShopBuyCard(), Refusal::Gold);
   EXPECT_EQ(ItemCount(), 0);
   // A good bought cannot be bought again through a card panel left open on it.
   local->Materials = 10000;
-  ASSERT_EQ(shop.Buy(), Refusal::None);
-  shop.ShowCard(prop, 3, Context::Shop, nullptr);
-  EXPECT_EQ(shop.Buy(), Refusal::Gone);
-  shop.HideCard();
-  shop.SelectSlot(0);
+  ASSERT_EQ(shop.ShopBuyCard(), Refusal::None);
+  shop.ShowCardInfor(prop, 3, Context::Shop, nullptr);
+  EXPECT_EQ(shop.ShopBuyCard(), Refusal::Gone);
+  shop.HideCardInfor();
+  shop.OnItemClicked(0);
   EXPECT_EQ(shop.SelectedCard(), nullptr) << "a bought slot does not open";
   // The price is taken when pressed: the health shop turned on since the card was shown.
-  shop.SelectSlot(1);
+  shop.OnItemClicked(1);
   const int materialsPrice = shop.BuyPrice();
   local->SetStat("hp_shop", 1);
   const int before = local->Materials;
-  ASSERT_EQ(shop.Buy(), Refusal::None);
+  ASSERT_EQ(shop.ShopBuyCard(), Refusal::None);
   EXPECT_EQ(local->Materials, before) << "paid in health, not the " << materialsPrice << " materials shown";
 
   // Combining a weapon no longer held twice, recycling one no longer held.
   local->AddWeapon(weapon, false);
-  shop.ShowCard(weapon, 0, Context::Weapon, nullptr);
+  shop.ShowCardInfor(weapon, 0, Context::Weapon, nullptr);
   EXPECT_TRUE(shop.CanCombine(*weapon));
   local->RemoveWeapon(weapon);
-  EXPECT_EQ(shop.Combine(), Refusal::Gone);
+  EXPECT_EQ(shop.CombineWeapon(), Refusal::Gone);
   local->RemoveAllWeapons();
   const int materials = local->Materials;
-  EXPECT_EQ(shop.Recycle(), Refusal::Gone);
+  EXPECT_EQ(shop.RecycleCard(), Refusal::Gone);
   EXPECT_EQ(local->Materials, materials);
   // A level choice with no level-up left.
   pending = {4};
   shop.SetData();
   shop.ShowItems(NPCType::LevelNPC);
-  shop.SelectSlot(0);
+  shop.OnItemClicked(0);
   ASSERT_EQ(shop.CardContext(), Context::Upgrade);
   pending.clear();
-  EXPECT_EQ(shop.TakeLevelCard(), Refusal::NoLevelUp);
+  EXPECT_EQ(shop.SelectUpgradeCard(), Refusal::NoLevelUp);
   EXPECT_TRUE(local->Upgrades.empty());
 }
 
@@ -199,28 +199,28 @@ TEST_F(NpcShopTest, CombineAndRecycle) {
     local->RemoveAllWeapons();
     local->SetStat("max_weapon_tier", row.maxTier);
     for (int i = 0; i < row.copies; ++i) local->AddWeapon(weapon, false);
-    shop.ShowCard(weapon, 0, Context::Weapon, nullptr);
+    shop.ShowCardInfor(weapon, 0, Context::Weapon, nullptr);
     EXPECT_EQ(shop.CanCombine(*weapon), row.combines);
-    EXPECT_EQ(shop.Combine(), row.combines ? Refusal::None : Refusal::Gone);
+    EXPECT_EQ(shop.CombineWeapon(), row.combines ? Refusal::None : Refusal::Gone);
     EXPECT_EQ(Count(weapon->HigherLevelCard), row.combines ? 1 : 0);
     EXPECT_EQ(Count(weapon), row.combines ? 0 : row.copies);
   }
   // Recycling gives the recycle value once and takes the weapon.
   local->RemoveAllWeapons();
   local->AddWeapon(weapon, false);
-  shop.ShowCard(weapon, 0, Context::Weapon, nullptr);
+  shop.ShowCardInfor(weapon, 0, Context::Weapon, nullptr);
   const int value = shop.RecycleValue(*weapon);
   EXPECT_EQ(value, items->GetRecycleValue(PlayerRunData::WaveIndex + 1, weapon->CardPrice(), true, true));
   const int materials = local->Materials;
-  EXPECT_EQ(shop.Recycle(), Refusal::None);
+  EXPECT_EQ(shop.RecycleCard(), Refusal::None);
   EXPECT_EQ(local->Materials, materials + value);
   EXPECT_EQ(Count(weapon), 0);
-  EXPECT_EQ(shop.Recycle(), Refusal::NotShown) << "the card panel closed";
+  EXPECT_EQ(shop.RecycleCard(), Refusal::NotShown) << "the card panel closed";
   EXPECT_EQ(local->Materials, materials + value);
   // A box that is not there gives nothing.
-  shop.ShowCard(prop, 0, Context::Box, nullptr);
-  EXPECT_EQ(shop.Recycle(), Refusal::Gone);
-  EXPECT_EQ(shop.TakeBox(), Refusal::Gone);
+  shop.ShowCardInfor(prop, 0, Context::Box, nullptr);
+  EXPECT_EQ(shop.RecycleCard(), Refusal::Gone);
+  EXPECT_EQ(shop.OnBoxItemSelect(), Refusal::Gone);
   EXPECT_EQ(ItemCount(), 0);
 }
 
@@ -229,32 +229,32 @@ TEST_F(NpcShopTest, LocksSurviveRerollsAndFourLocksRefuseTheReroll) {
   shop.ShowItems(NPCType::ShopNPC);
   ASSERT_EQ(shop.Goods().size(), 4u);
   for (int i = 0; i < 3; ++i) {
-    shop.SelectSlot(i);
-    ASSERT_EQ(shop.ToggleLock(), Refusal::None);
+    shop.OnItemClicked(i);
+    ASSERT_EQ(shop.UpdateLockState(), Refusal::None);
   }
   ASSERT_EQ(local->LockedShopItems.size(), 3u);
   const std::vector<ShopItem> before = shop.Goods();
-  ASSERT_EQ(shop.Reroll(), Refusal::None);
+  ASSERT_EQ(shop.RefreshItems(), Refusal::None);
   ASSERT_EQ(shop.Goods().size(), 4u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(shop.Goods()[static_cast<size_t>(i)].Card, before[static_cast<size_t>(i)].Card);
   // Unlocking takes the good off the run's locked goods.
-  shop.SelectSlot(0);
-  ASSERT_EQ(shop.ToggleLock(), Refusal::None);
+  shop.OnItemClicked(0);
+  ASSERT_EQ(shop.UpdateLockState(), Refusal::None);
   EXPECT_EQ(local->LockedShopItems.size(), 2u);
   EXPECT_FALSE(shop.IsLocked(*before[0].Card));
   // Four locked: refused, nothing spent.
   for (int i : {0, 3}) {
-    shop.SelectSlot(i);
-    ASSERT_EQ(shop.ToggleLock(), Refusal::None);
+    shop.OnItemClicked(i);
+    ASSERT_EQ(shop.UpdateLockState(), Refusal::None);
   }
   ASSERT_EQ(local->LockedShopItems.size(), 4u);
   const int materials = local->Materials;
-  EXPECT_EQ(shop.Reroll(), Refusal::AllLocked);
+  EXPECT_EQ(shop.RefreshItems(), Refusal::AllLocked);
   EXPECT_STREQ(NpcShop::TipKey(Refusal::AllLocked), "Txt_Warehouse_LockTip");
   EXPECT_EQ(local->Materials, materials);
   // A lock needs a good shown in the shop.
-  shop.ShowCard(prop, 0, Context::Weapon, nullptr);
-  EXPECT_EQ(shop.ToggleLock(), Refusal::NotShown);
+  shop.ShowCardInfor(prop, 0, Context::Weapon, nullptr);
+  EXPECT_EQ(shop.UpdateLockState(), Refusal::NotShown);
 }
 
 TEST_F(NpcShopTest, FreeRerollsComeFirstThenPricesClimb) {
@@ -266,7 +266,7 @@ TEST_F(NpcShopTest, FreeRerollsComeFirstThenPricesClimb) {
   for (int i = 0; i < 4; ++i) {
     prices.push_back(shop.CurrentRerollPrice());
     const int materials = local->Materials;
-    ASSERT_EQ(shop.Reroll(), Refusal::None);
+    ASSERT_EQ(shop.RefreshItems(), Refusal::None);
     EXPECT_EQ(local->Materials, materials - prices.back());
   }
   EXPECT_EQ(prices[0], 0);
@@ -275,20 +275,20 @@ TEST_F(NpcShopTest, FreeRerollsComeFirstThenPricesClimb) {
   EXPECT_GT(prices[3], prices[2]);
   // Not enough materials: refused with the gold tip.
   local->Materials = shop.CurrentRerollPrice() - 1;
-  EXPECT_EQ(shop.Reroll(), Refusal::Gold);
+  EXPECT_EQ(shop.RefreshItems(), Refusal::Gold);
 }
 
 TEST_F(NpcShopTest, BuyingTheLastGoodMakesTheNextRerollFree) {
   OpenWith({ShopItem(prop, 3, false)});
   shop.ShowItems(NPCType::ShopNPC);
   for (size_t i = 0; i < shop.Goods().size(); ++i) {
-    shop.SelectSlot(static_cast<int>(i));
+    shop.OnItemClicked(static_cast<int>(i));
     if (shop.SelectedCard()->AsWeapon()) local->SetStat("weapon_slot", 99);
-    ASSERT_EQ(shop.Buy(), Refusal::None) << i;
+    ASSERT_EQ(shop.ShopBuyCard(), Refusal::None) << i;
   }
   EXPECT_EQ(shop.CurrentRerollPrice(), 0);
   const int materials = local->Materials;
-  ASSERT_EQ(shop.Reroll(), Refusal::None);
+  ASSERT_EQ(shop.RefreshItems(), Refusal::None);
   EXPECT_EQ(local->Materials, materials);
   EXPECT_GT(shop.CurrentRerollPrice(), 0);
 }
@@ -300,23 +300,23 @@ TEST_F(NpcShopTest, LevelChoicesOnePerPendingLevel) {
   for (LevelUpCard* card : shop.LevelChoices()) EXPECT_NE(card, nullptr);
   // The reroll rolls new choices and climbs.
   const int price = shop.CurrentRerollPrice();
-  ASSERT_EQ(shop.Reroll(), Refusal::None);
+  ASSERT_EQ(shop.RefreshItems(), Refusal::None);
   EXPECT_GT(shop.CurrentRerollPrice(), price);
-  shop.SelectSlot(2);
+  shop.OnItemClicked(2);
   LevelUpCard* taken = shop.LevelChoices()[2];
-  ASSERT_EQ(shop.TakeLevelCard(), Refusal::None);
+  ASSERT_EQ(shop.SelectUpgradeCard(), Refusal::None);
   EXPECT_EQ(pending, std::vector<int>{4});
   ASSERT_EQ(local->Upgrades.size(), 1u);
   EXPECT_EQ(local->Upgrades[0], taken);
   // A card not among the choices on offer is not taken.
-  shop.ShowCard(taken, 0, Context::Upgrade, nullptr);
+  shop.ShowCardInfor(taken, 0, Context::Upgrade, nullptr);
   if (std::find(shop.LevelChoices().begin(), shop.LevelChoices().end(), taken) == shop.LevelChoices().end()) {
-    EXPECT_EQ(shop.TakeLevelCard(), Refusal::Gone);
+    EXPECT_EQ(shop.SelectUpgradeCard(), Refusal::Gone);
   }
-  shop.SelectSlot(0);
-  ASSERT_EQ(shop.TakeLevelCard(), Refusal::None);
+  shop.OnItemClicked(0);
+  ASSERT_EQ(shop.SelectUpgradeCard(), Refusal::None);
   EXPECT_TRUE(pending.empty());
-  EXPECT_EQ(shop.Reroll(), Refusal::NoLevelUp);
+  EXPECT_EQ(shop.RefreshItems(), Refusal::NoLevelUp);
 }
 
 TEST_F(NpcShopTest, TheSaveKeepsPricesGoodsAndChoicesSoARestoreDoesNotRerollForFree) {
@@ -324,11 +324,11 @@ TEST_F(NpcShopTest, TheSaveKeepsPricesGoodsAndChoicesSoARestoreDoesNotRerollForF
   local->SetStat("free_rerolls", 1);
   shop.SetData();
   shop.ShowItems(NPCType::ShopNPC);
-  ASSERT_EQ(shop.Reroll(), Refusal::None);  // the free one
-  ASSERT_EQ(shop.Reroll(), Refusal::None);  // a paid one
-  shop.SelectSlot(1);
+  ASSERT_EQ(shop.RefreshItems(), Refusal::None);  // the free one
+  ASSERT_EQ(shop.RefreshItems(), Refusal::None);  // a paid one
+  shop.OnItemClicked(1);
   local->SetStat("weapon_slot", 99);
-  ASSERT_EQ(shop.Buy(), Refusal::None);
+  ASSERT_EQ(shop.ShopBuyCard(), Refusal::None);
   GameSave save;
   shop.SaveTo(save);
   EXPECT_GT(save.ShopRerollPrice, 0);
@@ -358,7 +358,7 @@ TEST_F(NpcShopTest, TheSaveKeepsPricesGoodsAndChoicesSoARestoreDoesNotRerollForF
     else old.UpgradeCards[1] = 100000;
     NpcShop fresh;
     fresh.SetPendingLevelUps(&pending);
-    EXPECT_FALSE(fresh.RestoreFrom(old)) << damage;
+    EXPECT_FALSE(fresh.RestoreFromSave(old)) << damage;
     local->Save = std::make_shared<GameSave>(old);
     fresh.SetData();
     EXPECT_EQ(fresh.Goods().size(), 4u) << damage;

@@ -7,6 +7,10 @@
 
 #include "RunFixture.h"
 #include "data/GameSave.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/GameUtils.h"
+#include "run/UIMatchInfor.h"
 #include "ads/AdShowService.h"
 #include "run/RunPilot.h"
 #include "tests/framework/FrameworkFixture.h"
@@ -114,7 +118,7 @@ TEST_F(RunShopTest, ATakenGoodFightsAndTheSaveKnowsWhereItLies) {
   EXPECT_FALSE(shop->Place(99, 1));
   EXPECT_EQ(local->Weapons.back(), taken);
   ASSERT_EQ(local->BagShapes.size(), 1u);
-  EXPECT_EQ(local->BagShapes[0]->PlaceId(), 8);
+  EXPECT_EQ(local->BagShapes[0]->PlaceBagItem(), 8);
   const std::span<const int> cells = local->BagShapes[0]->CellIds();
 
   shop->SaveRun();
@@ -161,6 +165,27 @@ TEST_F(RunShopTest, AResumedRunGetsItsRowAndBackpackBackWithoutSaving) {
   EXPECT_EQ(local->BagShapes[0]->Weapon()->CardNumber, 20001);
   EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
   EXPECT_FALSE(PlayerRunData::LoadedFromSave);
+}
+
+TEST_F(RunShopTest, AResumedRunsShopTitlesTheWavesPlayed) {
+  engine::GameObject& hud = engine::RectTransform::Create("HUD").gameObject();
+  UIMatchInfor& panel = UIMatchInfor::Create(hud.transform());
+  ASSERT_NE(panel.WaveName, nullptr);
+  for (const auto& [wave, shown] : {std::pair{4, 4}, std::pair{0, 1}}) {
+    SCOPED_TRACE(wave);
+    panel.WaveName->SetText("");
+    PlayerRunData::WaveIndex = wave;
+    SaveManager::Instance()->GameSaveData = std::make_shared<GameSave>();
+    PlayerRunData::LoadedFromSave = true;
+    shop->Show(true);
+    EXPECT_EQ(panel.WaveName->text(), GameUtils::Localize(UIMatchInfor::kWaveTitleKey, shown));
+    EXPECT_NE(panel.WaveName->text(), "");
+  }
+  // A new run's shop leaves the title to the wave.
+  panel.WaveName->SetText("");
+  shop->Show(true);
+  EXPECT_EQ(panel.WaveName->text(), "");
+  UIMatchInfor::ClearInstance();
 }
 
 TEST_F(RunShopTest, ASavedBagOfferThatIsNoBagIsDropped) {

@@ -89,8 +89,8 @@ TEST_F(UIBackPackTest, AFingerDragsAGoodIntoTheGridAndBackOut) {
   ASSERT_NE(view, nullptr);
 
   Drag(view->FirstCellScreen(), page->CellCentreScreen(15));
-  EXPECT_TRUE(good->placed());
-  EXPECT_EQ(good->PlaceId(), 15);
+  EXPECT_TRUE(shop->Grid().ContainsItem(*good));
+  EXPECT_EQ(good->PlaceBagItem(), 15);
   ASSERT_EQ(local->BagShapes.size(), 1u);
   EXPECT_EQ(local->BagShapes[0], good) << "the run fights with it";
   const std::vector<const RunShop::Shape*> goods = shop->Goods();
@@ -100,7 +100,7 @@ TEST_F(UIBackPackTest, AFingerDragsAGoodIntoTheGridAndBackOut) {
   view = page->ViewOf(good);
   ASSERT_NE(view, nullptr);
   Drag(view->FirstCellScreen(), page->rowArea()->transform().position() + Vec2{0.f, -70.f});
-  EXPECT_FALSE(good->placed());
+  EXPECT_FALSE(shop->Grid().ContainsItem(*good));
   EXPECT_TRUE(local->BagShapes.empty());
   const std::vector<const RunShop::Shape*> after = shop->Goods();
   EXPECT_NE(std::find(after.begin(), after.end(), good), after.end());

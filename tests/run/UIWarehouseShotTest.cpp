@@ -64,10 +64,10 @@ TEST_F(UIWarehouseShotTest, TheShopNpcPanelShowsItsSlotsRerollAndCardPanel) {
   EXPECT_EQ(UIWarehouse::Instance(), panel) << "the arena's objects find the loaded panel";
   panel->ShowItems(NPCType::ShopNPC);
   ASSERT_EQ(panel->Model().Goods().size(), 4u) << "the first opening of the wave rolled the goods";
-  panel->OnClickSlot(1);
-  panel->OnClickLock();
+  panel->OnItemClicked(1);
+  panel->OnClickUpdateLockState();
   ASSERT_TRUE(panel->Model().IsLocked(*panel->Model().Goods()[1].Card));
-  panel->OnClickSlot(0);
+  panel->OnItemClicked(0);
   ASSERT_EQ(panel->Model().SelectedCard(), panel->Model().Goods()[0].Card);
   Frames(3);
   const std::string path = dir / "npc_shop_panel.png";
@@ -101,8 +101,8 @@ TEST_F(UIWarehouseShotTest, TheShopNpcPanelShowsItsSlotsRerollAndCardPanel) {
 
   // A refused reroll shows its red tip.
   local->Materials = 0;
-  panel->Model().HideCard();
-  panel->OnClickReroll();
+  panel->Model().HideCardInfor();
+  panel->RefreshItems();
   ASSERT_GT(panel->Model().CurrentRerollPrice(), 0);
   EXPECT_EQ(panel->TipText(), "Not enough gold");
   // Leaving the NPC hides the goods.

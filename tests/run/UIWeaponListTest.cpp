@@ -128,7 +128,7 @@ TEST_F(UIWeaponListTest, AWeaponsTouchShowsItsCardAndCrossedOutCellsTakeNone) {
     }
   }
   // A touch on a free cell shows nothing.
-  panel->Model().HideCard();
+  panel->Model().HideCardInfor();
   list.Items[2]->OnPointerClick(touch);
   EXPECT_EQ(panel->Model().SelectedCard(), nullptr);
 }

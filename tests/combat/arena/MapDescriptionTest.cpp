@@ -21,6 +21,7 @@ constexpr const char* kMap = R"({
   "SpawnArea": [[-400, -300], [400, -300], [400, 300], [-400, 300]],
   "LiveCircle": {"Center": [50, 0], "Radius": 200, "Markers": [[-100, 0], [200, 0], [50, -120], [50, 120]]},
   "Portal": [0, 250],
+  "ShopNpc": [150, -100],
   "CameraBounds": {"Min": [-500, -400], "Max": [500, 400]}
 })";
 
@@ -52,6 +53,9 @@ TEST_F(MapDescriptionTest, AMapBuildsItsSpawnZoneAndLiveCircle) {
     EXPECT_TRUE(part->transform().IsChildOf(&built.root->transform())) << part->gameObject().name();
   EXPECT_TRUE(built.portal->IsChildOf(&built.root->transform()));
   EXPECT_EQ(built.portal->position(), (engine::Vec2{0.f, 250.f}));
+  ASSERT_NE(built.shopNpc, nullptr);
+  EXPECT_TRUE(built.shopNpc->IsChildOf(&built.root->transform()));
+  EXPECT_EQ(built.shopNpc->position(), (engine::Vec2{150.f, -100.f}));
 
   EXPECT_EQ(built.zone->gameObject().layer(), SpawnZone::kProbeLayer);
   built.zone->Setup();
@@ -90,6 +94,9 @@ TEST_F(MapDescriptionTest, AFaultyMapIsAnErrorNamingTheField) {
       {"an empty camera", "{" + outline + ", " + circle + R"(, "CameraBounds": {"Min": [0, 0], "Max": [0, 10]}})", "CameraBounds.Max"},
       {"a far point", R"({"SpawnArea": [[0, 0], [1e30, 0], [10, 10]], )" + circle + ", " + camera + "}", "SpawnArea"},
       {"a zero scale", "{" + outline + ", " + circle + ", " + camera + R"(, "MapScale": 0})", "MapScale"},
+      {"no shop NPC", "{" + outline + ", " + circle + ", " + camera + "}", "ShopNpc"},
+      {"a shop NPC off the ground", "{" + outline + ", " + circle + ", " + camera + R"(, "ShopNpc": [2, 8]})", "ShopNpc"},
+      {"a shop NPC out of the camera", R"({"SpawnArea": [[0, 0], [20, 0], [20, 20]], )" + circle + ", " + camera + R"(, "ShopNpc": [15, 5]})", "ShopNpc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -56,7 +56,7 @@ class Shape final : public BagShape {
  public:
   explicit Shape(WeaponCard* weapon) : weapon_(weapon) {}
   WeaponCard* Weapon() const override { return weapon_; }
-  int PlaceId() const override { return 0; }
+  int PlaceBagItem() const override { return 0; }
   std::span<const int> CellIds() const override { return {}; }
   size_t NearCellCount() const override { return 0; }
   const BagShape* NearCellOccupant(size_t) const override { return nullptr; }

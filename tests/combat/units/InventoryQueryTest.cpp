@@ -15,7 +15,7 @@ class Shape final : public BagShape {
   explicit Shape(WeaponCard* weapon) : weapon_(weapon) {}
   std::vector<const BagShape*> near;  // occupant of each cell around the shape (null: empty)
   WeaponCard* Weapon() const override { return weapon_; }
-  int PlaceId() const override { return 0; }
+  int PlaceBagItem() const override { return 0; }
   std::span<const int> CellIds() const override { return {}; }
   size_t NearCellCount() const override { return near.size(); }
   const BagShape* NearCellOccupant(size_t i) const override { return near[i]; }

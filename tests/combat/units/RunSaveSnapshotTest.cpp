@@ -14,7 +14,7 @@ class Shape final : public BagShape {
  public:
   Shape(WeaponCard* weapon, int place, std::vector<int> cells) : weapon_(weapon), place_(place), cells_(std::move(cells)) {}
   WeaponCard* Weapon() const override { return weapon_; }
-  int PlaceId() const override { return place_; }
+  int PlaceBagItem() const override { return place_; }
   std::span<const int> CellIds() const override { return cells_; }
   size_t NearCellCount() const override { return 0; }
   const BagShape* NearCellOccupant(size_t) const override { return nullptr; }
