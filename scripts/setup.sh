@@ -11,16 +11,29 @@ packages=(
   fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev python3
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+find_missing() {
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+}
 
+find_missing
+if [ ${#missing[@]} -gt 0 ]; then
+  # Starts at the same moment (scripts/play.sh and scripts/test.sh) install one after the other:
+  # the set-up holds a lock of its own (this file, which every user may open), and the one that
+  # comes second finds the packages there once it has it. apt-get also waits for the package
+  # manager's lock, should another program hold it.
+  exec 8<"${BASH_SOURCE[0]}"
+  flock 8
+  find_missing
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  $sudo_cmd apt-get "${wait_for_lock[@]}" update -qq
+  $sudo_cmd apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

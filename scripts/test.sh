@@ -6,5 +6,6 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 mem_jobs=$(awk '/MemAvailable/ { print int($2 / 1536000) }' /proc/meminfo)
 [ "$mem_jobs" -ge 1 ] && [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
-bash scripts/build.sh asan -j "$jobs"
+# A compiler warning fails the build.
+GAME_WERROR=ON bash scripts/build.sh asan -j "$jobs"
 ctest --preset asan -j "$jobs" --timeout 300
