@@ -13,6 +13,9 @@
 
 #include "ads/ADMgr.h"
 #include "ads/ADMgrListener.h"
+#include "ads/AdShowFacade.h"
+#include "ads/StandInAdNetwork.h"
+#include "combat/units/RunEvents.h"
 #include "combat/units/Effect.h"
 #include "combat/units/EffectTextTables.h"
 #include "combat/units/PlayerRunData.h"
@@ -63,8 +66,13 @@ constexpr int kFramesPerSecond = 60;
 
 void WireTextTables() { EffectTextTables::Install(); }
 
-// The ad manager and its listener live in the configuration scene and outlive it.
+// The ad manager and its listener live in the configuration scene and outlive it. Without the
+// phone's SDK the Pangle bridge is played by the stand-in network, whose full-screen ads show a
+// panel with a countdown.
 void AddAdManager(engine::Scene&) {
+  StandInAdNetwork::Script standIn;
+  standIn.panel = true;
+  StandInAdNetwork::Install(standIn);
   engine::GameObject& object = engine::GameObject::Create("ADMgr");
   object.AddComponent<DontDestroy>();
   object.AddComponent<ADMgr>();
@@ -313,6 +321,15 @@ void GameStartup::Wire() {
   StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {
     if (initEquipData) initEquipData();
     TowerLevels::ClampSavedLevels();
+  };
+  // The ads: the registry builds its networks from the configuration text, the show facade stands
+  // behind the entry, and a watched rewarded ad is counted by the run's events.
+  ADMgr::ResetRegistry();
+  AdShowFacade::Install();
+  AdShowFacade::links().countRewardWatch = &RunEvents::CountRewardWatch;
+  StartupHooks::InitAds = [](const std::string& text) {
+    if (ADMgr* manager = ADMgr::Instance()) manager->InitSDK(text);
+    else engine::log::Error("ads: no ad manager in the configuration scene; no ad network is built");
   };
   StartupScenes::extendConfigScene = &AddAdManager;
   StartupScenes::extendMenuScene = &AddLobbyTeaching;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -24,12 +25,14 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/services/AssetLoader.h"
+#include "engine/services/KeyValueStore.h"
 #include "framework/GameUtils.h"
 #include "framework/LanguageTable.h"
 #include "framework/MatchState.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
 #include "framework/UIManagers.h"
+#include "meta/MenuUI.h"
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
@@ -382,13 +385,17 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
                  CharacterName(me ? me->Character : nullptr).c_str(), settings.difficulty,
                  settings.endless ? "endless" : "normal");
     const Clock::time_point began = Clock::now();
+    const int32_t watchedBefore = engine::Store().GetInt(MenuUI::kWatchRewardProgressKey, 0);
     RunPlayer player(frames, pilot, settings.waves, out);
     const RunResult result = player.Play();
+    const int32_t watched = engine::Store().GetInt(MenuUI::kWatchRewardProgressKey, 0) - watchedBefore;
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
     std::fprintf(out, "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s\n",
                  static_cast<unsigned long long>(i + 1), result.wavesReached, result.kills, result.level,
                  OutcomeName(result.outcome), result.gameSeconds);
     std::fprintf(out, "wall time %.2f s\n", wall);
+    std::fprintf(out, "run %llu: rewarded adverts watched %d\n", static_cast<unsigned long long>(i + 1),
+                 std::max(0, watched));
     std::fflush(out);
     if (result.outcome == Outcome::SoftLock) code = kSoftLock;
     lastEnded = result.outcome == Outcome::Won || result.outcome == Outcome::Lost;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "ads/AdShowService.h"
 #include "ads/Advertisement.h"
 #include "combat/units/RunEvents.h"
 #include "data/ClientStaticConfig.h"
@@ -216,6 +217,7 @@ void MenuUI::EnterLobby(bool withBar) {
 
 void MenuUI::OnClickSetting() {
   if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuSettings);
+  AdShowService::ShowAd(ClientStaticConfig::Instance().EnableSettingButtonAD, nullptr, nullptr, nullptr);
 }
 
 void MenuUI::OnClickOpenFeedBackPanel() { Show(Feedback, true); }

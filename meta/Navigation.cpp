@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "ads/AdShowService.h"
+#include "data/ClientStaticConfig.h"
 #include "data/CurrentSettings.h"
 #include "data/GameData.h"
 #include "data/PrefKey.h"
@@ -190,6 +192,7 @@ void Navigation::OnClickStrength() {
 
 void Navigation::OnClickSetting() {
   if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuSettings);
+  AdShowService::ShowAd(ClientStaticConfig::Instance().EnableSettingButtonAD, nullptr, nullptr, nullptr);
 }
 
 void Navigation::OnClickBack() { OnClickBtns(kActivitiesTab); }

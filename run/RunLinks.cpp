@@ -120,10 +120,9 @@ void RunLinks::ConnectShared() {
     if (CameraController* camera = CameraController::Instance()) camera->ResetPosiont();
   };
   run.startSkillEffect = [] { if (MenuGame* hud = MenuGame::Instance()) hud->StartSkillEffect(); };
-  // The advert between waves, one frame later and only while adverts are on.
+  // The placement adverts through the no-ads gate, shown at the end of the frame.
   run.playAd = [](int kind) {
-    if (Advertisement::NOAD) return;
-    AdShowService::ShowAd(kind, nullptr, nullptr, nullptr);
+    Advertisement::PlayAD([kind] { AdShowService::ShowAd(kind, nullptr, nullptr, nullptr); });
   };
 
   UIMatchInfor::Links& panel = UIMatchInfor::links();

@@ -21,6 +21,7 @@
 #include "run/RunShop.h"
 #include "run/UIMatchInfor.h"
 #include "ads/ADBuyUI.h"
+#include "ads/AdShowFacade.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/WeaponCard.h"
 
@@ -249,8 +250,12 @@ void RunPilot::AnswerReviveOffer() {
     watchedAtYes_ = -1;
     return;
   }
+  // After yes the advert is watched to its end, as a player does; a revive it paid for closes the
+  // dialog by itself.
+  if (watchedAtYes_ >= 0 && (PlayerRunData::RebirthsLeft < revivesAtYes_ || AdShowFacade::RewardPending())) return;
   if (watchedAtYes_ < 0 || dialog->Watched() > watchedAtYes_) {
     watchedAtYes_ = dialog->Watched();
+    revivesAtYes_ = PlayerRunData::RebirthsLeft;
     dialog->OnClickYes();
     return;
   }

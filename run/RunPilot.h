@@ -85,6 +85,7 @@ class RunPilot {
   engine::Vec2 way_{};
   bool fingerDown_ = false;
   int watchedAtYes_ = -1;  // adverts watched when yes was last pressed; -1: not pressed
+  int revivesAtYes_ = 0;   // revives left when yes was last pressed
   // Kept between frames so that observing allocates nothing once they have grown.
   std::vector<engine::Vec2> threats_, drops_;
 };

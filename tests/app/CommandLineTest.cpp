@@ -229,6 +229,7 @@ TEST_F(CommandLineTest, APilotedRunIsPlayedToItsEnd) {
   EXPECT_EQ(ran.out.find("kills 0,"), std::string::npos) << "a wave with no kill\n" << ran.out;
   EXPECT_EQ(ran.out.find("reward page did not open"), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("run 2: reached wave "), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("run 1: rewarded adverts watched "), std::string::npos) << ran.out;
 }
 
 // A run plays on the difficulty asked for, locked or not, and on that difficulty's map: the lobby

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdShowFacade.h"
+#include "ads/AdShowService.h"
 #include "app/RunWiring.h"
 #include "run/ItemStatsPanel.h"
 #include "run/RunShop.h"
@@ -85,7 +87,7 @@ std::vector<Slot> EverySlot() {
       // --- framework ---
       Hook("StartupHooks::CheckConfig", H::CheckConfig),
       Hook("StartupHooks::ApplyConfig", H::ApplyConfig),
-      Hook("StartupHooks::InitAds", H::InitAds, "ads: the ad manager builds its networks"),
+      Hook("StartupHooks::InitAds", H::InitAds),
       Hook("StartupHooks::InitPay", H::InitPay, "platform: the payment dispatcher"),
       Hook("StartupHooks::StartupFinished", H::StartupFinished),
       Hook("StartupHooks::OpenLevelUp", H::OpenLevelUp),
@@ -188,9 +190,11 @@ std::vector<Slot> EverySlot() {
       Hook("UISettlement::book", UISettlement::book),
       {"PaymentService::Install", [] { return PaymentService::Installed() != nullptr; }, [] { PaymentService::Install(nullptr); }, {}},
       Hook("UIMenuWeaponInfo::links().fillInfoRows", UIMenuWeaponInfo::links().fillInfoRows),
-      // The ad module's show entry (AdShowService::Install) and the analytics entry
-      // (AnalyticsLog::Install) are filled by the ads and platform work; their facades answer "not
-      // shown" and log only until then.
+      // --- ads ---
+      {"AdShowService::Install", [] { return AdShowService::Installed(); }, [] { AdShowService::Install(nullptr); }, {}},
+      Hook("AdShowFacade::links().countRewardWatch", AdShowFacade::links().countRewardWatch),
+      // The analytics entry (AnalyticsLog::Install) is filled by the platform work; its facade logs
+      // only until then.
   };
 }
 
