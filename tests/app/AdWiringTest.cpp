@@ -135,6 +135,7 @@ TEST_F(AdWiringTest, ThePlacementAdvertsFollowTheDaysWatchedCountAndTheStoredSwi
     ClientStaticConfig config = ClientStaticConfig::Instance();
     config.PauseADNumber = c.pauseNumber;
     ClientStaticConfig::SetInstance(config);
+    MenuUI::ResetDailyAdProgress();  // today is the stored day
     engine::Store().SetInt(MenuUI::kWatchRewardProgressKey, c.watchedToday);
     engine::Store().SetInt(Advertisement::kForeverNoAdKey, c.forever);
     MenuUI::ResetDailyAdProgress();  // as the lobby's menu initialises, on the same day
