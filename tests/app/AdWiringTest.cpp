@@ -75,7 +75,7 @@ TEST_F(AdWiringTest, ADeadPlayerIsRevivedThroughTheStandInAdvert) {
     const auto at = [&](float x, float y) {
       return image.At(static_cast<int>(x), static_cast<int>(static_cast<float>(image.height()) - 1.f - y));
     };
-    const engine::Color32 close = at(0.895f * static_cast<float>(image.width()), 0.94f * static_cast<float>(image.height()));
+    const engine::Color32 close = at(0.835f * static_cast<float>(image.width()), 0.915f * static_cast<float>(image.height()));
     EXPECT_GT(close.r, 180) << "the close button";
     EXPECT_LT(close.g, 100);
     const engine::Color32 backdrop = at(40.f, 40.f);
@@ -135,6 +135,7 @@ TEST_F(AdWiringTest, ThePlacementAdvertsFollowTheDaysWatchedCountAndTheStoredSwi
     ClientStaticConfig config = ClientStaticConfig::Instance();
     config.PauseADNumber = c.pauseNumber;
     ClientStaticConfig::SetInstance(config);
+    MenuUI::ResetDailyAdProgress();  // today is the stored day
     engine::Store().SetInt(MenuUI::kWatchRewardProgressKey, c.watchedToday);
     engine::Store().SetInt(Advertisement::kForeverNoAdKey, c.forever);
     MenuUI::ResetDailyAdProgress();  // as the lobby's menu initialises, on the same day
