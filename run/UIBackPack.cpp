@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "data/UITexts.h"
 #include "run/BagDragItem.h"
 
 namespace {
@@ -28,6 +30,8 @@ constexpr float kRowGap = 12.f;
 constexpr float kSilverFlashSeconds = 0.5f;
 constexpr const char* kItemTag = "Item";
 constexpr const char* kCellTag = "BagItem";
+constexpr const char* kBagPicture = "Sprites/UI/Bag";
+constexpr float kOutline = 5.f;  // the red edge of a shape that fits nowhere
 
 RectTransform& Box(engine::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
   RectTransform& rt = RectTransform::Create(name, &parent);
@@ -77,6 +81,17 @@ Bounds BoundsOf(std::span<const BagCellOffset> cells) {
     b.maxY = std::max(b.maxY, c.dy);
   }
   return b;
+}
+
+// Whether the shape can go anywhere in the grid as it stands: a weapon on usable cells (taken ones
+// count: their occupants make way), a bag on locked cells next to the usable area.
+bool FitsSomewhere(const BagGrid& grid, const RunShop::Shape& shape) {
+  for (int id = 1; id <= grid.layout().CellCount(); ++id) {
+    const std::vector<int> cells = grid.CellsUnder(shape, id);
+    if (cells.size() != shape.Cells().size()) continue;
+    if (!shape.IsBag() || grid.CanUnlock(cells)) return true;
+  }
+  return false;
 }
 
 Color ColourOf(const RunShop::Shape& shape) {
@@ -250,12 +265,38 @@ BagDragItem& UIBackPack::MakeShapeView(RunShop::Shape& shape) {
   const float pitch = static_cast<float>(Shop()->Grid().layout().CellSize);
   RectTransform& root = Box(row_->transform(), shape.IsBag() ? "Bag" : "Weapon", {0.5f, 0.5f}, {}, {pitch, pitch});
   const Color colour = ColourOf(shape);
+  // A weapon in the row that fits nowhere in the grid is ringed in red.
+  const bool noRoom = !shape.placed() && !FitsSomewhere(Shop()->Grid(), shape);
   for (const BagCellOffset& c : shape.Cells()) {
-    RectTransform& cell = Box(root.transform(), "Item", {0.5f, 0.5f},
-                              {static_cast<float>(c.dx) * pitch, -static_cast<float>(c.dy) * pitch},
-                              {pitch - 14.f, pitch - 14.f});
+    const Vec2 at{static_cast<float>(c.dx) * pitch, -static_cast<float>(c.dy) * pitch};
+    if (noRoom) {
+      Image(Box(root.transform(), "NoRoom", {0.5f, 0.5f}, at, {pitch - 14.f + 2.f * kOutline, pitch - 14.f + 2.f * kOutline}),
+            kNoRoom, false);
+    }
+    RectTransform& cell = Box(root.transform(), "Item", {0.5f, 0.5f}, at, {pitch - 14.f, pitch - 14.f});
     cell.gameObject().SetTag(kItemTag);
     Image(cell, colour, true);
+  }
+  // What the shape holds, over the middle of its cells: the weapon's icon with its tier, or a bag.
+  const Bounds b = BoundsOf(shape.Cells());
+  const Vec2 middle{static_cast<float>(b.minX + b.maxX) * 0.5f * pitch, -static_cast<float>(b.minY + b.maxY) * 0.5f * pitch};
+  const float across = static_cast<float>(std::min(b.maxX - b.minX, b.maxY - b.minY) + 1) * pitch;
+  const WeaponCard* weapon = shape.Weapon();
+  const std::string& picture = weapon ? weapon->IconPath : std::string(kBagPicture);
+  if (!picture.empty()) {
+    const float side = std::min(across, pitch * 2.f) * 0.62f;
+    engine::UIImage& icon = Image(Box(root.transform(), "Icon", {0.5f, 0.5f}, middle, {side, side}), Color::White(), false);
+    icon.SetSprite(engine::SpriteLibrary::Get(picture));
+  }
+  if (weapon) {
+    const int tier = std::max(1, weapon->Level());
+    const std::string_view numeral = tier <= 1 ? std::string_view("\u2160") : UITexts::TierNumeral(tier);
+    const Vec2 corner{static_cast<float>(b.maxX) * pitch + pitch * 0.28f, -static_cast<float>(b.maxY) * pitch - pitch * 0.28f};
+    RectTransform& badge = Box(root.transform(), "Tier", {0.5f, 0.5f}, corner, {34.f, 34.f});
+    Image(badge, {0.08f, 0.08f, 0.1f, 0.85f}, false);
+    engine::Text& label = Label(badge, "Text", 26.f);
+    label.SetText(numeral);
+    label.SetColor(kTierColours[std::clamp(tier, 1, 4) - 1]);
   }
   if (shape.IsBag() && shape.AdLocked()) {
     Image(Box(root.transform(), "ButtonAD", {0.5f, 0.5f}, {pitch * 0.3f, pitch * 0.3f}, {26.f, 26.f}),

@@ -6,7 +6,9 @@
 //
 // Colours: a usable cell is sand, a locked cell (shown only while a bag is dragged) grey; while a
 // shape is dragged the cells under it turn green where it fits and yellow where it does not. A
-// weapon is coloured by its tier, a bag brown, with a yellow corner while it needs its advert.
+// weapon is coloured by its tier and shows its icon with its tier numeral in a corner; a bag is
+// brown with a backpack on it, and a yellow corner while it needs its advert. A shape of the row
+// that fits nowhere in the grid as it stands is ringed in red.
 #include <functional>
 #include <vector>
 
@@ -33,6 +35,7 @@ class UIBackPack : public engine::Component {
   static constexpr engine::Color kDoesNotFit{0.95f, 0.85f, 0.20f, 1.f};
   static constexpr engine::Color kBag{0.55f, 0.35f, 0.17f, 1.f};
   static constexpr engine::Color kNearTip{1.f, 1.f, 1.f, 1.f};
+  static constexpr engine::Color kNoRoom{0.92f, 0.12f, 0.12f, 1.f};
   // Weapon colours by tier 1 to 4.
   static constexpr engine::Color kTierColours[4] = {
       {0.31f, 0.64f, 0.88f, 1.f}, {0.36f, 0.78f, 0.36f, 1.f}, {0.69f, 0.36f, 0.88f, 1.f}, {0.88f, 0.63f, 0.19f, 1.f}};

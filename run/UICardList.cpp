@@ -67,6 +67,22 @@ UICardList& UICardList::Create(engine::Transform& host, engine::Transform& propA
   return list;
 }
 
+UICardList& UICardList::CreatePropStrip(engine::Transform& host, engine::Transform& propArea, float cellSize) {
+  UICardList& list = host.gameObject().AddComponent<UICardList>();
+  engine::Transform& strip = Grid(propArea, "PropItems");
+  if (auto* grid = strip.gameObject().GetComponent<engine::GridLayoutGroup>()) {
+    grid->SetCellSize({cellSize, cellSize});
+    grid->SetSpacing({kCellSpacing * 0.5f, kCellSpacing * 0.5f});
+  }
+  list.PropItemParent = &strip;
+  list.ListCharacters = false;
+  UIItemBase& cell = CreateCellTemplate(host);
+  // An item has no upgrade level to show.
+  if (cell.LevelUpText) cell.LevelUpText->gameObject().SetActive(false);
+  list.ItemTemplate = &cell;
+  return list;
+}
+
 void UICardList::Start() {
   m_WeaponItemList.clear();
   if (UIItemBase* item = ItemTemplate.get()) {
@@ -129,6 +145,7 @@ UIItemBase* UICardList::NewCell(engine::Transform& parent, CardBase* card) {
   cell->LevelUpText = Part<engine::Text>(object, "Level");
   cell->BackgroundImage = object.GetComponent<engine::UIImage>();
   cell->ItemSetData(card, OnItemClick);
+  if (OnItemPress) cell->SetOnPointCallBack(OnItemPress);
   return cell;
 }
 
@@ -177,7 +194,7 @@ void UICardList::OnCardChanged(CardBase* card, bool added) {
       return;
     }
     case CardKind::Character: {
-      if (!PropItemParent) return;
+      if (!ListCharacters || !PropItemParent) return;
       if (UIItemBase* cell = NewCell(*PropItemParent, card)) characterItems_.emplace_back(cell);
       return;
     }

@@ -31,6 +31,9 @@ class UICardList : public engine::Component {
   // A list on `host` laid out in code: the prop and character cells in a grid filling
   // `propArea`, the weapon cells in a grid filling `weaponArea`, the template under `host`.
   static UICardList& Create(engine::Transform& host, engine::Transform& propArea, engine::Transform& weaponArea);
+  // A list of the prop cards alone (no weapons, no character), in cells of `cellSize` filling
+  // `propArea`: the wave panel's strip of owned items.
+  static UICardList& CreatePropStrip(engine::Transform& host, engine::Transform& propArea, float cellSize);
 
   // --- editor values ---
   engine::Ref<UIItemBase> ItemTemplate;
@@ -38,6 +41,10 @@ class UICardList : public engine::Component {
   engine::Ref<engine::Transform> WeaponItemParent;
   // Handed to every cell; the screen holding the list sets it.
   UIItemBase::ClickFn OnItemClick;
+  // Handed to every cell as its press callback, when set.
+  UIItemBase::PointerFn OnItemPress;
+  // Whether the character card has a cell.
+  bool ListCharacters = true;
 
   // --- run-time ---
   std::map<int, engine::Ref<UIItemBase>> PropItems;  // the cell of each prop card number

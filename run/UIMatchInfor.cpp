@@ -29,8 +29,13 @@
 #include "framework/StatKey.h"
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
+#include "data/UIItemBase.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
 #include "run/GameManager.h"
+#include "run/ItemStatsPanel.h"
 #include "run/PlayerManager.h"
+#include "run/UICardList.h"
 
 namespace {
 
@@ -44,6 +49,11 @@ const StatKey kAddWaveGold{"add_wave_gold"};
 constexpr Color kHighlight{1.f, 0.92f, 0.016f, 1.f};
 constexpr Color kLevelReached{0.f, 1.f, 0.f, 1.f};
 constexpr float kLevelStepValues[] = {0.f, 0.5f, 1.f};
+// The owned items' strip and their description panel (reference units).
+constexpr float kItemCellSize = 56.f;
+constexpr Vec2 kStatsPanelSize{400.f, 320.f};
+constexpr float kStatsPanelGap = 30.f;
+constexpr Color kDimmed{0.f, 0.f, 0.f, 0.4f};
 
 float OutQuart(float t) {
   const float u = 1.f - t;
@@ -173,6 +183,27 @@ void UIMatchInfor::AttachViews(engine::Transform& r) {
     steps.push_back(&image);
   }
 
+  // The owned items: a strip of cells under the wave title, and the description shown while one
+  // is pressed, over a dimmed screen that takes no touch while nothing is shown.
+  engine::RectTransform& items = Area(r, "PropItemParent", {0.03f, 0.70f}, {0.97f, 0.76f});
+  UICardList& list = UICardList::CreatePropStrip(items.transform(), items.transform(), kItemCellSize);
+  engine::Ref<UIMatchInfor> self(this);
+  list.OnItemPress = [self](UIItemBase& cell, engine::PointerEventData&, bool pressed) {
+    if (UIMatchInfor* panel = self.get()) panel->OnPropItemPressed(cell, pressed);
+  };
+  engine::RectTransform& dim = Area(r, "BackItemPanel", {0.f, 0.f}, {1.f, 1.f});
+  engine::UIImage& dimImage = dim.gameObject().AddComponent<engine::UIImage>();
+  engine::RectTransform& stats = Area(r, "ItemStatsPanel", {0.5f, 0.5f}, {0.5f, 0.5f});
+  stats.SetSizeDelta(kStatsPanelSize);
+  engine::UIImage& statsBack = stats.gameObject().AddComponent<engine::UIImage>();
+  statsBack.SetColor({0.1f, 0.11f, 0.15f, 0.95f});
+  statsBack.SetRaycastTarget(false);
+  StatsGroup = &stats.gameObject().AddComponent<engine::CanvasGroup>();
+  StatsPanel = &ItemStatsPanel::Create(stats.transform());
+  PropItems = &list;
+  BackItemPanel = &dimImage;
+  CloseTipPage();
+
   CountDownTime = &countdown;
   WaveName = &title;
   TipWin = &win.transform();
@@ -197,6 +228,11 @@ void UIMatchInfor::DetachViews() {
   WaveSlider = LevelSliderFill = nullptr;
   LevelSlider = nullptr;
   ImgLevels.clear();
+  PropItems = nullptr;
+  StatsPanel = nullptr;
+  StatsGroup = nullptr;
+  BackItemPanel = nullptr;
+  tipShown_ = false;
   viewsRoot_ = nullptr;
 }
 
@@ -345,6 +381,63 @@ void UIMatchInfor::OnClickGameOver() {
   ArenaHost::Current().GamePause(true);
   // Giving up pays the full reward of the waves played (the page's type 0).
   SetGameOverType(kGameOverWon);
+}
+
+// --- the owned items ---
+
+void UIMatchInfor::OnPropItemPressed(UIItemBase& cell, bool pressed) {
+  if (!pressed) {
+    CloseTipPage();
+    return;
+  }
+  const CardBase* card = cell.propertyBase();
+  if (!card || !StatsPanel) return;
+  StatsPanel->UpdatePanelInfor(card, true);
+  PlaceItemStatsPanel(cell);
+  ShowTipPage();
+}
+
+void UIMatchInfor::PlaceItemStatsPanel(const UIItemBase& cell) {
+  if (!StatsGroup) return;
+  const float w = engine::Screen::width(), h = engine::Screen::height();
+  if (w <= 0.f || h <= 0.f) return;
+  // Reference units to pixels, for the screen's orientation.
+  const Vec2 reference = MatchSettings::IsPortrait() ? Vec2{640.f, 1136.f} : Vec2{1136.f, 640.f};
+  const float a = w / reference.x, b = h / reference.y;
+  const Vec2 half = kStatsPanelSize * 0.5f;
+  const Vec2 at = cell.transform().position();
+  // Beside the cell, towards the screen's centre on both axes.
+  float dx = a * half.x - a * kStatsPanelGap;
+  float dy = b * kStatsPanelGap + b * half.y;
+  if (at.x > w * 0.5f) dx = -dx;
+  if (at.y > h * 0.5f) dy = -dy;
+  StatsGroup->transform().SetPosition(at + Vec2{dx, dy});
+}
+
+void UIMatchInfor::ShowTipPage() {
+  tipShown_ = true;
+  if (BackItemPanel) {
+    BackItemPanel->SetColor(kDimmed);
+    BackItemPanel->SetRaycastTarget(true);
+  }
+  if (StatsGroup) {
+    StatsGroup->SetAlpha(1.f);
+    StatsGroup->SetBlocksRaycasts(true);
+    StatsGroup->SetInteractable(true);
+  }
+}
+
+void UIMatchInfor::CloseTipPage() {
+  tipShown_ = false;
+  if (BackItemPanel) {
+    BackItemPanel->SetRaycastTarget(false);
+    BackItemPanel->SetColor(Color::Clear());
+  }
+  if (StatsGroup) {
+    StatsGroup->SetAlpha(0.f);
+    StatsGroup->SetBlocksRaycasts(false);
+    StatsGroup->SetInteractable(false);
+  }
 }
 
 // --- the wave intro and the timer ---

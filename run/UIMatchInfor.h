@@ -10,6 +10,10 @@
 // stand still at time scale 0 and run faster at higher game speeds. The per-frame clear check runs
 // whatever the time scale.
 //
+// It also lists the items (prop cards) the local player owns in a strip of cells, one per card
+// number with its count ("X2" from the second copy on), and while a cell is pressed shows the
+// card's description beside it over a dimmed screen.
+//
 // Every scene reference may be missing (a headless run has no HUD): the panel then keeps its
 // clock and schedule and draws nothing.
 #include <array>
@@ -32,9 +36,13 @@
 
 class DifficultyCard;
 class EntitySpawnerManager;
+class ItemStatsPanel;
+class UICardList;
+class UIItemBase;
 class UIMenuBase;
 
 namespace engine {
+class CanvasGroup;
 class GameObject;
 class RectTransform;
 class Text;
@@ -110,6 +118,12 @@ class UIMatchInfor : public engine::Component {
   engine::GameObject* BtnBack = nullptr;
   // The countdown before play (seconds); play starts at 0. Only the scene sets it.
   float GameWaitTime = 0.f;
+  // The owned items: the strip's list (its cells hold the prop cards), the description panel with
+  // its canvas group, and the dimming image behind it.
+  UICardList* PropItems = nullptr;
+  ItemStatsPanel* StatsPanel = nullptr;
+  engine::CanvasGroup* StatsGroup = nullptr;
+  engine::UIImage* BackItemPanel = nullptr;
 
   // --- wave state ---
   float WaveDuration = kDefaultWaveSeconds;
@@ -142,6 +156,15 @@ class UIMatchInfor : public engine::Component {
   // The panel's game-over button (giving up): pauses the run and opens the game-over page with the
   // full reward.
   void OnClickGameOver();
+
+  // --- the owned items ---
+  // A cell of the strip pressed (the card's description beside it) or let go (hidden).
+  void OnPropItemPressed(UIItemBase& cell, bool pressed);
+  void ShowTipPage();
+  void CloseTipPage();
+  bool TipPageShown() const { return tipShown_; }
+  // Puts the description beside the cell, towards the screen's centre.
+  void PlaceItemStatsPanel(const UIItemBase& cell);
 
   // --- steps, public for the run flow and tests ---
   void StartWaveTimer();
@@ -200,6 +223,7 @@ class UIMatchInfor : public engine::Component {
   bool playStarted_ = false;
   bool roundOverStarted_ = false;
   bool runFinishing_ = false;
+  bool tipShown_ = false;
 
   static inline engine::Ref<UIMatchInfor> instance_;
 };

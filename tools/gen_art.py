@@ -3,8 +3,9 @@
 
 - Sprites/Generated.png and Sprites/Generated.json: one atlas with every sprite that a JSON file
   under assets/ names with the keys IconPath, InGameSpritePath, SpritePath, IconName or Sprite
-  (or any key ending in "Sprite", "Sprites" or "SpritePath"), plus the few sprites the game's code
-  names itself. Sprites are named by their path ("Sprites/Props/Apple"); the game loads the atlas
+  (or any key ending in "Sprite", "Sprites" or "SpritePath"), every other value or list entry that
+  starts with "Sprites/" (the tier frames of ItemService's lists), plus the few sprites the game's
+  code names itself. Sprites are named by their path ("Sprites/Props/Apple"); the game loads the atlas
   at start-up.
 - Figures/<Name>/<Name>_ske.json: shape-drawn skeletons. "Character_001" with one Body display per
   character of GameData's AllCharacter, in that order (the slot shows the display whose index is
@@ -33,6 +34,7 @@ ICON = 64
 
 SPRITE_KEYS = {"IconPath", "InGameSpritePath", "SpritePath", "IconName", "Sprite"}
 SPRITE_SUFFIXES = ("sprite", "sprites", "spritepath")
+SPRITE_FOLDER = "Sprites/"  # any other value or list entry that starts so names a sprite too
 FIGURE_KEYS = {"Figure"}
 
 # Sprites and figures that the game's code names itself rather than the content.
@@ -578,24 +580,101 @@ def draw_in_game(req, tiers):
     return c
 
 
+def glow(c, cx, cy, r, colour, rings=4, alpha=0.5):
+    """A soft halo: rings of falling alpha out to r, so a shot reads on any ground."""
+    for i in range(rings, 0, -1):
+        c.fill(*circle(cx, cy, r * i / rings), colour, alpha * (1 - (i - 1) / rings) * 0.6)
+
+
 def draw_projectile(req, tiers):
+    """Shots as a player must see them at the phone's scale: a bright core with a halo around a
+    dark edge. The players' shots glow in their family's colour over a white-hot core; the
+    monsters' shots ("Enemy...") are larger, red-hot and ringed in black, so that what hurts the
+    character is never mistaken for what it fires."""
     stem = req["stem"]
-    col = family_colour(family_of(stem), 0.7, 1.0)
-    c = Canvas(24, 24)
     low = stem.lower()
+    if low.startswith("enemy"):
+        return draw_enemy_projectile(low)
+    col = family_colour(family_of(stem), 0.85, 1.0)
+    c = Canvas(36, 36)
+    m = 18
+    glow(c, m, m, 17, col, alpha=0.55)
+    white = (1.0, 1.0, 0.95)
     if any(k in low for k in ("star", "shuriken", "spark")):
-        draw(c, polygon(star_points(12, 12, 10, 4, 4 if "shuriken" in low else 5)), col, 1.2)
+        draw(c, polygon(star_points(m, m, 13, 5, 4 if "shuriken" in low else 5)), col, 1.6)
+        draw(c, circle(m, m, 3.5), white, outline=0)
     elif any(k in low for k in ("arrow", "needle", "icicle", "laser", "bolt")):
-        draw(c, capsule(3, 12, 17, 12, 2.2), col, 1.2)
-        draw(c, polygon([(16, 7), (23, 12), (16, 17)]), shade(col, 1.2), 1.2)
+        draw(c, capsule(5, m, 25, m, 3.2), col, 1.6)
+        draw(c, polygon([(23, 10), (33, m), (23, 26)]), shade(col, 1.2), 1.6)
+        draw(c, capsule(8, m, 24, m, 1.4), white, outline=0)
     elif "rocket" in low:
-        draw(c, box(11, 12, 8, 4, 2), col, 1.2)
-        draw(c, polygon([(18, 8), (23, 12), (18, 16)]), (0.9, 0.3, 0.2), 1.2)
+        draw(c, box(16, m, 11, 5.5, 2.5), col, 1.6)
+        draw(c, polygon([(26, 12), (33, m), (26, 24)]), (1.0, 0.35, 0.2), 1.6)
+        draw(c, polygon(star_points(5, m, 5, 2.5, 5)), (1.0, 0.8, 0.2), 1.0)
     elif "boomerang" in low:
-        draw(c, polygon([(3, 18), (11, 4), (15, 6), (9, 16), (21, 18), (19, 21)]), col, 1.2)
+        draw(c, polygon([(5, 26), (16, 6), (21, 8), (13, 23), (30, 26), (28, 31)]), col, 1.6)
     else:
-        draw(c, circle(12, 12, 8), col, 1.2)
-        draw(c, circle(9.5, 9.5, 2.5), shade(col, 1.35), outline=0)
+        draw(c, circle(m, m, 10), col, 1.6)
+        draw(c, circle(m, m, 5.5), white, outline=0)
+        draw(c, circle(m - 3, m - 3, 2.2), (1, 1, 1), outline=0)
+    return c
+
+
+def draw_enemy_projectile(low):
+    hot, red, white = (1.0, 0.55, 0.1), (0.95, 0.12, 0.16), (1.0, 0.95, 0.85)
+    if "boulder" in low:
+        c = Canvas(52, 52)
+        glow(c, 26, 26, 25, red, alpha=0.6)
+        draw(c, polygon(regular(26, 26, 17, 7, turn=10)), (0.5, 0.42, 0.36), 2.4)
+        draw(c, polygon(regular(22, 22, 6, 5)), (0.68, 0.6, 0.52), outline=0)
+        draw(c, ring(26, 26, 19, 2.5), red, outline=0)
+        return c
+    c = Canvas(40, 40)
+    m = 20
+    glow(c, m, m, 19, red, alpha=0.65)
+    if "thorn" in low or "sting" in low:
+        draw(c, polygon([(6, m - 6), (35, m), (6, m + 6)]), red, 2.2)
+        draw(c, polygon([(10, m - 2.5), (27, m), (10, m + 2.5)]), hot, outline=0)
+    else:  # spit and any other: a burning drop
+        draw(c, circle(m, m, 11), red, 2.4)
+        draw(c, circle(m, m, 6.5), hot, outline=0)
+        draw(c, circle(m - 2, m - 2, 3), white, outline=0)
+    return c
+
+
+def draw_bag():
+    """A backpack: the bag shapes of the shop and the bag view of the weapon popup."""
+    leather, dark, light, gold = (0.62, 0.40, 0.20), (0.40, 0.24, 0.11), (0.75, 0.52, 0.28), (0.98, 0.80, 0.25)
+    c = Canvas(ICON, ICON)
+    draw(c, ring(32, 14, 9, 4), dark, outline=1.2)
+    draw(c, box(32, 38, 22, 22, 9), leather, outline=1.8)
+    draw(c, box(32, 26, 22, 10, 6), dark, outline=0)
+    draw(c, box(32, 46, 13, 9, 3), light, outline=1.2)
+    draw(c, box(32, 32, 4, 5, 1.5), gold, outline=1.0)
+    return c
+
+
+def draw_ui(req, tiers):
+    """The frames the code fills by a card's tier (ItemService's LevelHeadBackground and
+    LevelMaskBackground): a head is an icon's tier plate, a mask a panel's tinted back."""
+    stem = req["stem"]
+    if stem == "Bag":
+        return draw_bag()
+    m = re.fullmatch(r"Tier(Head|Mask)_(\d+)", stem)
+    if not m:
+        return draw_plain(req, tiers)
+    tier = int(m.group(2))
+    col = tiers[min(tier - 1, len(tiers) - 1)] if tiers else (0.8, 0.8, 0.8)
+    if tier <= 1:
+        col = (0.62, 0.66, 0.74)
+    c = Canvas(ICON, ICON)
+    if m.group(1) == "Head":
+        draw(c, box(32, 32, 30, 30, 9), col, outline=1.0)
+        c.fill(*box(32, 32, 25, 25, 6), mix((0.1, 0.11, 0.15), col, 0.3))
+        c.fill(*box(32, 18, 22, 9, 5), mix((0.1, 0.11, 0.15), col, 0.45))
+    else:
+        draw(c, box(32, 32, 31, 31, 6), mix((0.1, 0.11, 0.15), col, 0.55), outline=1.0)
+        c.fill(*box(32, 32, 28, 28, 5), mix((0.12, 0.13, 0.17), col, 0.22))
     return c
 
 
@@ -638,6 +717,8 @@ def painter(req):
         return draw_projectile
     if req["kind"] == "Structures":
         return draw_structure
+    if req["kind"] == "UI":
+        return draw_ui
     if req["kind"] in ("Weapons", "Props", "Characters", "Equips", "LevelUps", "Difficulties", "Monsters", "Currency",
                        "Store"):
         return draw_icon
@@ -706,11 +787,16 @@ def scan(root):
                 elif is_sprite_key(key) and isinstance(value, (str, list)):
                     for v in value if isinstance(value, list) else [value]:
                         want_sprite(v, key, node, rel)
+                elif isinstance(value, str) and value.startswith(SPRITE_FOLDER):
+                    want_sprite(value, key, node, rel)
                 else:
                     walk(value, rel)
         elif isinstance(node, list):
             for v in node:
-                walk(v, rel)
+                if isinstance(v, str) and v.startswith(SPRITE_FOLDER):
+                    want_sprite(v, "list", {}, rel)
+                else:
+                    walk(v, rel)
 
     for path in json_files(root):
         rel = os.path.relpath(path, root).replace(os.sep, "/")
@@ -894,27 +980,42 @@ def character_cards(root):
 
 
 def character_figure(characters):
-    leg, skin = (0.23, 0.23, 0.28), (0.94, 0.78, 0.63)
+    """A person, not a card: a tunic with shoulders, belt and a chest badge in the character's
+    colour, a head with hair and eyes looking the way it walks (the body is mirrored to walk
+    left, and nothing on it is a letter), bare arms with fists and dark boots."""
+    leg, skin, boot = (0.23, 0.23, 0.30), (0.94, 0.78, 0.63), (0.16, 0.12, 0.10)
+    hair = (0.30, 0.20, 0.13)
     displays = []
     for number, stem in characters:
         col = family_colour(family_of(stem))
-        which = stable_hash("emblem:" + stem) % 4
-        e = shade(col, 1.3)
-        emblem = [disc(0, 40, 16, e), poly(regular(0, 40, 18, 3, turn=90), e),
-                  poly([(0, 58), (18, 40), (0, 22), (-18, 40)], e),
-                  poly([(x, -y + 80) for x, y in star_points(0, 40, 20, 9, 5)], e)][which]
+        dark, light = shade(col, 0.62), shade(col, 1.3)
+        which = stable_hash("emblem:" + stem) % 3
+        emblem = [disc(0, 50, 13, light), poly([(0, 66), (15, 50), (0, 34), (-15, 50)], light),
+                  poly(regular(0, 50, 15, 6, turn=90), light)][which]
         displays.append({"name": str(number), "shapes": [
-            rect(0, 30, 100, 120, col), rect(0, -22, 100, 16, shade(col, 0.6)), emblem]})
+            poly([(-58, 98), (58, 98), (48, -42), (-48, -42)], dark),
+            poly([(-52, 92), (52, 92), (43, -36), (-43, -36)], col),
+            rect(0, -16, 90, 14, dark), rect(0, -16, 14, 14, (0.95, 0.8, 0.3)),
+            rect(0, 100, 40, 12, skin), emblem]})
     if not displays:
         displays.append({"name": "none", "shapes": [rect(0, 30, 100, 120, (0.5, 0.5, 0.55))]})
     slots = [
-        {"name": "LegL", "bone": "legL", "displays": [{"name": "leg", "shapes": [rect(0, -45, 30, 90, leg)]}]},
-        {"name": "LegR", "bone": "legR", "displays": [{"name": "leg", "shapes": [rect(0, -45, 30, 90, leg)]}]},
+        {"name": "LegL", "bone": "legL", "displays": [{"name": "leg", "shapes": [
+            rect(0, -35, 30, 100, leg), rect(6, -88, 40, 20, boot)]}]},
+        {"name": "LegR", "bone": "legR", "displays": [{"name": "leg", "shapes": [
+            rect(0, -35, 30, 100, leg), rect(6, -88, 40, 20, boot)]}]},
+        {"name": "ArmL", "bone": "armL", "displays": [{"name": "arm", "shapes": [
+            rect(0, -32, 22, 70, skin), disc(0, -70, 15, skin)]}]},
         {"name": "Body", "bone": "body", "displays": displays},
-        {"name": "ArmL", "bone": "armL", "displays": [{"name": "arm", "shapes": [rect(0, -35, 24, 80, skin)]}]},
-        {"name": "ArmR", "bone": "armR", "displays": [{"name": "arm", "shapes": [rect(0, -35, 24, 80, skin)]}]},
+        {"name": "ArmR", "bone": "armR", "displays": [{"name": "arm", "shapes": [
+            rect(0, -32, 22, 70, skin), disc(0, -70, 15, skin)]}]},
         {"name": "Head", "bone": "head", "displays": [{"name": "head", "shapes": [
-            disc(0, 0, 48, skin), disc(18, 8, 7, INK), disc(-18, 8, 7, INK)]}]},
+            disc(0, 0, 48, skin),
+            poly([(-47, 14), (-40, 36), (-16, 50), (16, 50), (40, 38), (46, 22)], hair),
+            disc(-44, 0, 9, skin),
+            disc(14, -2, 8, (1, 1, 1)), disc(35, -2, 7, (1, 1, 1)),
+            disc(17, -3, 4.5, INK), disc(37, -3, 4, INK),
+            rect(26, -24, 22, 6, (0.7, 0.3, 0.3))]}]},
     ]
     bones = [{"name": "root"}, {"name": "body", "parent": "root", "y": 150},
              {"name": "head", "parent": "body", "y": 110},

@@ -22,6 +22,9 @@ void PlayerExplosion::Awake() {
   m_Layer = gameObject().layer();
   if (!ExplosionHitBox) ExplosionHitBox = gameObject().GetComponentInChildren<HitBox>(true);
   if (!ExplosionParticles) ExplosionParticles = gameObject().GetComponentInChildren<engine::ParticleSystem>(true);
+  if (!FlashParticles) {
+    if (engine::Transform* flash = transform().Find("Flash")) FlashParticles = flash->gameObject().GetComponent<engine::ParticleSystem>();
+  }
   if (ExplosionParticles && PlayerRunData::Difficulty)
     ExplosionParticles->settings().startColor = PlayerRunData::Difficulty->DifficultyMapInfor.MapColor;
   if (ExplosionHitBox) ExplosionHitBox->IgnoredObjects.reserve(8);
@@ -33,6 +36,14 @@ void PlayerExplosion::OnEnable() {
     WeaponSounds::PlayAt(ExplosionSounds[i], transform().position(), SoundDBMod, 0.2f);
   }
   if (ExplosionHitBox) ExplosionHitBox->EnableCollider();
+  visualsDue_ = true;
+}
+
+void PlayerExplosion::Update() {
+  if (!visualsDue_) return;
+  visualsDue_ = false;
+  if (ExplosionParticles) ExplosionParticles->Play();
+  if (FlashParticles && FlashParticles != ExplosionParticles) FlashParticles->Play();
 }
 
 void PlayerExplosion::SetDamage(Unit* owner, int damage, float accuracy, float critChance, float critDamage,

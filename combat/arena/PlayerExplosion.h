@@ -1,6 +1,8 @@
 #pragma once
 // A pooled explosion: switched on by the pool, it plays one of its sounds, opens its hit area, and
-// after 3 s of game time (counted by the pool) goes back to the pool with its hit area emptied.
+// after 3 s of game time (counted by the pool) goes back to the pool with its hit area emptied. In
+// the first frame after it was switched on (once the spawner has put it in place) its smoke and
+// its flash play where it stands.
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,6 +31,7 @@ class PlayerExplosion : public engine::Component {
   engine::Ref<Unit> From;
   HitBox* ExplosionHitBox = nullptr;                  // the first among its children
   engine::ParticleSystem* ExplosionParticles = nullptr;  // the first among its children
+  engine::ParticleSystem* FlashParticles = nullptr;      // the child named "Flash", if any
   engine::Transform& CachedTransform() { return transform(); }
 
   void SetDamage(Unit* owner, int damage, float accuracy, float critChance, float critDamage,
@@ -43,4 +46,8 @@ class PlayerExplosion : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool visualsDue_ = false;
 };

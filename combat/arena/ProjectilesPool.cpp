@@ -43,10 +43,36 @@ const engine::Prefab& BuiltInExplosion() {
     area.SetLayer(kShotLayer);
     area.AddComponent<engine::TriggerArea2D>().SetCircle(60.f);
     area.AddComponent<HitBox>();
+    // The smoke takes the map's colour (PlayerExplosion); the flash over it is fire-bright, so
+    // that a blast reads on any ground.
     engine::ParticleSettings smoke;
     smoke.bursts = {{0.f, 40}};
+    smoke.sizeMin = 16.f;
+    smoke.sizeMax = 28.f;
+    smoke.endSize = 0.4f;
+    smoke.speedMin = 60.f;
+    smoke.speedMax = 160.f;
+    smoke.lifetimeMin = 0.5f;
+    smoke.lifetimeMax = 0.9f;
+    smoke.drag = 1.5f;
+    smoke.colorOverLifetime.keys = {{0.f, {1.f, 1.f, 1.f, 0.9f}}, {1.f, {0.5f, 0.5f, 0.5f, 0.f}}};
     engine::GameObject& particles = engine::GameObject::Create("Smoke", &o.transform());
     particles.AddComponent<engine::ParticleSystem>(smoke);
+    engine::ParticleSettings fire;
+    fire.bursts = {{0.f, 28}};
+    fire.maxParticles = 32;
+    fire.sizeMin = 22.f;
+    fire.sizeMax = 36.f;
+    fire.endSize = 0.2f;
+    fire.speedMin = 120.f;
+    fire.speedMax = 300.f;
+    fire.lifetimeMin = 0.25f;
+    fire.lifetimeMax = 0.45f;
+    fire.drag = 2.f;
+    fire.startColor = {1.f, 0.9f, 0.45f, 1.f};
+    fire.colorOverLifetime.keys = {{0.f, {1.f, 1.f, 1.f, 1.f}}, {0.5f, {1.f, 0.6f, 0.2f, 1.f}}, {1.f, {0.7f, 0.15f, 0.05f, 0.f}}};
+    engine::GameObject& flash = engine::GameObject::Create("Flash", &o.transform());
+    flash.AddComponent<engine::ParticleSystem>(fire);
     o.AddComponent<PlayerExplosion>();
   });
   return prefab;

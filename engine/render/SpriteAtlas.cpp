@@ -1,5 +1,7 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -151,6 +153,13 @@ std::shared_ptr<const Sprite> SpriteLibrary::Get(std::string_view name) {
   auto p = Sprite::Placeholder(std::string(name));
   l.placeholders.emplace(std::string(name), p);
   return p;
+}
+
+std::vector<std::string> SpriteLibrary::PlaceholderNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, sprite] : Lib().placeholders) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void SpriteLibrary::Clear() {

@@ -50,6 +50,8 @@ class SpriteLibrary {
   static std::shared_ptr<const Sprite> Get(std::string_view name);
   // The sprite of that name, or null without a warning.
   static std::shared_ptr<const Sprite> Find(std::string_view name);
+  // The names asked of Get that found no image and are drawn as placeholders, sorted.
+  static std::vector<std::string> PlaceholderNames();
   // Forgets every atlas, loose image and placeholder.
   static void Clear();
 };

@@ -1,7 +1,8 @@
 // The art the game ships (tools/gen_art.py writes it): every sprite the content names is an image
-// of the atlas the start-up loads, every figure the content names is there with the animations and
-// events the game plays, and the character figure has a body for every character, in the
-// database's order.
+// of the atlas the start-up loads, and so is every sprite the game asks for while it plays (the
+// lobby, a run's shop, popups and wave); every figure the content names is there with the
+// animations and events the game plays, and the character figure has a body for every character,
+// in the database's order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,11 +22,15 @@
 #include "engine/motion/FigureFactory.h"
 #include "engine/render/SpriteAtlas.h"
 #include "framework/ArmatureBuilder.h"
+#include "run/RunShop.h"
+#include "run/UIBackPack.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/RunSceneFixture.h"
 
 namespace {
 
-// What the content files name by the keys they use for art.
+// What the content files name by the keys they use for art, and by any value that is a path under
+// Sprites/ (the tier frames are listed that way).
 struct Named {
   std::set<std::string> sprites;  // "Sprites/..." paths
   std::set<std::string> figures;  // figure names
@@ -41,6 +46,9 @@ void Walk(const nlohmann::json& node, Named& out) {
       }
       Walk(it.value(), out);
     }
+  } else if (node.is_string()) {
+    const std::string& value = node.get_ref<const std::string&>();
+    if (value.rfind("Sprites/", 0) == 0) out.sprites.insert(value);
   } else if (node.is_array()) {
     for (const auto& v : node) Walk(v, out);
   }
@@ -147,6 +155,28 @@ TEST_F(ShippedArtTest, TheCharacterFigureHasEveryAnimationAndABodyPerCharacterIn
   // The body shown is the one at the character's ID; each is named after its character.
   for (const CharacterCard* c : db->AllCharacter)
     EXPECT_EQ(displays[static_cast<size_t>(c->ID)].name, std::to_string(c->CardNumber)) << "display " << c->ID;
+}
+
+// The names the code asks for are not all in the content (the tier frames come from a list, the
+// popup's bag pictures from a template): play through the lobby, the run's shop with its popups
+// and a wave, and no sprite asked for on the way is a placeholder.
+class ArtAskedInARunTest : public RunSceneTest {};
+
+TEST_F(ArtAskedInARunTest, NoSpriteTheGameAsksForOnTheWayToAWaveIsAPlaceholder) {
+  // Only what this game asks for counts: the library starts again with the start-up's atlas.
+  engine::SpriteLibrary::Clear();
+  ASSERT_NE(engine::SpriteLibrary::LoadAtlas(GameStartup::kArtAtlas), nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  // The popups of the bag page: a weapon's and the offered bag's.
+  ASSERT_TRUE(UIBackPack::links().showCardDetails && RunShop::links().showBagOffer);
+  if (const GameData* db = GameData::Instance(); db && !db->AllWeapon.empty())
+    UIBackPack::links().showCardDetails(db->AllWeapon.front());
+  Frames(20, 1.0 / 60.0);
+  RunShop::links().showBagOffer(0);
+  Frames(240, 1.0 / 60.0);
+  std::string asked;
+  for (const std::string& name : engine::SpriteLibrary::PlaceholderNames()) asked += " " + name;
+  EXPECT_TRUE(asked.empty()) << "drawn as placeholders:" << asked;
 }
 
 }  // namespace

@@ -16,6 +16,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "data/UITexts.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "run/BagDragItem.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -75,9 +79,90 @@ class UIBackPackTest : public runtest::RunTest {
     return GoodFitting(cell);
   }
 
+  // The part of a shape's view of that name, or null.
+  static engine::GameObject* PartOf(const BagDragItem& view, std::string_view name) {
+    for (engine::Transform* child : view.transform().children())
+      if (child->gameObject().name() == name) return &child->gameObject();
+    return nullptr;
+  }
+  static size_t CountParts(const BagDragItem& view, std::string_view name) {
+    size_t n = 0;
+    for (engine::Transform* child : view.transform().children()) n += child->gameObject().name() == name ? 1 : 0;
+    return n;
+  }
+
   RunShop* shop = nullptr;
   UIBackPack* page = nullptr;
 };
+
+TEST_F(UIBackPackTest, EachShapeShowsWhatItHolds) {
+  page->Show(true);
+  ASSERT_TRUE(shop->AdReroll()) << "the advert reroll's row always offers a bag";
+  RunShop::Shape* placed = Roll(8);
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(shop->Drop(*placed, 8).outcome, BagGrid::Outcome::Placed);
+  Frame();
+  std::vector<const RunShop::Shape*> shapes(shop->Row().begin(), shop->Row().end());
+  shapes.push_back(placed);
+  ASSERT_NE(shop->CurBag(), nullptr);
+  for (const RunShop::Shape* shape : shapes) {
+    const BagDragItem* view = page->ViewOf(shape);
+    ASSERT_NE(view, nullptr);
+    engine::GameObject* icon = PartOf(*view, "Icon");
+    ASSERT_NE(icon, nullptr) << "every shape shows a picture";
+    const auto* image = icon->GetComponent<engine::UIImage>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->sprite(), nullptr);
+    engine::GameObject* tier = PartOf(*view, "Tier");
+    if (shape->IsBag()) {
+      EXPECT_EQ(image->sprite()->name, "Sprites/UI/Bag") << "a bag looks like a bag";
+      EXPECT_EQ(tier, nullptr) << "a bag has no tier";
+      continue;
+    }
+    EXPECT_EQ(image->sprite()->name, shape->Weapon()->IconPath) << "a weapon shows its own icon";
+    ASSERT_NE(tier, nullptr) << "a weapon shows its tier";
+    const auto* label = tier->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    const int level = shape->Weapon()->Level();
+    EXPECT_EQ(label->text(), level <= 1 ? std::string_view("\u2160") : UITexts::TierNumeral(level));
+  }
+}
+
+TEST_F(UIBackPackTest, AShapeOfTheRowThatFitsNowhereIsRingedInRed) {
+  // A grid of one usable cell: only one-cell weapons fit, and a bag next to it.
+  BagLayout layout = shop->Grid().layout();
+  layout.ActiveCells = {15};
+  shop->SetLayout(layout);
+  page->Show(true);
+  local->Silver = 1000.f;
+  bool sawLarge = false, sawSmall = false;
+  for (int i = 0; i < 30 && !(sawLarge && sawSmall); ++i) {
+    Frame();
+    for (const RunShop::Shape* shape : shop->Row()) {
+      const BagDragItem* view = page->ViewOf(shape);
+      ASSERT_NE(view, nullptr);
+      const size_t rings = CountParts(*view, "NoRoom");
+      if (shape->IsBag()) {
+        EXPECT_EQ(rings, 0u) << "a bag fits on the locked cells around the usable one";
+      } else if (shape->Cells().size() > 1) {
+        sawLarge = true;
+        EXPECT_EQ(rings, shape->Cells().size()) << "every cell of a weapon that fits nowhere is ringed";
+      } else {
+        sawSmall = true;
+        EXPECT_EQ(rings, 0u) << "a one-cell weapon fits";
+      }
+    }
+    shop->Reroll();
+  }
+  EXPECT_TRUE(sawLarge && sawSmall) << "the rolls offered both kinds of weapon";
+
+  // Placed, a one-cell weapon is no longer in the row; a weapon placed in the grid is never ringed.
+  RunShop::Shape* small = Roll(15);
+  ASSERT_NE(small, nullptr);
+  ASSERT_EQ(shop->Drop(*small, 15).outcome, BagGrid::Outcome::Placed);
+  Frame();
+  EXPECT_EQ(CountParts(*page->ViewOf(small), "NoRoom"), 0u);
+}
 
 TEST_F(UIBackPackTest, AFingerDragsAGoodIntoTheGridAndBackOut) {
   page->Show(true);
@@ -162,15 +247,19 @@ TEST_F(UIBackPackTest, TheShopWithAFilledBagIsDrawnHeadless) {
     if (shop->Grid().IsActive(id) && !shop->Grid().Occupant(id)) freeCell = id;
   ASSERT_NE(freeCell, 0);
   expectColour(page->CellCentreScreen(freeCell), UIBackPack::kUsableCell, "a free cell");
+  // A shape's cells show its colour near their top-left corner (the icon covers their middle,
+  // the tier badge the bottom-right corner of the shape).
+  const float pitch = static_cast<float>(shop->Grid().layout().CellSize);
+  const auto corner = [&](Vec2 centre, float scale) { return centre + Vec2{-1.f, 1.f} * ((pitch - 14.f) * 0.45f * scale); };
   const engine::Color tier = UIBackPack::kTierColours[std::clamp(placed->Weapon()->Level(), 1, 4) - 1];
-  for (int cell : placed->CellIds()) expectColour(page->CellCentreScreen(cell), tier, "the placed weapon");
+  for (int cell : placed->CellIds()) expectColour(corner(page->CellCentreScreen(cell), 1.f), tier, "the placed weapon");
   const engine::Color32 locked = at(page->CellCentreScreen(1));
   EXPECT_FALSE(rendertest::NearTol(locked, rendertest::Bytes(UIBackPack::kUsableCell), 20)) << "a locked cell is not drawn";
   // Every shape of the row is drawn in its colour at its first cell.
   for (const RunShop::Shape* shape : shop->Row()) {
     const engine::Color colour =
         shape->IsBag() ? UIBackPack::kBag : UIBackPack::kTierColours[std::clamp(shape->Weapon()->Level(), 1, 4) - 1];
-    expectColour(page->ViewOf(shape)->FirstCellScreen(), colour, "a good of the row");
+    expectColour(corner(page->ViewOf(shape)->FirstCellScreen(), UIBackPack::kRowScale), colour, "a good of the row");
   }
   std::cout << "[ shot ] " << shot.string() << "\n";
 }
