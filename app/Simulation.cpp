@@ -270,10 +270,11 @@ class RunPlayer {
   }
 
   // The pilot's choices outside the fight: a teaching dialog, the prop box and level-up choice,
-  // the shop between waves, the revive offer.
+  // the shop NPC's panel, the shop between waves, the revive offer.
   void Decide(MatchState state) {
     pilot_.ReadOnDialog();
     pilot_.Choose();
+    pilot_.BuyFromNpc();
     pilot_.AnswerReviveOffer();
     if (state == MatchState::Shoping || state == MatchState::Wait) pilot_.Shop();
   }
@@ -344,6 +345,7 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   LanguageTable::LoadSources();
   GameStartup::Wire();
   RunPilot pilot;
+  pilot.SetRevivePolicy(settings.revives);
   Frames frames(pilot);
   GameStartup::Launch();
   // The consent screen: the pilot agrees, as a new player does.
@@ -362,6 +364,8 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
 
   int code = kPlayed;
   bool lastEnded = false;
+  int won = 0, lost = 0;
+  int64_t wavesReached = 0;
   for (uint64_t i = 0; i < settings.runs; ++i) {
     // After a run the pilot goes back to the lobby, as a player does, and starts the next from it.
     if (i > 0 && !BackToTheLobby(frames, lastEnded, out)) {
@@ -382,16 +386,26 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
                  CharacterName(me ? me->Character : nullptr).c_str(), settings.difficulty,
                  settings.endless ? "endless" : "normal");
     const Clock::time_point began = Clock::now();
+    pilot.ResetPurchases();
     RunPlayer player(frames, pilot, settings.waves, out);
     const RunResult result = player.Play();
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-    std::fprintf(out, "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s\n",
+    std::fprintf(out,
+                 "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s, materials spent %d, items bought %d\n",
                  static_cast<unsigned long long>(i + 1), result.wavesReached, result.kills, result.level,
-                 OutcomeName(result.outcome), result.gameSeconds);
+                 OutcomeName(result.outcome), result.gameSeconds, pilot.purchases().materialsSpent,
+                 pilot.purchases().itemsBought);
+    won += result.outcome == Outcome::Won;
+    lost += result.outcome == Outcome::Lost;
+    wavesReached += result.wavesReached;
     std::fprintf(out, "wall time %.2f s\n", wall);
     std::fflush(out);
     if (result.outcome == Outcome::SoftLock) code = kSoftLock;
     lastEnded = result.outcome == Outcome::Won || result.outcome == Outcome::Lost;
   }
+  std::fprintf(out, "batch: runs %llu, won %d, lost %d, mean wave reached %.2f\n",
+               static_cast<unsigned long long>(settings.runs), won, lost,
+               settings.runs ? static_cast<double>(wavesReached) / static_cast<double>(settings.runs) : 0.0);
+  std::fflush(out);
   return code;
 }
