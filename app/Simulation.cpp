@@ -273,10 +273,11 @@ class RunPlayer {
   }
 
   // The pilot's choices outside the fight: a teaching dialog, the prop box and level-up choice,
-  // the shop between waves, the revive offer.
+  // the shop NPC's panel, the shop between waves, the revive offer.
   void Decide(MatchState state) {
     pilot_.ReadOnDialog();
     pilot_.Choose();
+    pilot_.BuyFromNpc();
     pilot_.AnswerReviveOffer();
     if (state == MatchState::Shoping || state == MatchState::Wait) pilot_.Shop();
   }
@@ -347,6 +348,7 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   LanguageTable::LoadSources();
   GameStartup::Wire();
   RunPilot pilot;
+  pilot.SetRevivePolicy(settings.revives);
   Frames frames(pilot);
   GameStartup::Launch();
   // The consent screen: the pilot agrees, as a new player does.
@@ -365,6 +367,8 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
 
   int code = kPlayed;
   bool lastEnded = false;
+  int won = 0, lost = 0;
+  int64_t wavesReached = 0;
   for (uint64_t i = 0; i < settings.runs; ++i) {
     // After a run the pilot goes back to the lobby, as a player does, and starts the next from it.
     if (i > 0 && !BackToTheLobby(frames, lastEnded, out)) {
@@ -386,13 +390,19 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
                  settings.endless ? "endless" : "normal");
     const Clock::time_point began = Clock::now();
     const int32_t watchedBefore = engine::Store().GetInt(MenuUI::kWatchRewardProgressKey, 0);
+    pilot.ResetPurchases();
     RunPlayer player(frames, pilot, settings.waves, out);
     const RunResult result = player.Play();
     const int32_t watched = engine::Store().GetInt(MenuUI::kWatchRewardProgressKey, 0) - watchedBefore;
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-    std::fprintf(out, "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s\n",
+    std::fprintf(out,
+                 "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s, materials spent %d, items bought %d\n",
                  static_cast<unsigned long long>(i + 1), result.wavesReached, result.kills, result.level,
-                 OutcomeName(result.outcome), result.gameSeconds);
+                 OutcomeName(result.outcome), result.gameSeconds, pilot.purchases().materialsSpent,
+                 pilot.purchases().itemsBought);
+    won += result.outcome == Outcome::Won;
+    lost += result.outcome == Outcome::Lost;
+    wavesReached += result.wavesReached;
     std::fprintf(out, "wall time %.2f s\n", wall);
     std::fprintf(out, "run %llu: rewarded adverts watched %d\n", static_cast<unsigned long long>(i + 1),
                  std::max(0, watched));
@@ -400,5 +410,9 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
     if (result.outcome == Outcome::SoftLock) code = kSoftLock;
     lastEnded = result.outcome == Outcome::Won || result.outcome == Outcome::Lost;
   }
+  std::fprintf(out, "batch: runs %llu, won %d, lost %d, mean wave reached %.2f\n",
+               static_cast<unsigned long long>(settings.runs), won, lost,
+               settings.runs ? static_cast<double>(wavesReached) / static_cast<double>(settings.runs) : 0.0);
+  std::fflush(out);
   return code;
 }

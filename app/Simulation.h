@@ -3,10 +3,13 @@
 // executable wires it, on a store of the simulation's own, from the start-up through the lobby into
 // each run and back. One line per wave and one summary per run go to `out`; everything in them
 // follows from the seed, so the same command prints the same text, byte for byte, apart from the
-// wall-time lines.
+// wall-time lines. After the runs one line sums the batch up: its wins, losses and the mean wave
+// reached.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "run/RunPilot.h"
 
 class Simulation {
  public:
@@ -18,6 +21,8 @@ class Simulation {
     bool endless = false;
     int waves = 0;  // each run stops after this many waves (an unfinished run); 0: to its end
     std::string store;  // a data folder of the simulation's own; empty: a store in memory
+    // How the pilot answers a revive offer; declining keeps the runs free of adverts.
+    RunPilot::RevivePolicy revives = RunPilot::RevivePolicy::Decline;
   };
 
   // Exit codes of Play.

@@ -1,7 +1,9 @@
 #include "run/RunPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/PickupLoot.h"
@@ -20,14 +22,29 @@
 #include "run/PropChoice.h"
 #include "run/RunShop.h"
 #include "run/UIMatchInfor.h"
+#include "run/UIWarehouse.h"
+#include "combat/arena/NPCManager.h"
 #include "ads/ADBuyUI.h"
 #include "ads/AdShowFacade.h"
 #include "combat/units/PlayerRunData.h"
+#include "data/CardBase.h"
+#include "data/PropCard.h"
+#include "data/ShopItem.h"
 #include "data/WeaponCard.h"
 
 using engine::Vec2;
 
-Vec2 RunPilot::Steer(Vec2 player, std::span<const Vec2> threats, std::span<const Vec2> drops, const Arena& arena) {
+namespace {
+
+bool LocalPlayerHurt() {
+  const MainService* service = MainService::Instance();
+  return service && service->Player && RunPilot::Hurt(*service->Player);
+}
+
+}  // namespace
+
+Vec2 RunPilot::Steer(Vec2 player, std::span<const Vec2> threats, std::span<const Vec2> drops, const Arena& arena,
+                     float dropReach) {
   Vec2 way{};
   float nearestThreat = std::numeric_limits<float>::max();
   for (const Vec2& t : threats) {
@@ -42,7 +59,7 @@ Vec2 RunPilot::Steer(Vec2 player, std::span<const Vec2> threats, std::span<const
   }
 
   if (nearestThreat > kThreatReach * 0.5f) {
-    float best = kDropReach;
+    float best = dropReach;
     Vec2 pull{};
     for (const Vec2& drop : drops) {
       const Vec2 to = drop - player;
@@ -114,7 +131,64 @@ void RunPilot::Observe() {
     way_ = Hunt(at, threats_, stopAt);
     if (way_.SqrMagnitude() > 0.f || closeIn || !TooClose(at, threats_)) return;
   }
-  way_ = Steer(at, threats_, drops_, ArenaOfMap());
+  const Arena arena = ArenaOfMap();
+  Vec2 npc;
+  UIWarehouse* npcPanel = UIWarehouse::Instance();
+  if (npcPanel && npcPanel->Model().Mode() == NPCType::None && ShopNpcInArena(arena, npc) &&
+      WantedGood(npcPanel->Model(), Hurt(*player)) >= 0) {
+    const Vec2 target[] = {npc};
+    way_ = Steer(at, threats_, target, arena, std::numeric_limits<float>::max());
+    return;
+  }
+  way_ = Steer(at, threats_, drops_, arena);
+}
+
+bool RunPilot::ShopNpcInArena(const Arena& arena, Vec2& at) {
+  const NPCManager* npcs = NPCManager::Instance();
+  const NPCBase* npc = npcs ? npcs->GetNPC<NPCBase>(NPCType::ShopNPC) : nullptr;
+  if (!npc || !npc->gameObject().activeInHierarchy()) return false;
+  at = npc->transform().position();
+  // Out of sight it waits far above the arena.
+  return arena.radius > 0.f && Vec2::Distance(at, arena.centre) <= arena.radius * 1.5f;
+}
+
+int RunPilot::WantedGood(const NpcShop& shop, bool hurt) {
+  const PlayerRunData* run = PlayerRunData::Mine();
+  if (!run) return -1;
+  int best = -1;
+  float bestValue = 0.f;
+  for (size_t i = 0; i < shop.Goods().size(); ++i) {
+    const ShopItem& good = shop.Goods()[i];
+    if (!good.Card || good.IsBought) continue;
+    if (shop.CanBuy(*good.Card, shop.PriceOf(*good.Card, good.WaveValue)) != NpcShop::Refusal::None) continue;
+    float value = 0.f;
+    if (const WeaponCard* weapon = good.Card->AsWeapon()) {
+      if (weapon->WeaponType != WeaponType::Money && run->HasFreeWeaponSlot(!weapon->IsRangedWeapon()))
+        value = kWeaponWorthPerTier * static_cast<float>(weapon->Level());
+    } else {
+      value = CardValue(*good.Card, hurt);
+    }
+    if (value > bestValue) {
+      bestValue = value;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+void RunPilot::BuyFromNpc() {
+  UIWarehouse* panel = UIWarehouse::Instance();
+  PlayerRunData* run = PlayerRunData::Mine();
+  if (!panel || !run || panel->Model().Mode() != NPCType::ShopNPC) return;
+  NpcShop& shop = panel->Model();
+  const bool hurt = LocalPlayerHurt();
+  for (int slot = WantedGood(shop, hurt); slot >= 0; slot = WantedGood(shop, hurt)) {
+    const int before = run->Materials;
+    shop.SelectSlot(slot);
+    if (shop.Buy() != NpcShop::Refusal::None) break;
+    purchases_.materialsSpent += std::max(0, before - run->Materials);
+    ++purchases_.itemsBought;
+  }
 }
 
 Vec2 RunPilot::Hunt(Vec2 player, std::span<const Vec2> threats, float stopAt) {
@@ -169,20 +243,89 @@ void RunPilot::Release() {
 
 namespace {
 
-// Every box is taken and every level takes its first card, until the choice closes.
-void TakeEveryChoice(PropChoice& choice) {
+// How much one step of a stat is worth to the pilot: `step` is the size of a first-tier card's
+// step of that stat, the weights what a step gives when hurt and when not.
+struct StatWorth {
+  std::string_view key;
+  float step;
+  float hurt;
+  float healthy;
+};
+
+constexpr std::array kStatWorth = {
+    StatWorth{"stat_max_hp", 3.f, 3.f, 1.f},
+    StatWorth{"stat_hp_regeneration", 1.f, 3.f, 1.f},
+    StatWorth{"stat_lifesteal", 1.f, 2.f, 1.f},
+    StatWorth{"stat_armor", 1.f, 2.f, 1.f},
+    StatWorth{"stat_dodge", 3.f, 1.5f, 0.5f},
+    StatWorth{"stat_percent_damage", 4.f, 1.f, 3.f},
+    StatWorth{"stat_attack_speed", 5.f, 1.f, 3.f},
+    StatWorth{"stat_melee_damage", 2.f, 1.f, 2.f},
+    StatWorth{"stat_ranged_damage", 1.f, 1.f, 2.f},
+    StatWorth{"stat_crit_chance", 2.f, 0.5f, 1.5f},
+    StatWorth{"stat_elemental_damage", 1.f, 0.3f, 0.5f},
+    StatWorth{"stat_engineering", 1.f, 0.3f, 0.5f},
+    StatWorth{"stat_speed", 3.f, 0.5f, 0.5f},
+    StatWorth{"stat_range", 15.f, 0.3f, 0.5f},
+    StatWorth{"stat_harvesting", 3.f, 0.3f, 0.5f},
+    StatWorth{"stat_luck", 5.f, 0.3f, 0.3f},
+    // Stronger enemies and a health drain are drawbacks.
+    StatWorth{"enemy_health", 5.f, -1.f, -1.f},
+    StatWorth{"enemy_damage", 5.f, -1.5f, -1.f},
+    StatWorth{"lose_hp_per_second", 1.f, -3.f, -2.f},
+};
+
+}  // namespace
+
+float RunPilot::CardValue(const CardBase& card, bool hurt) {
+  float value = 0.f;
+  for (const EffectDef& effect : card.Effects) {
+    if (effect.Kind != EffectKind::Effect && effect.Kind != EffectKind::StatEffect) continue;
+    if (!effect.Key.valid()) continue;
+    const std::string_view key = effect.Key.str();
+    for (const StatWorth& worth : kStatWorth) {
+      if (worth.key != key) continue;
+      value += static_cast<float>(effect.value) / worth.step * (hurt ? worth.hurt : worth.healthy);
+      break;
+    }
+  }
+  return value;
+}
+
+size_t RunPilot::BestChoice(std::span<const ShopItem> choices, bool hurt) {
+  size_t best = 0;
+  float bestValue = -std::numeric_limits<float>::max();
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const float value = choices[i].Card ? CardValue(*choices[i].Card, hurt) : -std::numeric_limits<float>::max();
+    if (value > bestValue) {
+      bestValue = value;
+      best = i;
+    }
+  }
+  return best;
+}
+
+bool RunPilot::Hurt(const Unit& player) {
+  return static_cast<float>(player.CurrentStats.health) < kHurtShare * static_cast<float>(player.MaxStats.health);
+}
+
+void RunPilot::ChooseAll(PropChoice& choice, bool hurt) {
   while (choice.IsOpen()) {
-    const bool taken = choice.view() == PropChoice::View::Box ? choice.TakeBox() : choice.Choose(0);
+    bool taken = false;
+    if (choice.view() == PropChoice::View::Box) {
+      const PropCard* box = choice.CurrentBox();
+      taken = box && CardValue(*box, hurt) < 0.f ? choice.DropBox() : choice.TakeBox();
+    } else {
+      taken = choice.Choose(BestChoice(choice.Choices(), hurt));
+    }
     if (!taken) break;
   }
 }
 
-}  // namespace
-
 void RunPilot::Choose() {
   MenuSelectProp* menu = MenuSelectProp::Instance();
   PropChoice* choice = menu ? menu->Choice() : nullptr;
-  if (choice && choice->IsOpen()) TakeEveryChoice(*choice);
+  if (choice && choice->IsOpen()) ChooseAll(*choice, LocalPlayerHurt());
 }
 
 void RunPilot::Shop() {
@@ -192,13 +335,62 @@ void RunPilot::Shop() {
   if (!shop || !shop->isOpen() || !service || !run) return;
   if (!service->UpgradesToProcess.empty() || !service->BoxItems.empty()) {
     PropChoice choice(service->BoxItems, service->UpgradesToProcess);
-    if (choice.Open()) TakeEveryChoice(choice);
+    if (choice.Open()) ChooseAll(choice, LocalPlayerHurt());
   }
   PlaceGoods(*shop, *run);
+  RerollAndPlace(*shop, *run);
   shop->StartGame();
 }
 
-void RunPilot::PlaceGoods(RunShop& shop, const PlayerRunData& run) {
+int RunPilot::RerollAndPlace(RunShop& shop, const PlayerRunData& run) {
+  int rerolls = 0;
+  while (rerolls < kRerollsPerVisit && !RowOffersAPlace(shop, run) && CanPayReroll(shop, run) && shop.Reroll()) {
+    ++rerolls;
+    PlaceGoods(shop, run);
+  }
+  return rerolls;
+}
+
+bool RunPilot::CanPayReroll(const RunShop& shop, const PlayerRunData& run) {
+  return run.FreeRefreshes >= 1 || run.Silver >= static_cast<float>(shop.RerollPrice());
+}
+
+namespace {
+
+bool IsMoney(const RunShop::Shape& good) { return good.Weapon() && good.Weapon()->WeaponType == WeaponType::Money; }
+
+// The placed weapon an identical good merges into, or null.
+RunShop::Shape* MergeTarget(BagGrid& grid, const RunShop::Shape& good) {
+  for (RunShop::Shape* placed : grid.Placed())
+    if (placed->Weapon() == good.Weapon() && placed->Weapon()->HigherLevelCard) return placed;
+  return nullptr;
+}
+
+// The first anchor whose cells hold the good and are all free, or none.
+int FreeAnchor(BagGrid& grid, const RunShop::Shape& good) {
+  const int cellCount = grid.layout().CellCount();
+  for (int anchor = 1; anchor <= cellCount; ++anchor) {
+    const std::vector<int> cells = grid.CellsUnder(good, anchor);
+    if (cells.size() != good.Cells().size()) continue;
+    if (std::none_of(cells.begin(), cells.end(), [&](int c) { return grid.Occupant(c) != nullptr; })) return anchor;
+  }
+  return BagGrid::kNone;
+}
+
+}  // namespace
+
+bool RunPilot::RowOffersAPlace(RunShop& shop, const PlayerRunData& run) {
+  BagGrid& grid = shop.Grid();
+  for (const RunShop::Shape* good : shop.Goods()) {
+    if (!good->Weapon() || IsMoney(*good)) continue;
+    if (MergeTarget(grid, *good)) return true;
+    if (run.HasFreeWeaponSlot(!good->Weapon()->IsRangedWeapon()) && FreeAnchor(grid, *good) != BagGrid::kNone)
+      return true;
+  }
+  return false;
+}
+
+int RunPilot::PlaceGoods(RunShop& shop, const PlayerRunData& run) {
   BagGrid& grid = shop.Grid();
   const int cellCount = grid.layout().CellCount();
   // The offered bag first, on the first locked cells it can open: more room for the weapons.
@@ -212,23 +404,22 @@ void RunPilot::PlaceGoods(RunShop& shop, const PlayerRunData& run) {
   }
   // Each weapon on the first free cells that hold it, or into an identical placed one that can
   // go up a tier; the row shrinks as goods are taken.
+  int takenCount = 0;
   for (size_t i = 0; i < shop.Goods().size();) {
     RunShop::Shape* good = const_cast<RunShop::Shape*>(shop.Goods()[i]);
-    const bool melee = good->Weapon() && !good->Weapon()->IsRangedWeapon();
     bool taken = false;
-    for (RunShop::Shape* placed : grid.Placed()) {
-      if (placed->Weapon() != good->Weapon() || !placed->Weapon()->HigherLevelCard) continue;
-      taken = shop.DropOn(*good, *placed).outcome == BagGrid::Outcome::Merged;
-      break;
+    if (good->Weapon() && !IsMoney(*good)) {
+      if (RunShop::Shape* target = MergeTarget(grid, *good))
+        taken = shop.DropOn(*good, *target).outcome == BagGrid::Outcome::Merged;
+      if (!taken && run.HasFreeWeaponSlot(!good->Weapon()->IsRangedWeapon())) {
+        const int anchor = FreeAnchor(grid, *good);
+        taken = anchor != BagGrid::kNone && shop.Drop(*good, anchor).outcome == BagGrid::Outcome::Placed;
+      }
     }
-    for (int anchor = 1; !taken && run.HasFreeWeaponSlot(melee) && anchor <= cellCount; ++anchor) {
-      const std::vector<int> cells = grid.CellsUnder(*good, anchor);
-      if (cells.size() != good->Cells().size()) continue;
-      if (std::any_of(cells.begin(), cells.end(), [&](int c) { return grid.Occupant(c) != nullptr; })) continue;
-      taken = shop.Drop(*good, anchor).outcome == BagGrid::Outcome::Placed;
-    }
-    if (!taken) ++i;
+    if (taken) ++takenCount;
+    else ++i;
   }
+  return takenCount;
 }
 
 void RunPilot::ReadOnDialog() {
@@ -248,6 +439,10 @@ void RunPilot::AnswerReviveOffer() {
   ADBuyUI* dialog = service ? service->ADBuyUI : nullptr;
   if (!dialog || !dialog->IsShown()) {
     watchedAtYes_ = -1;
+    return;
+  }
+  if (revivePolicy_ == RevivePolicy::Decline) {
+    dialog->OnClickNo();
     return;
   }
   // After yes the advert is watched to its end, as a player does; a revive it paid for closes the

@@ -204,7 +204,10 @@ TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAl
   ASSERT_TRUE(played(first)) << first.exitCode << "\n" << first.out << first.err;
   EXPECT_EQ(Count(first.out, "\nwave "), 2u) << first.out;
   EXPECT_NE(first.out.find("run 1: reached wave 2, kills "), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find(" s\nwall time "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find(" s, materials spent "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\nwall time "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\nbatch: runs 1, won 0, lost 0, mean wave reached 2.00\n"), std::string::npos)
+      << "a run stopped by --waves is neither won nor lost\n" << first.out;
   const Ran second = Run("--runs 1 --seed 5 --waves 2");
   ASSERT_TRUE(played(second)) << second.err;
   EXPECT_EQ(WithoutWallTime(first.out), WithoutWallTime(second.out));
@@ -230,6 +233,8 @@ TEST_F(CommandLineTest, APilotedRunIsPlayedToItsEnd) {
   EXPECT_EQ(ran.out.find("reward page did not open"), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("run 2: reached wave "), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("run 1: rewarded adverts watched "), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find(", items bought "), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\nbatch: runs 2, won "), std::string::npos) << ran.out;
 }
 
 // A run plays on the difficulty asked for, locked or not, and on that difficulty's map: the lobby

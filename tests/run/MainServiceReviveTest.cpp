@@ -5,6 +5,7 @@
 #include "data/ClientStaticConfig.h"
 #include "data/SaveManager.h"
 #include "run/GameManager.h"
+#include "run/RunPilot.h"
 #include "tests/run/RunServiceFixture.h"
 
 namespace run_service {
@@ -150,6 +151,46 @@ TEST_F(MainServiceReviveTest, ANegativeReviveCountInTheConfigurationGivesNoReviv
   Configure(1, -2);
   local->ResetRun(false);
   EXPECT_EQ(PlayerRunData::RebirthsLeft, 0);
+}
+
+
+// The pilot of the piloted runs answers the same dialog: by default it declines at once, even with
+// adverts that would revive it, so a run's outcome never depends on adverts; told to watch them,
+// it says yes until the revive and does not decline a dialog that has gone.
+TEST_F(MainServiceReviveTest, ThePilotDeclinesByDefaultAndWatchesAdvertsOnlyWhenTold) {
+  struct Case {
+    const char* what;
+    bool setPolicy;
+    RunPilot::RevivePolicy policy;
+    bool revived;
+  };
+  const Case cases[] = {
+      {"a new pilot", false, RunPilot::RevivePolicy::Decline, false},
+      {"told to decline", true, RunPilot::RevivePolicy::Decline, false},
+      {"told to watch adverts", true, RunPilot::RevivePolicy::WatchAdverts, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Configure(2, 3);
+    AdsComplete();
+    PlayerRunData::RebirthsLeft = 1;
+    PlayerRunData::RebirthAdCount = 0;
+    run->RunLost = false;
+    deaths = adsShown = 0;
+    body->IsDead = false;
+    RunPilot pilot;
+    if (c.setPolicy) pilot.SetRevivePolicy(c.policy);
+    Die();
+    ASSERT_TRUE(DialogShown());
+    for (int i = 0; i < 4 && DialogShown(); ++i) {
+      pilot.AnswerReviveOffer();
+      Frame();
+    }
+    EXPECT_FALSE(DialogShown());
+    EXPECT_EQ(adsShown, c.revived ? 2 : 0);
+    EXPECT_EQ(deaths, c.revived ? 0 : 1);
+    EXPECT_EQ(run->RunLost, !c.revived);
+  }
 }
 
 }  // namespace

@@ -341,4 +341,88 @@ TEST_F(RunShopTest, ThePilotPlacesGoodsThroughTheGrid) {
   EXPECT_FALSE(shop->isOpen());
 }
 
+// The pilot's row, as a resumed run gives it: weapons it places, a money weapon it leaves, and
+// nothing placed once every weapon slot is taken.
+TEST_F(RunShopTest, ThePilotPlacesNoMoneyWeaponAndNothingWithoutAFreeSlot) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> row;
+    bool slotsFull;
+    int placed;
+  };
+  const Case cases[] = {
+      {"a pistol is placed", {20005}, false, 1},
+      {"a coin stays in the row", {20010}, false, 0},
+      {"no free slot: the pistol stays", {20005}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    local->RemoveAllWeapons();
+    if (c.slotsFull)
+      while (local->HasFreeWeaponSlot(false) || local->HasFreeWeaponSlot(true))
+        local->AddWeapon(shipped->FindWeapon(20001), false);
+    auto save = std::make_shared<GameSave>();
+    save->ShopItems = c.row;
+    SaveManager::Instance()->GameSaveData = save;
+    local->CurrentBagIndex = -1;
+    PlayerRunData::LoadedFromSave = true;
+    shop->Show(true);
+    ASSERT_EQ(shop->Goods().size(), c.row.size());
+    EXPECT_EQ(RunPilot::RowOffersAPlace(*shop, *local), c.placed > 0);
+    EXPECT_EQ(RunPilot::PlaceGoods(*shop, *local), c.placed);
+    EXPECT_EQ(shop->Goods().size(), c.row.size() - static_cast<size_t>(c.placed));
+    EXPECT_FALSE(RunPilot::RowOffersAPlace(*shop, *local));
+    shop->StartGame();
+  }
+}
+
+// A row that offers nothing it can place is rerolled while the free reroll or the silver pays,
+// never into the silver tip, and only so often in one visit.
+TEST_F(RunShopTest, ThePilotRerollsARowWithNothingToPlaceWhileItsSilverPays) {
+  int tips = 0;
+  RunShop::links().notEnoughSilver = [&tips] { ++tips; };
+  while (local->HasFreeWeaponSlot(false) || local->HasFreeWeaponSlot(true))
+    local->AddWeapon(shipped->FindWeapon(20001), false);
+  shop->Show(true);
+  const float price = static_cast<float>(shop->RerollPrice());
+  ASSERT_GT(price, 0.f);
+  struct Case {
+    const char* what;
+    int free;
+    float silver;
+    int rerolls;
+    float silverLeft;
+  };
+  const Case cases[] = {
+      {"the free reroll", 1, 0.f, 1, 0.f},
+      {"two paid rerolls", 0, 2 * price + 5, 2, 5.f},
+      {"the free one, then one paid", 1, price, 2, 0.f},
+      {"too little silver", 0, price - 1, 0, price - 1},
+      {"plenty of silver: a few rerolls", 0, 100 * price, RunPilot::kRerollsPerVisit,
+       100 * price - RunPilot::kRerollsPerVisit * price},
+  };
+  for (const Case& c : cases) {
+    local->FreeRefreshes = c.free;
+    local->Silver = c.silver;
+    EXPECT_EQ(RunPilot::RerollAndPlace(*shop, *local), c.rerolls) << c.what;
+    EXPECT_FLOAT_EQ(local->Silver, c.silverLeft) << c.what;
+    EXPECT_EQ(local->FreeRefreshes, 0) << c.what;
+  }
+  EXPECT_EQ(tips, 0) << "the pilot never pressed a reroll it could not pay for";
+
+  // With a free slot and a row that holds a weapon, it places instead of rerolling.
+  local->RemoveAllWeapons();
+  auto save = std::make_shared<GameSave>();
+  save->ShopItems = {20005};
+  SaveManager::Instance()->GameSaveData = save;
+  local->CurrentBagIndex = -1;
+  PlayerRunData::LoadedFromSave = true;
+  shop->Show(true);
+  local->Silver = 100 * price;
+  const int before = static_cast<int>(shop->Grid().Placed().size());
+  local->FreeRefreshes = 0;
+  EXPECT_EQ(RunPilot::RerollAndPlace(*shop, *local), 0);
+  EXPECT_EQ(static_cast<int>(shop->Grid().Placed().size()), before);
+}
+
 }  // namespace
