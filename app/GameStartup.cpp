@@ -318,8 +318,8 @@ void GameStartup::Wire() {
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
-  StartupHooks::InitEquipData = [initEquipData = StartupHooks::InitEquipData] {
-    if (initEquipData) initEquipData();
+  StartupHooks::SetUpNewPlayer = [setUpNewPlayer = StartupHooks::SetUpNewPlayer] {
+    if (setUpNewPlayer) setUpNewPlayer();
     TowerLevels::ClampSavedLevels();
   };
   // The ads: the registry builds its networks from the configuration text, the show facade stands
@@ -346,12 +346,17 @@ bool GameStartup::LobbyShown() {
 void GameStartup::PlayOnceTheLobbyIsUp(const Options& options) {
   static engine::MainLoop::HookId hook = 0;
   if (hook) engine::MainLoop::RemoveHook(hook);
-  hook = engine::MainLoop::AddHook(engine::LoopPhase::FrameEnd, [options] {
+  hook = engine::MainLoop::AddHook(engine::LoopPhase::FrameEnd, [character = options.character,
+                                                                  difficulty = options.difficulty,
+                                                                  endless = options.endless] {
     if (!LobbyShown()) return;
+    // Removing the hook destroys this function and what it holds: the choice is copied out first.
+    const int chosenCharacter = character, chosenDifficulty = difficulty;
+    const bool chosenEndless = endless;
     engine::MainLoop::RemoveHook(hook);
     hook = 0;
     std::string error;
-    if (!RunLaunch::Start(options.character, options.difficulty, options.endless, error))
+    if (!RunLaunch::Start(chosenCharacter, chosenDifficulty, chosenEndless, error))
       engine::log::Error("--play: {}; the lobby stays", error);
   });
 }

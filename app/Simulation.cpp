@@ -26,6 +26,7 @@
 #include "engine/render/Screen.h"
 #include "engine/services/AssetLoader.h"
 #include "engine/services/KeyValueStore.h"
+#include "framework/FirstScene.h"
 #include "framework/GameUtils.h"
 #include "framework/LanguageTable.h"
 #include "framework/MatchState.h"
@@ -174,6 +175,10 @@ class RunPlayer {
     const bool entered = frames_.RunUntil([] { return GameManager::Instance() && MainService::Instance() &&
                                                       MainService::Instance()->Player; },
                                           kStartupFrames);
+    if (!entered && engine::MainLoop::quitRequested()) {
+      result.outcome = Outcome::Stopped;
+      return result;
+    }
     if (!entered) {
       std::fprintf(out_, "the run scene did not start\n");
       result.outcome = Outcome::SoftLock;
@@ -184,6 +189,11 @@ class RunPlayer {
     bool inWave = false;
     int killsBefore = 0;
     for (;;) {
+      // The process was asked to end (Ctrl-C): the run stops where it stands.
+      if (engine::MainLoop::quitRequested()) {
+        result.outcome = Outcome::Stopped;
+        break;
+      }
       if (!watch_.Attached()) AttachWatch();
       pilot_.Observe();
       Decide(was);
@@ -345,6 +355,12 @@ bool BackToTheLobby(Frames& frames, bool ended, std::FILE* out) {
 int Simulation::Play(const Settings& settings, std::FILE* out) {
   // Every load finishes in the frame after it was asked for, whatever the machine's speed.
   engine::AssetLoader::SetReadOnCaller(true);
+  // The runs play on the built-in configuration: a remote one would make them depend on a server,
+  // and the same seed would no longer replay the same runs.
+  if (!FirstScene::ConfigUrl().empty())
+    std::fprintf(stderr, "simulation: %s is ignored; piloted runs play on the built-in configuration\n",
+                 FirstScene::kConfigUrlVariable);
+  FirstScene::askRemoteConfig = false;
   LanguageTable::LoadSources();
   GameStartup::Wire();
   RunPilot pilot;
@@ -360,7 +376,15 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   engine::Input::BeginFrame();
   engine::Input::PointerUp(0, agree);
   engine::MainLoop::RunFrame(1.0 / kFramesPerSecond);
+  // Ctrl-C or SIGTERM ends the runs where they stand, as the close button ends the game.
+  auto askedToEnd = [&settings](uint64_t played) {
+    if (!engine::MainLoop::quitRequested()) return false;
+    std::fprintf(stderr, "simulation: asked to end; %llu of %llu runs played\n", static_cast<unsigned long long>(played),
+                 static_cast<unsigned long long>(settings.runs));
+    return true;
+  };
   if (!frames.RunUntil(&GameStartup::LobbyShown, kStartupFrames)) {
+    if (askedToEnd(0)) return kPlayed;
     std::fprintf(stderr, "simulation: the game did not reach the lobby\n");
     return kNotStarted;
   }
@@ -370,8 +394,10 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   int won = 0, lost = 0;
   int64_t wavesReached = 0;
   for (uint64_t i = 0; i < settings.runs; ++i) {
+    if (askedToEnd(i)) break;
     // After a run the pilot goes back to the lobby, as a player does, and starts the next from it.
     if (i > 0 && !BackToTheLobby(frames, lastEnded, out)) {
+      if (askedToEnd(i)) break;
       std::fprintf(stderr, "simulation: the game did not return to the lobby after run %llu\n",
                    static_cast<unsigned long long>(i));
       return kNotStarted;

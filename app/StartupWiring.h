@@ -9,6 +9,7 @@
 #include "data/CurrentSettings.h"
 #include "data/GameData.h"
 #include "data/LocalPrefs.h"
+#include "data/NewPlayerSetup.h"
 #include "data/SaveManager.h"
 #include "data/WeaponCard.h"
 #include "combat/units/RunEvents.h"
@@ -50,22 +51,7 @@ inline void InstallDataStartupHooks() {
   H::GetPlayerName = [] { return LocalPrefs::Instance().GetPlayerName(); };
   H::SetPlayerName = [](std::string_view name) { LocalPrefs::Instance().SetPlayerName(name); };
   H::IsNewPlayer = [] { return LocalPrefs::Instance().IsNewPlayer(); };
-  H::SetNewPlayer = [](int32_t value) { LocalPrefs::Instance().SetNewPlayer(value); };
-  H::InitEquipData = [] { SaveManager::Instance()->InitEquipData(); };
-  H::EquipDefaultWeapons = [] {
-    const GameData* data = GameData::Instance();
-    if (!data) {
-      engine::log::Error("no game database; the tier-1 weapons keep their equip flags");
-      return;
-    }
-    // The first weapons open from the start are deployed, as many as the deploy cells hold.
-    size_t deployed = 0;
-    for (const WeaponCard* weapon : data->GetWeaponsOfTier(1, false)) {
-      const bool deploy = weapon->IsDefaultLock() && deployed < GameData::kDeployedWeapons;
-      weapon->SetIsEquiped(deploy);
-      deployed += deploy;
-    }
-  };
+  H::SetUpNewPlayer = [] { NewPlayerSetup::Run(); };
   H::GetRegisterTime = [] { return SaveManager::RegisterTime.Get(); };
   H::SetRegisterTime = [](int64_t seconds) { SaveManager::RegisterTime.Set(seconds); };
   H::GetDailyRefresh = [] { return SaveManager::DailyRefresh.Get(); };

@@ -10,6 +10,7 @@
 
 #include "app/GameStartup.h"
 #include "app/PlayerStore.h"
+#include "app/QuitSignals.h"
 #include "app/Simulation.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Ctrl-C and SIGTERM end the game as the window's close button does.
+  QuitSignals::Install();
   if (options->runs > 0) return PlayRuns(*options);
 
   std::unique_ptr<engine::WindowDriver> window = GameStartup::OpenWindow(*options, error);

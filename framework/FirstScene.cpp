@@ -47,13 +47,16 @@ std::string FirstScene::BuiltInConfig() {
 
 void FirstScene::Start() {
   engine::Time::SetTargetFrameRate(60);
-  StartRoutine(WaitWebRequest(ConfigUrl()));
+  StartRoutine(WaitWebRequest(askRemoteConfig ? ConfigUrl() : std::string()));
 }
 
 engine::Routine FirstScene::WaitWebRequest(std::string url) {
   if (url.empty()) {
     std::string text = BuiltInConfig();
-    engine::log::Info("built-in configuration used ({} is not set, nothing is fetched)", kConfigUrlVariable);
+    if (askRemoteConfig)
+      engine::log::Info("built-in configuration used ({} is not set, nothing is fetched)", kConfigUrlVariable);
+    else
+      engine::log::Info("built-in configuration used (the remote configuration is not asked in this process)");
     engine::log::Debug("configuration: {}", text);
     co_await ApplyConfigRoutine(std::move(text));
     co_return;

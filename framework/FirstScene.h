@@ -26,6 +26,9 @@ class FirstScene : public engine::Component {
 
   // The address set; empty when none is (nothing is fetched then).
   static std::string ConfigUrl();
+  // Whether the address is asked at all. Off, the built-in text is taken at once whatever is set
+  // (the piloted runs turn it off: what they play follows from their seed alone).
+  static inline bool askRemoteConfig = true;
   // How long the start-up waits for the remote configuration.
   static std::chrono::milliseconds ConfigTimeout();
   // The built-in configuration text; "{}" (the record's own values, logged) when it is missing or

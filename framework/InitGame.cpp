@@ -41,9 +41,7 @@ void InitGame::FirstEntryHousekeeping() {
     if (!name.empty()) Hooks::Run(Hooks::SetPlayerName, "SetPlayerName", name);
   }
   if (!Hooks::Ask(Hooks::IsNewPlayer, "IsNewPlayer", true)) {
-    Hooks::Run(Hooks::InitEquipData, "InitEquipData");
-    Hooks::Run(Hooks::SetNewPlayer, "SetNewPlayer", 1);
-    Hooks::Run(Hooks::EquipDefaultWeapons, "EquipDefaultWeapons");
+    Hooks::Run(Hooks::SetUpNewPlayer, "SetUpNewPlayer");
   }
   if (Hooks::Ask(Hooks::GetRegisterTime, "GetRegisterTime", int64_t{1}) == 0)
     Hooks::Run(Hooks::SetRegisterTime, "SetRegisterTime", MetaClock::Now());

@@ -15,9 +15,7 @@ void StartupHooks::Reset() {
   SetPlayerName = nullptr;
   GetRandomName = nullptr;
   IsNewPlayer = nullptr;
-  SetNewPlayer = nullptr;
-  InitEquipData = nullptr;
-  EquipDefaultWeapons = nullptr;
+  SetUpNewPlayer = nullptr;
   GetRegisterTime = nullptr;
   SetRegisterTime = nullptr;
   GetDailyRefresh = nullptr;

@@ -36,11 +36,10 @@ struct StartupHooks {
   static inline std::function<std::string()> GetRandomName;
   // LocalPrefs.IsNewPlayer: the key "NewPlayer" is 1 (the profile was set up). Missing: true.
   static inline std::function<bool()> IsNewPlayer;
-  static inline std::function<void(int32_t)> SetNewPlayer;
-  // SaveManager.InitEquipData.
-  static inline std::function<void()> InitEquipData;
-  // Every tier-1 weapon card (locked ones included) gets IsEquiped = IsDefaultLock.
-  static inline std::function<void()> EquipDefaultWeapons;
+  // The new player's set-up, one store transaction: SaveManager.InitEquipData (the default pieces
+  // and their slot keys), the tier-1 weapons open from the start deployed, and
+  // LocalPrefs.SetNewPlayer(1). Stored whole or not at all (then the next start does it again).
+  static inline std::function<void()> SetUpNewPlayer;
   // SaveManager.RegisterTime (Unix seconds; 0: never set).
   static inline std::function<int64_t()> GetRegisterTime;
   static inline std::function<void(int64_t)> SetRegisterTime;

@@ -11,6 +11,7 @@
 #include "data/DifficultyCard.h"
 #include "data/GameData.h"
 #include "data/LocalPrefs.h"
+#include "data/NewPlayerSetup.h"
 #include "data/SaveManager.h"
 #include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
@@ -409,11 +410,8 @@ bool CutsceneManager::StartFirstFight() {
   if (FightStarted) return false;
   SaveManager* saves = SaveManager::Instance();
   LocalPrefs& prefs = LocalPrefs::Instance();
-  if (!prefs.IsNewPlayer()) {
-    // The default pieces only for a profile that owns none (InitEquipData keeps owned ones).
-    if (saves) saves->InitEquipData();
-    prefs.SetNewPlayer(1);
-  }
+  // The lobby's first entry sets a new player up; when that could not be stored, it is done here.
+  if (!prefs.IsNewPlayer()) NewPlayerSetup::Run();
   PlayerManager::InitMyPlayer();
   MatchSettings::Set(GameMode::Single, false, false);
   PlayerEntry* me = PlayerManager::GetMyPlayer();

@@ -1,5 +1,7 @@
 #include "run/ItemStatsText.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -38,7 +40,7 @@ ItemStatsTexts Common(const CardBase& card, bool numeral) {
 std::string ItemStatsText::NameWithNumeral(const CardBase& card) {
   const int tier = card.Level();
   const std::string_view numeral = tier >= -1 && tier <= 6 ? UITexts::TierNumeral(tier) : std::string_view();
-  return GameUtils::Localize(card.ItemName) + " " + std::string(numeral);
+  return fmt::format("{} {}", GameUtils::Localize(card.ItemName), numeral);
 }
 
 std::string ItemStatsText::TypeList(const CardBase& card) {
@@ -72,7 +74,7 @@ std::string ItemStatsText::SetBonuses(const std::vector<CardType>& classes, cons
     for (size_t i = 0; i < set->SetBonuses.size(); ++i) {
       const bool on = static_cast<int>(i) == active;
       if (!on) out += kGreyOpen;
-      out += "(" + std::to_string(i + 2) + ") ";
+      out += fmt::format("({}) ", i + 2);
       const std::vector<EffectDef>& effects = set->SetBonuses[i].Effects;
       for (size_t e = 0; e < effects.size(); ++e) {
         std::string text = Effect::Of(effects[e])->GetText(run, nullptr, -1, -1, true);
@@ -138,7 +140,7 @@ ItemStatsTexts ItemStatsText::ForPiece(const EquipData& piece, const EquipCard& 
   if (const WeaponCard* weapon = card.AsWeapon()) t.Body = WeaponStatsText::ForCard(*weapon, piece.Level, piece.Id);
   t.Body += CardEffectsText::Of(card, piece.Level, piece.Id, &piece);
   t.Body += pieceText ? pieceText(piece, piece.Level) : StoredLines(piece, card);
-  t.Level = "Lv" + std::to_string(piece.Level);
+  t.Level = fmt::format("Lv{}", piece.Level);
   return t;
 }
 

@@ -1,5 +1,6 @@
 #include "run/MenuGameOver.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -166,7 +167,7 @@ void MenuGameOver::InitReward() {
   const Plan plan = RunPlan(TypeId);
   const int bonus = plan.bonusPercent;
   if (MarkupObj) MarkupObj->SetActive(bonus > 0);
-  if (bonus >= 1 && TxtMarkupPrecent) TxtMarkupPrecent->SetText("+" + std::to_string(bonus) + "%");
+  if (bonus >= 1 && TxtMarkupPrecent) TxtMarkupPrecent->SetText(fmt::format("+{}%", bonus));
 
   GameData* data = GameData::Instance();
   Rewards = BuildRewards(plan, data ? data->random() : RandomSource::Global());
@@ -190,7 +191,7 @@ MenuGameOver::Plan MenuGameOver::RunPlan(int type) {
 
 engine::GameObject& MenuGameOver::Cell(size_t index) {
   if (index < ItemViews.size() && ItemViews[index]) return *ItemViews[index];
-  engine::GameObject& cell = RewardCell::Create(ItemParent ? *ItemParent : transform(), "Item" + std::to_string(index));
+  engine::GameObject& cell = RewardCell::Create(ItemParent ? *ItemParent : transform(), fmt::format("Item{}", index));
   if (index >= ItemViews.size()) ItemViews.resize(index + 1);
   ItemViews[index] = &cell;
   return cell;

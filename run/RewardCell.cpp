@@ -1,5 +1,7 @@
 #include "run/RewardCell.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -73,7 +75,7 @@ void Show(engine::GameObject& cell, const RewardEntry& line, size_t index, size_
     rt->SetAnchoredPosition({first + kPitch * static_cast<float>(index), 0.f});
   if (auto* back = cell.GetComponent<engine::UIImage>()) back->SetColor(TierColor(line.Rarity));
   if (engine::Transform* num = cell.transform().Find("Num"))
-    if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText("x" + std::to_string(line.Amount));
+    if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText(fmt::format("x{}", line.Amount));
   if (engine::Transform* icon = cell.transform().Find("Icon")) {
     // A fragment of a weapon that no card names has no icon; draws of no one weapon (a box's
     // preview) show the fragments' own.

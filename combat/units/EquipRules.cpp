@@ -92,7 +92,7 @@ void EquipRules::CreateEffect(EquipData& piece) {
     // The lower of two distinct rows: the first rows are the likelier ones. A ring keeps both.
     std::vector<int> rows = GameUtils::GetDistinctRandomInts(0, static_cast<int>(table->Lines.size()), 2);
     std::sort(rows.begin(), rows.end());
-    if (card->EquipType != EquipType::Ring && rows.size() > 1) rows.resize(1);
+    if (card->EquipType != EquipType::Ring && rows.size() > 1) rows.erase(rows.begin() + 1, rows.end());
     for (int row : rows) {
       const EquipStatLine& line = table->Lines[static_cast<size_t>(row)];
       piece.ExtraEffects.push_back({line.Key.str(), line.Values[Column(*card)]});

@@ -245,6 +245,21 @@ TEST_F(CommandLineTest, ARunPlaysTheDifficultyAskedFor) {
   EXPECT_NE(ran.out.find("\nmap Map_02, difficulty card 2003\n"), std::string::npos) << ran.out;
 }
 
+// A configuration address is not asked by piloted runs, which says so: a server that refuses (or
+// answers late) neither stops them before the lobby nor changes what a seed plays.
+TEST_F(CommandLineTest, PilotedRunsIgnoreAConfigurationAddressAndSaySo) {
+  const Ran plain = Run("--runs 1 --seed 5 --waves 1");
+  ASSERT_EQ(plain.exitCode, 0) << plain.out << plain.err;
+  EXPECT_EQ(plain.err.find("is ignored"), std::string::npos) << plain.err;
+  for (int start = 0; start < 3; ++start) {
+    const Ran refused = Run("--runs 1 --seed 5 --waves 1", "ARENA_CONFIG_URL=https://127.0.0.1:9/c.json");
+    ASSERT_EQ(refused.exitCode, 0) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("ARENA_CONFIG_URL is ignored"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("configuration request"), std::string::npos) << "nothing is fetched\n" << refused.err;
+    EXPECT_EQ(WithoutWallTime(refused.out), WithoutWallTime(plain.out));
+  }
+}
+
 // The next run starts from the lobby the first one returned to, on the templates the first loaded.
 TEST_F(CommandLineTest, RunsInARowEachStartFromTheLobby) {
   const Ran ran = Run("--runs 3 --seed 5 --waves 1");

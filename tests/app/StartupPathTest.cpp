@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/units/PlayerEntry.h"
+#include "combat/units/PlayerRunData.h"
+#include "data/CharacterCard.h"
+#include "data/DifficultyCard.h"
 #include "data/LocalPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
@@ -137,6 +141,22 @@ TEST_F(StartupPathTest, TheLobbyTellsThePlayerOnceThatAnUnreadableProfileWasRese
   EXPECT_NE(toast->text(), SaveManager::kProfileResetToast);
   EXPECT_FALSE(engine::Store().HasKey(SaveManager::kProfileResetNoticeKey)) << "the notice is taken";
   EXPECT_FALSE(SaveManager::Instance()->TakeProfileResetNotice());
+}
+
+// --play: once the lobby is up, the run starts by itself with the character and difficulty asked for.
+TEST_F(StartupPathTest, PlayStartsTheRunAskedForOnceTheLobbyIsUp) {
+  engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+  GameStartup::Launch();
+  GameStartup::PlayOnceTheLobbyIsUp(Options({"--play", "--difficulty", "1"}));
+  ASSERT_TRUE(Settle([] {
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    return active && active->name() == StartupScenes::kRunScene && PlayerRunData::Difficulty;
+  }));
+  EXPECT_EQ(PlayerRunData::Difficulty->DifficultyLevel, 1);
+  const PlayerEntry* me = PlayerRoster::GetMyPlayer();
+  ASSERT_NE(me, nullptr);
+  ASSERT_NE(me->Character, nullptr);
+  EXPECT_EQ(me->Character->CardNumber, 1001);
 }
 
 TEST_F(StartupPathTest, CommandLineIsReadOrRefused) {
