@@ -1,3 +1,4 @@
+#include "data/StrengthCountdown.h"
 #include "data/CurrentSettings.h"
 
 #include <algorithm>
@@ -8,9 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/services/Localization.h"
 #include "framework/EventCenter.h"
+#include "framework/GameUtils.h"
 #include "framework/UIManagers.h"
 
 namespace {
+
+// The text key of the low-stamina toast (kStrengthRefusedToast is its Chinese text).
+constexpr const char* kStrengthRefusedKey = "Txt_Tips_StrengthLow";
 
 PlayerSave& Profile() { return SaveManager::Instance()->state; }
 
@@ -51,9 +56,11 @@ void CurrentSettings::UpdateCurrency(int32_t delta) {
 bool CurrentSettings::CheckStrength(int32_t cost) {
   const int32_t points = Profile().StrengthNumber;
   if (cost <= 0 || (points > kStrengthSpendFloor && int64_t{points} - cost >= 0)) return true;
-  engine::log::Info("{} ({} stamina, {} asked)", kStrengthRefusedToast, points, cost);
+  engine::log::Info("Not enough stamina ({} stamina, {} asked)", points, cost);
+  // A refused spend leaves the regeneration running: a player at 0 gets points back.
+  StrengthCountdown::Keep(*SaveManager::Instance());
   if (UIManagers* ui = UIManagers::Instance()) {
-    ui->ShowToast(ToastKind::Tips4, kStrengthRefusedToast, 3.f);
+    ui->ShowToast(ToastKind::Tips4, GameUtils::Localize(kStrengthRefusedKey), 3.f);
     ui->AddOverlayMenu<UIMenuBase>(MenuId::MenuBuyStrength);
   }
   return false;
@@ -70,8 +77,7 @@ bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap) {
   }
   SaveProfile();
   EventCenter::Broadcast(MetaEventType::ChangeStrength, MetaEventArg{allowOverCap});
-  SaveManager& saves = *SaveManager::Instance();
-  if (points < kStrengthCap && saves.StrengthCD == -1) saves.StrengthCD = SaveManager::kStrengthCountdown;
+  StrengthCountdown::Keep(*SaveManager::Instance());
   return true;
 }
 

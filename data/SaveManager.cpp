@@ -6,6 +6,8 @@
 #include "data/CurrentSettings.h"
 #include "data/EnumNames.h"
 #include "data/GameData.h"
+#include "data/GrantTransaction.h"
+#include "data/StrengthCountdown.h"
 #include "framework/GameUtils.h"
 #include "framework/MetaClock.h"
 #include "engine/core/Log.h"
@@ -88,6 +90,7 @@ void SaveManager::Load() {
   state = std::move(loaded.value());
   for (auto& piece : state.EquipDatas) piece->InitEffect();
   for (auto& piece : state.TempEquipDatas) piece->InitEffect();
+  StrengthCountdown::Keep(*this);
 }
 
 void SaveManager::RecoverUnparsedProfile(const std::string& text, const std::string& error) {
@@ -116,9 +119,12 @@ void SaveManager::NewSave() {
   state.Init();
   Save();
   engine::log::Info("Creating new save file");
+  StrengthCountdown::Keep(*this);
 }
 
 bool SaveManager::Save() {
+  // Inside a grant the profile is written once, with the grant's marks, when the grant ends.
+  if (GrantTransaction::Open()) return true;
   if (profileWritesHeld_) {
     engine::log::Error("The profile is not saved: the stored one could not be read and is kept as it is");
     return false;
@@ -559,6 +565,9 @@ void SaveManager::StrengthTick() {
   } else if (StrengthCD == 0) {
     StrengthCD = -1;
     CurrentSettings::Instance()->UpdateStrength(1, false);
+  } else {
+    // Stamina changed where no countdown was started (a reward, a refused spend at 0): one starts.
+    StrengthCountdown::Keep(*this);
   }
 }
 

@@ -52,9 +52,10 @@ TEST_F(CurrentSettingsTest, StaminaChangesAroundTheCap) {
   };
   const Case cases[] = {
       {5, -5, false, true, 0, 1200},
-      {4, -5, false, false, 4, -1},
-      {0, -1, false, false, 0, -1},
-      {6, -10, false, false, 6, -1},   // never below 0
+      // A refused spend still starts the regeneration: a player at 0 is never stuck there.
+      {4, -5, false, false, 4, 1200},
+      {0, -1, false, false, 0, 1200},
+      {6, -10, false, false, 6, 1200},   // never below 0
       {10, -10, false, true, 0, 1200},
       {28, 10, false, true, 30, -1},
       {28, 10, true, true, 38, -1},
@@ -90,6 +91,7 @@ TEST_F(CurrentSettingsTest, StaminaChangesAreSavedAndAnnounced) {
   Stamina() = 2;
   EXPECT_FALSE(Settings().UpdateStrength(-5, false));
   EXPECT_EQ(strength.seen.size(), 1u);
+  EXPECT_EQ(Saves().StrengthCD, 300) << "a refused spend leaves a running countdown alone";
 }
 
 TEST_F(CurrentSettingsTest, CurrenciesAreSavedAndAnnouncedWithTheDelta) {
@@ -143,6 +145,32 @@ TEST_F(CurrentSettingsTest, RegenerationRunsOnTheGameClock) {
   RunSeconds(3000.0);
   EXPECT_EQ(saves.StrengthCD, left);
   EXPECT_EQ(Stamina(), 17);
+}
+
+// Stamina below the cap always comes back, however it got there: a new profile (0 points), a
+// refused start, a profile stored below the cap, points changed where no countdown was started.
+TEST_F(CurrentSettingsTest, StaminaBelowTheCapAlwaysComesBack) {
+  ASSERT_EQ(Stamina(), 0) << "a new profile has no stamina";
+  EXPECT_EQ(Saves().StrengthCD, 1200) << "its countdown runs from the first load";
+  EXPECT_FALSE(Settings().UpdateStrength(-5, false));
+  RunSeconds(1201.0);
+  EXPECT_EQ(Stamina(), 1) << "one point 20 minutes after a refused start";
+  RunSeconds(1201.0);
+  EXPECT_EQ(Stamina(), 2) << "and the next one 20 minutes (and the tick that grants it) later";
+
+  Stamina() = 12;
+  ASSERT_TRUE(Saves().Save());
+  Relaunch();
+  EXPECT_EQ(Stamina(), 12);
+  EXPECT_EQ(Saves().StrengthCD, 1200) << "a profile below the cap counts down from its load";
+
+  Stamina() = 30;
+  Saves().StrengthCD = -1;
+  Saves().StrengthTick();
+  EXPECT_EQ(Saves().StrengthCD, -1) << "at the cap nothing counts";
+  Stamina() = 10;  // taken without CurrentSettings
+  Saves().StrengthTick();
+  EXPECT_EQ(Saves().StrengthCD, 1200);
 }
 
 TEST_F(CurrentSettingsTest, LanguageAndDisplaySettings) {

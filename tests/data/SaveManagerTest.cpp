@@ -45,7 +45,7 @@ TEST_F(SaveTest, FirstStartStoresANewProfile) {
     EXPECT_TRUE(p->ShowFrameRate);
     EXPECT_FALSE(p->ShowPing);
   }
-  EXPECT_EQ(saves.StrengthCD, -1);
+  EXPECT_EQ(saves.StrengthCD, SaveManager::kStrengthCountdown) << "0 stamina: the regeneration runs";
   EXPECT_EQ(saves.GameSaveData, nullptr);
   EXPECT_FALSE(saves.TakeProfileResetNotice());
 }
