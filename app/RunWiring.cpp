@@ -16,11 +16,14 @@
 #include "combat/units/EffectPoolManager.h"
 #include "combat/units/EquipRules.h"
 #include "combat/units/Unit.h"
+#include "data/BagLayout.h"
 #include "data/EquipData.h"
 #include "data/GameData.h"
+#include "data/GameSave.h"
 #include "data/PassLevelData.h"
 #include "data/RewardEntry.h"
 #include "data/ProgressData.h"
+#include "data/SaveManager.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "framework/AdTipsKind.h"
@@ -194,5 +197,10 @@ void RunWiring::Install() {
   MenuCardList::RegisterTemplateReaders();
   ItemData::grant = &reward::GrantItem;
   GameData::giftPresenter = &UIMenuGift::Present;
+  // A run save's bag offer and cells are held to the backpack the shop builds.
+  SaveManager::bagLayout = [] {
+    const BagLayout layout = BagLayout::Load();
+    return GameSave::BagLayout{layout.Bags.size(), layout.CellCount()};
+  };
   InstallSeasonPass();
 }

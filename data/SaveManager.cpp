@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/GrantTransaction.h"
 #include "data/StrengthCountdown.h"
+#include "data/RunSaveValues.h"
 #include "framework/GameUtils.h"
 #include "framework/MetaClock.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,16 @@ std::string EquipSlotKey(int32_t characterNumber, EquipType slot) {
 }
 
 std::string CardKey(std::string_view name, const char* suffix) { return std::string(name) + suffix; }
+
+// What is wrong with a run save: its card IDs against `counts` (when there are any), then its
+// values against what a run can hold; empty when nothing is.
+std::string RunSaveDamage(const GameSave& save, const std::optional<GameSave::CardCounts>& counts) {
+  std::string damage = counts ? save.FindDamage(*counts) : std::string();
+  // The database's difficulties, unless the counts come from elsewhere (then it may be absent).
+  const GameData* data = SaveManager::cardCounts ? nullptr : GameData::Instance();
+  if (damage.empty()) damage = RunSaveValues::FindImpossible(save, RunSaveValues::OfTheGame(data));
+  return damage;
+}
 
 }  // namespace
 
@@ -182,11 +193,8 @@ void SaveManager::LoadGameData() {
   engine::Result<GameSave> loaded = DeserializeGameSave(text);
   if (!loaded) return DropRunSave(text, loaded.error());
   const std::optional<GameSave::CardCounts> counts = RunSaveLimits();
-  if (!counts) {
-    engine::log::Warn("No game database: the run save's card IDs are not checked");
-  } else if (std::string damage = loaded->FindDamage(*counts); !damage.empty()) {
-    return DropRunSave(text, damage);
-  }
+  if (!counts) engine::log::Warn("No game database: the run save's card IDs are not checked");
+  if (std::string damage = RunSaveDamage(loaded.value(), counts); !damage.empty()) return DropRunSave(text, damage);
   GameSaveData = std::make_shared<GameSave>(std::move(loaded.value()));
 }
 
@@ -233,9 +241,7 @@ bool SaveManager::SaveGameData(std::shared_ptr<GameSave> record) {
 
 std::shared_ptr<GameSave> SaveManager::CheckedGameSave() {
   if (!GameSaveData) return nullptr;
-  const std::optional<GameSave::CardCounts> counts = RunSaveLimits();
-  if (!counts) return GameSaveData;
-  const std::string damage = GameSaveData->FindDamage(*counts);
+  const std::string damage = RunSaveDamage(*GameSaveData, RunSaveLimits());
   if (damage.empty()) return GameSaveData;
   std::string text;
   if (engine::Store().TryGetString(kRunKey, text) != engine::ReadStatus::Ok) text = Serialize(*GameSaveData);

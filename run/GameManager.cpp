@@ -172,6 +172,9 @@ void GameManager::LaunchStartRoutine() {
 
 void GameManager::CountGameEntry() {
   SaveManager::EnterGameTimes.Add(1);
+  // A resumed run keeps the weapons it was saved with: the backpack's shapes take theirs back, and
+  // a weapon held outside the backpack stays the run's.
+  if (PlayerRunData::LoadedFromSave) return;
   if (PlayerRunData* mine = PlayerRunData::Mine()) mine->RemoveAllWeapons();
 }
 
@@ -408,7 +411,8 @@ void GameManager::GameFinish(bool win) {
 void GameManager::RestoreResumedRun() {
   const SaveManager* saves = SaveManager::Instance();
   if (saves && saves->GameSaveData) GameCombatTime = saves->GameSaveData->GameCombatTime;
-  // The run service takes back the props waiting in boxes and the upgrades still to choose.
+  // The run service takes back the props waiting in boxes and the upgrades still to choose; the
+  // shop the run was left in opens next, at the wave it was left at.
   Call(links().onGameResumed, "MainService.OnGameResumed");
 }
 

@@ -355,8 +355,9 @@ void MainService::OpenBetweenWaveShop() {
 void MainService::OnGameResumed() {
   BoxItemsCacheScene = CacheScene(kBoxItemsScene);
   if (PlayerBody* body = PlayerBody::Local(); body && links.resumedGameSetStats) links.resumedGameSetStats(*body);
-  PlayerRunData* mine = PlayerRunData::Mine();
-  const GameSave* save = mine ? mine->Save.get() : nullptr;
+  // The run data's own record is a new one after the restore: the stored run is what was left.
+  const SaveManager* saves = SaveManager::Instance();
+  const GameSave* save = saves ? saves->GameSaveData.get() : nullptr;
   if (save) {
     const GameData* db = GameData::Instance();
     BoxItems.clear();
@@ -370,6 +371,10 @@ void MainService::OnGameResumed() {
   } else {
     engine::log::Error("run service: a resumed run has no run save; the boxes and upgrades are empty");
   }
+  // A run resumed from the lobby goes back to the shop it was left in, which the run controller
+  // opens next with the saved row; a between-wave shop opened here would count the wave again and
+  // roll a new row over the saved one.
+  if (PlayerRunData::LoadedFromSave) return;
   OpenShopUnlessLastWave();
 }
 

@@ -21,6 +21,7 @@
 #include "data/GameData.h"
 #include "data/GameSave.h"
 #include "data/ItemService.h"
+#include "data/LevelCurve.h"
 #include "data/SaveManager.h"
 #include "data/ShopItem.h"
 #include "data/SuitCardEffect.h"
@@ -325,10 +326,7 @@ void PlayerRunData::AddSilver(float amount) {
   if (amount > 0.f && hooks().playSilverParticle) hooks().playSilverParticle();
 }
 
-int PlayerRunData::ExperienceForLevel(int n) {
-  const float base = static_cast<float>(n + 3);
-  return engine::math::TruncToInt(base * base);
-}
+int PlayerRunData::ExperienceForLevel(int n) { return LevelCurve::ExperienceFor(n); }
 
 void PlayerRunData::LevelUpStep() {
   Experience -= static_cast<float>(NextLevelExperience);

@@ -8,6 +8,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "data/GameData.h"
 #include "data/GameSave.h"
+#include "data/LevelCurve.h"
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
 
@@ -165,7 +166,8 @@ void RunSaveSnapshot::Restore(PlayerRunData& data, const GameSave& s) {
   data.FreeRefreshes = s.FreeRefreshTime;
   data.CurrentBagIndex = s.CurBagIndex;
   data.CurrentBagAd = s.CurBagAD;
-  data.NextLevelExperience = PlayerRunData::ExperienceForLevel(data.Level + 1);
+  // The reader holds the level to the curve; a record handed in unchecked is held to it here.
+  data.NextLevelExperience = PlayerRunData::ExperienceForLevel(std::min(data.Level, LevelCurve::kMaxLevel) + 1);
 
   if (s.CurrentCharacterID >= 0) {
     data.Character = CardAt(db->AllCharacter, s.CurrentCharacterID, "character");

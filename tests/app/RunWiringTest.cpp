@@ -35,6 +35,7 @@
 #include "data/GameData.h"
 #include "data/PassLevelData.h"
 #include "data/ProgressData.h"
+#include "data/GameSave.h"
 #include "data/SaveManager.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
@@ -132,6 +133,7 @@ std::vector<Slot> EverySlot() {
            "none needed: the locale gives the language"),
       Hook("SaveManager::clock", SaveManager::clock, "platform: the network time (the system clock until then)"),
       Hook("SaveManager::cardCounts", SaveManager::cardCounts, "none needed: the database counts the cards"),
+      Hook("SaveManager::bagLayout", SaveManager::bagLayout),
       Hook("GameData::runTowerLevels", GameData::runTowerLevels,
            "the local player's run data sets it when its run starts"),
       Hook("GameData::giftPresenter", GameData::giftPresenter),
@@ -270,6 +272,15 @@ TEST_F(RunWiringTest, TheInstalledLinksReadTheGamesDataAndTheRunScene) {
   ASSERT_NE(burn, nullptr);
   Unit::hooks().playHitSound(HitFeedbackType::CUSTOM, {}, true, burn, false);
   EXPECT_EQ(audio->pendingCount(), before + 2);
+
+  // A run save's bag offer and cells are held to the backpack the run's shop builds.
+  RunShop* shop = RunShop::Instance();
+  ASSERT_NE(shop, nullptr);
+  const int cells = shop->Grid().layout().CellCount();  // the shop's layout and bags, loaded
+  const GameSave::BagLayout bag = SaveManager::bagLayout();
+  EXPECT_EQ(bag.templates, shop->BagTemplates.size());
+  EXPECT_EQ(bag.lastCellId, cells);
+  EXPECT_GT(bag.lastCellId, 0);
 }
 
 TEST_F(RunWiringTest, TheTowerBasesReviveOfferIsTheSkillsAdTips) {

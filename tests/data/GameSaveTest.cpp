@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <locale>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/GameSave.h"
+#include "data/LevelCurve.h"
+#include "data/RunSaveValues.h"
 #include "data/SaveManager.h"
 #include "tests/data/SaveTestSupport.h"
+#include "tests/framework/FrameworkFixture.h"
 
 namespace {
 
@@ -124,6 +128,114 @@ TEST_F(GameSaveTest, ADamagedRunSaveIsBackedUpAndNotOffered) {
     // The profile is untouched by a damaged run.
     EXPECT_FALSE(saves.TakeProfileResetNotice());
   }
+}
+
+// The stored text of a run at wave 3 of difficulty 2 (20 waves), one weapon placed, with member
+// `member` set to `value`; with an empty value the member is left out.
+std::string RunText(const std::string& member = "", const std::string& value = "") {
+  GameSave s;
+  s.NumberofWaves = 20;
+  s.GameWave = 3;
+  s.DifficultyID = 2;
+  s.RebirthNumber = 2;
+  s.Gold = 40;
+  s.GameGold = 25.5f;
+  s.CurrentLevel = 4;
+  s.CurrentXp = 12.f;
+  s.CurrentOtherCharacterID = -1;
+  s.EquipId = -1;
+  s.StartingWeapon = -1;
+  s.CurBagIndex = -1;
+  s.Weapons = {1};
+  s.BagItems = {{12, 20305, {12, 13}}};
+  std::string text = SaveManager::Serialize(s);
+  if (member.empty()) return text;
+  const std::string open = "<" + member + ">", close = "</" + member + ">";
+  const size_t from = text.find(open);
+  EXPECT_NE(from, std::string::npos) << member;
+  const size_t to = text.find(close, from) + close.size();
+  text.replace(from, to - from, value.empty() ? std::string() : open + value + close);
+  return text;
+}
+
+// Values no run reaches, as a damaged store or a hand edit leaves them: the save parses, and is
+// set aside under its own key with one error line, and no resume is offered.
+TEST_F(GameSaveTest, ARunSaveHoldingValuesNoRunReachesIsSetAside) {
+  ASSERT_EQ(ClientStaticConfig::Instance().RebirthCount, 3);
+  ASSERT_NE(LaunchWith(RunText()).GameSaveData, nullptr) << "the unspoiled run";
+  struct Case {
+    const char* member;
+    const char* value;  // empty: the member is missing
+    const char* why;    // in the log line
+  };
+  const Case cases[] = {
+      {"GameWave", "2147483647", "GameWave = 2147483647"},
+      {"GameWave", "-1", "GameWave = -1"},
+      {"Gold", "-5", "Gold = -5"},
+      {"Gold", "-2147483648", "Gold = -2147483648"},
+      {"GameGold", "-1e9", "GameGold"},
+      {"GameGold", "3e12", "GameGold"},
+      {"CurrentXp", "NaN", "CurrentXp"},
+      {"CurrentXp", "64", "CurrentXp = 64"},  // level 4 goes on to 5 at (5 + 3)² = 64
+      {"CurrentLevel", "-7", "CurrentLevel = -7"},
+      {"CurrentLevel", "2147483647", "CurrentLevel = 2147483647"},
+      {"RebirthNumber", "2147483647", "RebirthNumber = 2147483647"},
+      {"RebirthNumber", "4", "more than the 3 revives"},
+      {"RebirthNumber", "-1", "RebirthNumber = -1"},
+      {"FreeRefreshTime", "-3", "FreeRefreshTime = -3"},
+      {"GameCombatTime", "inf", "GameCombatTime"},
+      // A placed weapon without its card number, or without the cell it is anchored on.
+      {"CardNumber", "", "CardNumber[0] = 0"},
+      {"PlaceId", "", "PlaceId[0] = 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " = " + c.value);
+    Relaunch();
+    engine::SetStore(nullptr);
+    const std::string text = RunText(c.member, c.value);
+    LogCapture log;
+    const uint64_t errors = Errors();
+    SaveManager& saves = LaunchWith(text);
+    EXPECT_EQ(saves.GameSaveData, nullptr) << "offered for resume";
+    EXPECT_EQ(Errors(), errors + 1) << "one line says it";
+    EXPECT_TRUE(log.Contains(c.why));
+    EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
+    EXPECT_EQ(engine::Store().GetString(RunBackupKey()), text);
+  }
+}
+
+// A wave is held to its difficulty's waves, an endless one to the endless bound; the edges of what
+// a run holds pass: its last wave, every revive, the highest level of the curve with experience
+// just short of the next.
+TEST_F(GameSaveTest, TheValuesOfARunAreHeldToItsDifficultyAndTheLevelCurve) {
+  const RunSaveValues::Limits limits{{20, 20, 20, 25, 30}, 3};
+  GameSave s;
+  s.DifficultyID = 2;
+  s.GameWave = 19;
+  s.RebirthNumber = 3;
+  s.CurrentLevel = LevelCurve::kMaxLevel;
+  s.CurrentXp = std::nextafter(static_cast<float>(LevelCurve::ExperienceFor(LevelCurve::kMaxLevel + 1)), 0.f);
+  s.GameGold = 2147483520.f;  // the largest float below 2^31
+  EXPECT_EQ(RunSaveValues::FindImpossible(s, limits), "");
+  for (int32_t wave : {20, 50}) {
+    GameSave past = s;
+    past.GameWave = wave;
+    EXPECT_NE(RunSaveValues::FindImpossible(past, limits).find("beyond the 20 waves of its difficulty"), std::string::npos)
+        << wave;
+  }
+  s.IsEndLessRun = true;
+  s.GameWave = RunSaveValues::kEndlessWaveLimit - 1;
+  EXPECT_EQ(RunSaveValues::FindImpossible(s, limits), "");
+  s.GameWave = RunSaveValues::kEndlessWaveLimit;
+  EXPECT_NE(RunSaveValues::FindImpossible(s, limits), "");
+  // Without the difficulty's waves a normal run is held to the same bound.
+  s.IsEndLessRun = false;
+  EXPECT_NE(RunSaveValues::FindImpossible(s, {}), "");
+  s.GameWave = 40;
+  EXPECT_EQ(RunSaveValues::FindImpossible(s, {}), "");
+  // Past the level curve, and a level-curve step that would overflow on the way.
+  EXPECT_EQ(LevelCurve::ExperienceFor(2147483647), 2147483647);
+  EXPECT_EQ(LevelCurve::ExperienceFor(1), 16);
 }
 
 TEST_F(GameSaveTest, TheBackpacksLayoutHoldsTheBagFieldsAtLoad) {

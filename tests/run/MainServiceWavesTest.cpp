@@ -5,6 +5,7 @@
 #include "combat/units/Effect.h"
 #include "combat/units/StatEffects.h"
 #include "data/GameSave.h"
+#include "data/SaveManager.h"
 #include "data/LocalPrefs.h"
 #include "tests/combat/units/RunDataFixture.h"
 #include "run/GameManager.h"
@@ -284,18 +285,29 @@ TEST_F(MainServiceWavesTest, TheRunSaveQueuesComeBackInTheirOrder) {
   run->UpgradesToProcess = {2, 3, 5};
   PlayerRunData::hooks().boxItems = &MainService::BoxItemsToSave;
   PlayerRunData::hooks().upgradesToProcess = &MainService::UpgradesToSave;
+  // The stored run is read, not the run data's own record (a restore replaces that by a new one).
+  auto stored = std::make_shared<GameSave>();
+  stored->BoxItems = PlayerRunData::hooks().boxItems();
+  stored->UpgradesToProcess = PlayerRunData::hooks().upgradesToProcess();
+  ASSERT_TRUE(SaveManager::Instance()->SaveGameData(stored));
   local->Save = std::make_shared<GameSave>();
-  local->Save->BoxItems = PlayerRunData::hooks().boxItems();
-  local->Save->UpgradesToProcess = PlayerRunData::hooks().upgradesToProcess();
-  run->BoxItems.clear();
-  run->UpgradesToProcess.clear();
-  PlayerRunData::WaveIndex = 3;
+  for (bool fromLobby : {false, true}) {
+    SCOPED_TRACE(fromLobby);
+    run->BoxItems.clear();
+    run->UpgradesToProcess.clear();
+    PlayerRunData::WaveIndex = 3;
+    PlayerRunData::LoadedFromSave = fromLobby;
+    const int shops = Count("shop");
 
-  run->OnGameResumed();
+    run->OnGameResumed();
 
-  EXPECT_EQ(run->BoxItems, (std::vector<PropCard*>{&a, &b}));
-  EXPECT_EQ(run->UpgradesToProcess, (std::vector<int>{2, 3, 5}));
-  EXPECT_EQ(Count("shop"), 1);
+    EXPECT_EQ(run->BoxItems, (std::vector<PropCard*>{&a, &b}));
+    EXPECT_EQ(run->UpgradesToProcess, (std::vector<int>{2, 3, 5}));
+    // A run resumed from the lobby opens the shop it was left in itself: no between-wave shop
+    // counts the wave again.
+    EXPECT_EQ(Count("shop"), shops + (fromLobby ? 0 : 1));
+  }
+  PlayerRunData::LoadedFromSave = false;
 }
 
 TEST_F(MainServiceWavesTest, LevelUpsQueueTheReachedLevel) {

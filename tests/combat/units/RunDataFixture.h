@@ -13,6 +13,7 @@
 
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
+#include "tests/combat/units/RunWideValues.h"
 #include "data/CharacterCard.h"
 #include "data/ClientStaticConfig.h"
 #include "data/DifficultyCard.h"
@@ -121,20 +122,7 @@ class RunDataTest : public ::testing::Test {
     engine::MainLoop::ResetForTests();
     engine::SetStore(nullptr);
   }
-  static void ResetRunWideValues() {
-    PlayerRunData::MaxWave = 20;
-    PlayerRunData::WaveIndex = 0;
-    PlayerRunData::RebirthsLeft = 0;
-    PlayerRunData::RebirthAdCount = 0;
-    PlayerRunData::ShopBuyAssetCount = 0;
-    PlayerRunData::ShopBuyAssetAdCount = 0;
-    PlayerRunData::IsEndless = false;
-    PlayerRunData::IsMixRun = false;
-    PlayerRunData::Difficulty = nullptr;
-    PlayerRunData::CurMaxEnemies = -1;
-    PlayerRunData::ShareReviveCount = 0;
-    PlayerRunData::LoadedFromSave = false;
-  }
+  static void ResetRunWideValues() { ::ResetRunWideValues(); }
 
   PlayerRunData* AddPlayer(int64_t account) {
     auto entry = std::make_unique<PlayerEntry>();
