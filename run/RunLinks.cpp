@@ -90,7 +90,9 @@ void RunLinks::ConnectShared() {
     return refs;
   };
   run.loadMap = [](GameManager& manager, const DifficultyCard& difficulty) -> engine::Routine {
-    MapMananger::LoadForDifficulty(&difficulty, manager.MapContainer);
+    // The Live circle is a Live-only object: elsewhere its area would cost the player health for
+    // leaving a ring nobody sees.
+    if (MapMananger* map = MapMananger::LoadForDifficulty(&difficulty, manager.MapContainer)) map->RandomSpawnMap();
     co_return;
   };
   run.spawnUI = []() -> engine::Routine {
@@ -210,6 +212,7 @@ void RunLinks::Connect(MainService& service) {
     }
     if (address.empty() || !manager) return;
     MapMananger* map = MapMananger::Load(address, manager->MapContainer);
+    if (map) map->RandomSpawnMap();
     if (map && GameManager::GetMatchState() == MatchState::Shoping && map->EnterNextLevel) map->EnterNextLevel->Show();
   };
   l.openBackpackShop = [] {
