@@ -35,7 +35,7 @@ constexpr Color kGreen{0.15f, 0.68f, 0.38f, 1.f};
 constexpr Color kBlue{0.2f, 0.45f, 0.8f, 1.f};
 constexpr Color kGrey{0.31f, 0.31f, 0.31f, 1.f};
 constexpr Color kSelectedFrame{1.f, 0.8f, 0.2f, 1.f};
-constexpr float kCellSize = 120.f;
+constexpr float kCellSize = 88.f;  // six to a row
 constexpr float kFrame = 0.05f;  // the selection frame's width, of the cell
 
 void Toast(const char* term) {
@@ -50,7 +50,7 @@ UIItemBase& CharacterCell(engine::Transform& parent, int index) {
   engine::UIImage& icon = ui::Area(rt.transform(), "Icon", {0.1f, 0.18f}, {0.9f, 0.95f}).gameObject().AddComponent<engine::UIImage>();
   icon.SetRaycastTarget(false);
   cell.Icon = &icon;
-  cell.LevelUpText = &Label(rt.transform(), "Level", {0.05f, 0.f}, {0.95f, 0.22f}, 18.f, engine::TextAnchor::LowerLeft);
+  cell.LevelUpText = &Label(rt.transform(), "Level", {0.05f, 0.f}, {0.95f, 0.26f}, 16.f, engine::TextAnchor::LowerLeft);
   engine::RectTransform& lock = Panel(rt.transform(), "Lock", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f, 0.f, 0.55f});
   lock.gameObject().GetComponent<engine::UIImage>()->SetRaycastTarget(false);
   Label(lock.transform(), "Text", {0.f, 0.35f}, {1.f, 0.65f}, 20.f).SetText(GameUtils::Localize("Txt_LevelUp_Locked"));
@@ -113,10 +113,11 @@ void LevelUp::Build() {
   LockProgressTxt = &Label(unlock.transform(), "LockProgressTxt", {0.f, 0.f}, {1.f, 0.45f}, 20.f);
   ShowBtns[1] = &unlock;
 
-  engine::RectTransform& list = ui::Area(root, "CharacterItemParent", {0.05f, 0.04f}, {0.95f, 0.38f});
+  // Above the navigation bar's tabs.
+  engine::RectTransform& list = ui::Area(root, "CharacterItemParent", {0.05f, 0.11f}, {0.95f, 0.38f});
   auto& grid = list.gameObject().AddComponent<engine::GridLayoutGroup>();
   grid.SetCellSize({kCellSize, kCellSize});
-  grid.SetSpacing({12.f, 12.f});
+  grid.SetSpacing({8.f, 8.f});
   CharacterItemParent = &list.gameObject();
 
   engine::RectTransform& panel = Panel(root, "LevelUpObj", {0.05f, 0.4f}, {0.95f, 0.71f}, kPanel);

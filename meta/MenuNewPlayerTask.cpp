@@ -104,7 +104,8 @@ void MenuNewPlayerTask::BuildBoxes(engine::Transform& root) {
         this, &key, [self, i] {
           if (self) self->OnClickBoxItem(i);
         }, this);
-    UIMissionItem::Label(box.transform(), "Score", {-0.2f, -0.55f}, {1.2f, 0.f}, 16.f)
+    // The score under the box, beside it rather than on it.
+    UIMissionItem::Label(root, (name + "Score").c_str(), {x - 0.05f, 0.655f}, {x + 0.02f, 0.68f}, 16.f)
         .SetText(std::to_string(Scores[static_cast<size_t>(i)]));
     BoxItems.emplace_back(&image);
   }
@@ -122,14 +123,15 @@ void MenuNewPlayerTask::BuildTabs(engine::Transform& root, int days) {
     UISelectButton& select = tab.gameObject().AddComponent<UISelectButton>();
     select.bg = &image;
     select.colorBg = {kTabNormal, kTabSelected};
-    select.text = &UIMissionItem::Label(tab.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 20.f);
+    // The day in the upper half; a locked day's "Locked" in the lower half, clear of it.
+    select.text = &UIMissionItem::Label(tab.transform(), "Text", {0.f, 0.45f}, {1.f, 1.f}, 20.f);
     select.Img = &UIMissionItem::Panel(tab.transform(), "Img", {0.8f, 0.6f}, {0.95f, 0.95f}, kTabSelected);
     engine::Ref<MenuNewPlayerTask> self(this);
     button.onClick() += engine::Event<>::DelegateType::Lambda(this, &select, [self, i] {
       if (self) self->OnClickBtns(i);
     }, this);
     engine::UIImage& lock = UIMissionItem::Panel(tab.transform(), "Lock", {0.f, 0.f}, {1.f, 1.f}, kLock);
-    UIMissionItem::Label(lock.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f)
+    UIMissionItem::Label(lock.transform(), "Text", {0.f, 0.f}, {1.f, 0.45f}, 16.f)
         .SetText(GameUtils::Localize("Txt_Task_Locked"));
     Btns.emplace_back(&select);
     LockBtns.emplace_back(&lock.gameObject());

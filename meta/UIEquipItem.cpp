@@ -13,6 +13,7 @@
 #include "framework/GameUtils.h"
 #include "framework/UIManagers.h"
 #include "framework/UISFX.h"
+#include "meta/MetaWidgets.h"
 #include "meta/UIEquipLvUpInfo.h"
 #include "meta/WeaponUpgrade.h"
 #include "run/UIArea.h"
@@ -70,7 +71,7 @@ UIEquipItem& UIEquipItem::Create(engine::Transform& parent, const char* name) {
   engine::Transform& root = rt.transform();
   cell.CellIcon = &Box(root, "CellIcon", {0.08f, 0.36f}, {0.92f, 0.86f}, {0.f, 0.f, 0.f, 0.25f});
   cell.Icon = &Box(cell.CellIcon->transform(), "Icon", {0.1f, 0.05f}, {0.9f, 0.95f}, Color::White());
-  cell.ItemName = &Label(root, "ItemName", {0.f, 0.86f}, {1.f, 1.f}, 16.f);
+  cell.ItemName = &metaui::ShrinkToFit(Label(root, "ItemName", {0.f, 0.86f}, {1.f, 1.f}, 16.f));
   cell.LevelText = &Label(root, "LevelText", {0.04f, 0.74f}, {0.6f, 0.86f}, 16.f, engine::TextAnchor::MiddleLeft);
 
   engine::RectTransform& normal = ui::Area(root, "StateNormal", {0.f, 0.f}, {1.f, 0.36f});

@@ -12,6 +12,7 @@
 #include "framework/GameUtils.h"
 #include "framework/UISFX.h"
 #include "meta/MenuLayout.h"
+#include "meta/MetaWidgets.h"
 #include "run/RewardCell.h"
 #include "run/UIArea.h"
 
@@ -28,7 +29,7 @@ void UIEquipItemBase::BuildFrame(UIEquipItemBase& cell, engine::GameObject& root
   engine::RectTransform& icon = ui::Area(root.transform(), "Icon", {0.15f, 0.3f}, {0.85f, 0.9f});
   cell.Icon = &icon.gameObject().AddComponent<engine::UIImage>();
   cell.Icon->SetRaycastTarget(false);
-  cell.ItemName = &Label(root.transform(), "ItemName", {0.f, 0.f}, {1.f, 0.28f}, 18.f);
+  cell.ItemName = &metaui::ShrinkToFit(Label(root.transform(), "ItemName", {0.f, 0.f}, {1.f, 0.28f}, 18.f));
 }
 
 engine::GameObject& UIEquipItemBase::NewRoot(engine::Transform& parent, std::string name) {
