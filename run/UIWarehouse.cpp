@@ -280,8 +280,6 @@ void UIWarehouse::Redraw() {
   drawn_ = model_.revision();
   DrawSlots();
   DrawCard();
-  // Closed, the panel leaves the arena clear: the weapon strip shows only with the goods or a card.
-  weaponList_->gameObject().SetActive(model_.Mode() != NPCType::None || model_.SelectedCard());
   ShowGoodsOnNpc();
 }
 
