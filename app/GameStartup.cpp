@@ -331,10 +331,12 @@ void GameStartup::PlayOnceTheLobbyIsUp(const Options& options) {
   if (hook) engine::MainLoop::RemoveHook(hook);
   hook = engine::MainLoop::AddHook(engine::LoopPhase::FrameEnd, [options] {
     if (!LobbyShown()) return;
+    // Removing the hook destroys this lambda and its copy of the options: keep them first.
+    const Options chosen = options;
     engine::MainLoop::RemoveHook(hook);
     hook = 0;
     std::string error;
-    if (!RunLaunch::Start(options.character, options.difficulty, options.endless, error))
+    if (!RunLaunch::Start(chosen.character, chosen.difficulty, chosen.endless, error))
       engine::log::Error("--play: {}; the lobby stays", error);
   });
 }
