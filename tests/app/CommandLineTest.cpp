@@ -108,13 +108,11 @@ TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenIsAnError) {
   EXPECT_TRUE(fs::exists(shot));
 }
 
-// --play on a new profile: the lobby comes up under the cutscene that is already taking the game to
-// the first fight, so the start is refused with the switch under way, once, and the game runs on.
-TEST_F(CommandLineTest, PlayOnANewProfileSaysTheFirstFightIsOnItsWay) {
+// --play on a new profile: the run is started from the lobby's hook, which is gone by then; the
+// game plays on to its last frame.
+TEST_F(CommandLineTest, PlayOnANewProfileRunsToItsLastFrame) {
   const Ran ran = Run("--headless --fast --frames 1500 --tap 3:467,977 --play");
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
-  EXPECT_EQ(Count(ran.out + ran.err, "--play: a switch to"), 1u) << ran.out << ran.err;
-  EXPECT_NE((ran.out + ran.err).find("is under way; the lobby stays"), std::string::npos) << ran.out << ran.err;
   EXPECT_NE((ran.out + ran.err).find("ran 1500 frames headless"), std::string::npos) << ran.out << ran.err;
 }
 
