@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/motion/Tween.h"
 #include "engine/motion/UiTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -36,8 +37,19 @@ engine::Vec2 UIMenuToast::homePosition(ToastKind kind) const {
   return index >= 0 && index < kToastKindCount ? homes_[static_cast<size_t>(index)] : engine::Vec2{};
 }
 
+namespace {
+// The canvas order of every toast: above every menu, the tutorial overlay and the cutscene.
+constexpr int kToastSortingOrder = 100;
+}  // namespace
+
 void UIMenuToast::Setup() {
   UIMenuBase::Setup();
+  // A toast answers what the player just did, often from a menu opened after it (the stamina
+  // refusal opens the purchase menu): it draws above every menu whatever the order they opened in.
+  engine::Canvas* canvas = GetComponent<engine::Canvas>();
+  if (!canvas) canvas = &gameObject().AddComponent<engine::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(kToastSortingOrder);
   canvasGroup_ = GetComponent<engine::CanvasGroup>();
   for (size_t i = 0; i < toastObjs.size(); ++i)
     if (engine::RectTransform* rect = RectOf(toastObjs[i].get())) homes_[i] = rect->anchoredPosition();

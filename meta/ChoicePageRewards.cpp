@@ -149,6 +149,10 @@ void ChoicePageRewards::Build() {
       .SetText(GameUtils::Localize("Txt_ChoicePage_DailyTask"));
   DailyTaskRedPoint = &RedPoint(daily.transform());
   OnClick(daily, *this, [](ChoicePageRewards& self) { self.OnClickDailyTask(); });
+  engine::GameObject& pass = ButtonAt(wrapper, "BtnPass", {0.005f, 0.52f}, {0.095f, 0.62f}, {0.85f, 0.65f, 0.2f, 1.f});
+  Label(pass.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f).SetText(GameUtils::Localize("Txt_Lobby_Pass"));
+  OnClick(pass, *this, [](ChoicePageRewards& self) { self.OnClickPass(); });
+  BtnPass = &pass;
 
   // The sidebar entry and its panel.
   engine::GameObject& entry = ButtonAt(wrapper, "BtnDYSidebar", {0.005f, 0.64f}, {0.095f, 0.74f}, {0.95f, 0.45f, 0.3f, 1.f});
@@ -384,6 +388,10 @@ void ChoicePageRewards::OnClickDailyTask() {
 void ChoicePageRewards::OnClickNewPlayerTask() {
   if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuNewPlayerTask);
   AdShowService::ShowAd(ClientStaticConfig::Instance().EnableSevendaysButtonAD, nullptr, nullptr, nullptr);
+}
+
+void ChoicePageRewards::OnClickPass() {
+  if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuPassData);
 }
 
 void ChoicePageRewards::RefreshDailyTaskRedPoint() { Show(DailyTaskRedPoint, dailyTaskClaimable && dailyTaskClaimable()); }

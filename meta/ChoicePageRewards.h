@@ -58,6 +58,8 @@ class ChoicePageRewards : public engine::Component {
   engine::Ref<engine::Text> SweepCount;
   engine::Ref<engine::GameObject> DailyTaskRedPoint, NewPlayerTaskRedPoint;
   engine::Ref<engine::GameObject> BtnDYSidebar, DYSidebarPanel, DYSidebarPanelBtn1, DYSidebarPanelBtn2;
+  // The season pass entry, in the left column across from Daily Tasks.
+  engine::Ref<engine::GameObject> BtnPass;
   engine::Ref<engine::Transform> LeftBtns, RightBtns;
   std::vector<engine::Ref<engine::GameObject>> GiftButtons;
   // The reward index the tips show, or -1.
@@ -85,6 +87,8 @@ class ChoicePageRewards : public engine::Component {
 
   void OnClickDailyTask();
   void OnClickNewPlayerTask();
+  // Opens the season pass menu (MenuPassData) over the lobby.
+  void OnClickPass();
   void RefreshDailyTaskRedPoint();
   void RefreshNewPlayerTaskRedPoint();
 

@@ -9,6 +9,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunStatCatalog.h"
 #include "combat/units/SpecialEffects.h"
+#include "data/GrantTransaction.h"
 #include "data/DataReader.h"
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
@@ -478,13 +479,24 @@ void MissionData_SO::ForgetCachedState() const {
 
 namespace {
 
-// Diamonds granted and the profile saved; false (logged) when it could not be written.
-bool GrantDiamonds(const MissionConfig& m) {
-  if (m.Diamond <= 0) return true;
-  const RewardEntry diamonds{RewardKind::Diamond, 0, m.Diamond, {}, 1};
-  if (reward::GrantRewards(std::span<const RewardEntry>(&diamonds, 1))) return true;
-  engine::log::Error("mission {}: the diamonds could not be saved; the task is not marked claimed", m.missionID);
-  return false;
+// The mission's diamonds into the profile and its claimed mark (with the new-player score when
+// `score` is given), in one transaction; false (logged, nothing granted or marked) when it could not
+// be written.
+bool GrantClaim(const MissionConfig& m, const int* score) {
+  const bool stored = GrantTransaction::Run([&](engine::KeyValueStore::Batch& batch) {
+    if (m.Diamond > 0) {
+      const RewardEntry diamonds{RewardKind::Diamond, 0, m.Diamond, {}, 1};
+      reward::GrantRewards(std::span<const RewardEntry>(&diamonds, 1));
+    }
+    batch.SetInt(m.isGetKey, 1);
+    if (score) batch.SetInt(SaveManager::NewTaskScore.key, *score);
+  });
+  if (!stored) {
+    engine::log::Error("mission {}: the claim could not be saved; nothing is granted and the task stays open", m.missionID);
+    return false;
+  }
+  m.state_.isGet = true;
+  return true;
 }
 
 MissionData_SO::Claim Refusal(const MissionConfig& m) {
@@ -505,8 +517,7 @@ MissionData_SO::Claim MissionData_SO::ClaimDaily(const MissionConfig& mission) {
                       refused == Claim::AlreadyTaken ? "already claimed" : "not complete");
     return refused;
   }
-  if (!GrantDiamonds(mission)) return Claim::NotSaved;
-  mission.SetIsGet(true);
+  if (!GrantClaim(mission, nullptr)) return Claim::NotSaved;
   ReportMission(static_cast<int>(MissionKind::FinishAllDailyTasks), 1, 0, 0);
   return Claim::Claimed;
 }
@@ -522,15 +533,9 @@ MissionData_SO::Claim MissionData_SO::ClaimNewPlayer(const MissionConfig& missio
                       refused == Claim::AlreadyTaken ? "already claimed" : "not complete");
     return refused;
   }
-  if (!GrantDiamonds(mission)) return Claim::NotSaved;
-  // The mark and the score together: a claim never adds its score twice nor loses it.
+  // The diamonds, the mark and the score together: a claim never pays twice nor loses its score.
   const int score = SaveManager::NewTaskScore.Get() + mission.Exp;
-  const bool stored = engine::Store().Atomically([&](engine::KeyValueStore::Batch& batch) {
-    batch.SetInt(mission.isGetKey, 1);
-    batch.SetInt(SaveManager::NewTaskScore.key, score);
-  });
-  if (stored) mission.state_.isGet = true;
-  else engine::log::Error("mission {}: its claimed mark and score could not be stored", mission.missionID);
+  if (!GrantClaim(mission, &score)) return Claim::NotSaved;
   ReportMission(static_cast<int>(MissionKind::FinishDayTasks), 1, day, 0);
   return Claim::Claimed;
 }
@@ -547,11 +552,15 @@ MissionData_SO::Box MissionData_SO::OpenScoreBox(int box, std::vector<GoodsEntry
   }
   if (SaveManager::GetNewTaskBoxState(box)) return Box::AlreadyOpened;
   if (!BoxReached(box, SaveManager::NewTaskScore.Get())) return Box::NotReached;
-  granted = NewPlayerMissionDatas[static_cast<size_t>(box)].GrantAll();
-  if (!SaveManager::Instance()->Save()) {
-    engine::log::Error("score box {}: its rewards could not be saved; the box stays closed", box);
+  // The rewards and the box's opened mark in one transaction.
+  const bool stored = GrantTransaction::Run([&](engine::KeyValueStore::Batch& batch) {
+    granted = NewPlayerMissionDatas[static_cast<size_t>(box)].GrantAll();
+    GrantTransaction::SetNewTaskBoxState(batch, box);
+  });
+  if (!stored) {
+    granted.clear();
+    engine::log::Error("score box {}: its rewards could not be saved; nothing is granted and the box stays closed", box);
     return Box::NotSaved;
   }
-  SaveManager::SetNewTaskBoxState(box);
   return Box::Opened;
 }

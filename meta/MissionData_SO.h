@@ -9,7 +9,7 @@
 // changes: one transaction per report, nothing written when no mission changed, and one event per
 // report that changed something (UpgradeDailyTask when a daily mission changed, else
 // UpgradeMissionProgress). The rules that grant (claims, score boxes) live here and test again
-// that the grant is due when they are called; a grant is saved before its mark.
+// that the grant is due when they are called; a grant and its mark are one transaction.
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -171,16 +171,18 @@ class MissionData_SO : public SignletonsDataBase<MissionData_SO> {
 
   // --- grants ---
   enum class Claim { Claimed, NotComplete, AlreadyTaken, NotAMission, NotSaved };
-  // The diamonds granted and saved, then the mission marked claimed, then the "all daily tasks"
-  // report. Tested again here: the mission is one of the asset's, complete and not claimed.
+  // The diamonds granted and the mission marked claimed in one transaction (NotSaved: neither),
+  // then the "all daily tasks" report. Tested again here: the mission is one of the asset's,
+  // complete and not claimed.
   Claim ClaimDaily(const MissionConfig& mission);
-  // As above, the score added with the mark in one transaction, then the "day's tasks" report;
-  // the mission's day must be open.
+  // As above, the score added in the same transaction, then the "day's tasks" report; the
+  // mission's day must be open.
   Claim ClaimNewPlayer(const MissionConfig& mission);
 
   enum class Box { Opened, NotReached, AlreadyOpened, NoSuchBox, NotSaved };
-  // Box i of the new-player score: its rewards granted and saved (into `granted`), then marked
-  // opened. Tested again here: the score reaches the box and it is not open yet.
+  // Box i of the new-player score: its rewards granted (into `granted`) and the box marked opened
+  // in one transaction (NotSaved: neither). Tested again here: the score reaches the box and it is
+  // not open yet.
   Box OpenScoreBox(int box, std::vector<GoodsEntry>& granted);
   static bool BoxReached(int box, int score);
 

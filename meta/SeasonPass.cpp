@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "data/GrantTransaction.h"
 #include "data/CharacterCard.h"
 #include "data/ClientStaticConfig.h"
 #include "data/GameData.h"
@@ -20,35 +21,40 @@ namespace {
 // The rewards of one claim, gathered before anything is written.
 struct Grants {
   int64_t diamonds = 0;
+  std::vector<std::string> unlocked;  // cards unlocked by this claim (not stored yet)
 };
 
 int32_t Clamped(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// A card reward: unlocked when still locked (written at once), else the owned-card diamonds.
-void GrantCard(CardBase* card, const char* what, int value, Grants& out, const CharacterCard* character) {
+// A card reward: unlocked when still locked (its key written with the claim), else the owned-card
+// diamonds.
+void GrantCard(engine::KeyValueStore::Batch& batch, CardBase* card, const char* what, int value, Grants& out,
+               const CharacterCard* character) {
   if (!card) {
     engine::log::Error("pass: no {} card for reward value {}; nothing is granted", what, value);
     return;
   }
-  if (!card->IsLock()) {
+  const bool unlockedHere = std::find(out.unlocked.begin(), out.unlocked.end(), card->ItemName) != out.unlocked.end();
+  if (unlockedHere || !card->IsLock()) {
     out.diamonds += SeasonPass::kOwnedCardDiamonds;
     return;
   }
-  SaveManager::UpdateLockState(card->ItemName, 1);
+  SaveManager::UpdateLockState(batch, card->ItemName, 1);
+  out.unlocked.push_back(card->ItemName);
   // A character unlocked here gets its first weapon's piece, as every unlocked character has.
-  if (character) SaveManager::Instance()->ActiveCharacter(*character);
+  if (character) GrantTransaction::ActiveCharacter(batch, *character);
 }
 
-// A card reward (unlocked at once, written to its own key); other kinds give nothing here.
-void GrantCardReward(const PassItemData& item, Grants& out) {
+// A card reward (its lock key into the claim's transaction); other kinds give nothing here.
+void GrantCardReward(engine::KeyValueStore::Batch& batch, const PassItemData& item, Grants& out) {
   GameData* db = GameData::Instance();
   switch (item.ItemCardType) {
     case PassRewardKind::Weapon:
-      return GrantCard(db ? db->FindWeapon(item.Value) : nullptr, "weapon", item.Value, out, nullptr);
+      return GrantCard(batch, db ? db->FindWeapon(item.Value) : nullptr, "weapon", item.Value, out, nullptr);
     case PassRewardKind::Prop:
-      return GrantCard(db ? db->FindProp(item.Value) : nullptr, "prop", item.Value, out, nullptr);
+      return GrantCard(batch, db ? db->FindProp(item.Value) : nullptr, "prop", item.Value, out, nullptr);
     case PassRewardKind::Character: {
       CharacterCard* character = nullptr;
       if (db && item.Value >= 0 && static_cast<size_t>(item.Value) < db->AllCharacter.size())
@@ -56,7 +62,7 @@ void GrantCardReward(const PassItemData& item, Grants& out) {
       else
         engine::log::Error("pass: character index {} is outside the {} characters", item.Value,
                            db ? db->AllCharacter.size() : 0);
-      return GrantCard(character, "character", item.Value, out, character);
+      return GrantCard(batch, character, "character", item.Value, out, character);
     }
     default:
       return;
@@ -85,21 +91,31 @@ void GrantProfileReward(const PassItemData& item, PlayerSave& p, Grants& out) {
   }
 }
 
-// Grants the rewards: the cards first (their own keys, and a character's piece, which saves the
-// profile as it is), then the profile's values, which the caller saves with the claim's mark, so
-// a claim cut short never gives a profile reward twice.
-void GrantAll(const std::vector<const PassItemData*>& items, PlayerSave& p, Grants& out) {
-  for (const PassItemData* item : items) GrantCardReward(*item, out);
+// Grants the rewards: the cards (their lock keys and a character's piece) and the profile's
+// values, with the diamonds into the profile.
+void GrantAll(engine::KeyValueStore::Batch& batch, const std::vector<const PassItemData*>& items, PlayerSave& p, Grants& out) {
+  for (const PassItemData* item : items) GrantCardReward(batch, *item, out);
   for (const PassItemData* item : items) GrantProfileReward(*item, p, out);
+  p.DiamondNumber = Clamped(int64_t{p.DiamondNumber} + out.diamonds);
 }
 
-// The diamonds of the claim into the profile, the profile saved with its marks, then announced.
-bool Commit(PlayerSave& p, const Grants& g) {
-  p.DiamondNumber = Clamped(int64_t{p.DiamondNumber} + g.diamonds);
-  const bool saved = SaveManager::Instance()->Save();
-  if (!saved) engine::log::Error("pass: the claim is applied but the profile could not be written yet");
-  if (g.diamonds != 0) EventCenter::Broadcast(MetaEventType::ChangeDiamond, MetaEventArg{static_cast<int>(g.diamonds)});
-  return saved;
+// The claim's rewards and its marks (`mark` changes the profile) in one transaction, then
+// announced; false (nothing granted, nothing marked) when it could not be written.
+template <typename Mark>
+bool Commit(const std::vector<const PassItemData*>& items, Mark&& mark) {
+  SaveManager* saves = SaveManager::Instance();
+  Grants grants;
+  const bool saved = GrantTransaction::Run([&](engine::KeyValueStore::Batch& batch) {
+    GrantAll(batch, items, saves->state, grants);
+    mark(saves->state);
+  });
+  if (!saved) {
+    engine::log::Error("pass: the claim could not be saved; nothing is granted");
+    return false;
+  }
+  if (grants.diamonds != 0)
+    EventCenter::Broadcast(MetaEventType::ChangeDiamond, MetaEventArg{static_cast<int>(grants.diamonds)});
+  return true;
 }
 
 int Reached(const PlayerSave& p, int n) { return std::clamp(p.PassLevel, 0, n); }
@@ -160,11 +176,7 @@ bool SeasonPass::ClaimUpTo(int k) {
   for (int level = std::max(p.UnlockedLevel, 0); level <= k; ++level)
     for (const PassData* row : Rows())
       if (!IsLocked(*row, level, p)) items.push_back(&row->PassItemDatas[static_cast<size_t>(level)]);
-  Grants grants;
-  GrantAll(items, p, grants);
-  p.UnlockedLevel = k + 1;
-  Commit(p, grants);
-  return true;
+  return Commit(items, [k](PlayerSave& claimed) { claimed.UnlockedLevel = k + 1; });
 }
 
 bool SeasonPass::ClaimAll() {
@@ -195,13 +207,13 @@ bool SeasonPass::OnPurchaseResult(const PurchaseResult& result) {
   const int reached = Reached(p, n);
   for (int level = std::max(p.UnlockedLevel, 0); level < reached; ++level)
     for (const PassData* row : Rows()) items.push_back(&row->PassItemDatas[static_cast<size_t>(level)]);
-  Grants grants;
-  GrantAll(items, p, grants);
   // The pass is marked bought in the same write as the rewards it gave.
-  p.HighPassIsUnlock = true;
-  p.UnlockedLevel = std::max(p.UnlockedLevel, reached);
-  engine::log::Info("pass: the advanced pass is bought (order {})", result.OrderId);
-  return Commit(p, grants);
+  const bool bought = Commit(items, [reached](PlayerSave& claimed) {
+    claimed.HighPassIsUnlock = true;
+    claimed.UnlockedLevel = std::max(claimed.UnlockedLevel, reached);
+  });
+  if (bought) engine::log::Info("pass: the advanced pass is bought (order {})", result.OrderId);
+  return bought;
 }
 
 int SeasonPass::Ratio(int kind) {

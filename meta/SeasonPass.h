@@ -44,9 +44,10 @@ class SeasonPass {
   // The progress within the level after the reached one (0 to 1), for the next cell's bar.
   static float NextLevelProgress(const PlayerSave& p);
 
-  // Claims every unclaimed level from UnlockedLevel up to level index k, in rising order, in one
-  // save. Refused (false, nothing changed, logged) when k is not a reached level below N or is
-  // claimed already, or without rows.
+  // Claims every unclaimed level from UnlockedLevel up to level index k, in rising order: the
+  // rewards (card unlocks too) and the claimed levels in one transaction. Refused (false, nothing
+  // changed, logged) when k is not a reached level below N or is claimed already, without rows,
+  // or when the claim could not be saved.
   static bool ClaimUpTo(int k);
   // ClaimUpTo the last reached level; false when nothing waits.
   static bool ClaimAll();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/GrantTransaction.h"
 #include "data/GameData.h"
 #include "data/PrefKey.h"
 #include "data/RandomSource.h"
@@ -108,20 +109,28 @@ const char* ShopModel::RefusalText(ShopRefusal refusal) {
     case ShopRefusal::NoGolds: return "Txt_MenuShop_NoGolds";
     case ShopRefusal::Sold: return "Txt_MenuShop_SoldOut";
     case ShopRefusal::Unavailable: return "Txt_MenuShop_Unavailable";
+    case ShopRefusal::NotSaved: return "Txt_Tips_NotSaved";
     default: return "";
   }
 }
 
-ShopResult ShopModel::PayAndGrant(std::vector<RewardEntry> rewards, int diamondCost, int goldCost) {
+ShopResult ShopModel::PayAndGrant(std::vector<RewardEntry> rewards, int diamondCost, int goldCost, const Marks& marks) {
   SaveManager* saves = SaveManager::Instance();
   if (!saves) return {ShopRefusal::Unavailable, {}};
   PlayerSave& profile = saves->state;
   if (diamondCost > 0 && profile.DiamondNumber < diamondCost) return {ShopRefusal::NoDiamonds, {}};
   if (goldCost > 0 && profile.GoldsNumber < goldCost) return {ShopRefusal::NoGolds, {}};
-  // The payment is taken in memory; the grant's save writes it with the rewards, in one profile.
-  profile.DiamondNumber -= std::max(diamondCost, 0);
-  profile.GoldsNumber -= std::max(goldCost, 0);
-  if (!reward::GrantRewards(rewards)) engine::log::Error("store: the rewards are held in memory until the next save");
+  // The payment, the rewards and the marks reach the store in one transaction, or none of them.
+  const bool stored = GrantTransaction::Run([&](engine::KeyValueStore::Batch& batch) {
+    profile.DiamondNumber -= std::max(diamondCost, 0);
+    profile.GoldsNumber -= std::max(goldCost, 0);
+    reward::GrantRewards(rewards);
+    if (marks) marks(batch);
+  });
+  if (!stored) {
+    engine::log::Error("store: the purchase could not be saved; nothing is spent or granted");
+    return {ShopRefusal::NotSaved, {}};
+  }
   if (diamondCost > 0) EventCenter::Broadcast(MetaEventType::ChangeDiamond, MetaEventArg{-diamondCost});
   if (goldCost > 0) EventCenter::Broadcast(MetaEventType::ChangeGolds, MetaEventArg{-goldCost});
   return {ShopRefusal::None, std::move(rewards)};
@@ -142,9 +151,8 @@ ShopResult ClaimFree(const char* flag, RewardKind kind, int amount) {
     engine::log::Error("store: the free {} amount is {}; nothing is given", EnumName(kind), amount);
     return {ShopRefusal::Unavailable, {}};
   }
-  ShopResult result = ShopModel::PayAndGrant({RewardEntry{kind, 0, amount, "", 1}}, 0, 0);
-  if (result && !prefs::SetInt(flag, 1)) engine::log::Error("store: \"{}\" could not be written", flag);
-  return result;
+  return ShopModel::PayAndGrant({RewardEntry{kind, 0, amount, "", 1}}, 0, 0,
+                                [flag](engine::KeyValueStore::Batch& batch) { batch.SetInt(flag, 1); });
 }
 
 ShopResult ClaimAd(const char* counter, RewardKind kind, int amount) {
@@ -153,11 +161,10 @@ ShopResult ClaimAd(const char* counter, RewardKind kind, int amount) {
     engine::log::Error("store: the advert {} amount is {}; nothing is given", EnumName(kind), amount);
     return {ShopRefusal::Unavailable, {}};
   }
-  ShopResult result = ShopModel::PayAndGrant({RewardEntry{kind, 0, amount, "", 1}}, 0, 0);
-  // Spent from the value stored now, after the grant is saved.
-  if (result && !prefs::SetInt(counter, std::max(prefs::GetInt(counter, 0) - 1, 0)))
-    engine::log::Error("store: \"{}\" could not be written", counter);
-  return result;
+  // One advert spent from the value stored now, with the grant.
+  const int left = std::max(prefs::GetInt(counter, 0) - 1, 0);
+  return ShopModel::PayAndGrant({RewardEntry{kind, 0, amount, "", 1}}, 0, 0,
+                                [counter, left](engine::KeyValueStore::Batch& batch) { batch.SetInt(counter, left); });
 }
 
 }  // namespace
@@ -241,12 +248,10 @@ BoxProgress AfterExp(int level, int exp, int amount) {
   return {level, exp};
 }
 
-void WriteProgress(BoxProgress p, const char* adKey) {
-  WriteTogether("the box level", [&](engine::KeyValueStore::Batch& batch) {
-    batch.SetInt(ShopModel::kBoxLevel, p.level);
-    batch.SetInt(ShopModel::kBoxExp, p.exp);
-    if (adKey) batch.SetInt(adKey, 0);
-  });
+void WriteProgress(engine::KeyValueStore::Batch& batch, BoxProgress p, const char* adKey) {
+  batch.SetInt(ShopModel::kBoxLevel, p.level);
+  batch.SetInt(ShopModel::kBoxExp, p.exp);
+  if (adKey) batch.SetInt(adKey, 0);
 }
 
 }  // namespace
@@ -254,7 +259,8 @@ void WriteProgress(BoxProgress p, const char* adKey) {
 void ShopModel::AddBoxExp(int amount) {
   const int level = BoxLevel();
   if (BoxLevelNeed(level) <= 0) return;
-  WriteProgress(AfterExp(level, BoxExp(), amount), nullptr);
+  const BoxProgress progress = AfterExp(level, BoxExp(), amount);
+  WriteTogether("the box level", [&](engine::KeyValueStore::Batch& batch) { WriteProgress(batch, progress, nullptr); });
 }
 
 std::optional<StoreBoxConfig> ShopModel::GetBoxConfig(int box, int level) {
@@ -312,12 +318,11 @@ ShopResult ShopModel::OpenBox(int box, RandomSource& random, bool paid) {
   SaveManager* saves = SaveManager::Instance();
   if (paid && (!saves || saves->state.DiamondNumber < config->Price)) return {ShopRefusal::NoDiamonds, {}};
   // The price counts as box experience (an advert opening too), and the box draws at the level
-  // that experience reaches; the level is written once the rewards are saved.
+  // that experience reaches; the level and the spent free opening are written with the rewards.
   const BoxProgress progress = AfterExp(BoxLevel(), BoxExp(), config->Price);
   const std::optional<StoreBoxConfig> drawn = GetBoxConfig(box, progress.level);
-  ShopResult result = PayAndGrant(DrawBox(*drawn, random), paid ? config->Price : 0, 0);
-  if (result) WriteProgress(progress, adKey);
-  return result;
+  return PayAndGrant(DrawBox(*drawn, random), paid ? config->Price : 0, 0,
+                     [&](engine::KeyValueStore::Batch& batch) { WriteProgress(batch, progress, adKey); });
 }
 
 ShopResult ShopModel::BuyBox(int box, RandomSource& random) { return OpenBox(box, random, true); }
@@ -365,11 +370,14 @@ std::vector<StoreGoods> ShopModel::RollOffers(RandomSource& random) {
   return out;
 }
 
-void ShopModel::StoreOffers(const std::vector<StoreGoods>& offers, int32_t day) {
+std::string ShopModel::OffersText(const std::vector<StoreGoods>& offers, int32_t day) {
   json list = json::array();
   for (const StoreGoods& g : offers) list.push_back(ToJson(g));
-  if (!engine::Store().SetString(kOffers, json{{"Day", day}, {"Offers", std::move(list)}}.dump()))
-    engine::log::Error("store: the offers could not be written");
+  return json{{"Day", day}, {"Offers", std::move(list)}}.dump();
+}
+
+void ShopModel::StoreOffers(const std::vector<StoreGoods>& offers, int32_t day) {
+  if (!engine::Store().SetString(kOffers, OffersText(offers, day))) engine::log::Error("store: the offers could not be written");
 }
 
 std::vector<StoreGoods> ShopModel::TodayOffers(RandomSource& random) {
@@ -409,10 +417,10 @@ ShopResult ShopModel::BuyOffer(int slot, const StoreGoods& shown) {
     engine::log::Error("store: offer slot {} has price {} for {} debris; it is not sold", slot, offer.Price, offer.Amount);
     return {ShopRefusal::Unavailable, {}};
   }
-  ShopResult result = PayAndGrant({RewardEntry{RewardKind::WeaponDebris, offer.Id, offer.Amount, offer.Name, offer.Rarity}},
-                            offer.Currency == 1 ? offer.Price : 0, offer.Currency == 0 ? offer.Price : 0);
-  if (!result) return result;
+  // The offer is marked sold in the same transaction as its payment and fragments.
   offer.Sold = true;
-  StoreOffers(stored->offers, stored->day);
-  return result;
+  const std::string soldText = OffersText(stored->offers, stored->day);
+  return PayAndGrant({RewardEntry{RewardKind::WeaponDebris, offer.Id, offer.Amount, offer.Name, offer.Rarity}},
+                     offer.Currency == 1 ? offer.Price : 0, offer.Currency == 0 ? offer.Price : 0,
+                     [&](engine::KeyValueStore::Batch& batch) { batch.SetString(kOffers, soldText); });
 }

@@ -2,9 +2,9 @@
 // The lobby store's rules: what each of its buttons grants or spends, checked again every time it
 // is called, on the tables of ShopData and the counters of the persistent store.
 //
-// Every grant is applied to the profile and saved before it is returned to be shown; a flag or
-// counter of the store is written only once the grant it pays for is saved, and counters are
-// spent from their stored value at that moment. The daily counters are refilled by the daily
+// Every grant is applied to the profile and saved before it is returned to be shown; the flag or
+// counter that stops it being granted again is written in the same transaction, so a grant is
+// stored with its mark or not at all. Counters are spent from their stored value at that moment. The daily counters are refilled by the daily
 // reset; the store only reads and spends them.
 //
 // A bought or advert-opened box is drawn, granted and saved at once: the box presentation only
@@ -12,12 +12,14 @@
 // new-day rule) and kept with their day and sold marks, so reopening the store or restarting the
 // game the same day shows the same offers; a refresh rolls them again.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/RewardEntry.h"
+#include "engine/services/KeyValueStore.h"
 
 class RandomSource;
 class ShopData;
@@ -52,6 +54,7 @@ enum class ShopRefusal {
   Taken,        // a free reward already taken today, or no advert left
   Sold,         // the offer is sold
   Unavailable,  // no such pack, box or offer, or no table
+  NotSaved,     // the store could not write it: nothing spent, granted or marked
 };
 
 struct ShopResult {
@@ -128,8 +131,10 @@ class ShopModel {
   static std::vector<StoreGoods> RollOffers(RandomSource& random);
 
   // Takes the price (refused, nothing spent, when it is not there) and grants the rewards; the
-  // payment and the rewards reach the store in the same profile save.
-  static ShopResult PayAndGrant(std::vector<RewardEntry> rewards, int diamondCost, int goldCost);
+  // payment, the rewards and the keys `marks` writes reach the store in one transaction (NotSaved:
+  // none of them, and the profile is as it was).
+  using Marks = std::function<void(engine::KeyValueStore::Batch&)>;
+  static ShopResult PayAndGrant(std::vector<RewardEntry> rewards, int diamondCost, int goldCost, const Marks& marks = {});
 
   // The text key of a refusal's toast (empty for none).
   static const char* RefusalText(ShopRefusal refusal);
@@ -137,4 +142,5 @@ class ShopModel {
  private:
   static ShopResult OpenBox(int box, RandomSource& random, bool paid);
   static void StoreOffers(const std::vector<StoreGoods>& offers, int32_t day);
+  static std::string OffersText(const std::vector<StoreGoods>& offers, int32_t day);
 };

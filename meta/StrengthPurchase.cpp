@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/StrengthCountdown.h"
 #include "data/CurrentSettings.h"
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
@@ -34,8 +35,7 @@ StrengthRefill Refill(const IntPref& counter, int32_t diamonds, const char* what
   }
   if (diamonds != 0) EventCenter::Broadcast(MetaEventType::ChangeDiamond, MetaEventArg{-diamonds});
   EventCenter::Broadcast(MetaEventType::ChangeStrength, MetaEventArg{true});
-  if (profile.StrengthNumber < CurrentSettings::kStrengthCap && saves.StrengthCD == -1)
-    saves.StrengthCD = SaveManager::kStrengthCountdown;
+  StrengthCountdown::Keep(saves);
   return StrengthRefill::Granted;
 }
 

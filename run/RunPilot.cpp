@@ -184,8 +184,8 @@ void RunPilot::BuyFromNpc() {
   const bool hurt = LocalPlayerHurt();
   for (int slot = WantedGood(shop, hurt); slot >= 0; slot = WantedGood(shop, hurt)) {
     const int before = run->Materials;
-    shop.SelectSlot(slot);
-    if (shop.Buy() != NpcShop::Refusal::None) break;
+    shop.OnItemClicked(slot);
+    if (shop.ShopBuyCard() != NpcShop::Refusal::None) break;
     purchases_.materialsSpent += std::max(0, before - run->Materials);
     ++purchases_.itemsBought;
   }

@@ -18,6 +18,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "data/ClientStaticConfig.h"
 #include "data/CurrentSettings.h"
 #include "data/GameData.h"
 #include "data/WeaponCard.h"
@@ -28,6 +29,7 @@
 #include "framework/InitGame.h"
 #include "framework/MenuId.h"
 #include "framework/SceneMgr.h"
+#include "framework/StartupHooks.h"
 #include "framework/UIManagers.h"
 #include "meta/CutsceneManager.h"
 #include "meta/Navigation.h"
@@ -39,6 +41,7 @@ class AppTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
+    withTutorial = false;
     UseJsonTemplates();
   }
   void TearDown() override {
@@ -46,12 +49,24 @@ class AppTest : public StartupTest {
     engine::RenderSystem::ResetForTests();
     StartupTest::TearDown();
   }
+  // The built-in configuration runs the tutorial over the lobby. These tests switch it off in
+  // their own configuration (applied after the game's), unless a test of the tutorial sets this
+  // before it starts the game.
+  static inline bool withTutorial = false;
+
   // Drops the fixture's stand-in menus and wires the game. The profile has seen the first-launch
   // cutscene, so that the lobby is what its first start shows (the cutscene's tests clear this).
   static void UseJsonTemplates() {
     for (MenuId id : {MenuId::MenuChoicePage, MenuId::MenuNavigation, MenuId::MenuToast})
       engine::UITemplates::Unregister(std::string(MenuIdName(id)) + ".prefab");
     GameStartup::Wire();
+    StartupHooks::ApplyConfig = [apply = StartupHooks::ApplyConfig](std::string_view text) {
+      if (apply) apply(text);
+      if (withTutorial) return;
+      ClientStaticConfig config = ClientStaticConfig::Instance();
+      config.EnableTeaching = false;
+      ClientStaticConfig::SetInstance(config);
+    };
     CutsceneManager::FirstEnterCutscene.Set(1);
     CutsceneManager::FirstFightOver.Set(1);
   }

@@ -108,6 +108,14 @@ TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenIsAnError) {
   EXPECT_TRUE(fs::exists(shot));
 }
 
+// --play on a new profile: the run is started from the lobby's hook, which is gone by then; the
+// game plays on to its last frame.
+TEST_F(CommandLineTest, PlayOnANewProfileRunsToItsLastFrame) {
+  const Ran ran = Run("--headless --fast --frames 1500 --tap 3:467,977 --play");
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  EXPECT_NE((ran.out + ran.err).find("ran 1500 frames headless"), std::string::npos) << ran.out << ran.err;
+}
+
 // A display that names no X server: an error with --window, else a headless run that says so once.
 TEST_F(CommandLineTest, AWindowThatCannotBeOpenedIsAnErrorOrAHeadlessRun) {
   const std::string display = "DISPLAY=" + DeadDisplay();

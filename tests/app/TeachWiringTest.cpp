@@ -53,15 +53,8 @@ class TeachWiringTest : public AppTest {
     if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(shot);
     AppTest::TearDown();
   }
-  // The configuration the start-up applies, with the tutorial switched on.
-  static void EnableTeaching() {
-    StartupHooks::ApplyConfig = [apply = StartupHooks::ApplyConfig](std::string_view text) {
-      if (apply) apply(text);
-      ClientStaticConfig config = ClientStaticConfig::Instance();
-      config.EnableTeaching = true;
-      ClientStaticConfig::SetInstance(config);
-    };
-  }
+  // The game's own configuration, which runs the tutorial (the other lobby tests switch it off).
+  static void EnableTeaching() { withTutorial = true; }
   static GameStartup::Options Options(std::vector<std::string_view> args) {
     std::string error;
     std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);

@@ -1,0 +1,121 @@
+// A new player's first day in the game as it is wired: the start refused at 0 stamina shows its
+// toast above the purchase menu it opens (in a screenshot), the stamina comes back on the game's
+// clock without a purchase, and the season pass opens from the lobby page and closes back to it.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "data/SaveManager.h"
+#include "engine/render/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "framework/GameUtils.h"
+#include "framework/PrivacyScene.h"
+#include "framework/UIMenuToast.h"
+#include "framework/UIToastItem.h"
+#include "meta/ChoicePageRewards.h"
+#include "meta/GamePass.h"
+#include "meta/SeasonPass.h"
+#include "tests/app/AppFixture.h"
+#include "tests/run/ScreenChecks.h"
+
+namespace {
+
+class FirstDayTest : public AppTest {
+ protected:
+  static void LaunchToLobby() {
+    engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+    GameStartup::Launch();
+    ASSERT_TRUE(Settle([] { return LobbyShown(); }));
+    Frames(30);  // the page has popped in
+  }
+  static PlayerSave& Profile() { return SaveManager::Instance()->state; }
+  static engine::Rect RectOf(const engine::GameObject& object) {
+    engine::RectTransform* rect = engine::RectTransform::Find(object.transform());
+    EXPECT_NE(rect, nullptr) << object.name();
+    return rect ? rect->WorldRect() : engine::Rect{};
+  }
+  static engine::Vec2 CentreOf(const engine::GameObject& object) { return RectOf(object).center(); }
+  // The lobby's start pressed by a touch.
+  static void PressStart() {
+    UIChoicePage* page = LobbyPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->StartButton.empty());
+    Tap(CentreOf(*page->StartButton.front()));
+  }
+  static UIMenuBase* Overlay(MenuId id) {
+    UIManagers* menus = UIManagers::Instance();
+    UIMenuBase* menu = menus->GetMenu<UIMenuBase>(id);
+    return menu && menus->IsOverlayMenu(menu) ? menu : nullptr;
+  }
+  static UIMenuToast* ShownToast() {
+    UIMenuToast* toast = UIManagers::Instance()->GetMenu<UIMenuToast>(MenuId::MenuToast);
+    return toast && toast->gameObject().activeInHierarchy() ? toast : nullptr;
+  }
+};
+
+TEST_F(FirstDayTest, AFreshProfilesStaminaComesBackWithoutAPurchase) {
+  LaunchToLobby();
+  ASSERT_EQ(Profile().StrengthNumber, 0) << "a new profile has no stamina";
+  PressStart();
+  ASSERT_TRUE(Settle([] { return Overlay(MenuId::MenuBuyStrength) != nullptr; })) << "the start is refused with the offer";
+  Overlay(MenuId::MenuBuyStrength)->UIResponse_Close();
+  ASSERT_TRUE(Settle([] { return LobbyShown(); }));
+  // Twenty minutes and a little of game time in the lobby, nothing bought.
+  Frames(1205, 1.0);
+  EXPECT_EQ(Profile().StrengthNumber, 1);
+  Navigation* bar = UIManagers::Instance()->GetMenu<Navigation>(MenuId::MenuNavigation);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->TxtStrength->text(), "1") << "the bar shows the point come back";
+  EXPECT_GT(SaveManager::Instance()->StrengthCD, 0) << "the next point is on its way";
+  Frames(1205, 1.0);
+  EXPECT_EQ(Profile().StrengthNumber, 2);
+}
+
+TEST_F(FirstDayTest, TheRefusedStartsToastIsDrawnAboveThePurchaseMenuItOpens) {
+  LaunchToLobby();
+  PressStart();
+  ASSERT_TRUE(Settle([] { return Overlay(MenuId::MenuBuyStrength) != nullptr && ShownToast() != nullptr; }));
+  UIMenuToast& toast = *ShownToast();
+  // The text key in the game's language (English here), not the key itself.
+  EXPECT_EQ(toast.text(), GameUtils::Localize("Txt_Tips_StrengthLow"));
+  EXPECT_NE(toast.text(), "Txt_Tips_StrengthLow");
+  Frames(20);  // faded in, not yet floating away
+
+  const Screenshot shot = TakeScreenshot("toast_over_menu");
+  if (!shot.drawable) GTEST_SKIP() << "no offscreen drawing here";
+  ASSERT_TRUE(shot.image.has_value());
+  const screencheck::Screen screen{shot.image->width(), shot.image->height()};
+  UIToastItem* panel = toast.shownPanel();
+  ASSERT_NE(panel, nullptr);
+  // The toast lies over the purchase menu's panel, and its own panel and letters are what is drawn.
+  UIMenuBase& buy = *Overlay(MenuId::MenuBuyStrength);
+  engine::Transform* wrapper = buy.transform().Find("Wrapper");
+  ASSERT_NE(wrapper, nullptr);
+  const engine::Rect toastRect = RectOf(panel->gameObject()), menuRect = RectOf(wrapper->gameObject());
+  EXPECT_TRUE(toastRect.Overlaps(menuRect)) << "the check needs the toast over the menu";
+  if (panel->GetComponent<engine::UIImage>()) screen.ExpectDrawn(*shot.image, panel->gameObject(), "the toast's panel");
+  ASSERT_NE(panel->text.get(), nullptr);
+  EXPECT_GT(screen.Ink(*shot.image, *panel->text), 20) << "the toast's text is drawn";
+}
+
+TEST_F(FirstDayTest, TheSeasonPassOpensFromTheLobbyPageAndClosesBackToIt) {
+  LaunchToLobby();
+  ChoicePageRewards* rewards = LobbyPage()->Rewards.get();
+  ASSERT_NE(rewards, nullptr);
+  ASSERT_NE(rewards->BtnPass.get(), nullptr) << "the lobby page has a pass entry";
+  EXPECT_TRUE(rewards->BtnPass->activeInHierarchy());
+  Tap(CentreOf(*rewards->BtnPass));
+  GamePass* pass = nullptr;
+  ASSERT_TRUE(Settle([&] {
+    pass = dynamic_cast<GamePass*>(UIManagers::Instance()->GetCurrentMenu());
+    return pass != nullptr && pass->Built();
+  })) << "the pass menu is the current menu";
+  EXPECT_EQ(pass->Levels.size(), static_cast<size_t>(SeasonPass::LevelCount()));
+  pass->UIResponse_Close();
+  EXPECT_TRUE(Settle([] { return LobbyShown(); })) << "closing the pass goes back to the lobby";
+}
+
+}  // namespace
