@@ -1,5 +1,7 @@
 #include "meta/MenuShop.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -55,9 +57,7 @@ void ShowBoxIcon(engine::UIImage* icon, int box) {
 // What a row of the box level page shows: the draws the box gives at that level, and what the
 // level adds to the base draws ("x42 (+2)"; "x40" at the first level, which adds none).
 std::string BoxDrawsText(int draws, int bonus) {
-  std::string text = "x" + std::to_string(draws);
-  if (bonus > 0) text += " (+" + std::to_string(bonus) + ")";
-  return text;
+  return bonus > 0 ? fmt::format("x{} (+{})", draws, bonus) : fmt::format("x{}", draws);
 }
 
 void Toast(ToastKind kind, const char* key, bool another = false) {

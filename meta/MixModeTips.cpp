@@ -1,5 +1,7 @@
 #include "meta/MixModeTips.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "ads/AdShowService.h"
@@ -56,10 +58,9 @@ void MixModeTips::Show(UIChoicePage* page) {
 void MixModeTips::Refresh() {
   Build();
   const LocalPrefs& prefs = LocalPrefs::Instance();
-  if (TxtTicketsNum) TxtTicketsNum->SetText("x" + std::to_string(prefs.GetMixModeTicket()));
+  if (TxtTicketsNum) TxtTicketsNum->SetText(fmt::format("x{}", prefs.GetMixModeTicket()));
   if (TxtTicketsAdNum)
-    TxtTicketsAdNum->SetText("(" + std::to_string(prefs.GetMixModeAdNum()) + "/" +
-                             std::to_string(ClientStaticConfig::Instance().MixModePrice) + ")");
+    TxtTicketsAdNum->SetText(fmt::format("({}/{})", prefs.GetMixModeAdNum(), ClientStaticConfig::Instance().MixModePrice));
 }
 
 void MixModeTips::OnClickBack() { gameObject().SetActive(false); }

@@ -1,5 +1,7 @@
 #include "meta/UIMissionItem.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "data/CharacterCard.h"
@@ -131,14 +133,14 @@ void UIMissionItem::Init(int day, const MissionConfig& config, Callback callback
   day_ = day;
   missionId_ = config.missionID;
   callback_ = std::move(callback);
-  TxtScore->SetText("X" + std::to_string(config.Exp));
+  TxtScore->SetText(fmt::format("X{}", config.Exp));
   TxtDesc->SetText(Describe(config));
   const int current = config.CurValue();
   Slider = Progress(current, config.Value);
   SetFill(*SliderFill, Slider);
   TxtProgress->SetText(std::to_string(current) + "/" + std::to_string(config.Value));
   Diamond->SetData(RewardKind::Diamond, config.Diamond, nullptr);
-  if (Diamond->ItemName) Diamond->ItemName->SetText("x" + std::to_string(config.Diamond));
+  if (Diamond->ItemName) Diamond->ItemName->SetText(fmt::format("x{}", config.Diamond));
   BtnGet->SetActive(config.Claimable());
   GetObj->SetActive(config.IsGet());
 }

@@ -1,5 +1,7 @@
 #include "meta/UIStoreItem.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <utility>
 
@@ -55,7 +57,7 @@ void UIStoreItem::SetData(int slot, const StoreGoods& goods, Bought bought) {
   const WeaponCard* weapon = data ? data->GetWeaponByName(goods.Name) : nullptr;
   if (TxtName) TxtName->SetText(GameUtils::Localize(weapon ? weapon->ItemName : goods.Name));
   if (ImgIconBg) ImgIconBg->SetColor(RewardCell::TierColor(goods.Rarity));
-  if (TxtNum) TxtNum->SetText("x" + std::to_string(goods.Amount));
+  if (TxtNum) TxtNum->SetText(fmt::format("x{}", goods.Amount));
   if (ImgIcon) {
     ImgIcon->SetSprite(RewardCell::IconOf(RewardKind::WeaponDebris, weapon ? weapon->ItemName : std::string()));
     ImgIcon->SetColor(engine::Color::White());

@@ -266,7 +266,7 @@ BagDragItem& UIBackPack::MakeShapeView(RunShop::Shape& shape) {
   RectTransform& root = Box(row_->transform(), shape.IsBag() ? "Bag" : "Weapon", {0.5f, 0.5f}, {}, {pitch, pitch});
   const Color colour = ColourOf(shape);
   // A weapon in the row that fits nowhere in the grid is ringed in red.
-  const bool noRoom = !shape.placed() && !FitsSomewhere(Shop()->Grid(), shape);
+  const bool noRoom = !Shop()->Grid().ContainsItem(shape) && !FitsSomewhere(Shop()->Grid(), shape);
   for (const BagCellOffset& c : shape.Cells()) {
     const Vec2 at{static_cast<float>(c.dx) * pitch, -static_cast<float>(c.dy) * pitch};
     if (noRoom) {

@@ -1,5 +1,7 @@
 #include "run/UIGameReward.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -125,7 +127,7 @@ void UIGameReward::SetCursorX(float x) {
 }
 
 void UIGameReward::ShowAmount(engine::Text* text, int amount) {
-  if (text) text->SetText("X" + std::to_string(amount));
+  if (text) text->SetText(fmt::format("X{}", amount));
 }
 
 void UIGameReward::ShowLottery() {

@@ -1,5 +1,7 @@
 #include "run/UIStatSheet.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "combat/units/PlayerRunData.h"
@@ -59,7 +61,7 @@ Color UIStatSheet::ColorOfValue(int value) {
 UIStatSheet::Shown UIStatSheet::Format(int row, int value, int cap) {
   const bool capped = row == MaxHealth || row == Dodge;
   std::string text = std::to_string(value);
-  if (capped && cap < value) text += "|" + std::to_string(cap);
+  if (capped && cap < value) text += fmt::format("|{}", cap);
   return {std::move(text), ColorOfValue(value)};
 }
 

@@ -148,7 +148,7 @@ BENCHMARK(BM_RunSave)->Arg(0)->Arg(1)->ArgName("sqlite");
 
 void BM_RunLoad(benchmark::State& state) {
   OnStore store(state.range(0));
-  SaveManager::cardCounts = [] { return GameSave::CardCounts{10, 10, 100, 100, 100}; };
+  SaveManager::cardCounts = [] { GameSave::CardCounts counts; counts.difficulties = 10; counts.characters = 10; counts.weapons = counts.props = counts.levelUps = 100; return counts; };
   store.saves->SaveGameData(std::make_shared<GameSave>(BigRun()));
   for (auto _ : state) {
     store.saves->LoadGameData();

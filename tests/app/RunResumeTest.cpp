@@ -72,7 +72,7 @@ RunState ReadRun() {
   for (const WeaponCard* w : run->Weapons) s.weapons.push_back(w->CardNumber);
   for (const BagItem* placed : const_cast<RunShop*>(shop)->Grid().Placed()) {
     const std::span<const int> cells = placed->CellIds();
-    s.grid.push_back({placed->PlaceId(), placed->Weapon() ? placed->Weapon()->CardNumber : 0, {cells.begin(), cells.end()}});
+    s.grid.push_back({placed->PlaceBagItem(), placed->Weapon() ? placed->Weapon()->CardNumber : 0, {cells.begin(), cells.end()}});
   }
   s.unlocks.assign(run->BagUnlocks.begin(), run->BagUnlocks.end());
   for (const RunShop::Shape* good : shop->Goods()) s.row.push_back(good->Weapon() ? good->Weapon()->CardNumber : 0);

@@ -173,12 +173,12 @@ TEST_F(RunPilotChoiceTest, AtTheShopNpcItWantsTheBestGoodItCanPayFor) {
   local->LockedShopItems = {{coin, 3, false}, {damage.get(), 3, false}, {health.get(), 3, false}};
   shop.ShowItems(NPCType::ShopNPC);
   local->Materials = 100000;
-  ASSERT_EQ(shop.Reroll(), NpcShop::Refusal::None);
+  ASSERT_EQ(shop.RefreshItems(), NpcShop::Refusal::None);
   local->LockedShopItems.clear();
   ASSERT_EQ(shop.Goods().size(), 4u);
   ASSERT_EQ(shop.Goods()[1].Card, damage.get());
-  shop.SelectSlot(3);
-  ASSERT_EQ(shop.Buy(), NpcShop::Refusal::None);
+  shop.OnItemClicked(3);
+  ASSERT_EQ(shop.ShopBuyCard(), NpcShop::Refusal::None);
   local->RemoveAllWeapons();
 
   EXPECT_EQ(RunPilot::WantedGood(shop, false), 1) << "healthy: the damage";
