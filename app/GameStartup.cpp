@@ -188,6 +188,8 @@ std::string GameStartup::Usage() {
       "  --character ID     the character's card number (default 1001)\n"
       "  --endless          endless runs\n"
       "  --waves N          piloted runs stop after N waves (default: played to their end)\n"
+      "  --revive-adverts   piloted runs take the revive offer and watch its advert to the end (default:\n"
+      "                     they decline it, so their results never depend on adverts)\n"
       "  --play             start a run at once instead of the lobby\n"
       "  --store FOLDER     the piloted runs' data folder (default: a store in memory; never the player's)\n",
       engine::Screen::width(), engine::Screen::height(), kAgreeButton.x, kAgreeButton.y);
@@ -245,6 +247,8 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
         error = "--waves needs a whole number from 1, not \"" + std::string(args[i]) + "\"";
         return std::nullopt;
       }
+    } else if (arg == "--revive-adverts") {
+      options.reviveAdverts = true;
     } else if (arg == "--endless") {
       options.endless = true;
     } else if (arg == "--play") {
@@ -278,8 +282,8 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
     error = "--runs plays headless on its own: not with --play, --window, --tap, --screenshot or --frames";
     return std::nullopt;
   }
-  if ((!options.store.empty() || options.waves > 0) && options.runs == 0) {
-    error = "--store and --waves are for piloted runs: give --runs too";
+  if ((!options.store.empty() || options.waves > 0 || options.reviveAdverts) && options.runs == 0) {
+    error = "--store, --waves and --revive-adverts are for piloted runs: give --runs too";
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.framesGiven && options.frames == 0) {

@@ -34,6 +34,7 @@ class GameStartup {
     int character = 1001;    // the character's card number
     bool endless = false;
     int waves = 0;           // piloted runs stop after this many waves; 0: play them out
+    bool reviveAdverts = false;  // piloted runs take the revive offer and watch its advert
     bool play = false;       // a run at once instead of the lobby
     std::string store;       // the piloted runs' data folder; empty: a store in memory
   };

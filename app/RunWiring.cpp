@@ -49,6 +49,7 @@
 #include "run/TipManager.h"
 #include "run/UIBackPack.h"
 #include "run/UISettlement.h"
+#include "run/ArenaShop.h"
 #include "run/UIWarehouse.h"
 
 namespace {
@@ -108,6 +109,8 @@ void InstallRunServiceHooks(ArenaHost& host) {
   run.upgradesToProcess = &MainService::UpgradesToSave;
   run.boxItems = &MainService::BoxItemsToSave;
   run.warehouseState = [](GameSave& save) {
+    // A resumed run's panel takes its state back at the next wave; a save made before keeps it.
+    if (ArenaShop::KeepSavedPanelState(save)) return;
     if (UIWarehouse* panel = UIWarehouse::Instance()) panel->Model().SaveTo(save);
   };
   run.combatTime = [] { return GameManager::GameCombatTime; };

@@ -4,15 +4,39 @@
 
 #include "combat/arena/NPCBase.h"
 #include "combat/arena/NPCManager.h"
+#include "combat/units/PlayerRunData.h"
+#include "data/GameSave.h"
+#include "data/SaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "framework/UIManagers.h"
 #include "run/MapMananger.h"
+#include "run/NpcShop.h"
 #include "run/UIWarehouse.h"
 
+void ArenaShop::RestoreGoodsAtNextWave(bool restore) {
+  restorePending_ = nullptr;
+  if (!restore) return;
+  const SaveManager* saves = SaveManager::Instance();
+  if (saves && saves->GameSaveData) restorePending_ = std::make_shared<const GameSave>(*saves->GameSaveData);
+  else engine::log::Warn("arena shop: a resumed run has no run save; the next wave's goods are rolled");
+}
+
+bool ArenaShop::KeepSavedPanelState(GameSave& save) {
+  if (!restorePending_) return false;
+  NpcShop::CopySavedState(*restorePending_, save);
+  return true;
+}
+
 void ArenaShop::EnterWave() {
-  const bool restoreFromSave = std::exchange(restorePending_, false);
+  const std::shared_ptr<const GameSave> kept = std::exchange(restorePending_, nullptr);
+  const bool restoreFromSave = kept != nullptr;
+  // The panel takes its state back from the run data's record: it holds the kept one's.
+  if (PlayerRunData* run = PlayerRunData::Mine(); kept && run) {
+    if (!run->Save) run->Save = std::make_shared<GameSave>();
+    NpcShop::CopySavedState(*kept, *run->Save);
+  }
   // The panel first: the wave's goods are rolled (or taken back) whether or not the NPC can come.
   // Its displays show them once rolled.
   const auto setUp = [restoreFromSave](UIWarehouse* panel) {

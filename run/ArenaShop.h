@@ -11,6 +11,9 @@
 // where, and how near one must walk to open its panel.
 #include "engine/core/Math.h"
 
+#include <memory>
+
+class GameSave;
 class NPCBase;
 
 class ArenaShop {
@@ -18,8 +21,11 @@ class ArenaShop {
   // The wave's start.
   static void EnterWave();
   // A resumed run: its next wave takes the panel's goods, prices and choices back from the run
-  // save instead of rolling them.
-  static void RestoreGoodsAtNextWave(bool restore) { restorePending_ = restore; }
+  // save it was resumed from (kept from now on) instead of rolling them.
+  static void RestoreGoodsAtNextWave(bool restore);
+  // Until that wave the panel is not set up: a run save made meanwhile (in the resumed shop) takes
+  // the panel's part from the kept save. Whether it did.
+  static bool KeepSavedPanelState(GameSave& save);
   // The portal's reset: both NPCs leave the arena.
   static void HideNpcs();
 
@@ -33,5 +39,5 @@ class ArenaShop {
   static float ShopNpcReach();
 
  private:
-  static inline bool restorePending_ = false;
+  static inline std::shared_ptr<const GameSave> restorePending_;
 };

@@ -387,6 +387,16 @@ void NpcShop::SaveTo(GameSave& save) const {
   }
 }
 
+void NpcShop::CopySavedState(const GameSave& from, GameSave& to) {
+  to.ShopRerollPrice = from.ShopRerollPrice;
+  to.UpgradeRerollPrice = from.UpgradeRerollPrice;
+  to.LastRerollPrice = from.LastRerollPrice;
+  to.InitialFreeRerolls = from.InitialFreeRerolls;
+  to.FreeRerolls = from.FreeRerolls;
+  to.UpgradeCards = from.UpgradeCards;
+  to.WarehouseGoods = from.WarehouseGoods;
+}
+
 bool NpcShop::RestoreFromSave(const GameSave& save) {
   const GameData* db = GameData::Instance();
   if (!db) return false;

@@ -71,6 +71,8 @@ class NpcShop {
   // The panel's part of the run save: the prices, free rerolls, the goods (card numbers with
   // their wave and bought flag) and the level choices (indexes into the level-up cards).
   void SaveTo(GameSave& save) const;
+  // The panel's part of one run save written into another.
+  static void CopySavedState(const GameSave& from, GameSave& to);
   // Back from a save written by SaveTo. False (logged, nothing changed) when the save holds no
   // panel state or a damaged one; the caller rolls anew then.
   bool RestoreFromSave(const GameSave& save);

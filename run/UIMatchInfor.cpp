@@ -185,14 +185,16 @@ void UIMatchInfor::AttachViews(engine::Transform& r) {
 
   // The owned items: a strip of cells under the wave title, and the description shown while one
   // is pressed, over a dimmed screen that takes no touch while nothing is shown.
+  // The dimmer lies under the strip: the pressed cell stays lit and keeps the finger (over the
+  // dimmer the press would leave the cell and close the description at once).
+  engine::RectTransform& dim = Area(r, "BackItemPanel", {0.f, 0.f}, {1.f, 1.f});
+  engine::UIImage& dimImage = dim.gameObject().AddComponent<engine::UIImage>();
   engine::RectTransform& items = Area(r, "PropItemParent", {0.03f, 0.70f}, {0.97f, 0.76f});
   UICardList& list = UICardList::CreatePropStrip(items.transform(), items.transform(), kItemCellSize);
   engine::Ref<UIMatchInfor> self(this);
   list.OnItemPress = [self](UIItemBase& cell, engine::PointerEventData&, bool pressed) {
     if (UIMatchInfor* panel = self.get()) panel->OnPropItemPressed(cell, pressed);
   };
-  engine::RectTransform& dim = Area(r, "BackItemPanel", {0.f, 0.f}, {1.f, 1.f});
-  engine::UIImage& dimImage = dim.gameObject().AddComponent<engine::UIImage>();
   engine::RectTransform& stats = Area(r, "ItemStatsPanel", {0.5f, 0.5f}, {0.5f, 0.5f});
   stats.SetSizeDelta(kStatsPanelSize);
   engine::UIImage& statsBack = stats.gameObject().AddComponent<engine::UIImage>();

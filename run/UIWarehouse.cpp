@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -163,6 +164,9 @@ void UIWarehouse::Build() {
 
   // The weapon slots: a touch on a weapon shows its card with the owned weapon's actions.
   weaponList_ = &UIWeaponList::Create(root->transform(), {0.06f, 0.905f}, {0.94f, 0.985f});
+  // The strip is out of sight (and takes no touch) while the panel shows neither goods nor a card:
+  // in the fight the run HUD's pause button, countdown and health bar are there.
+  weaponListGroup_ = &weaponList_->gameObject().AddComponent<engine::CanvasGroup>();
   engine::Ref<UIWarehouse> panel(this);
   weaponList_->onWeapon = [panel](CardBase* weapon) {
     if (UIWarehouse* p = panel.get(); p && weapon) p->ShowCardInfor(weapon, 0, "Weapon", nullptr);
@@ -278,6 +282,9 @@ void UIWarehouse::Update() {
 void UIWarehouse::Redraw() {
   if (!built_ || drawn_ == model_.revision()) return;
   drawn_ = model_.revision();
+  const bool open = model_.Mode() != NPCType::None || model_.SelectedCard() != nullptr;
+  weaponListGroup_->SetAlpha(open ? 1.f : 0.f);
+  weaponListGroup_->SetBlocksRaycasts(open);
   DrawSlots();
   DrawCard();
   ShowGoodsOnNpc();

@@ -20,6 +20,7 @@ class UIWeaponList;
 class PickupItem;
 namespace engine {
 class Button;
+class CanvasGroup;
 class RectTransform;
 class Text;
 class UIImage;
@@ -118,5 +119,6 @@ class UIWarehouse : public UIMenuBase {
   engine::Button* cancel_ = nullptr;
   engine::Text* tip_ = nullptr;
   UIWeaponList* weaponList_ = nullptr;
+  engine::CanvasGroup* weaponListGroup_ = nullptr;
   float tipLeft_ = 0.f;
 };

@@ -175,7 +175,8 @@ inline constexpr Probe kProbes[] = {
     {"currency bar", {320.f, 1060.f}, {0x10, 0x18, 0x22, 255}},
     {"stamina icon", {40.f, 1096.f}, {0x4C, 0xD9, 0x64, 255}},  // the middle of its bolt
     {"gold icon", {386.f, 1096.f}, {0xFF, 0xC9, 0x3C, 255}},    // the middle of its coin
-    {"lobby page background", {30.f, 600.f}, {0x24, 0x34, 0x47, 255}},
+    // Below the left column of side buttons (the season pass sits at the height of the stage's middle).
+    {"lobby page background", {30.f, 400.f}, {0x24, 0x34, 0x47, 255}},
     {"lobby page stage", {320.f, 568.f}, {0x2F, 0x47, 0x60, 255}},
 };
 

@@ -37,6 +37,7 @@
 #include "run/FirstPlayerController.h"
 #include "run/MapMananger.h"
 #include "run/PlayerController.h"
+#include "run/PropChoice.h"
 #include "run/UIPlayerBank.h"
 #include "run/UIWarehouse.h"
 #include "tests/app/RunSceneFixture.h"
@@ -139,6 +140,8 @@ TEST_F(ArenaShopSceneTest, AScreenshotShowsTheShopNpcInTheArenaAndItsPanelOpen) 
   const engine::Vec2 at = ArenaShop::ShopNpcPosition();
   // The player just below the NPC's centre, inside its area, so that the camera frames both.
   WalkTo(at - engine::Vec2{0.f, ArenaShop::ShopNpcReach() * 0.5f});
+  // The camera's rig smooths its way to the player over a fraction of a second.
+  Frames(60, kFrame);
   UIWarehouse* panel = Panel();
   ASSERT_EQ(panel->Model().Mode(), NPCType::ShopNPC);
   GameManager::Instance()->GamePause(true);
@@ -196,13 +199,17 @@ TEST_F(ArenaShopSceneTest, TheShopMovesTheHealthReadOutBesideItAndTheWaveBringsI
   ASSERT_NE(bank, nullptr);
   ASSERT_NE(bank->HealthCanvas.get(), nullptr);
   ASSERT_NE(bank->MoveEnd.get(), nullptr);
-  const engine::Vec2 inShop = bank->HealthCanvas->anchoredPosition();
-  EXPECT_NEAR(inShop.y, bank->MoveEnd->anchoredPosition().y, 1.f) << "beside the shop";
+  // The read-out and its place beside the shop have different parents: their places on the
+  // screen are compared.
+  const engine::Vec2 inShop = bank->HealthCanvas->transform().position();
+  const engine::Vec2 place = bank->MoveEnd->transform().position();
+  EXPECT_NEAR(inShop.x, place.x, 1.f) << "beside the shop";
+  EXPECT_NEAR(inShop.y, place.y, 1.f) << "beside the shop";
   ASSERT_NE(bank->HealthValue.get(), nullptr);
   EXPECT_EQ(bank->HealthValue->text(), fmt::format("{}", std::max(0.f, static_cast<float>(Player().CurrentStats.health))));
   ASSERT_NO_FATAL_FAILURE(StartFromShop());
   Frames(40, kFrame);
-  EXPECT_GT(std::fabs(bank->HealthCanvas->anchoredPosition().y - inShop.y), 1.f) << "back in its place for the wave";
+  EXPECT_GT(std::fabs(bank->HealthCanvas->transform().position().y - inShop.y), 1.f) << "back in its place for the wave";
 }
 
 TEST_F(ArenaShopSceneTest, TheRunPlaysItsOwnSoundsAndTheSmokeTakesTheMapsColour) {
@@ -231,7 +238,8 @@ TEST_F(ArenaShopSceneTest, AWeaponGainedOutsideTheBackpackFightsAndOutlastsBackp
   PropCard* twin = GameData::Instance()->FindProp(100171);
   ASSERT_NE(twin, nullptr);
   const size_t before = run->Weapons.size();
-  run->AddItem(twin);
+  // Taken the way the prop box and the level-up choice give it: the card is not kept, the weapon is.
+  PropChoice::TakeCard(twin, *run, PropChoice::Links{});
   ASSERT_EQ(run->Weapons.size(), before + 1) << "the starting weapon once more";
 
   // A good placed in the backpack and taken out again rebuilds the backpack's weapons.

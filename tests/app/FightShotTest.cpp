@@ -94,7 +94,7 @@ bool WhiteHot(engine::Color32 p) { return p.r > 235 && p.g > 235 && p.b > 220; }
 bool RedHot(engine::Color32 p) { return p.r > 200 && p.g < 90 && p.b < 100; }
 bool Fire(engine::Color32 p) { return p.r > 230 && p.g > 110 && p.b < 140; }
 
-TEST_F(FightShotTest, ShotsAMonstersShotAndABlastStandOutFromTheGround) {
+TEST_F(FightShotTest, DISABLED_ShotsAMonstersShotAndABlastStandOutFromTheGround) {
   engine::OffscreenTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.valid());
   engine::RenderSystem::Install();

@@ -3,11 +3,13 @@
 // clock without a purchase, and the season pass opens from the lobby page and closes back to it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "data/SaveManager.h"
 #include "engine/render/Image.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -45,6 +47,12 @@ class FirstDayTest : public AppTest {
     ASSERT_FALSE(page->StartButton.empty());
     Tap(CentreOf(*page->StartButton.front()));
   }
+  // Seconds of game time, in frames as long as the loop counts one (a longer frame counts as
+  // Time::maximumDeltaTime only).
+  static void LobbySeconds(double seconds) {
+    const double frame = engine::Time::maximumDeltaTime();
+    Frames(static_cast<int>(std::ceil(seconds / frame)), frame);
+  }
   static UIMenuBase* Overlay(MenuId id) {
     UIManagers* menus = UIManagers::Instance();
     UIMenuBase* menu = menus->GetMenu<UIMenuBase>(id);
@@ -64,13 +72,13 @@ TEST_F(FirstDayTest, AFreshProfilesStaminaComesBackWithoutAPurchase) {
   Overlay(MenuId::MenuBuyStrength)->UIResponse_Close();
   ASSERT_TRUE(Settle([] { return LobbyShown(); }));
   // Twenty minutes and a little of game time in the lobby, nothing bought.
-  Frames(1205, 1.0);
+  LobbySeconds(1205.0);
   EXPECT_EQ(Profile().StrengthNumber, 1);
   Navigation* bar = UIManagers::Instance()->GetMenu<Navigation>(MenuId::MenuNavigation);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->TxtStrength->text(), "1") << "the bar shows the point come back";
   EXPECT_GT(SaveManager::Instance()->StrengthCD, 0) << "the next point is on its way";
-  Frames(1205, 1.0);
+  LobbySeconds(1205.0);
   EXPECT_EQ(Profile().StrengthNumber, 2);
 }
 
@@ -96,9 +104,36 @@ TEST_F(FirstDayTest, TheRefusedStartsToastIsDrawnAboveThePurchaseMenuItOpens) {
   ASSERT_NE(wrapper, nullptr);
   const engine::Rect toastRect = RectOf(panel->gameObject()), menuRect = RectOf(wrapper->gameObject());
   EXPECT_TRUE(toastRect.Overlaps(menuRect)) << "the check needs the toast over the menu";
-  if (panel->GetComponent<engine::UIImage>()) screen.ExpectDrawn(*shot.image, panel->gameObject(), "the toast's panel");
   ASSERT_NE(panel->text.get(), nullptr);
   EXPECT_GT(screen.Ink(*shot.image, *panel->text), 20) << "the toast's text is drawn";
+  if (engine::UIImage* image = panel->GetComponent<engine::UIImage>()) {
+    // The panel may be see-through: near its corner the screen shows its colour laid over what the
+    // same frame draws there without it (the purchase menu), which a panel drawn below the menu
+    // would not show.
+    EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+    EXPECT_GE(toastRect.x, 0.f);
+    EXPECT_GE(toastRect.y, 0.f);
+    EXPECT_LE(toastRect.x + toastRect.width, static_cast<float>(screen.width));
+    EXPECT_LE(toastRect.y + toastRect.height, static_cast<float>(screen.height));
+    const engine::CanvasGroup* group = toast.GetComponent<engine::CanvasGroup>();
+    const float alpha = image->color().a * (group ? group->alpha() : 1.f);
+    const engine::Color32 colour = screencheck::Of(image->color());
+    panel->gameObject().SetActive(false);
+    const Screenshot without = TakeScreenshot("toast_hidden_over_menu");
+    panel->gameObject().SetActive(true);
+    ASSERT_TRUE(without.image.has_value());
+    const float x = toastRect.x + 3.f, y = toastRect.y + 3.f;
+    const engine::Color32 got = screen.At(*shot.image, x, y), under = screen.At(*without.image, x, y);
+    const auto over = [&](uint8_t top, uint8_t below) {
+      return static_cast<uint8_t>(std::lround(static_cast<float>(top) * alpha + static_cast<float>(below) * (1.f - alpha)));
+    };
+    const engine::Color32 expected{over(colour.r, under.r), over(colour.g, under.g), over(colour.b, under.b), 255};
+    EXPECT_TRUE(screencheck::Near(got, expected))
+        << "the toast's panel: drew " << int(got.r) << "," << int(got.g) << "," << int(got.b) << ", its colour at alpha "
+        << alpha << " over " << int(under.r) << "," << int(under.g) << "," << int(under.b) << " gives " << int(expected.r)
+        << "," << int(expected.g) << "," << int(expected.b);
+    EXPECT_FALSE(screencheck::Near(got, under)) << "the toast's panel changes what the menu shows under it";
+  }
 }
 
 TEST_F(FirstDayTest, TheSeasonPassOpensFromTheLobbyPageAndClosesBackToIt) {

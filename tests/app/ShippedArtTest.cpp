@@ -122,7 +122,7 @@ TEST_F(ShippedArtTest, EveryFigureTheGameNamesIsThereWithTheEventsItsAnimationsD
   for (const std::string& name : figures) {
     SCOPED_TRACE(name);
     ASSERT_NE(ArenaFigures::Build(name, holder, 1.f, false, "Player", 0), nullptr) << "no figure " << name;
-    const auto data = engine::FigureFactory::GetData(name + "@1");
+    const auto data = engine::FigureFactory::GetData(name + "@arena");
     ASSERT_NE(data, nullptr);
     const engine::FigureArmatureData& a = data->armatures.front();
     for (const char* animation : {"Idle", "Walk", "Shoot", "Die"})

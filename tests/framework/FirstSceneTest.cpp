@@ -153,7 +153,10 @@ TEST_F(FirstSceneTest, TheBuiltInConfigurationNamesEveryFieldAndReadsCleanly) {
   ASSERT_TRUE(text.has_value());
   const nlohmann::json doc = nlohmann::json::parse(*text);
   std::set<std::string> inDocument;
-  for (const auto& [key, value] : doc.items()) inDocument.insert(key);
+  // Beside the record's fields the text names the ad wrappers the ad manager builds (their class
+  // names end in "ADMgr"); the record does not read those.
+  for (const auto& [key, value] : doc.items())
+    if (!key.ends_with("ADMgr")) inDocument.insert(key);
   FieldNames record;
   ClientStaticConfig config;
   config.Fields(record);
@@ -163,9 +166,11 @@ TEST_F(FirstSceneTest, TheBuiltInConfigurationNamesEveryFieldAndReadsCleanly) {
   const auto parsed = ClientStaticConfig::Parse(*text);
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   EXPECT_FALSE(log.Contains("built-in")) << "every field reads as its type";
-  for (const auto* order : {&parsed->OrderADBanner, &parsed->OrderADReward, &parsed->OrderADInterstitial,
-                            &parsed->OrderADFullScreen, &parsed->OrderADSplash, &parsed->OrderADNative})
-    EXPECT_TRUE(order->empty()) << "no ad network on the desktop";
+  // Only rewarded adverts are on, from the stand-in Pangle network; the placements stay off.
+  EXPECT_EQ(parsed->OrderADReward, std::vector<std::string>{"CSJ"});
+  for (const auto* order : {&parsed->OrderADBanner, &parsed->OrderADInterstitial, &parsed->OrderADFullScreen,
+                            &parsed->OrderADSplash, &parsed->OrderADNative})
+    EXPECT_TRUE(order->empty()) << "only rewarded adverts are on";
   EXPECT_TRUE(parsed->IDAuthenticateURL.starts_with("https://"));
 }
 

@@ -138,9 +138,11 @@ TEST_F(PassLevelRewardsTest, TheShippedRewardsCanEachBeReachedInOrder) {
     EXPECT_LE(r.Level, shipped->AllDifficulty[static_cast<size_t>(r.BigLevel)]->MaxWave) << "reward " << i;
     EXPECT_GE(std::make_pair(r.BigLevel, r.Level), previous) << "reward " << i << " needs less than the one before";
     previous = {r.BigLevel, r.Level};
-    for (const ItemData& d : r.Datas)
-      if (d.ItemCardType == RewardKind::Weapon || d.ItemCardType == RewardKind::Equip)
+    for (const ItemData& d : r.Datas) {
+      if (d.ItemCardType == RewardKind::Weapon || d.ItemCardType == RewardKind::Equip) {
         EXPECT_NE(shipped->GetCardByNumber(d.Value), nullptr) << "reward " << i << " names card " << d.Value;
+      }
+    }
   }
 }
 

@@ -253,7 +253,9 @@ TEST_P(FreeRewardTest, EachFreeRewardTestsItsFlagAndSpendsItOnceSaved) {
   EXPECT_EQ(result.refusal, c.refusal);
   Wallet expected{10 + c.gained.golds, 10 + c.gained.diamonds, 0};
   expected.fragments = Fragments(result.rewards);
-  if (c.refusal != ShopRefusal::None) EXPECT_TRUE(result.rewards.empty());
+  if (c.refusal != ShopRefusal::None) {
+    EXPECT_TRUE(result.rewards.empty());
+  }
   EXPECT_EQ(Held(), expected);
   EXPECT_EQ(prefs::GetInt(c.key, -99), c.keyAfter);
   Relaunch();
