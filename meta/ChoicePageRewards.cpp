@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "ads/AdShowService.h"
 #include "data/ClientStaticConfig.h"
 #include "data/DifficultyCard.h"
@@ -304,7 +306,7 @@ void ChoicePageRewards::ShowRoundRewardTips(int index, std::span<const LobbyRewa
         image->SetColor(Color::White());
       }
     if (engine::Transform* num = slot->transform().Find("num"))
-      if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText("x" + std::to_string(pair.amount));
+      if (auto* text = num->gameObject().GetComponent<engine::Text>()) text->SetText(fmt::format("x{}", pair.amount));
   }
   RewardTips->SetActive(true);
   TipsIndex = index;
