@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
@@ -14,26 +16,59 @@ int MainLoop::maxFixedStepsPerFrame = 8;
 
 namespace {
 struct HookEntry {
-  MainLoop::HookId id;
+  MainLoop::HookId id;  // 0 once removed during a walk; the entry goes when the walk ends
   MainLoop::Hook hook;
 };
 std::array<std::vector<HookEntry>, static_cast<size_t>(LoopPhase::Count)> g_hooks;
+// Hooks added while a walk runs wait here, so the walked list never reallocates under the hook
+// that is running.
+std::vector<std::pair<LoopPhase, HookEntry>> g_added;
 MainLoop::HookId g_nextHook = 1;
+int g_walking = 0;
+bool g_removedWhileWalking = false;
+
+void SettleAfterWalk() {
+  if (g_removedWhileWalking) {
+    for (auto& list : g_hooks) std::erase_if(list, [](const HookEntry& e) { return e.id == 0; });
+    g_removedWhileWalking = false;
+  }
+  for (auto& [phase, entry] : g_added) g_hooks[static_cast<size_t>(phase)].push_back(std::move(entry));
+  g_added.clear();
+}
 
 void RunHooks(LoopPhase phase) {
   auto& list = g_hooks[static_cast<size_t>(phase)];
-  for (size_t i = 0; i < list.size(); ++i) list[i].hook();
+  ++g_walking;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].id != 0) list[i].hook();
+  if (--g_walking == 0) SettleAfterWalk();
 }
 }  // namespace
 
 MainLoop::HookId MainLoop::AddHook(LoopPhase phase, Hook hook) {
   const HookId id = g_nextHook++;
-  g_hooks[static_cast<size_t>(phase)].push_back({id, std::move(hook)});
+  if (g_walking > 0)
+    g_added.emplace_back(phase, HookEntry{id, std::move(hook)});
+  else
+    g_hooks[static_cast<size_t>(phase)].push_back({id, std::move(hook)});
   return id;
 }
 
 void MainLoop::RemoveHook(HookId id) {
-  for (auto& list : g_hooks) std::erase_if(list, [id](const HookEntry& e) { return e.id == id; });
+  if (id == 0) return;
+  std::erase_if(g_added, [id](const auto& added) { return added.second.id == id; });
+  if (g_walking == 0) {
+    for (auto& list : g_hooks) std::erase_if(list, [id](const HookEntry& e) { return e.id == id; });
+    return;
+  }
+  // A hook may remove itself or another while the walk runs: the running one must not be destroyed
+  // under itself, and the ones after it must not shift a place and miss this frame.
+  for (auto& list : g_hooks)
+    for (auto& e : list)
+      if (e.id == id) {
+        e.id = 0;
+        g_removedWhileWalking = true;
+      }
 }
 
 void MainLoop::RunFrame(double realSeconds) {

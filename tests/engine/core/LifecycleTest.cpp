@@ -211,3 +211,23 @@ TEST_F(CoreTest, FixedStepsFollowGameTimeAndCatchUpIsCapped) {
   EXPECT_LE(f.n - before, MainLoop::maxFixedStepsPerFrame);
   EXPECT_LE(Time::deltaTime(), Time::maximumDeltaTime());
 }
+
+// A hook that removes itself (a one-shot) or adds another while the hooks run: every other hook
+// still runs that frame, the removed one never again, and the added one from the next frame.
+TEST_F(CoreTest, HooksRemovedOrAddedWhileRunningLeaveTheOthersTheirFrame) {
+  std::vector<std::string> calls;
+  engine::MainLoop::HookId once = 0, added = 0;
+  once = engine::MainLoop::AddHook(engine::LoopPhase::PreUpdate, [&] {
+    calls.push_back("once");
+    engine::MainLoop::RemoveHook(once);
+    added = engine::MainLoop::AddHook(engine::LoopPhase::PreUpdate, [&] { calls.push_back("added"); });
+  });
+  const auto after = engine::MainLoop::AddHook(engine::LoopPhase::PreUpdate, [&] { calls.push_back("after"); });
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"once", "after"}));
+  calls.clear();
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"after", "added"}));
+  engine::MainLoop::RemoveHook(after);
+  engine::MainLoop::RemoveHook(added);
+}
