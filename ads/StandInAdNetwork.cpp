@@ -28,6 +28,8 @@ struct StandInAdNetwork::Format {
   std::string_view loadOk, loadFail, shown, complete, skip, closed, showFail;
   bool fullScreen;
   int userArg;  // the load's user text among its arguments; -1 for none
+  // A second wrapper that plays this same slot and hears its callbacks too.
+  std::string_view twin = {};
 };
 
 struct StandInAdNetwork::Family {
@@ -95,13 +97,13 @@ constexpr Format kAdUnion[] = {
     {"ADUnionBannerADMgr", &kAdUnionBannerSlot, "adLoadBanner", "s", "adShowBanner", "", "hasBannerCachedFinished", "",
      "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", false, -1},
 };
-// The interstitial and the full-screen wrapper share the bridge's interstitial, whose callbacks go
-// to the interstitial's object.
+// The interstitial and the full-screen wrapper share the bridge's interstitial and both hear its
+// callbacks.
 constexpr Format kGDT[] = {
     {"GDTRewardADMgr", nullptr, "loadRewardAd", "ss", "showRewardAd", "", "hasCachedFinished", "", "OnADLoadOk",
      "OnADLoadFail", "OnADShow", "OnADComplete", "OnADSkip", "OnADClose", "", true, 1},
     {"GDTInterADMgr", nullptr, "loadInter", "s", "showInter", "", "hasInterCachedFinished", "", "OnADLoadOk",
-     "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", true, -1},
+     "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", true, -1, "GDTFullScreenADMgr"},
     {"GDTBannerADMgr", nullptr, "loadBanner", "s", "showBanner", "", "hasBannerCachedFinished", "closeBanner",
      "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", false, -1},
 };
@@ -272,12 +274,17 @@ void StandInAdNetwork::CloseShowing() {
 
 void StandInAdNetwork::Send(size_t slot, std::string_view callback) const {
   if (callback.empty()) return;
-  engine::AndroidBridge::SendMessage(std::string(places_[slot].format->object), std::string(callback));
+  const Format& f = *places_[slot].format;
+  for (std::string_view object : {f.object, f.twin})
+    if (!object.empty())
+      engine::AndroidBridge::SendMessage(std::string(object), std::string(callback));
 }
 void StandInAdNetwork::Send(size_t slot, std::string_view callback, std::string argument) const {
   if (callback.empty()) return;
-  engine::AndroidBridge::SendMessage(std::string(places_[slot].format->object), std::string(callback),
-                                     std::move(argument));
+  const Format& f = *places_[slot].format;
+  for (std::string_view object : {f.object, f.twin})
+    if (!object.empty())
+      engine::AndroidBridge::SendMessage(std::string(object), std::string(callback), argument);
 }
 
 void StandInAdNetwork::End(size_t slot, bool completed) {
@@ -398,7 +405,8 @@ engine::JavaResult StandInAdNetwork::Load(size_t slot, engine::JavaArgs args) {
   const std::string& posId = std::get<std::string>(args[0]);
   if (f.userArg >= 0) rewardUsers.push_back(std::get<std::string>(args[static_cast<size_t>(f.userArg)]));
   Slot& s = slots_[slot];
-  if (s.state != State::Empty) return Nothing();  // loading, ready or on screen already
+  // Loading, ready or on screen already; a banner on screen loads the one that replaces it.
+  if (s.state != State::Empty && !(s.state == State::Showing && !f.fullScreen)) return Nothing();
   s.state = State::Loading;
   s.playWhenReady = false;
   s.readyAt = Now() + script.latencySeconds;
