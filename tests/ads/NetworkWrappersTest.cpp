@@ -413,6 +413,19 @@ TEST_F(NetworkWrappersTest, LGLoadsWithTwoOrThreeArgumentsAndShowsThroughTheRegi
   EXPECT_TRUE(Logged("LG Full ADShow"));
 }
 
+TEST_F(NetworkWrappersTest, ThePluginsInitialisationAnswersInALaterFrame) {
+  std::vector<std::string> answers;
+  StandInGoogleAds::Initialize([&answers](const std::string& status) { answers.push_back(status); });
+  EXPECT_TRUE(answers.empty()) << "never inside the call";
+  EXPECT_FALSE(StandInGoogleAds::Initialized());
+  Frames(1);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_NE(answers.front().find("Ready"), std::string::npos);
+  EXPECT_TRUE(StandInGoogleAds::Initialized());
+  Frames(3);
+  EXPECT_EQ(answers.size(), 1u) << "once";
+}
+
 TEST_F(NetworkWrappersTest, TheGoogleBannersFullScreenCloseIsALoadFailure) {
   Build("GADBanner", "unit-103");
   GADBanner& banner = *GADBanner::GetInstance();
