@@ -2,6 +2,8 @@
 // played through the stand-ins: a table of what each one raises when it loads, when its ad is
 // watched, skipped, not filled or fails to display, then each network's own rules, the Google
 // wrappers' plug-in cases, the show facade for every network name and LG through the registry.
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -144,7 +146,7 @@ TEST_F(NetworkWrappersTest, EachWrapperLoadsShowsCompletesSkipsAndFailsAsItsNetw
   enum class Scenario { Watched, Skipped, NoFill, ShowFail };
   for (const Flow& f : Flows()) {
     for (Scenario scenario : {Scenario::Watched, Scenario::Skipped, Scenario::NoFill, Scenario::ShowFail}) {
-      SCOPED_TRACE(std::string(f.cls) + " scenario " + std::to_string(static_cast<int>(scenario)));
+      SCOPED_TRACE(fmt::format("{} scenario {}", f.cls, static_cast<int>(scenario)));
       TearDown();
       script = StandInAdNetwork::Script{};
       script.fill = scenario != Scenario::NoFill;
@@ -561,7 +563,7 @@ TEST_F(NetworkWrappersTest, TheFacadeShowsEveryNetworkNameOfEveryKind) {
       {6, "XMI", "XMNativeADMgr", T::XMNative}, {6, "GAD", "GADNative", T::GADNative},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " of kind " + std::to_string(c.kind));
+    SCOPED_TRACE(fmt::format("{} of kind {}", c.name, c.kind));
     TearDown();
     SetUp();
     ClientStaticConfig config = ClientStaticConfig::Instance();
