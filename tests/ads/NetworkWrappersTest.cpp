@@ -460,10 +460,9 @@ TEST_F(NetworkWrappersTest, TheAppOpenAdExpiresFourHoursAfterItsLoadOnTheEngines
   engine::Time::state().unscaledTime += 4.0 * 3600.0 - 10.0;
   EXPECT_TRUE(splash.HasCached());
   engine::Time::state().unscaledTime += 20.0;
-  // Its close reloads it, which makes it ready again: the expiry is seen before that.
-  if (splash.ad == shown) {
-    EXPECT_FALSE(splash.HasCached());
-  }
+  // No frame has run: the shown ad is still held (its close would load a fresh one).
+  ASSERT_EQ(splash.ad, shown);
+  EXPECT_FALSE(splash.HasCached()) << "past its four hours";
 }
 
 TEST_F(NetworkWrappersTest, TryShowNativeFillsThePanelOnceAndSkipsAMissingLogo) {
