@@ -29,4 +29,20 @@ inline constexpr AdSetting kCSJNativeSlot{"ARENA_CSJ_NATIVE_SLOT", "standin-csj-
 inline constexpr AdSetting kWXRewardUnit{"ARENA_WX_REWARD_UNIT", "adunit-0000000000001203"};
 inline constexpr AdSetting kWXInterstitialUnit{"ARENA_WX_INTERSTITIAL_UNIT", "adunit-0000000000001202"};
 inline constexpr AdSetting kWXBannerUnit{"ARENA_WX_BANNER_UNIT", "adunit-0000000000001201"};
+// MetaAd: the application key (the same in its four wrappers).
+inline constexpr AdSetting kMetaAdAppKey{"ARENA_METAAD_APP_KEY", "0233"};
+// The ad union: its application key (the same stand-in value as MetaAd's) and its three slot ids.
+inline constexpr AdSetting kAdUnionAppKey{"ARENA_ADUNION_APP_KEY", "0233"};
+inline constexpr AdSetting kAdUnionVideoSlot{"ARENA_ADUNION_VIDEO_SLOT", "0502"};
+inline constexpr AdSetting kAdUnionInterstitialSlot{"ARENA_ADUNION_INTERSTITIAL_SLOT", "0501"};
+inline constexpr AdSetting kAdUnionBannerSlot{"ARENA_ADUNION_BANNER_SLOT", "0503"};
+// Huawei: one application key per wrapper class.
+inline constexpr AdSetting kHuaweiRewardAppKey{"ARENA_HUAWEI_REWARD_APP_KEY", "standin003"};
+inline constexpr AdSetting kHuaweiInterstitialAppKey{"ARENA_HUAWEI_INTERSTITIAL_APP_KEY", "standin002"};
+inline constexpr AdSetting kHuaweiBannerAppKey{"ARENA_HUAWEI_BANNER_APP_KEY", "standin001"};
+inline constexpr AdSetting kHuaweiSplashAppKey{"ARENA_HUAWEI_SPLASH_APP_KEY", "standin004"};
+// LG: the network's configuration text for the application and its two slot ids.
+inline constexpr AdSetting kLGConfig{"ARENA_LG_CONFIG", "c3RhbmQtaW4gTEcgY29uZmlndXJhdGlvbiBmb3IgYnVpbGRzIHdpdGhvdXQgdGhlIG5ldHdvcmsgYWNjb3VudDsgdGhlIHJlYWwgdGV4dCBjb21lcyBmcm9tIEFSRU5BX0xHX0NPTkZJ"};
+inline constexpr AdSetting kLGRewardSlot{"ARENA_LG_REWARD_SLOT", "900000201"};
+inline constexpr AdSetting kLGFullscreenSlot{"ARENA_LG_FULLSCREEN_SLOT", "900000202"};
 }  // namespace AdSettings

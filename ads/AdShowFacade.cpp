@@ -42,38 +42,74 @@ constexpr std::string_view kAlphabet = "QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdf
 // The facade's clock: whole seconds of the engine's real time.
 int64_t Now() { return static_cast<int64_t>(engine::Time::realtimeSinceStartup()); }
 
-enum class User { Random, Empty };
+// The user text of the load a walk asks for when the network is not ready; a network without a
+// ready test is shown at once and never loaded from here.
+enum class User { Random, Empty, NoLoad };
 struct Network {
   std::string_view name;
   std::string_view wrapperClass;
   AdSdkType type;
   User user;
+  bool asksReady = true;
 };
 
 // The order lists' names each kind knows, with the wrapper that serves it.
 constexpr Network kBanner[] = {
+    {"XMI", "XMBannerADMgr", T::XMBanner, User::NoLoad, false},
     {"DY", "DYBanner", T::DYBanner, User::Random},
     {"WX", "WXBanner", T::WXBanner, User::Random},
+    {"HUAWEI", "HuaweiBannerADMgr", T::HuaWeiBanner, User::Empty},
     {"FB", "FBBanner", T::FBBanner, User::Empty},
+    {"GDT", "GDTBannerADMgr", T::GDTBanner, User::Random},
     {"CSJ", "CSJBannerADMgr", T::CSJBanner, User::Random},
+    {"M4399", "ADUnionBannerADMgr", T::ADUnionBanner, User::Random},
+    {"GAD", "GADBanner", T::GADBanner, User::Random},
+    {"M233", "MetaAdBannerADMgr", T::MetaAdBanner, User::Random},
 };
+// "GDT" plays the GDT interstitial here too.
 constexpr Network kFullScreen[] = {
     {"CSJ", "CSJFullscreenADMgr", T::CSJFullscreen, User::Random},
+    {"GDT", "GDTInterADMgr", T::GDTInter, User::Random},
+    {"M233", "MetaAdFullscreenMgr", T::MetaAdFull, User::Random},
+    {"KS", "KSFullScreenADMgr", T::KSFullScreen, User::NoLoad, false},
+    {"XMI", "XMFullScreenADMgr", T::XMFullScreen, User::NoLoad, false},
 };
 constexpr Network kReward[] = {
+    {"XMI", "XMVideoADMgr", T::XMReward, User::NoLoad, false},
     {"DY", "DYReward", T::DYReward, User::Random},
+    {"KS", "KSRewardADMgr", T::KSReward, User::NoLoad, false},
     {"WX", "WXReward", T::WXReward, User::Random},
+    {"HUAWEI", "HuaweiRewardADMgr", T::HuaWeiReward, User::Empty},
     {"FB", "FBReward", T::FBReward, User::Empty},
+    {"GDT", "GDTRewardADMgr", T::GDTReward, User::Random},
     {"CSJ", "CSJRewardADMgr", T::CSJReward, User::Random},
+    {"M4399", "ADUnionVideoADMgr", T::ADUnionVideo, User::Random},
+    {"GAD", "GADReward", T::GADReward, User::Empty},
+    {"M233", "MetaAdVideoADMgr", T::MetaAdVideo, User::Random},
 };
 constexpr Network kInterstitial[] = {
+    {"XMI", "XMInterstitialADMgr", T::XMInter, User::NoLoad, false},
     {"DY", "DYInterstitial", T::DYInterstitial, User::Random},
+    {"KS", "KSInterstitialADMgr", T::KSInterstitial, User::NoLoad, false},
     {"WX", "WXInterstitial", T::WXInterstitial, User::Random},
+    {"HUAWEI", "HuaweiInterstitialADMgr", T::HuaWeiInter, User::Empty},
     {"FB", "FBInterstitial", T::FBInterstitial, User::Empty},
+    {"GDT", "GDTInterADMgr", T::GDTInter, User::Random},
     {"CSJ", "CSJInterstitialADMgr", T::CSJInterstitial, User::Random},
+    {"M4399", "ADUnionInterstitialADMgr", T::ADUnionInter, User::Random},
+    {"GAD", "GADInterstitial", T::GADInterstitial, User::Random},
+    {"M233", "MetaAdInterstitialADMgr", T::MetaAdInter, User::Random},
 };
 constexpr Network kNative[] = {
+    {"XMI", "XMNativeADMgr", T::XMNative, User::NoLoad, false},
+    {"GAD", "GADNative", T::GADNative, User::Random},
     {"CSJ", "CSJNativeADMgr", T::CSJNative, User::Random},
+};
+// The splash list is walked to its end: a Huawei splash that is not ready is loaded and the next
+// name is tried.
+constexpr Network kSplash[] = {
+    {"HUAWEI", "HuaweiSplashADMgr", T::HuaWeiSplash, User::Random},
+    {"XMI", "XMSplashADMgr", T::XMSplash, User::NoLoad, false},
 };
 
 bool In(AdSdkType type, std::initializer_list<int32_t> codes) {
@@ -100,8 +136,8 @@ bool Walk(const std::vector<std::string>& order, std::span<const Network> table,
     const AdWrapperFactory::Accessor accessor = AdWrapperFactory::Find(known->wrapperClass);
     IADManager* wrapper = accessor ? accessor() : nullptr;
     if (!wrapper) continue;
-    if (!wrapper->HasCached()) {
-      if (ADMgr* manager = ADMgr::Instance()) {
+    if (known->asksReady && !wrapper->HasCached()) {
+      if (ADMgr* manager = ADMgr::Instance(); manager && known->user != User::NoLoad) {
         const std::string user =
             known->user == User::Random ? std::to_string(engine::Random::Global().Range(1, 10000000)) : std::string();
         manager->LoadAD(known->type, user, false);
@@ -134,7 +170,7 @@ bool ShowKind(int kind, const Request& request) {
       }
       return c.EnableADReward && Walk(c.OrderADReward, kReward, request);
     case 4: return c.EnableADInterstitial && Walk(c.OrderADInterstitial, kInterstitial, request);
-    case 5: return c.EnableADSplash && Walk(c.OrderADSplash, {}, request);  // no splash network is built
+    case 5: return c.EnableADSplash && Walk(c.OrderADSplash, kSplash, request);
     case 6: return c.EnableADNative && Walk(c.OrderADNative, kNative, request);
     default: return false;
   }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <fmt/format.h>
 
 #include "ads/AdSettings.h"
+#include "ads/StandInGoogleAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,31 +19,152 @@
 
 struct StandInAdNetwork::Format {
   std::string_view object;
-  const AdSetting* slot;
-  std::string_view load, show, cached, close;
-  std::string_view loadOk, loadFail, shown, complete, skip, closed;
+  const AdSetting* slot;  // null: any slot id
+  // The calls and their arguments: 's' text, 'i' int, 'b' boolean, 'o' an object or null. An empty
+  // load: the network loads at the show call, whose first argument is the slot id.
+  std::string_view load, loadArgs, show, showArgs, cached, close;
+  // The callbacks; an empty name is one the network does not send. Without a show-failure
+  // callback a failed display is reported as a failed load.
+  std::string_view loadOk, loadFail, shown, complete, skip, closed, showFail;
   bool fullScreen;
+  int userArg;  // the load's user text among its arguments; -1 for none
+  // A second wrapper that plays this same slot and hears its callbacks too.
+  std::string_view twin = {};
+};
+
+struct StandInAdNetwork::Family {
+  std::string_view bridgeClass;
+  std::string_view bind, bindArgs;
+  std::span<const AdSetting* const> appKeys;  // empty: any key
+  std::span<const Format> formats;
+  // One readiness query for the whole network (empty: none).
+  std::string_view networkCached;
+  // The show calls answer whether they showed; the others answer nothing and report a refused show
+  // through the callbacks.
+  bool answersShow;
 };
 
 namespace {
 
 using Format = StandInAdNetwork::Format;
-constexpr Format kFormats[] = {
-    {"CSJRewardADMgr", &AdSettings::kCSJRewardSlot, "loadAd", "showAd", "hasCachedFinished", "", "TTADLoadOk",
-     "TTADLoadFail", "TTADVideoShow", "TTADVideoComplete", "TTADVideoSkip", "TTADVideoClose", true},
-    {"CSJFullscreenADMgr", &AdSettings::kCSJFullscreenSlot, "loadFullScreenAd", "showFullScreenAd",
+using Family = StandInAdNetwork::Family;
+using namespace AdSettings;
+
+constexpr Format kCSJ[] = {
+    {"CSJRewardADMgr", &kCSJRewardSlot, "loadAd", "sis", "showAd", "s", "hasCachedFinished", "", "TTADLoadOk",
+     "TTADLoadFail", "TTADVideoShow", "TTADVideoComplete", "TTADVideoSkip", "TTADVideoClose", "", true, 2},
+    {"CSJFullscreenADMgr", &kCSJFullscreenSlot, "loadFullScreenAd", "si", "showFullScreenAd", "",
      "hasFullScreenCachedFinished", "", "TTFullADLoadOk", "TTFullADLoadFail", "TTFullADVideoShow",
-     "TTFullADVideoComplete", "TTFullADVideoSkip", "TTFullADVideoClose", true},
-    {"CSJBannerADMgr", &AdSettings::kCSJBannerSlot, "loadBanner", "showBanner", "hasBannerCachedFinished",
-     "closeBanner", "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", false},
-    {"CSJInterstitialADMgr", &AdSettings::kCSJInterstitialSlot, "loadInteraction", "showInteractionAd",
+     "TTFullADVideoComplete", "TTFullADVideoSkip", "TTFullADVideoClose", "", true, -1},
+    {"CSJBannerADMgr", &kCSJBannerSlot, "loadBanner", "s", "showBanner", "", "hasBannerCachedFinished", "closeBanner",
+     "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", false, -1},
+    {"CSJInterstitialADMgr", &kCSJInterstitialSlot, "loadInteraction", "s", "showInteractionAd", "",
      "hasInteractionFinished", "", "OnADLoadOk", "TTInterADLoadFail", "TTInterADVideoShow", "TTInterADVideoComplete",
-     "", "OnADClose", true},
-    {"CSJNewInterstitialADMgr", &AdSettings::kCSJNewInterstitialSlot, "loadNewInteraction", "showNewInteractionAd",
+     "", "OnADClose", "", true, -1},
+    {"CSJNewInterstitialADMgr", &kCSJNewInterstitialSlot, "loadNewInteraction", "si", "showNewInteractionAd", "",
      "hasNewInteractionCachedFinished", "", "TTNewInterADLoadOk", "TTNewInterADLoadFail", "TTNewInterADVideoShow",
-     "TTNewInterADVideoComplete", "TTNewInterADVideoSkip", "TTNewInterADVideoClose", true},
-    {"CSJNativeADMgr", &AdSettings::kCSJNativeSlot, "loadNativeAd", "ShowNativeAD", "hasNativeCached", "",
-     "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", false},
+     "TTNewInterADVideoComplete", "TTNewInterADVideoSkip", "TTNewInterADVideoClose", "", true, -1},
+    {"CSJNativeADMgr", &kCSJNativeSlot, "loadNativeAd", "s", "ShowNativeAD", "", "hasNativeCached", "", "OnADLoadOk",
+     "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", false, -1},
+};
+constexpr Format kMetaAd[] = {
+    {"MetaAdVideoADMgr", nullptr, "adLoadVideoAd", "s", "adShowVideoAd", "", "hasVideoAdCachedFinished", "",
+     "MetaAdVideoAdLoaded", "MetaAdVideoAdFailed", "MetaAdVideoAdShow", "MetaAdVideoAdComplete", "MetaAdVideoAdSkiped",
+     "MetaAdVideoAdClosed", "", true, -1},
+    {"MetaAdFullscreenMgr", nullptr, "adLoadFullAd", "s", "adShowFullAd", "", "hasFullAdCachedFinished", "",
+     "MetaAdFullAdLoaded", "MetaAdFullAdFailed", "MetaAdFullAdShow", "MetaAdVideoAdComplete", "MetaAdFullAdSkip",
+     "MetaAdFullAdClosed", "", true, -1},
+    {"MetaAdInterstitialADMgr", nullptr, "adLoadInterAd", "s", "adShowInterAd", "", "hasInterAdCachedFinished", "", "",
+     "", "MetaAdInterAdShow", "", "", "MetaAdInterAdClosed", "MetaAdInterAdShowFail", true, -1},
+    {"MetaAdBannerADMgr", nullptr, "adLoadBannerAd", "s", "adShowBannerAd", "", "hasBannerAdCachedFinished", "", "", "",
+     "MetaAdBannerAdShow", "", "", "MetaAdBannerAdClosed", "MetaAdBannerAdShowFail", false, -1},
+};
+constexpr Format kKS[] = {
+    {"KSRewardADMgr", nullptr, "", "", "LoadRewardAd", "s", "", "", "OnADLoadOk", "OnADLoadFail", "OnADShow",
+     "OnADComplete", "OnADSkip", "OnADClose", "", true, -1},
+    {"KSInterstitialADMgr", nullptr, "", "", "LoadInterAd", "s", "", "", "OnADLoadOk", "OnADLoadFail", "OnADShow",
+     "OnADComplete", "OnADSkip", "OnADClose", "", true, -1},
+    {"KSFullScreenADMgr", nullptr, "", "", "LoadFullScreen", "s", "", "", "OnADLoadOk", "OnADLoadFail", "OnADShow",
+     "OnADComplete", "OnADSkip", "OnADClose", "", true, -1},
+};
+constexpr Format kAdUnion[] = {
+    {"ADUnionVideoADMgr", &kAdUnionVideoSlot, "adLoadVideoAd", "s", "adShowVideoAd", "", "hasVideoAdCachedFinished", "",
+     "AdUnionVideoAdLoaded", "AdUnionVideoAdFailed", "AdUnionVideoAdShow", "AdUnionVideoAdComplete", "",
+     "AdUnionVideoAdClosed", "AdUnionVideoAdShowFail", true, -1},
+    {"ADUnionInterstitialADMgr", &kAdUnionInterstitialSlot, "adLoadInterstitialAd", "s", "adShowInterstitialAd", "",
+     "hasInterstitialCachedFinished", "", "AdInterstitialLoaded", "AdInterstitialLoadFailed", "AdInterstitialShow",
+     "AdInterstitialComplete", "", "AdInterstitialClosed", "AdInterstitialShowFail", true, -1},
+    {"ADUnionBannerADMgr", &kAdUnionBannerSlot, "adLoadBanner", "s", "adShowBanner", "", "hasBannerCachedFinished", "",
+     "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", false, -1},
+};
+// The interstitial and the full-screen wrapper share the bridge's interstitial and both hear its
+// callbacks.
+constexpr Format kGDT[] = {
+    {"GDTRewardADMgr", nullptr, "loadRewardAd", "ss", "showRewardAd", "", "hasCachedFinished", "", "OnADLoadOk",
+     "OnADLoadFail", "OnADShow", "OnADComplete", "OnADSkip", "OnADClose", "", true, 1},
+    {"GDTInterADMgr", nullptr, "loadInter", "s", "showInter", "", "hasInterCachedFinished", "", "OnADLoadOk",
+     "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", true, -1, "GDTFullScreenADMgr"},
+    {"GDTBannerADMgr", nullptr, "loadBanner", "s", "showBanner", "", "hasBannerCachedFinished", "closeBanner",
+     "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "", "OnADClose", "", false, -1},
+};
+constexpr Format kHuawei[] = {
+    {"HuaweiRewardADMgr", nullptr, "loadRewardAd", "s", "showReward", "", "hasVideoCache", "", "LoadOk", "LoadFail",
+     "OnShow", "OnComplete", "", "OnClose", "", true, -1},
+    {"HuaweiInterstitialADMgr", nullptr, "loadInterAd", "s", "showInter", "", "hasInterstitialCache", "", "LoadOk",
+     "LoadFail", "", "", "", "OnClose", "", true, -1},
+    {"HuaweiBannerADMgr", nullptr, "loadBanner", "s", "showBanner", "", "hasBannerCache", "", "LoadOk", "LoadFail", "",
+     "", "", "OnClose", "", false, -1},
+    {"HuaweiSplashADMgr", nullptr, "loadSplashAd", "s", "showSplash", "", "hasSplashCache", "", "LoadOk", "LoadFail",
+     "", "", "", "OnClose", "", true, -1},
+};
+constexpr Format kXiaomi[] = {
+    {"XMVideoADMgr", nullptr, "", "", "LoadReward", "s", "", "", "OnAdLoadOk", "OnAdLoadError", "OnAdShow",
+     "OnAdReward", "OnAdSkipped", "OnAdClosed", "OnAdShowFail", true, -1},
+    {"XMInterstitialADMgr", nullptr, "", "", "LoadInter", "sb", "", "", "OnAdLoadOk", "OnAdLoadError", "OnAdShow",
+     "OnAdComplete", "OnAdSkipped", "OnAdClosed", "OnAdShowFail", true, -1},
+    {"XMBannerADMgr", nullptr, "", "", "LoadBannerAd", "s", "", "", "OnAdLoadOk", "OnAdLoadError", "OnAdShow",
+     "OnAdComplete", "OnAdSkipped", "OnAdClosed", "OnAdShowFail", false, -1},
+    {"XMNativeADMgr", nullptr, "", "", "LoadNativeAd", "s", "", "", "OnAdLoadOk", "OnAdLoadError", "OnAdShow", "", "",
+     "", "OnAdError", false, -1},
+    {"XMSplashADMgr", nullptr, "", "", "LoadSplash", "s", "", "", "", "OnAdLoadError", "OnAdShow", "", "OnAdSkipped",
+     "OnAdClosed", "", true, -1},
+    {"XMFullScreenADMgr", nullptr, "", "", "LoadFullScreen", "sb", "", "", "OnAdLoadOk", "OnAdLoadError", "OnAdShow",
+     "OnAdComplete", "OnAdSkipped", "OnAdClosed", "OnAdShowFail", true, -1},
+};
+constexpr Format kLG[] = {
+    {"LGRewardADMgr", &kLGRewardSlot, "loadVideoAd", "sis", "showVideoAd", "", "hasVideoCachedFinished", "",
+     "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "OnADSkiped", "OnADClose", "", true, 2},
+    {"LGFullscreenADMgr", &kLGFullscreenSlot, "loadFullScreenAd", "si", "showFullScreenAd", "",
+     "hasFullScreenCachedFinished", "", "OnADLoadOk", "OnADLoadFail", "OnADShow", "OnADComplete", "OnADSkiped",
+     "OnADClose", "", true, -1},
+};
+
+constexpr const AdSetting* kCSJKeys[] = {&kCSJAppKey};
+constexpr const AdSetting* kMetaAdKeys[] = {&kMetaAdAppKey};
+constexpr const AdSetting* kAdUnionKeys[] = {&kAdUnionAppKey};
+constexpr const AdSetting* kHuaweiKeys[] = {&kHuaweiRewardAppKey, &kHuaweiInterstitialAppKey, &kHuaweiBannerAppKey,
+                                            &kHuaweiSplashAppKey};
+constexpr const AdSetting* kLGKeys[] = {&kLGConfig};
+
+constexpr Family kFamilies[] = {
+    {StandInAdNetwork::kClassName, "bind", "oss", kCSJKeys, kCSJ, "", true},
+    {"com.qvx.metaad.MetaAdBridge", "bind", "os", kMetaAdKeys, kMetaAd, "", false},
+    {"com.qvx.kssdk.KSADBridge", "bind", "os", {}, kKS, "hasCachedFinished", false},
+    {"com.qvx.adunion.AdUnionBridge", "bind", "os", kAdUnionKeys, kAdUnion, "", false},
+    {"com.vorn.gdtsdkbridge.GDTADBridge", "bind", "oss", {}, kGDT, "", false},
+    {"com.qvx.hwad.HuaweiADBridge", "bind", "osb", kHuaweiKeys, kHuawei, "", false},
+    {"com.qvx.xiaomiad.XiaoMiADBridge", "Init", "oss", {}, kXiaomi, "", false},
+    {"com.tessaly.lgsdkbridge.LGSdkBridge", "bind", "oss", kLGKeys, kLG, "", true},
+};
+
+// One bridge class on the Java side, played by the installed network.
+class FamilyClass : public engine::JavaClass {
+ public:
+  explicit FamilyClass(size_t family) : family_(family) {}
+  engine::JavaResult InvokeStatic(std::string_view method, engine::JavaArgs args) override;
+
+ private:
+  size_t family_;
 };
 
 std::shared_ptr<StandInAdNetwork>& Installed() {
@@ -53,6 +176,12 @@ engine::Ref<engine::GameObject>& Driver() {
   return driver;
 }
 
+engine::JavaResult FamilyClass::InvokeStatic(std::string_view method, engine::JavaArgs args) {
+  StandInAdNetwork* network = Installed().get();
+  if (!network) return engine::NoSuchMethod(kFamilies[family_].bridgeClass, method);
+  return network->Invoke(family_, method, args);
+}
+
 double Now() { return engine::Time::realtimeSinceStartup(); }
 
 engine::JavaResult Answer(bool value) { return engine::JavaResult::Ok(value); }
@@ -61,14 +190,36 @@ engine::JavaResult BadArguments(std::string_view method) {
   return engine::JavaResult::Fail("java.lang.IllegalArgumentException: " + std::string(method));
 }
 
+// Whether the arguments are of the kinds the pattern lists, in order.
+bool Matches(engine::JavaArgs args, std::string_view pattern) {
+  if (args.size() != pattern.size()) return false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const engine::JavaValue& v = args[i];
+    const bool ok = pattern[i] == 's'   ? std::holds_alternative<std::string>(v)
+                    : pattern[i] == 'i' ? std::holds_alternative<int32_t>(v)
+                    : pattern[i] == 'b' ? std::holds_alternative<bool>(v)
+                                        : std::holds_alternative<std::shared_ptr<engine::JavaObject>>(v) ||
+                                              std::holds_alternative<std::monostate>(v);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool KnownKey(const Family& family, const std::string& key) {
+  if (family.appKeys.empty()) return true;
+  return std::any_of(family.appKeys.begin(), family.appKeys.end(), [&](const AdSetting* s) { return s->Value() == key; });
+}
+
 }  // namespace
 
 StandInAdNetwork& StandInAdNetwork::Install(Script script) {
   Uninstall();
   auto network = std::make_shared<StandInAdNetwork>();
   network->script = script;
+  network->Build();
   Installed() = network;
-  engine::AndroidBridge::Register(std::string(kClassName), network);
+  for (size_t i = 0; i < std::size(kFamilies); ++i)
+    engine::AndroidBridge::Register(std::string(kFamilies[i].bridgeClass), std::make_shared<FamilyClass>(i));
   engine::GameObject& driver = engine::GameObject::Create("StandInAdNetwork");
   driver.AddComponent<StandInAdPanel>();
   engine::SceneManager::DontDestroyOnLoad(driver);
@@ -83,46 +234,86 @@ StandInAdNetwork* StandInAdNetwork::Current() { return Installed().get(); }
 void StandInAdNetwork::Uninstall() {
   if (engine::GameObject* driver = Driver().get()) engine::DestroyImmediate(driver);
   Driver().reset();
-  if (Installed()) engine::AndroidBridge::Unregister(kClassName);
+  if (Installed()) {
+    for (const Family& family : kFamilies) engine::AndroidBridge::Unregister(family.bridgeClass);
+    StandInGoogleAds::Reset();
+  }
   Installed().reset();
+}
+
+void StandInAdNetwork::Build() {
+  for (size_t f = 0; f < std::size(kFamilies); ++f)
+    for (const Format& format : kFamilies[f].formats) places_.push_back({f, &format});
+  slots_.assign(places_.size(), Slot{});
+  bound_.assign(std::size(kFamilies), false);
+}
+
+bool StandInAdNetwork::Bound(std::string_view bridgeClass) const {
+  for (size_t f = 0; f < std::size(kFamilies); ++f)
+    if (kFamilies[f].bridgeClass == bridgeClass) return bound_[f];
+  return false;
 }
 
 bool StandInAdNetwork::Showing() const {
   for (size_t i = 0; i < slots_.size(); ++i)
-    if (kFormats[i].fullScreen && slots_[i].state == State::Showing) return true;
-  return false;
+    if (places_[i].format->fullScreen && slots_[i].state == State::Showing) return true;
+  return StandInGoogleAds::Showing();
 }
 
 double StandInAdNetwork::SecondsLeft() const {
   for (size_t i = 0; i < slots_.size(); ++i)
-    if (kFormats[i].fullScreen && slots_[i].state == State::Showing) return std::max(0.0, slots_[i].endsAt - Now());
-  return 0.0;
+    if (places_[i].format->fullScreen && slots_[i].state == State::Showing) return std::max(0.0, slots_[i].endsAt - Now());
+  return StandInGoogleAds::SecondsLeft();
 }
 
 void StandInAdNetwork::CloseShowing() {
   for (size_t i = 0; i < slots_.size(); ++i)
-    if (kFormats[i].fullScreen && slots_[i].state == State::Showing) End(i, false);
+    if (places_[i].format->fullScreen && slots_[i].state == State::Showing) End(i, false);
+  StandInGoogleAds::CloseShowing();
 }
 
-void StandInAdNetwork::Send(size_t format, std::string_view callback) const {
-  engine::AndroidBridge::SendMessage(std::string(kFormats[format].object), std::string(callback));
+void StandInAdNetwork::Send(size_t slot, std::string_view callback) const {
+  if (callback.empty()) return;
+  const Format& f = *places_[slot].format;
+  for (std::string_view object : {f.object, f.twin})
+    if (!object.empty())
+      engine::AndroidBridge::SendMessage(std::string(object), std::string(callback));
 }
-void StandInAdNetwork::Send(size_t format, std::string_view callback, std::string argument) const {
-  engine::AndroidBridge::SendMessage(std::string(kFormats[format].object), std::string(callback), std::move(argument));
+void StandInAdNetwork::Send(size_t slot, std::string_view callback, std::string argument) const {
+  if (callback.empty()) return;
+  const Format& f = *places_[slot].format;
+  for (std::string_view object : {f.object, f.twin})
+    if (!object.empty())
+      engine::AndroidBridge::SendMessage(std::string(object), std::string(callback), argument);
 }
 
-void StandInAdNetwork::End(size_t format, bool completed) {
-  Slot& slot = slots_[format];
-  if (slot.state != State::Showing) return;
-  slot.state = State::Empty;
-  if (completed) Send(format, kFormats[format].complete);
-  Send(format, kFormats[format].closed);
+void StandInAdNetwork::End(size_t slot, bool completed) {
+  Slot& s = slots_[slot];
+  if (s.state != State::Showing) return;
+  s.state = State::Empty;
+  if (completed) Send(slot, places_[slot].format->complete);
+  Send(slot, places_[slot].format->closed);
+}
+
+void StandInAdNetwork::Play(size_t slot) {
+  Slot& s = slots_[slot];
+  s.state = State::Showing;
+  s.endsAt = Now() + script.lengthSeconds;
+  s.skipAt = Now() + std::min(1.0, script.lengthSeconds / 2.0);
+  Send(slot, places_[slot].format->shown);
+}
+
+// A show that came to nothing: the show-failure callback, or the failed load of a network without one.
+void StandInAdNetwork::Refused(size_t slot, std::string message) {
+  const Format& f = *places_[slot].format;
+  Send(slot, f.showFail.empty() ? f.loadFail : f.showFail, std::move(message));
 }
 
 void StandInAdNetwork::Tick(double now) {
+  StandInGoogleAds::Tick(now);
   for (size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
-    const Format& f = kFormats[i];
+    const Format& f = *places_[i].format;
     if (slot.state == State::Loading && now >= slot.readyAt) {
       if (slot.loadFails) {
         slot.state = State::Empty;
@@ -130,12 +321,21 @@ void StandInAdNetwork::Tick(double now) {
       } else {
         slot.state = State::Ready;
         Send(i, f.loadOk);
+        if (slot.playWhenReady) {
+          slot.playWhenReady = false;
+          if (script.viewer == Viewer::FailToDisplay) {
+            slot.state = State::Empty;
+            Refused(i, "the ad could not be displayed");
+          } else {
+            Play(i);
+          }
+        }
       }
     } else if (slot.state == State::Showing && f.fullScreen) {
       if (script.viewer == Viewer::CloseEarly) {
         End(i, false);
       } else if (script.viewer == Viewer::Skip && now >= slot.skipAt) {
-        if (!f.skip.empty()) Send(i, f.skip);
+        Send(i, f.skip);
         End(i, false);
       } else if (now >= slot.endsAt) {
         End(i, true);
@@ -144,33 +344,49 @@ void StandInAdNetwork::Tick(double now) {
   }
 }
 
-engine::JavaResult StandInAdNetwork::InvokeStatic(std::string_view method, engine::JavaArgs args) {
+engine::JavaResult StandInAdNetwork::Invoke(size_t familyIndex, std::string_view method, engine::JavaArgs args) {
+  const Family& family = kFamilies[familyIndex];
   calls.emplace_back(method);
+  received.push_back({std::string(family.bridgeClass), std::string(method), {args.begin(), args.end()}});
   if (method == "enableDebug") {
-    if (args.size() != 2 || !std::holds_alternative<bool>(args[0])) return BadArguments(method);
+    if (!Matches(args, "bb")) return BadArguments(method);
     debugMode = std::get<bool>(args[0]);
     return Nothing();
   }
-  if (method == "bind") {
-    if (args.size() != 3 || !std::holds_alternative<std::shared_ptr<engine::JavaObject>>(args[0]) ||
-        !std::holds_alternative<std::string>(args[1]) || !std::holds_alternative<std::string>(args[2]))
-      return BadArguments(method);
-    if (std::get<std::string>(args[1]) != AdSettings::kCSJAppKey.Value())
-      return engine::JavaResult::Fail("com.qvx.csjsdk.BindException: unknown application key");
+  if (method == family.bind) {
+    if (!Matches(args, family.bindArgs)) return BadArguments(method);
+    if (!KnownKey(family, std::get<std::string>(args[1])))
+      return engine::JavaResult::Fail(fmt::format("{}.BindException: unknown application key",
+                                                  family.bridgeClass.substr(0, family.bridgeClass.rfind('.'))));
     bound = true;
-    boundAppNames.push_back(std::get<std::string>(args[2]));
+    bound_[familyIndex] = true;
+    boundClasses.emplace_back(family.bridgeClass);
+    if (args.size() == 3 && std::holds_alternative<std::string>(args[2]))
+      boundAppNames.push_back(std::get<std::string>(args[2]));
     return Nothing();
   }
-  if (method == "requestPermissionIfNecessary") {
+  if (familyIndex == 0 && method == "requestPermissionIfNecessary") {
     if (args.size() != 1) return BadArguments(method);
     permissionAsked = true;
     return Answer(script.permissionGranted);
   }
-  for (size_t i = 0; i < std::size(kFormats); ++i) {
-    const Format& f = kFormats[i];
-    if (method == f.load) return Load(i, args);
-    if (method == f.show) return Show(i);
-    if (method == f.cached) return Answer(slots_[i].state == State::Ready);
+  if (!family.networkCached.empty() && method == family.networkCached) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (places_[i].family == familyIndex && slots_[i].state == State::Ready) return Answer(true);
+    return Answer(false);
+  }
+  for (size_t i = 0; i < places_.size(); ++i) {
+    if (places_[i].family != familyIndex) continue;
+    const Format& f = *places_[i].format;
+    if (!f.load.empty() && method == f.load) {
+      if (!Matches(args, f.loadArgs)) return BadArguments(method);
+      return Load(i, args);
+    }
+    if (method == f.show) {
+      if (!Matches(args, f.showArgs)) return BadArguments(method);
+      return Show(i, args);
+    }
+    if (!f.cached.empty() && method == f.cached) return Answer(slots_[i].state == State::Ready);
     if (!f.close.empty() && method == f.close) {
       if (slots_[i].state == State::Showing) {
         slots_[i].state = State::Empty;
@@ -179,36 +395,59 @@ engine::JavaResult StandInAdNetwork::InvokeStatic(std::string_view method, engin
       return Nothing();
     }
   }
-  return engine::NoSuchMethod(kClassName, method);
+  return engine::NoSuchMethod(family.bridgeClass, method);
 }
 
-engine::JavaResult StandInAdNetwork::Load(size_t format, engine::JavaArgs args) {
-  if (args.empty() || !std::holds_alternative<std::string>(args[0])) return BadArguments(kFormats[format].load);
-  if (!bound) return engine::JavaResult::Fail("java.lang.IllegalStateException: the network is not bound");
+engine::JavaResult StandInAdNetwork::Load(size_t slot, engine::JavaArgs args) {
+  const Format& f = *places_[slot].format;
+  if (!bound_[places_[slot].family])
+    return engine::JavaResult::Fail("java.lang.IllegalStateException: the network is not bound");
   const std::string& posId = std::get<std::string>(args[0]);
-  if (args.size() == 3 && std::holds_alternative<std::string>(args[2])) rewardUsers.push_back(std::get<std::string>(args[2]));
-  Slot& slot = slots_[format];
-  if (slot.state != State::Empty) return Nothing();  // loading, ready or on screen already
-  slot.state = State::Loading;
-  slot.readyAt = Now() + script.latencySeconds;
-  slot.loadFails = !script.fill || posId != kFormats[format].slot->Value();
-  slot.loadError = !script.fill ? "no fill" : fmt::format("unknown slot id {}", posId);
+  if (f.userArg >= 0) rewardUsers.push_back(std::get<std::string>(args[static_cast<size_t>(f.userArg)]));
+  Slot& s = slots_[slot];
+  // Loading, ready or on screen already; a banner on screen loads the one that replaces it.
+  if (s.state != State::Empty && !(s.state == State::Showing && !f.fullScreen)) return Nothing();
+  s.state = State::Loading;
+  s.playWhenReady = false;
+  s.readyAt = Now() + script.latencySeconds;
+  s.loadFails = !script.fill || (f.slot && posId != f.slot->Value());
+  s.loadError = !script.fill ? "no fill" : fmt::format("unknown slot id {}", posId);
   return Nothing();
 }
 
-engine::JavaResult StandInAdNetwork::Show(size_t format) {
-  Slot& slot = slots_[format];
-  if (slot.state != State::Ready || script.viewer == Viewer::RefuseShow) return Answer(false);
-  if (script.viewer == Viewer::FailToDisplay) {
-    slot.state = State::Empty;
-    Send(format, kFormats[format].loadFail, "the ad could not be displayed");
-    return Answer(true);
+engine::JavaResult StandInAdNetwork::Show(size_t slot, engine::JavaArgs args) {
+  const Format& f = *places_[slot].format;
+  const Family& family = kFamilies[places_[slot].family];
+  Slot& s = slots_[slot];
+  if (f.load.empty()) {
+    // The show call loads the slot it names and plays what it gets.
+    if (!bound_[places_[slot].family])
+      return engine::JavaResult::Fail("java.lang.IllegalStateException: the network is not bound");
+    if (s.state == State::Loading || s.state == State::Showing) return Nothing();
+    if (script.viewer == Viewer::RefuseShow) {
+      Refused(slot, "the ad could not be displayed");
+      return Nothing();
+    }
+    const std::string& posId = std::get<std::string>(args[0]);
+    s.state = State::Loading;
+    s.playWhenReady = true;
+    s.readyAt = Now() + script.latencySeconds;
+    s.loadFails = !script.fill || (f.slot && posId != f.slot->Value());
+    s.loadError = !script.fill ? "no fill" : fmt::format("unknown slot id {}", posId);
+    return Nothing();
   }
-  slot.state = State::Showing;
-  slot.endsAt = Now() + script.lengthSeconds;
-  slot.skipAt = Now() + std::min(1.0, script.lengthSeconds / 2.0);
-  Send(format, kFormats[format].shown);
-  return Answer(true);
+  if (s.state != State::Ready || script.viewer == Viewer::RefuseShow) {
+    if (family.answersShow) return Answer(false);
+    Refused(slot, s.state == State::Ready ? "the ad could not be displayed" : "no ad is ready");
+    return Nothing();
+  }
+  if (script.viewer == Viewer::FailToDisplay) {
+    s.state = State::Empty;
+    Refused(slot, "the ad could not be displayed");
+    return family.answersShow ? Answer(true) : Nothing();
+  }
+  Play(slot);
+  return family.answersShow ? Answer(true) : Nothing();
 }
 
 void StandInAdPanel::Update() {

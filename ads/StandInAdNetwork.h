@@ -1,16 +1,20 @@
 #pragma once
-// A stand-in for the Pangle network's Java side, the bridge class "com.qvx.csjsdk.CSJAdBridge",
-// for builds without the phone's SDK. It answers the six wrappers' calls as the network does:
-// loads fill (or fail) after a latency of real time, and a shown ad plays for its length and then
-// reports its completion and its close, all as messages to the wrappers' objects. It knows the
-// application key and slot ids of the ad settings and refuses others.
+// A stand-in for the ad networks' Java sides, for builds without the phone's SDKs. One engine plays
+// every bridge class the wrappers use ("com.qvx.csjsdk.CSJAdBridge" and the other networks'), each
+// through a table of its binding, its calls and the names of the callbacks it sends: loads fill (or
+// fail) after a latency of real time, and a shown ad plays for its length and then reports its
+// completion and its close, all as messages to the wrappers' objects. A network that loads at show
+// time loads on its show call and plays what it got. It knows the keys and slot ids of the ad
+// settings and refuses others.
 //
 // With its panel on (the game), a shown full-screen ad covers the screen with a countdown and a
 // close button; closing it early ends it without completion. The panel takes the screen's input
 // and pauses nothing. Tests script the fill, latency, length, what the viewer does and the
-// permission answer.
+// permission answer. The in-process Google plug-in stand-in (`GoogleAdsPlugin`) follows the same
+// script and is driven by the same object.
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +28,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-class StandInAdNetwork : public engine::JavaClass {
+class StandInAdNetwork {
  public:
   static constexpr std::string_view kClassName = "com.qvx.csjsdk.CSJAdBridge";
   static constexpr int kPanelSortingOrder = 900;
@@ -50,9 +54,16 @@ class StandInAdNetwork : public engine::JavaClass {
   static void Uninstall();
 
   Script script;
-  // Every call, as "method" (tests).
+  // Every call, as "method" (tests), and with its bridge class and arguments.
+  struct Call {
+    std::string bridgeClass, method;
+    std::vector<engine::JavaValue> args;
+  };
   std::vector<std::string> calls;
+  std::vector<Call> received;
+  // `bound`: some network is bound; `boundClasses`: the bridge classes bound, in call order.
   bool bound = false, debugMode = false, permissionAsked = false;
+  std::vector<std::string> boundClasses;
   // The application names of the binds, and the user texts of the rewarded loads, in call order.
   std::vector<std::string> boundAppNames, rewardUsers;
 
@@ -64,24 +75,37 @@ class StandInAdNetwork : public engine::JavaClass {
   // Runs from the driver each frame with the real time.
   void Tick(double now);
 
-  engine::JavaResult InvokeStatic(std::string_view method, engine::JavaArgs args) override;
+  // A call on one of the bridge classes.
+  engine::JavaResult Invoke(size_t family, std::string_view method, engine::JavaArgs args);
+  // Whether the bridge class of that name is bound.
+  bool Bound(std::string_view bridgeClass) const;
 
   enum class State { Empty, Loading, Ready, Showing };
   struct Format;
+  struct Family;
   struct Slot {
     State state = State::Empty;
     double readyAt = 0.0, endsAt = 0.0, skipAt = 0.0;
-    bool loadFails = false;
+    bool loadFails = false, playWhenReady = false;
     std::string loadError;
   };
 
  private:
-  std::array<Slot, 6> slots_{};
-  engine::JavaResult Load(size_t format, engine::JavaArgs args);
-  engine::JavaResult Show(size_t format);
-  void Send(size_t format, std::string_view callback) const;
-  void Send(size_t format, std::string_view callback, std::string argument) const;
-  void End(size_t format, bool completed);
+  struct Place {
+    size_t family;
+    const Format* format;
+  };
+  std::vector<Place> places_;
+  std::vector<Slot> slots_;
+  std::vector<bool> bound_;
+  void Build();
+  engine::JavaResult Load(size_t slot, engine::JavaArgs args);
+  engine::JavaResult Show(size_t slot, engine::JavaArgs args);
+  void Play(size_t slot);
+  void Send(size_t slot, std::string_view callback) const;
+  void Send(size_t slot, std::string_view callback, std::string argument) const;
+  void Refused(size_t slot, std::string message);
+  void End(size_t slot, bool completed);
 };
 
 // The object that drives the installed network each frame and draws its panel.

@@ -54,7 +54,7 @@ TEST_F(ADMgrTest, TheRegistryIsBuiltFromTheTextInDocumentOrder) {
        "standin-csj-401"},
       {"banner then reward", R"({"CSJBannerADMgr": {}, "CSJRewardADMgr": {}})", true, {403, 401}, {"3"}, nullptr,
        "standin-csj-401"},
-      {"an unknown class is no wrapper", R"({"GADBanner": {}, "CSJNativeADMgr": {}})", true, {406}, {}, nullptr, ""},
+      {"an unknown class is no wrapper", R"({"UnityBannerADMgr": {}, "CSJNativeADMgr": {}})", true, {406}, {}, nullptr, ""},
       {"an unknown member", R"({"CSJRewardADMgr": {"SetAPPKEY": "standin-csj-app", "SetColour": "red"}})", true,
        {401}, {"2"}, "CSJRewardADMgr.SetColour is no setting of the network", "standin-csj-401"},
       {"a value that is not an object", R"({"CSJRewardADMgr": "standin-csj-401", "CSJBannerADMgr": {}})", true,

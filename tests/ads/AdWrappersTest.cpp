@@ -12,31 +12,11 @@ namespace {
 
 class AdWrappersTest : public AdsTest {
  protected:
-  void SetUp() override {
-    AdsTest::SetUp();
-    raised.clear();
-  }
-  // Every event of the manager as "Kind:type:message".
-  void Record(ADMgr& manager) {
-    const auto add = [this](ADMgr::AdEvent& event, std::string kind) {
-      event += ADMgr::AdEvent::DelegateType::Lambda(this, &event, [this, kind](AdSdkType type, std::string_view message) {
-        raised.push_back(kind + ":" + std::to_string(static_cast<int>(type)) + ":" + std::string(message));
-      });
-    };
-    add(manager.OnADLoadOk, "LoadOk");
-    add(manager.OnADLoadFail, "LoadFail");
-    add(manager.OnADShow, "Show");
-    add(manager.OnADClose, "Close");
-    add(manager.OnADComplete, "Complete");
-    add(manager.OnADClicked, "Clicked");
-    add(manager.OnADSkiped, "Skip");
-  }
   // Messages from the Java side, delivered in the next frame.
   void Send(const std::string& object, std::initializer_list<const char*> operations) {
     for (const char* operation : operations) engine::AndroidBridge::SendMessage(object, operation);
     Frames(1);
   }
-  std::vector<std::string> raised;
 };
 
 TEST_F(AdWrappersTest, EachPangleWrapperBindsWithItsApplicationNameAndLoadsWithItsArguments) {

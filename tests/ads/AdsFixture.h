@@ -41,6 +41,7 @@ class AdsTest : public ::testing::Test {
     engine::SetStore(engine::MakeMemoryStore());
     watched = 0;
     events.clear();
+    raised.clear();
     spdlog::default_logger()->sinks().push_back(sink);
     ADMgr::ResetRegistry();
     AdShowFacade::ResetForTests();
@@ -100,11 +101,27 @@ class AdsTest : public ::testing::Test {
   size_t Calls(const std::string& method) const {
     return static_cast<size_t>(std::count(network->calls.begin(), network->calls.end(), method));
   }
+  // Every event of the manager as "Kind:type:message", into `raised`.
+  void Record(ADMgr& manager) {
+    const auto add = [this](ADMgr::AdEvent& event, std::string kind) {
+      event += ADMgr::AdEvent::DelegateType::Lambda(this, &event, [this, kind](AdSdkType type, std::string_view message) {
+        raised.push_back(kind + ":" + std::to_string(static_cast<int>(type)) + ":" + std::string(message));
+      });
+    };
+    add(manager.OnADLoadOk, "LoadOk");
+    add(manager.OnADLoadFail, "LoadFail");
+    add(manager.OnADShow, "Show");
+    add(manager.OnADClose, "Close");
+    add(manager.OnADComplete, "Complete");
+    add(manager.OnADClicked, "Clicked");
+    add(manager.OnADSkiped, "Skip");
+  }
   bool Event(const std::string& name) const { return std::find(events.begin(), events.end(), name) != events.end(); }
 
   StandInAdNetwork::Script script{};
   StandInAdNetwork* network = nullptr;
   int watched = 0;
   std::vector<std::string> events;
+  std::vector<std::string> raised;
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
 };

@@ -1,19 +1,24 @@
 // The ads in the game as it is wired: the built-in configuration builds the six Pangle wrappers in
 // the configuration scene, a dead player is revived through the stand-in advert (and a screenshot
 // shows the advert over the revive dialog), a stamina refill closed early leaves its button
-// usable, and the no-ads gate of the placement adverts follows the day's watched count.
+// usable, the no-ads gate of the placement adverts follows the day's watched count, and a
+// configuration that puts another rewarded network first revives through that network.
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
 #include "ads/ADBuyUI.h"
 #include "ads/ADMgr.h"
 #include "ads/AdShowFacade.h"
+#include "ads/AdWrapperFactory.h"
 #include "ads/Advertisement.h"
 #include "ads/CSJAdWrappers.h"
 #include "ads/StandInAdNetwork.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "engine/ui/Button.h"
+#include "framework/StartupHooks.h"
 #include "meta/MenuBuyStrength.h"
 #include "meta/MenuUI.h"
 #include "run/FirstPlayerController.h"
@@ -152,5 +157,64 @@ TEST_F(AdWiringTest, ThePlacementAdvertsFollowTheDaysWatchedCountAndTheStoredSwi
     }
   }
 }
+
+// The game's configuration with one rewarded network first in the order list, and its wrapper the
+// one the registry builds.
+struct RewardNetwork {
+  const char* name;
+  const char* wrapperClass;
+  const char* members;
+  bool asksReady;  // the facade asks it whether it is ready (else it loads at show time)
+};
+
+class AdNetworkReviveTest : public AdWiringTest, public ::testing::WithParamInterface<RewardNetwork> {
+ protected:
+  void SetUp() override {
+    AdWiringTest::SetUp();
+    const RewardNetwork network = GetParam();
+    StartupHooks::ApplyConfig = [apply = StartupHooks::ApplyConfig, network](std::string_view text) {
+      if (apply) apply(text);
+      ClientStaticConfig config = ClientStaticConfig::Instance();
+      config.OrderADReward = {network.name};
+      ClientStaticConfig::SetInstance(config);
+    };
+    StartupHooks::InitAds = [init = StartupHooks::InitAds, network](const std::string&) {
+      if (init) init(fmt::format(R"({{"{}": {}}})", network.wrapperClass, network.members));
+    };
+  }
+};
+
+TEST_P(AdNetworkReviveTest, ADeadPlayerIsRevivedThroughTheFirstRewardedNetwork) {
+  const RewardNetwork network = GetParam();
+  StartFirstWave();
+  IADManager* wrapper = AdWrapperFactory::Find(network.wrapperClass)();
+  ASSERT_NE(ADMgr::Registered(static_cast<int32_t>(wrapper->SDKType())), nullptr) << "the registry built it";
+  if (network.asksReady) {
+    ASSERT_TRUE(Settle([wrapper] { return wrapper->HasCached(); })) << "the first load filled";
+  }
+  const int revivesBefore = PlayerRunData::RebirthsLeft;
+  KillThePlayer();
+  ASSERT_TRUE(Settle(&DialogShown)) << "the revive offer did not open";
+  MainService::Instance()->ADBuyUI->OnClickYes();
+  StandInAdNetwork* stand = StandInAdNetwork::Current();
+  ASSERT_TRUE(Settle([stand] { return stand->Showing(); })) << "the advert did not show";
+  EXPECT_EQ(Watched(), 0);
+  ASSERT_TRUE(Settle([] { return !DialogShown(); })) << "the advert's end did not revive the player";
+  EXPECT_EQ(PlayerRunData::RebirthsLeft, revivesBefore - 1);
+  EXPECT_EQ(Watched(), 1);
+  EXPECT_FALSE(MainService::Instance()->Player->IsDead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachNetwork, AdNetworkReviveTest,
+    ::testing::Values(RewardNetwork{"CSJ", "CSJRewardADMgr", "{}", true},
+                      RewardNetwork{"M233", "MetaAdVideoADMgr", R"({"SetPOSID": "meta-802"})", true},
+                      RewardNetwork{"KS", "KSRewardADMgr", R"({"SetAPPKEY": "ks-app", "SetPOSID": "ks-901"})", false},
+                      RewardNetwork{"M4399", "ADUnionVideoADMgr", "{}", true},
+                      RewardNetwork{"GDT", "GDTRewardADMgr", R"({"SetAPPKEY": "gdt-app", "SetPOSID": "gdt-701"})", true},
+                      RewardNetwork{"HUAWEI", "HuaweiRewardADMgr", R"({"SetPOSID": "hw-1003"})", true},
+                      RewardNetwork{"XMI", "XMVideoADMgr", R"({"SetAPPKEY": "xm-app", "SetPOSID": "xm-1103"})", false},
+                      RewardNetwork{"GAD", "GADReward", R"({"SetPOSID": "gad-101"})", true}),
+    [](const ::testing::TestParamInfo<RewardNetwork>& info) { return std::string(info.param.name); });
 
 }  // namespace
