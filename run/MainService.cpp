@@ -11,6 +11,7 @@
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/PickupLoot.h"
 #include "combat/arena/PlayerBody.h"
+#include "combat/arena/SpawnZone.h"
 #include "combat/arena/Structure.h"
 #include "combat/arena/WeaponBase.h"
 #include "combat/arena/WeaponStats.h"
@@ -179,9 +180,28 @@ void MainService::OnUpdate() {
 }
 
 void MainService::OnLateUpdate() {
+  if (GameManager::GetMatchState() == MatchState::Playing) KeepUnitsInArena();
   if (statsDirty_) ReloadStats();
   for (size_t i = 0; i < dirtyOthers_.size(); ++i) RefreshOtherPlayer(*dirtyOthers_[i]);
   dirtyOthers_.clear();
+}
+
+void MainService::KeepUnitsInArena() {
+  const SpawnZone* zone = SpawnZone::Instance();
+  if (!zone) return;
+  const auto keep = [zone](Entity& unit) {
+    if (unit.IsDead) return;
+    engine::Transform& t = unit.transform();
+    const engine::Vec2 at = t.position();
+    const engine::Vec2 inside = zone->KeepInside(at, kArenaEdgeMargin);
+    if (inside != at) t.SetPosition(inside);
+  };
+  if (SpawnerManager) {
+    for (Entity* enemy : SpawnerManager->GetllAllEnemies())
+      if (enemy) keep(*enemy);
+  }
+  for (const auto& entry : PlayerRoster::players)
+    if (entry && entry->Controller) keep(*entry->Controller);
 }
 
 // --- waves ---

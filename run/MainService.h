@@ -172,6 +172,12 @@ class MainService : public BehaviourBase {
   engine::Routine HarvestingGrowthRoutine();
   void TempStatsStackingTick(float dt);
   void LiveModeTick(float dt);
+  // Nothing fights outside the arena: every monster, boss and player that a charge, a knock-back
+  // or its own walk took past the arena's outline stands again just inside it, where the player
+  // can reach it and it the player. A wave after its timer waits for the last enemy to die, so an
+  // enemy beyond the edge would keep the wave from ever ending. Run each frame of play.
+  void KeepUnitsInArena();
+  static constexpr float kArenaEdgeMargin = 30.f;
   // The HUD loaded and pushed; the routine ends when it has loaded.
   engine::Routine SpawnUI();
   void OnValueChangeSwitchMap(int index);

@@ -1,6 +1,7 @@
 #include "combat/arena/SpawnZone.h"
 
 #include <cmath>
+#include <limits>
 
 #include "combat/arena/ArenaRandom.h"
 #include "engine/core/GameObject.h"
@@ -133,6 +134,28 @@ Vec2 SpawnZone::GetRandomPointInsideCircle(Vec2 c, float r, float margin) {
     }
   }
   return c + InsideUnitCircle() * r;
+}
+
+Vec2 SpawnZone::KeepInside(Vec2 p, float margin) const {
+  if (Points.size() < 3) return p;
+  const float s = ArenaHost::Current().MapScale();
+  bool inside = false;
+  Vec2 nearest = p;
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < Points.size(); ++i) {
+    const Vec2 a = Points[i] * s;
+    const Vec2 b = Points[(i + 1) % Points.size()] * s;
+    if (engine::geom::CrossesRay(a, b, p)) inside = !inside;
+    const Vec2 q = engine::geom::ClosestOnSegment(a, b, p);
+    const float d = (q - p).SqrMagnitude();
+    if (d < best) {
+      best = d;
+      nearest = q;
+    }
+  }
+  if (inside) return p;
+  // Back in the way it came out: at right angles to the edge it crossed, or from a corner.
+  return nearest + (nearest - p).Normalized() * margin;
 }
 
 Vec2 SpawnZone::GetRandomPointNearEdge(int distance) {

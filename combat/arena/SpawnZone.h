@@ -50,6 +50,9 @@ class SpawnZone : public engine::Component {
   // A random point of the circle (c, r), the circle first pushed toward the centre until it and
   // the margin clear the outline.
   engine::Vec2 GetRandomPointInsideCircle(engine::Vec2 c, float r, float margin);
+  // A point of the arena for `p`: `p` itself when it lies inside the outline, otherwise the nearest
+  // point of the outline moved `margin` further in, on the line from `p`. Without an outline, `p`.
+  engine::Vec2 KeepInside(engine::Vec2 p, float margin) const;
   // GetRandomPointDistanceEdge(50).
   engine::Vec2 GetRandomPoint() { return GetRandomPointDistanceEdge(50.f); }
 

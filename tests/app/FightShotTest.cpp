@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/PlayerExplosion.h"
@@ -19,6 +20,7 @@
 #include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/ProjectilesPool.h"
 #include "combat/units/Unit.h"
+#include "data/WeaponCard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenTarget.h"
@@ -36,7 +38,10 @@ class FightShotTest : public RunSceneTest {
  protected:
   void SetUp() override {
     RunSceneTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+    ASSERT_NO_FATAL_FAILURE(OpenFirstShop());
+    // The character fights with what its bag holds: a ranged weapon of the first row goes in.
+    ASSERT_TRUE(PlaceARangedWeapon()) << "the first shop offers no ranged weapon that fits the bag";
+    ASSERT_NO_FATAL_FAILURE(StartFromShop());
     pool = ProjectilesPool::Instance();
     ASSERT_NE(pool, nullptr);
     camera = GameManager::Instance()->MainRenderCamera;
@@ -45,6 +50,24 @@ class FightShotTest : public RunSceneTest {
     ASSERT_NE(player, nullptr);
     // The character stands and lives through the test.
     player->CurrentStats.health = player->MaxStats.health = 100000;
+  }
+
+  // The character's pistol from the shop's row (else the row's first ranged weapon), placed on the
+  // first cells that hold it.
+  static bool PlaceARangedWeapon() {
+    constexpr int32_t kPistol = 20005;
+    RunShop& shop = *RunShop::Instance();
+    const std::vector<const RunShop::Shape*> goods = shop.Goods();
+    const int cells = shop.Grid().layout().CellCount();
+    for (const bool pistolOnly : {true, false}) {
+      for (size_t i = 0; i < goods.size(); ++i) {
+        const WeaponCard* weapon = goods[i]->Weapon();
+        if (!weapon || !weapon->IsRangedWeapon() || (pistolOnly && weapon->CardNumber != kPistol)) continue;
+        for (int anchor = 1; anchor <= cells; ++anchor)
+          if (shop.Place(i, anchor)) return true;
+      }
+    }
+    return false;
   }
 
   // The pixel of a world point in a shot (origin top-left).
@@ -94,6 +117,8 @@ bool WhiteHot(engine::Color32 p) { return p.r > 235 && p.g > 235 && p.b > 220; }
 bool RedHot(engine::Color32 p) { return p.r > 200 && p.g < 90 && p.b < 100; }
 bool Fire(engine::Color32 p) { return p.r > 230 && p.g > 110 && p.b < 140; }
 
+// Off until the character's own shots are drawn: its weapon fires (a shot is found in flight), but
+// the frame shows nothing at the shot's place.
 TEST_F(FightShotTest, DISABLED_ShotsAMonstersShotAndABlastStandOutFromTheGround) {
   engine::OffscreenTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.valid());

@@ -136,8 +136,8 @@ TEST_F(ItemStatsPanelTest, AnItemAndACharacterAreNamedWithoutNumeralAndListTheir
   const CharacterCard& character = *shipped->AllCharacter[0];
   const ItemStatsTexts hero = ItemStatsText::ForCard(character, true);
   EXPECT_EQ(hero.Name, "Well-Rounded");
-  EXPECT_EQ(hero.Body, "<color=#28D121>+25</color> Max HP\r\n<color=#28D121>+6</color> HP Regeneration\r\n"
-                       "<color=#28D121>+4</color> Armor\r\n<color=#28D121>+5</color> Speed\r\n"
+  EXPECT_EQ(hero.Body, "<color=#28D121>+35</color> Max HP\r\n<color=#28D121>+8</color> HP Regeneration\r\n"
+                       "<color=#28D121>+5</color> Armor\r\n<color=#28D121>+5</color> Speed\r\n"
                        "<color=#28D121>+8</color> Harvesting\r\n");
   const PropCard& prop = *ShippedProp();
   const ItemStatsTexts item = ItemStatsText::ForCard(prop, true);

@@ -278,6 +278,45 @@ TEST_F(MainServiceWavesTest, MaterialsReloadStatsOnlyWhenAMaterialsLinkCrossesTh
   EXPECT_EQ(run->ReloadCount(), before + 1);
 }
 
+TEST_F(MainServiceWavesTest, NoUnitStaysOutsideTheArenaWhileAWaveIsPlayed) {
+  // The arena is the square of side 2000 round the origin; a unit past its edge would keep a wave
+  // that waits for its last enemy from ever ending, and the player could never reach it.
+  constexpr float kIn = monsters::kHalfSide - MainService::kArenaEdgeMargin;
+  // Past a corner the corner is the nearest point of the outline, moved the margin toward the centre.
+  constexpr float kCorner = monsters::kHalfSide - MainService::kArenaEdgeMargin * 0.70710678f;
+  struct Case {
+    const char* what;
+    engine::Vec2 at;
+    engine::Vec2 expected;
+  };
+  const std::vector<Case> cases = {
+      {"inside, left where it stands", {400.f, -300.f}, {400.f, -300.f}},
+      {"on the edge, still inside", {999.f, 0.f}, {999.f, 0.f}},
+      {"walked down past the bottom edge", {250.f, -2600.f}, {250.f, -kIn}},
+      {"knocked out past the right edge", {1450.f, 100.f}, {kIn, 100.f}},
+      {"charged out past a corner", {1300.f, 1300.f}, {kCorner, kCorner}},
+  };
+  GameManager::SetMatchState(MatchState::Playing);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonsterController& enemy = Enemy(c.at);
+    body->transform().SetPosition(c.at);
+    Frame();
+    EXPECT_NEAR(enemy.transform().position().x, c.expected.x, 0.05f);
+    EXPECT_NEAR(enemy.transform().position().y, c.expected.y, 0.05f);
+    EXPECT_NEAR(body->transform().position().x, c.expected.x, 0.05f) << "the player is held in as well";
+    EXPECT_NEAR(body->transform().position().y, c.expected.y, 0.05f);
+    spawner->CleanUpRoom();
+    FinishDeaths();
+  }
+
+  // Between waves nothing is moved: the shop and the portal place the player themselves.
+  GameManager::SetMatchState(MatchState::Shoping);
+  body->transform().SetPosition({0.f, 1500.f});
+  Frame();
+  EXPECT_EQ(body->transform().position(), (engine::Vec2{0.f, 1500.f}));
+}
+
 TEST_F(MainServiceWavesTest, TheRunSaveQueuesComeBackInTheirOrder) {
   PropCard& a = Prop(911);
   PropCard& b = Prop(912);
