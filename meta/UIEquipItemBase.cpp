@@ -93,7 +93,7 @@ void UIEquipItemBase::InitData(const std::shared_ptr<EquipData>& piece) {
     return;
   }
   const int tier = card->Level();
-  // The piece's own icon on its tier's background.
+  // The equipment card's own icon on its tier's background.
   if (Icon) {
     Icon->SetSprite(RewardCell::IconOf(RewardKind::Equip, {}, card->CardNumber));
     Icon->SetColor(engine::Color::White());

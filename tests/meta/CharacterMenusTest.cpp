@@ -1,7 +1,7 @@
 // The character and equipment menus opened from their templates: the equipment slots' upgrade
 // marks follow the gold, a piece goes through the detail panel (equip, upgrade, recycle), bulk
 // recycling by selected cells, and headless screenshots of both menus with their panels drawn, of
-// the pieces' icons and of the gift offer's.
+// the equipment's icons and of the gift offer's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -271,9 +271,9 @@ class IconShotTest : public CharacterMenusShotTest {
   }
 };
 
-// A piece's cell, in the slots and in the owned list, and the detail panel show the piece card's
-// own icon; pieces of different cards look different.
-TEST_F(IconShotTest, EveryPieceIsDrawnWithItsCardsIcon) {
+// An equipment cell, in the slots and in the owned list, and the detail panel show the equipment
+// card's own icon; equipment of different cards looks different.
+TEST_F(IconShotTest, EquipmentIsDrawnWithItsCardsIcon) {
   const Piece worn = WearCapBesideBootsAndHelm();
   MenuWeapon& menu = Weapons();
   auto shot = Shot("equipment_icons.png");
