@@ -34,6 +34,7 @@
 #include "framework/GameSounds.h"
 #include "framework/MenuSettings.h"
 #include "combat/arena/ArenaTemplates.h"
+#include "combat/arena/UnitTemplates.h"
 #include "combat/arena/MenuPropertyAddition.h"
 #include "combat/arena/TowerLevels.h"
 #include "framework/MenuTemplateReaders.h"
@@ -89,10 +90,11 @@ void AddLobbyTeaching(engine::Scene& scene) {
 // The run scene's sound players until the run's own scene build replaces this one; the arena's
 // templates, physics layers and maps are set up before anything can be spawned. The templates are
 // read at the first run of the process and kept: weapons' stats and the pools hold on to them from
-// one run to the next, and the files do not change while the game runs.
+// one run to the next, and the files do not change while the game runs. They are read again only
+// when the registries were emptied (a game started over in the same process), since a set-up
+// always registers the built-in structures.
 void BuildRunScene(engine::Scene& scene) {
-  static const bool registered = (ArenaTemplates::RegisterAll(), true);
-  (void)registered;
+  if (UnitTemplates::Empty()) ArenaTemplates::RegisterAll();
   StartupScenes::AddUpdateManager();
   StartupScenes::AddInterfaceSounds();
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");

@@ -57,7 +57,8 @@ inline void InstallDataStartupHooks() {
   H::GetDailyRefresh = [] { return SaveManager::DailyRefresh.Get(); };
   H::WriteDailyReset = [](engine::KeyValueStore::Batch& batch, int32_t day) { SaveManager::WriteDailyReset(batch, day); };
 
-  H::HasSavedRun = [] { return SaveManager::Instance()->GameSaveData != nullptr; };
+  // Asked by the lobby, once the configuration is applied: the save is checked against it first.
+  H::HasSavedRun = [] { return SaveManager::Instance()->CheckedGameSave() != nullptr; };
   H::DeleteGameData = [] { SaveManager::Instance()->DeleteGameData(); };
   H::TakeProfileResetNotice = [] {
     return std::string(SaveManager::Instance()->TakeProfileResetNotice() ? SaveManager::kProfileResetToast : "");

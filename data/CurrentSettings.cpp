@@ -14,7 +14,7 @@
 
 namespace {
 
-// The text key of the low-stamina toast (kStrengthRefusedToast is its Chinese text).
+// The text key of the low-stamina toast.
 constexpr const char* kStrengthRefusedKey = "Txt_Tips_StrengthLow";
 
 PlayerSave& Profile() { return SaveManager::Instance()->state; }

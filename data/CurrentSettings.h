@@ -13,7 +13,6 @@ class CurrentSettings : public SingletonBehavior<CurrentSettings> {
  public:
   static constexpr int32_t kStrengthCap = 30;
   static constexpr int32_t kStrengthSpendFloor = 4;  // spending is refused at this or less
-  static constexpr const char* kStrengthRefusedToast = "体力不足";
 
   bool ShowPing = false;
   bool ShowFrameRate = false;

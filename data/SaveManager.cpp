@@ -36,13 +36,19 @@ std::string EquipSlotKey(int32_t characterNumber, EquipType slot) {
 
 std::string CardKey(std::string_view name, const char* suffix) { return std::string(name) + suffix; }
 
+// Whether a run save's revives are held to the configuration's: only once the configuration the
+// run will be played with is known.
+enum class Revives { Unchecked, Checked };
+
 // What is wrong with a run save: its card IDs against `counts` (when there are any), then its
 // values against what a run can hold; empty when nothing is.
-std::string RunSaveDamage(const GameSave& save, const std::optional<GameSave::CardCounts>& counts) {
+std::string RunSaveDamage(const GameSave& save, const std::optional<GameSave::CardCounts>& counts, Revives revives) {
   std::string damage = counts ? save.FindDamage(*counts) : std::string();
   // The database's difficulties, unless the counts come from elsewhere (then it may be absent).
   const GameData* data = SaveManager::cardCounts ? nullptr : GameData::Instance();
-  if (damage.empty()) damage = RunSaveValues::FindImpossible(save, RunSaveValues::OfTheGame(data));
+  RunSaveValues::Limits limits = RunSaveValues::OfTheGame(data);
+  if (revives == Revives::Unchecked) limits.revives.reset();
+  if (damage.empty()) damage = RunSaveValues::FindImpossible(save, limits);
   return damage;
 }
 
@@ -194,7 +200,10 @@ void SaveManager::LoadGameData() {
   if (!loaded) return DropRunSave(text, loaded.error());
   const std::optional<GameSave::CardCounts> counts = RunSaveLimits();
   if (!counts) engine::log::Warn("No game database: the run save's card IDs are not checked");
-  if (std::string damage = RunSaveDamage(loaded.value(), counts); !damage.empty()) return DropRunSave(text, damage);
+  // The store is read before the configuration arrives, and the remote one may give a run more
+  // revives than the built-in one: the revives are checked when the run is offered for resuming.
+  if (std::string damage = RunSaveDamage(loaded.value(), counts, Revives::Unchecked); !damage.empty())
+    return DropRunSave(text, damage);
   GameSaveData = std::make_shared<GameSave>(std::move(loaded.value()));
 }
 
@@ -241,7 +250,7 @@ bool SaveManager::SaveGameData(std::shared_ptr<GameSave> record) {
 
 std::shared_ptr<GameSave> SaveManager::CheckedGameSave() {
   if (!GameSaveData) return nullptr;
-  const std::string damage = RunSaveDamage(*GameSaveData, RunSaveLimits());
+  const std::string damage = RunSaveDamage(*GameSaveData, RunSaveLimits(), Revives::Checked);
   if (damage.empty()) return GameSaveData;
   std::string text;
   if (engine::Store().TryGetString(kRunKey, text) != engine::ReadStatus::Ok) text = Serialize(*GameSaveData);

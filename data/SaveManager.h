@@ -82,8 +82,10 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   bool SaveGameData(std::shared_ptr<GameSave> record);
   void DeleteGameData();
   // The run save to resume: GameSaveData checked again against RunSaveLimits (the database may
-  // have come after the load). A damaged one is put aside as LoadGameData does (the stored text
-  // kept under a backup key, one error line) and null is returned.
+  // have come after the load) and its revives against the configuration's RebirthCount (which
+  // LoadGameData leaves unchecked: the store is read before the configuration arrives). A damaged
+  // one is put aside as LoadGameData does (the stored text kept under a backup key, one error
+  // line) and null is returned.
   std::shared_ptr<GameSave> CheckedGameSave();
   static std::string Serialize(const GameSave& save);
   static engine::Result<GameSave> DeserializeGameSave(std::string_view text);

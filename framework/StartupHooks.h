@@ -56,7 +56,7 @@ struct StartupHooks {
   // --- the lobby ---
   // PlayerManager.InitMyPlayer.
   static inline std::function<void()> InitMyPlayer;
-  // SaveManager.GameSaveData is set. Missing: false.
+  // A run save to resume is kept (SaveManager.CheckedGameSave). Missing: false.
   static inline std::function<bool()> HasSavedRun;
   // SaveManager.DeleteGameData.
   static inline std::function<void()> DeleteGameData;

@@ -37,9 +37,7 @@ constexpr Color kStateColors[] = {{0.36f, 0.4f, 0.47f, 1.f}, {0.9f, 0.66f, 0.15f
 // The icons of the round rewards' codes: gold, diamonds, stamina, fragments of rarity 1 and 2.
 constexpr RewardKind kRewardIcons[] = {RewardKind::Golds, RewardKind::Diamond, RewardKind::Strength,
                                        RewardKind::WeaponDebris, RewardKind::WeaponDebris};
-// The gift offer icons by IconIndex.
-constexpr Color kGiftIcons[] = {{1.f, 0.82f, 0.2f, 1.f}, {0.4f, 0.85f, 1.f, 1.f}, {0.62f, 0.3f, 0.86f, 1.f},
-                                {0.45f, 0.9f, 0.35f, 1.f}};
+constexpr Color kGiftButton{0.16f, 0.18f, 0.24f, 0.92f};
 constexpr Color kRedPoint{0.9f, 0.16f, 0.16f, 1.f};
 constexpr float kGiftButtonHeight = 0.2f;  // of its column
 
@@ -469,11 +467,14 @@ void ChoicePageRewards::RebuildGiftButtons() {
     engine::Transform& parent = column == 1 ? *RightBtns : *LeftBtns;
     const float top = 1.f - kGiftButtonHeight * static_cast<float>(inColumn[column]++);
     const std::string name = "BtnGift" + std::to_string(i);
-    const int icon = config->IconIndex >= 0 && config->IconIndex < 4 ? config->IconIndex : 0;
-    engine::GameObject& button = ButtonAt(parent, name.c_str(), {0.f, top - kGiftButtonHeight + 0.02f}, {1.f, top}, kGiftIcons[icon]);
-    engine::Text& caption = Label(button.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 16.f);
+    engine::GameObject& button = ButtonAt(parent, name.c_str(), {0.f, top - kGiftButtonHeight + 0.02f}, {1.f, top}, kGiftButton);
+    // The offer's icon above its name.
+    engine::UIImage& icon = ui::Area(button.transform(), "Icon", {0.2f, 0.34f}, {0.8f, 0.98f}).gameObject().AddComponent<engine::UIImage>();
+    icon.SetSprite(UIMenuGift::IconOf(config->IconIndex));
+    icon.SetRaycastTarget(false);
+    engine::Text& caption = Label(button.transform(), "Text", {0.f, 0.f}, {1.f, 0.34f}, 16.f);
     caption.SetText(GameUtils::Localize(config->Name));
-    caption.SetColor({0.1f, 0.1f, 0.1f, 1.f});
+    caption.SetColor(Color::White());
     const GiftData offer = offers[i];
     OnClick(button, *this, [offer](ChoicePageRewards& self) { self.OpenGiftOffer(offer); });
     GiftButtons.emplace_back(&button);

@@ -108,7 +108,7 @@ void GamePass::OnEnable() {
   if (listening_) return;
   listening_ = true;
   EventCenter::AddListener<MetaEventArg>(MetaEventType::ChangeDiamond,
-                                         EventCallback<MetaEventArg>::Bind<&GamePass::OnDiamondChanged>(this));
+                                         EventCallback<MetaEventArg>::Bind<&GamePass::RefreshDiamondText>(this));
 }
 
 void GamePass::OnDisable() {
@@ -117,7 +117,7 @@ void GamePass::OnDisable() {
   CloseConversionPage();
   if (listening_ && EventCenter::HasListeners(MetaEventType::ChangeDiamond))
     EventCenter::RemoveListener<MetaEventArg>(MetaEventType::ChangeDiamond,
-                                              EventCallback<MetaEventArg>::Bind<&GamePass::OnDiamondChanged>(this));
+                                              EventCallback<MetaEventArg>::Bind<&GamePass::RefreshDiamondText>(this));
   listening_ = false;
   UIMenuBase::OnDisable();
 }
@@ -251,7 +251,7 @@ void GamePass::Refresh() {
       cell.Claimed->SetActive(!locked && level < p.UnlockedLevel);
     }
   }
-  if (ConversionShown()) ShowCount();
+  if (ConversionShown()) OnConversionCountChanged();
 }
 
 void GamePass::OnCellClicked(int level) {
@@ -325,15 +325,15 @@ void GamePass::ShowConversionPage(int kind) {
   ConversionCount = std::min(SeasonPass::AffordableCount(ConversionMode, Profile()), kConversionMax);
   ConversionTip->SetText("");
   ConversionPage->SetActive(true);
-  ShowCount();
+  OnConversionCountChanged();
 }
 
 void GamePass::CloseConversionPage() {
   if (ConversionPage) ConversionPage->SetActive(false);
 }
 
-void GamePass::ShowCount() {
-  const int ratio = SeasonPass::Ratio(ConversionMode);
+void GamePass::OnConversionCountChanged() {
+  const int ratio = SeasonPass::ConversionRatio(ConversionMode);
   const PlayerSave& p = Profile();
   const int source = ConversionMode == SeasonPass::kDiamondsToMiddle ? p.DiamondNumber : p.MiddleCurrencyNumber;
   CountValue->SetText(std::to_string(ConversionCount));
@@ -344,12 +344,12 @@ void GamePass::ShowCount() {
 
 void GamePass::UpdateSliderValue(bool up) {
   ConversionCount = std::clamp(ConversionCount + (up ? 1 : -1), 0, kConversionMax);
-  ShowCount();
+  OnConversionCountChanged();
 }
 
 void GamePass::SetSliderValueMinMax(bool toMin) {
   ConversionCount = toMin ? 0 : std::min(SeasonPass::AffordableCount(ConversionMode, Profile()), kConversionMax);
-  ShowCount();
+  OnConversionCountChanged();
 }
 
 void GamePass::OnClickConversion() {

@@ -68,8 +68,8 @@ class GamePass : public UIMenuBase {
  private:
   void Build();
   void ShowInfor(int level);
-  void ShowCount();
-  void OnDiamondChanged(const MetaEventArg&) { RefreshCurrencies(); }
+  void OnConversionCountChanged();
+  void RefreshDiamondText(const MetaEventArg&) { RefreshCurrencies(); }
   void RefreshCurrencies();
   bool built_ = false;
   bool listening_ = false;

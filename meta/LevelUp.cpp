@@ -196,7 +196,7 @@ void LevelUp::OnDisable() {
                                             EventCallback<MetaEventArg>::Bind<&LevelUp::OnGoldsChanged>(this));
 }
 
-ShowPlayer* LevelUp::Preview() const { return ShowPlayer::Of(Lobby.get()); }
+ShowPlayer* LevelUp::Preview() const { return ShowPlayer::CurShowPlayer(Lobby.get()); }
 
 void LevelUp::SelectCharacterItem(UIItemBase& cell) {
   CharacterCard* card = cell.propertyBase() ? cell.propertyBase()->AsCharacter() : nullptr;

@@ -65,7 +65,7 @@ void LobbyRewards::RefreshStates(int level) {
 std::vector<LobbyRewards::Pair> LobbyRewards::Contents(int index, int level) {
   const RoundRewardTable* table = RoundRewardTable::Instance();
   if (!table || index < 0 || index >= kRewards) return {};
-  std::vector<Pair> pairs = table->Items[static_cast<size_t>(index)];
+  std::vector<Pair> pairs = table->RoundRewardItems[static_cast<size_t>(index)];
   // The growth of each reward with the level, by the position of the pair.
   const int L = std::max(level, 0);
   const int growth[kRewards][3] = {

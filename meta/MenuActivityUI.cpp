@@ -100,7 +100,7 @@ void MenuActivityUI::Init() {
   HideTips();
 }
 
-void MenuActivityUI::Update() { countdown.Tick(engine::Time::unscaledDeltaTime()); }
+void MenuActivityUI::Update() { countdown.CountdownTick(engine::Time::unscaledDeltaTime()); }
 
 void MenuActivityUI::SetActivityConfig(const ActivityConfig& config) {
   Config = config;

@@ -468,7 +468,7 @@ void MenuShop::OnClickBox(int box) {
   for (size_t i = 0; i < preview.size() && i < BoxCells.size(); ++i) RewardCell::Show(*BoxCells[i], preview[i], i, preview.size());
 }
 
-void MenuShop::PresentBox(int box, ShopResult result) {
+void MenuShop::OpenBoxRoutine(int box, ShopResult result) {
   if (!result) return Show(result);
   OpenedRewards = std::move(result.rewards);
   RefreshBoxLevel();
@@ -488,7 +488,7 @@ void MenuShop::PresentBox(int box, ShopResult result) {
   Call(ChangeBagRedPoint);
 }
 
-void MenuShop::OnClickBuyBox(int box) { PresentBox(box, ShopModel::BuyBox(box, Random())); }
+void MenuShop::OnClickBuyBox(int box) { OpenBoxRoutine(box, ShopModel::BuyBox(box, Random())); }
 
 void MenuShop::OnClickBoxFree(int box) {
   if (!ShopModel::BoxAdFree(box)) return;
@@ -499,7 +499,7 @@ void MenuShop::OnClickBoxFree(int box) {
       if (result) engine::log::Info("store: box {} was opened for an advert after the store closed", box + 1);
       return;
     }
-    weak->PresentBox(box, std::move(result));
+    weak->OpenBoxRoutine(box, std::move(result));
   });
 }
 

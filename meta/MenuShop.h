@@ -117,7 +117,7 @@ class MenuShop : public UIMenuBase {
   void BuildBoxShow(engine::Transform& root);
   // Shows rewards that the rules granted, or the refusal's toast.
   void Show(const ShopResult& result);
-  void PresentBox(int box, ShopResult result);
+  void OpenBoxRoutine(int box, ShopResult result);
   void RefreshAll();
 
   bool built_ = false;

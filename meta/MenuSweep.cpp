@@ -82,7 +82,7 @@ void MenuSweep::Build() {
 void MenuSweep::InitSweepReward(int difficultyLevel) {
   Build();
   // A sweep replaced before it was collected still reaches the profile.
-  GrantPending();
+  GrantRewards();
   ++sweep_;
   pending_ = true;
   granted_ = false;
@@ -146,7 +146,7 @@ void MenuSweep::OnClickDouble() {
       kRewardAdKind,
       [self, forSweep] {
         MenuSweep* menu = self.get();
-        if (menu && menu->sweep_ == forSweep) menu->ApplyDouble();
+        if (menu && menu->sweep_ == forSweep) menu->DoubleRewards();
         else engine::log::Warn("sweep: the advert of an earlier sweep finished; nothing changes");
       },
       [self, forSweep] {
@@ -160,7 +160,7 @@ void MenuSweep::OnClickDouble() {
   }
 }
 
-void MenuSweep::ApplyDouble() {
+void MenuSweep::DoubleRewards() {
   adPending_ = false;
   if (!pending_ || doubled_) {
     engine::log::Warn("sweep: an advert finished after the rewards were {}; nothing changes", doubled_ ? "doubled" : "granted");
@@ -180,7 +180,7 @@ void MenuSweep::ApplyDouble() {
   if (BtnDouble) BtnDouble->SetActive(false);
 }
 
-bool MenuSweep::GrantPending() {
+bool MenuSweep::GrantRewards() {
   if (!pending_) return false;
   if (!LobbyRewards::GrantSweep(Rewards, Paid)) return false;
   pending_ = false;
@@ -194,14 +194,14 @@ void MenuSweep::OnClickGet() {
     engine::log::Debug("sweep: the rewards are granted already");
     return;
   }
-  if (!GrantPending()) return;
+  if (!GrantRewards()) return;
   if (BtnGet) BtnGet->SetActive(false);
   if (BtnDouble) BtnDouble->SetActive(false);
   UIResponse_Close();
 }
 
 void MenuSweep::Cleanup() {
-  if (pending_ && !GrantPending()) {
+  if (pending_ && !GrantRewards()) {
     engine::log::Warn("sweep: the menu closed and its rewards could not be granted");
     pending_ = false;
   }

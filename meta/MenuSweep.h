@@ -62,9 +62,9 @@ class MenuSweep : public UIMenuBase {
  private:
   void Build();
   void RefreshDoubleTimes();
-  void ApplyDouble();
+  void DoubleRewards();
   // Grants the rewards of the current sweep when it has some still to grant; whether they are granted.
-  bool GrantPending();
+  bool GrantRewards();
   engine::GameObject& Cell(size_t index);
 
   bool built_ = false;

@@ -183,7 +183,7 @@ EquipmentBench MenuWeapon::Bench() const {
   return EquipmentBench(CurrentCharacter ? CurrentCharacter->CardNumber : 0, PlayerRunData::Mine());
 }
 
-ShowPlayer* MenuWeapon::Preview() const { return ShowPlayer::Of(Lobby.get()); }
+ShowPlayer* MenuWeapon::Preview() const { return ShowPlayer::CurShowPlayer(Lobby.get()); }
 
 void MenuWeapon::RefreshSlots() {
   if (!CurrentCharacter) return;
@@ -264,8 +264,8 @@ void MenuWeapon::RefreshDetail() {
   if (ItemText) ItemText->SetText(text);
   if (IconBackgroundImage) IconBackgroundImage->SetColor(RewardCell::TierColor(std::clamp(tier, 1, 4)));
   if (HeadIcon) {
-    const Color c = RewardCell::TierColor(std::clamp(tier, 1, 4));
-    HeadIcon->SetColor({0.45f + 0.55f * c.r, 0.45f + 0.55f * c.g, 0.45f + 0.55f * c.b, 1.f});
+    HeadIcon->SetSprite(RewardCell::IconOf(RewardKind::Equip, {}, card->CardNumber));
+    HeadIcon->SetColor(Color::White());
   }
   if (TxtLevelUp) TxtLevelUp->SetText("Lv" + std::to_string(piece.Level));
 }

@@ -8,7 +8,7 @@ void MidnightCountdown::Start() {
   Show();
 }
 
-void MidnightCountdown::Tick(float unscaledSeconds) {
+void MidnightCountdown::CountdownTick(float unscaledSeconds) {
   sinceShown_ += unscaledSeconds;
   if (sinceShown_ < 1.f) return;
   sinceShown_ = 0.f;

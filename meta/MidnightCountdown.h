@@ -12,7 +12,7 @@ class MidnightCountdown {
   // Shows the time left now and restarts the one-second timer.
   void Start();
   // Real seconds since the last frame.
-  void Tick(float unscaledSeconds);
+  void CountdownTick(float unscaledSeconds);
 
  private:
   void Show();

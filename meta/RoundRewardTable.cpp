@@ -5,20 +5,20 @@
 #include "data/DataReader.h"
 
 int RoundRewardTable::WaveOf(int level, int index) const {
-  if (level < 0 || static_cast<size_t>(level) >= Waves.size() || index < 0 || index >= kRewards) return 0;
-  const std::vector<int>& row = Waves[static_cast<size_t>(level)];
+  if (level < 0 || static_cast<size_t>(level) >= RoundRewardWaves.size() || index < 0 || index >= kRewards) return 0;
+  const std::vector<int>& row = RoundRewardWaves[static_cast<size_t>(level)];
   return row.size() == kRewards ? row[static_cast<size_t>(index)] : 0;
 }
 
 void RoundRewardTable::Read(DataReader& r) {
   std::vector<std::vector<int>> items;
-  r.Field("Waves", Waves);
+  r.Field("Waves", RoundRewardWaves);
   r.Field("Items", items);
   if (r.failed()) return;
   if (items.size() != kRewards)
     return r.FailAt("Items", fmt::format("needs {} reward lists, found {}", kRewards, items.size()));
-  for (size_t level = 0; level < Waves.size(); ++level) {
-    std::vector<int>& row = Waves[level];
+  for (size_t level = 0; level < RoundRewardWaves.size(); ++level) {
+    std::vector<int>& row = RoundRewardWaves[level];
     bool good = row.size() == kRewards;
     for (int wave : row) good = good && wave >= 1;
     if (!good) {
@@ -26,7 +26,7 @@ void RoundRewardTable::Read(DataReader& r) {
       row.clear();
     }
   }
-  Items.assign(kRewards, {});
+  RoundRewardItems.assign(kRewards, {});
   for (size_t i = 0; i < items.size(); ++i) {
     const std::vector<int>& flat = items[i];
     if (flat.size() % 2 != 0) r.WarnAt("Items", fmt::format("reward {} has an odd number of values; the last is left out", i));
@@ -37,7 +37,7 @@ void RoundRewardTable::Read(DataReader& r) {
                                       pair.code, pair.amount));
         continue;
       }
-      Items[i].push_back(pair);
+      RoundRewardItems[i].push_back(pair);
     }
   }
 }

@@ -28,8 +28,8 @@ class RoundRewardTable : public SignletonsDataBase<RoundRewardTable> {
     bool operator==(const Pair&) const = default;
   };
 
-  std::vector<std::vector<int>> Waves;    // by level: kRewards waves, or empty
-  std::vector<std::vector<Pair>> Items;  // kRewards lists
+  std::vector<std::vector<int>> RoundRewardWaves;   // "Waves": by level, kRewards waves or empty
+  std::vector<std::vector<Pair>> RoundRewardItems;  // "Items": kRewards lists
 
   // The wave that unlocks reward `index` on `level`; 0 when the level has no such reward.
   int WaveOf(int level, int index) const;

@@ -216,21 +216,21 @@ bool SeasonPass::OnPurchaseResult(const PurchaseResult& result) {
   return bought;
 }
 
-int SeasonPass::Ratio(int kind) {
+int SeasonPass::ConversionRatio(int kind) {
   const GameStoreData* store = Store();
   if (!store) return 0;
   return kind == kDiamondsToMiddle ? store->LowToMiddleCurrencyRatio : store->MiddleToHighCurrencyRatio;
 }
 
 int SeasonPass::AffordableCount(int kind, const PlayerSave& p) {
-  const int ratio = Ratio(kind);
+  const int ratio = ConversionRatio(kind);
   if (ratio <= 0) return 0;
   const int source = kind == kDiamondsToMiddle ? p.DiamondNumber : p.MiddleCurrencyNumber;
   return std::max(source, 0) / ratio;
 }
 
 bool SeasonPass::Convert(int kind, int count) {
-  const int ratio = Ratio(kind);
+  const int ratio = ConversionRatio(kind);
   if (ratio <= 0) {
     engine::log::Error("pass: the conversion ratio {} is refused; nothing is converted", ratio);
     return false;

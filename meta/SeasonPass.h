@@ -65,7 +65,7 @@ class SeasonPass {
   static bool Convert(int kind, int count);
   // The largest count the source affords at the kind's ratio (0 for a ratio of 0 or less).
   static int AffordableCount(int kind, const PlayerSave& p);
-  static int Ratio(int kind);
+  static int ConversionRatio(int kind);
 
   // A run's experience: one point per whole second of combat. At the top level (PassLevel >= N)
   // only the experience grows. `booked` false (nothing changed) while the pass is switched off in

@@ -28,7 +28,7 @@ void ShowPlayer::RegisterTemplateReaders() {
   });
 }
 
-ShowPlayer* ShowPlayer::Of(UIMenuBase* lobby) {
+ShowPlayer* ShowPlayer::CurShowPlayer(UIMenuBase* lobby) {
   return lobby ? lobby->gameObject().GetComponentInChildren<ShowPlayer>(true) : nullptr;
 }
 
@@ -114,7 +114,7 @@ void ShowPlayer::Arm(const WeaponCard& card) {
 }
 
 void ShowPlayer::PlayAnimation(std::string name) {
-  if (name.empty()) name = GameUtils::RandomElement(std::vector<std::string>(std::begin(kIdleAnimations), std::end(kIdleAnimations)));
+  if (name.empty()) name = GameUtils::RandomElement(std::vector<std::string>(std::begin(IdleAnimations), std::end(IdleAnimations)));
   if (name == animation_) return;
   if (name.find("Hand") != std::string::npos || name == "Wait") {
     if (MeleeInstance) MeleeInstance->SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 // The character preview of the lobby page: the skeleton figure "Character_001" with the selected
 // character's skin, the weapon the character carries beside it and an idle animation. The menus
-// that change the character or its weapon drive it (the lobby page's current preview, Of()).
+// that change the character or its weapon drive it (the lobby page's current preview, CurShowPlayer()).
 // Until weapon art exists the two weapons are drawn as shapes: a long blade for a melee weapon, a
 // barrel for a ranged one; a label under the figure names the character.
 #include <string>
@@ -23,11 +23,11 @@ class ShowPlayer : public engine::Component {
  public:
   static constexpr const char* kFigure = "Character_001";
   static constexpr int kFigureScale = 25;
-  static constexpr const char* kIdleAnimations[4] = {"Win_02_Hand", "Wait", "Idle", "Walk"};
+  static constexpr const char* IdleAnimations[4] = {"Win_02_Hand", "Wait", "Idle", "Walk"};
 
   static void RegisterTemplateReaders();
   // The preview of the lobby page (the first one under it), or null.
-  static ShowPlayer* Of(UIMenuBase* lobby);
+  static ShowPlayer* CurShowPlayer(UIMenuBase* lobby);
 
   engine::Ref<engine::GameObject> WeaponContainer;
   engine::Ref<engine::GameObject> BonesContainer;

@@ -72,4 +72,4 @@ void UIActivityItem::OnEnable() {
   countdown.Start();
 }
 
-void UIActivityItem::Update() { countdown.Tick(engine::Time::unscaledDeltaTime()); }
+void UIActivityItem::Update() { countdown.CountdownTick(engine::Time::unscaledDeltaTime()); }

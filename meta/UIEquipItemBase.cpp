@@ -93,10 +93,10 @@ void UIEquipItemBase::InitData(const std::shared_ptr<EquipData>& piece) {
     return;
   }
   const int tier = card->Level();
-  // The icon art is not there yet: the icon is a light tile tinted toward the tier's colour.
+  // The equipment card's own icon on its tier's background.
   if (Icon) {
-    const engine::Color c = RewardCell::TierColor(std::clamp(tier, 1, 4));
-    Icon->SetColor({0.45f + 0.55f * c.r, 0.45f + 0.55f * c.g, 0.45f + 0.55f * c.b, 1.f});
+    Icon->SetSprite(RewardCell::IconOf(RewardKind::Equip, {}, card->CardNumber));
+    Icon->SetColor(engine::Color::White());
   }
   if (ItemName) {
     const std::string numeral(UITexts::TierNumeral(tier));

@@ -10,6 +10,7 @@
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplates.h"
@@ -26,17 +27,6 @@ using menu_layout::ButtonAt;
 using menu_layout::Label;
 
 using engine::Color;
-
-// The offer icons by IconIndex, drawn as colours until the icon art exists.
-Color IconColor(int index) {
-  static constexpr Color kIcons[] = {{1.f, 0.82f, 0.2f, 1.f}, {0.4f, 0.85f, 1.f, 1.f}, {0.62f, 0.3f, 0.86f, 1.f},
-                                     {0.45f, 0.9f, 0.35f, 1.f}};
-  if (index < 0 || index >= 4) {
-    engine::log::Warn("gift popup: icon index {} is outside the icons; the first is shown", index);
-    index = 0;
-  }
-  return kIcons[index];
-}
 
 }  // namespace
 
@@ -65,6 +55,14 @@ void UIMenuGift::Present(const GiftConfig& gift, std::function<void(int)> result
   });
 }
 
+std::shared_ptr<const engine::Sprite> UIMenuGift::IconOf(int index) {
+  if (index < 0 || index >= kIconCount) {
+    engine::log::Warn("gift offer: icon index {} is outside the {} icons; the first is shown", index, kIconCount);
+    index = 0;
+  }
+  return engine::SpriteLibrary::Get(kIconSprites[index]);
+}
+
 void UIMenuGift::Setup() {
   UIMenuBase::Setup();
   Build();
@@ -85,6 +83,8 @@ void UIMenuGift::Build() {
   GiftContext = &context.gameObject();
   engine::RectTransform& icon = ui::Area(context.transform(), "Icon", {0.35f, 0.55f}, {0.65f, 0.9f});
   Icon = &icon.gameObject().AddComponent<engine::UIImage>();
+  Icons.clear();
+  for (int i = 0; i < kIconCount; ++i) Icons.push_back(IconOf(i));
   TxtName = &Label(context.transform(), "TxtName", {0.05f, 0.38f}, {0.95f, 0.52f}, 26.f);
   TxtTime = &Label(context.transform(), "TxtTime", {0.05f, 0.28f}, {0.95f, 0.37f}, 24.f);
   ButtonAt<&UIMenuGift::OnClickBuy>(context.transform(), "BtnBuy", {0.1f, 0.05f}, {0.48f, 0.2f}, {0.15f, 0.68f, 0.38f, 1.f},
@@ -136,7 +136,11 @@ void UIMenuGift::Refresh() {
   SureOk->SetActive(false);
   if (TxtTitle) TxtTitle->SetText(GameUtils::Localize(Config.Name));
   if (TxtName) TxtName->SetText(GameUtils::Localize(Config.Context));
-  if (Icon) Icon->SetColor(IconColor(Config.IconIndex));
+  if (Icon) {
+    const bool known = Config.IconIndex >= 0 && Config.IconIndex < static_cast<int>(Icons.size());
+    Icon->SetSprite(known ? Icons[static_cast<size_t>(Config.IconIndex)] : IconOf(Config.IconIndex));
+    Icon->SetColor(engine::Color::White());
+  }
   shownSeconds_ = -1;
   if (TxtTime) TxtTime->SetText("");
   ShowTime();

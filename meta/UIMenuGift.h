@@ -5,7 +5,9 @@
 // accepted once it has lapsed (the advert's late report included). The result callback hears 1
 // when the gift is accepted and 0 when the popup closes otherwise.
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "data/ClientStaticConfig.h"
 #include "data/SaveRecords.h"
@@ -19,6 +21,12 @@ class UIMenuGift : public UIMenuBase {
  public:
   using Result = std::function<void(int result, const GiftConfig& config)>;
   static constexpr int kRewardAdKind = 3;
+  // The offers' icons by IconIndex (tools/gen_art.py draws them).
+  static constexpr int kIconCount = 4;
+  static constexpr const char* kIconSprites[kIconCount] = {"Sprites/Gift/Gift_0", "Sprites/Gift/Gift_1",
+                                                           "Sprites/Gift/Gift_2", "Sprites/Gift/Gift_3"};
+  // The icon of an IconIndex; an index outside the icons gives the first, with a warning.
+  static std::shared_ptr<const engine::Sprite> IconOf(int index);
 
   static void RegisterTemplateReaders();
   // GameData::giftPresenter: opens the popup with a fresh offer of value 0.
@@ -28,6 +36,7 @@ class UIMenuGift : public UIMenuBase {
   engine::Ref<engine::Text> TxtName;
   engine::Ref<engine::Text> TxtTime;
   engine::Ref<engine::UIImage> Icon;
+  std::vector<std::shared_ptr<const engine::Sprite>> Icons;  // by IconIndex
   engine::Ref<engine::GameObject> GiftContext;
   engine::Ref<engine::GameObject> SureOk;
 

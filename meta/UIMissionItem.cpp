@@ -132,7 +132,7 @@ void UIMissionItem::Init(int day, const MissionConfig& config, Callback callback
   gameObject().SetActive(true);
   day_ = day;
   missionId_ = config.missionID;
-  callback_ = std::move(callback);
+  ClaimCallback = std::move(callback);
   TxtScore->SetText(fmt::format("X{}", config.Exp));
   TxtDesc->SetText(Describe(config));
   const int current = config.CurValue();
@@ -146,10 +146,10 @@ void UIMissionItem::Init(int day, const MissionConfig& config, Callback callback
 }
 
 void UIMissionItem::RefreshUI() {
-  if (const MissionConfig* config = GetMissionConfig()) Init(day_, *config, callback_);
+  if (const MissionConfig* config = GetMissionConfig()) Init(day_, *config, ClaimCallback);
   else gameObject().SetActive(false);
 }
 
 void UIMissionItem::OnClickItem() {
-  if (callback_) callback_(*this);
+  if (ClaimCallback) ClaimCallback(*this);
 }

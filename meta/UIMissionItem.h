@@ -31,6 +31,7 @@ class UIMissionItem : public engine::Component {
   engine::Ref<engine::GameObject> BtnGet;
   engine::Ref<engine::GameObject> GetObj;
   float Slider = 0.f;  // the bar's fill, 0..1
+  Callback ClaimCallback;  // what a claim does, given the row
 
   void Init(int day, const MissionConfig& config, Callback callback);
   void RefreshUI();
@@ -53,5 +54,4 @@ class UIMissionItem : public engine::Component {
  private:
   int day_ = 0;
   int missionId_ = 0;
-  Callback callback_;
 };

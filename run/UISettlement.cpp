@@ -105,39 +105,42 @@ void UISettlement::ShowLevels() {
 void UISettlement::Update() {
   const float dt = engine::Time::unscaledDeltaTime();
   switch (phase_) {
-    case Phase::Filling: {
-      clock_ += dt;
-      const float end = std::min(target_, 1.f);
-      const float t = std::min(clock_ / kFillSeconds, 1.f);
-      SliderValue->SetFillAmount(from_ + (end - from_) * t);
-      if (t < 1.f) return;
-      clock_ = 0.f;
-      if (target_ >= 1.f) {
-        // One level gained: the next bar starts empty.
-        levelledUp_ = true;
-        LevelUpTip->gameObject().SetActive(true);
-        ++StartLevel;
-        ShowLevels();
-        target_ -= 1.f;
-        from_ = 0.f;
-        SliderValue->SetFillAmount(0.f);
-        return;
-      }
-      if (levelledUp_) {
-        TipObject->SetColor({0.f, 1.f, 1.f, 1.f});
-        Background->SetActive(true);
-        phase_ = Phase::Held;
-      } else {
-        phase_ = Phase::Waiting;
-      }
-      return;
-    }
+    case Phase::Filling:
+      return AnimateFill(dt);
     case Phase::Waiting:
       clock_ += dt;
       if (clock_ >= kAutoCloseSeconds) ClosePage();
       return;
     default:
       return;
+  }
+}
+
+void UISettlement::AnimateFill(float dt) {
+  clock_ += dt;
+  const float end = std::min(target_, 1.f);
+  const float t = std::min(clock_ / kFillSeconds, 1.f);
+  SliderValue->SetFillAmount(from_ + (end - from_) * t);
+  if (t < 1.f) return;
+  clock_ = 0.f;
+  if (target_ < 1.f) return FinishRoutine();
+  // One level gained: the next bar starts empty.
+  levelledUp_ = true;
+  LevelUpTip->gameObject().SetActive(true);
+  ++StartLevel;
+  ShowLevels();
+  target_ -= 1.f;
+  from_ = 0.f;
+  SliderValue->SetFillAmount(0.f);
+}
+
+void UISettlement::FinishRoutine() {
+  if (levelledUp_) {
+    TipObject->SetColor({0.f, 1.f, 1.f, 1.f});
+    Background->SetActive(true);
+    phase_ = Phase::Held;
+  } else {
+    phase_ = Phase::Waiting;
   }
 }
 

@@ -53,6 +53,10 @@ class UISettlement : public engine::Component {
  private:
   void Build();
   void ShowLevels();
+  // One frame of the bar's climb; each full bar is a level gained.
+  void AnimateFill(float dt);
+  // The bar has stopped: a level-up holds the panel until it is closed, else it closes by itself.
+  void FinishRoutine();
   enum class Phase { Hidden, Filling, Waiting, Held };
   Phase phase_ = Phase::Hidden;
   float from_ = 0.f, target_ = 0.f, clock_ = 0.f;

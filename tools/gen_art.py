@@ -41,6 +41,8 @@ FIGURE_KEYS = {"Figure"}
 CODE_SPRITES = [
     # The lobby's reward and store icons: weapon fragments of no one weapon, the store's two boxes.
     "Sprites/Currency/Fragment", "Sprites/Store/Box1", "Sprites/Store/Box2",
+    # The gift offers' icons by IconIndex: the popup's and the lobby's gift buttons.
+    "Sprites/Gift/Gift_0", "Sprites/Gift/Gift_1", "Sprites/Gift/Gift_2", "Sprites/Gift/Gift_3",
     "Sprites/Structures/Turret", "Sprites/Structures/FlameTurret", "Sprites/Structures/Garden",
     "Sprites/Structures/WanderingBot", "Sprites/Structures/LandMine", "Sprites/Structures/LandMinePressed",
 ]
@@ -475,6 +477,8 @@ def draw_icon(req, tiers):
         currency_glyph(c, stem)
     elif kind == "Store":
         chest_glyph(c, stem)
+    elif kind == "Gift":
+        gift_glyph(c, stem)
     else:
         draw(c, circle(32, 32, 14), col)
         badge(c, initials(stem))
@@ -510,6 +514,36 @@ def chest_glyph(c, stem):
     draw(c, box(46, 34, 2.5, 18, 0), band, outline=0)
     draw(c, box(32, 34, 4, 5, 1), (1.0, 0.85, 0.35))
     draw(c, circle(32, 35, 1.4), INK, outline=0)
+
+
+GIFT_COLOURS = [((1.0, 0.82, 0.2), (0.85, 0.2, 0.25)), ((0.4, 0.85, 1.0), (1.0, 0.95, 0.95)),
+                ((0.62, 0.3, 0.86), (1.0, 0.79, 0.24)), ((0.45, 0.9, 0.35), (0.95, 0.3, 0.55))]
+
+
+def gift_glyph(c, stem):
+    """A gift offer: a wrapped present with its ribbon and bow, one colour and one mark on the lid
+    per icon index (Gift_0 gold with a coin, Gift_1 blue with a gem, Gift_2 purple with a star,
+    Gift_3 green with a heart)."""
+    m = re.fullmatch(r"Gift_(\d+)", stem)
+    index = int(m.group(1)) % len(GIFT_COLOURS) if m else 0
+    body, ribbon = GIFT_COLOURS[index]
+    draw(c, box(32, 42, 18, 13, 2), body)
+    draw(c, box(32, 26, 21, 5, 2), shade(body, 1.12))
+    draw(c, box(32, 42, 3.5, 13, 0), ribbon, outline=0)
+    draw(c, box(32, 26, 3.5, 5, 0), ribbon, outline=0)
+    draw(c, polygon([(32, 20), (20, 11), (18, 20)]), ribbon, outline=1.0)
+    draw(c, polygon([(32, 20), (44, 11), (46, 20)]), ribbon, outline=1.0)
+    draw(c, circle(32, 20, 3), shade(ribbon, 0.8), outline=1.0)
+    mark = (1.0, 1.0, 1.0)
+    if index == 0:
+        draw(c, circle(21, 44, 5), (1.0, 0.9, 0.45), outline=1.0)
+    elif index == 1:
+        draw(c, polygon([(21, 38), (26, 43), (21, 50), (16, 43)]), mark, outline=1.0)
+    elif index == 2:
+        draw(c, polygon(star_points(21, 44, 6.5, 3, 5)), mark, outline=1.0)
+    else:
+        draw(c, polygon([(21, 50), (15, 43), (16, 39), (19, 38), (21, 41), (23, 38), (26, 39), (27, 43)]), mark,
+             outline=1.0)
 
 
 def character_bust(c, col, stem):
@@ -720,7 +754,7 @@ def painter(req):
     if req["kind"] == "UI":
         return draw_ui
     if req["kind"] in ("Weapons", "Props", "Characters", "Equips", "LevelUps", "Difficulties", "Monsters", "Currency",
-                       "Store"):
+                       "Store", "Gift"):
         return draw_icon
     return draw_plain
 

@@ -32,3 +32,5 @@ void UnitTemplates::Clear() {
   Templates().clear();
   Missing().clear();
 }
+
+bool UnitTemplates::Empty() { return Templates().empty(); }

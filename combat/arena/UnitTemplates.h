@@ -16,4 +16,6 @@ class UnitTemplates {
   // Null for an empty path, or (logged once per path) for a path without a template.
   static const engine::Prefab* Find(std::string_view path);
   static void Clear();
+  // Whether no template is registered (before the first run's set-up, or after Clear).
+  static bool Empty();
 };

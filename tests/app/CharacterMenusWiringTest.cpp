@@ -60,7 +60,7 @@ class CharacterMenusWiringTest : public AppTest {
 };
 
 TEST_F(CharacterMenusWiringTest, TheLobbysButtonsOpenBothMenusAndTheChosenCharacterDrivesThePreview) {
-  ShowPlayer* preview = ShowPlayer::Of(page);
+  ShowPlayer* preview = ShowPlayer::CurShowPlayer(page);
   ASSERT_NE(preview, nullptr) << "the lobby page carries the character preview";
 
   TapPage("Wrapper/Stage/Character");

@@ -3,10 +3,14 @@
 // field by field, and it plays on to its end from the wave it was left at.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +27,19 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/services/AssetLoader.h"
+#include "engine/services/Assets.h"
+#include "engine/services/FakeHttpTransport.h"
+#include "engine/services/HttpTransport.h"
+#include "framework/FirstScene.h"
 #include "framework/GameUtils.h"
 #include "framework/UIMenuToast.h"
 #include "meta/CutsceneManager.h"
 #include "run/BagGrid.h"
+#include "run/MapMananger.h"
 #include "run/RunPilot.h"
 #include "tests/app/RunSceneFixture.h"
 #include "tests/combat/units/RunWideValues.h"
+#include "tests/engine/render/VirtualDisplay.h"
 
 namespace {
 
@@ -136,14 +146,13 @@ class RunResumeTest : public RunSceneTest {
   }
 
   // The game closed and started again: the engine, the menus, the run's process-wide values and
-  // the player registry as a new process has them, on the same store file.
+  // the player registry as a new process has them, on the same store file. The arena's templates
+  // and maps stay: the game reads them once per process from files that do not change, and the
+  // weapons' stats hold on to them, so a new process has the same ones.
   void Restart() {
     engine::Store().Save();
     engine::Input::Reset();
     PlayerManager::players.clear();
-    UnitTemplates::Clear();
-    ProjectileTemplates::Clear();
-    MapDescriptions::Clear();
     ResetRunWideValues();
     GameManager::GameCombatTime = 0.f;
     GameManager::GameIsWin = false;
@@ -211,6 +220,8 @@ TEST_F(RunResumeTest, AResumedRunIsTheRunThatWasLeftAndPlaysOnToItsEnd) {
   offer->onClickOK(0);
   ASSERT_TRUE(Settle(&ShopOpen)) << "the resumed run did not open its shop";
   Frames(2);
+  // The resumed run is played on its map, with its monsters' templates.
+  EXPECT_NE(MapMananger::Instance(), nullptr) << "the resumed run has no map";
   ExpectSameRun(left, ReadRun());
   EXPECT_EQ(engine::Store().GetString(SaveManager::kRunKey), saved) << "opening the resumed shop saves nothing";
   // The run data gives the save it was resumed from, word for word.
@@ -223,14 +234,17 @@ TEST_F(RunResumeTest, AResumedRunIsTheRunThatWasLeftAndPlaysOnToItsEnd) {
 
   // --- the rest of the run, from the wave it was left at to its end ---
   std::vector<int> wavesPlayed;
+  int mostEnemies = 0;
   for (int i = 0; i < kRunFrames && GameManager::GetMatchState() != MatchState::Finish; ++i) {
     Step();
     const bool playing = GameManager::GetMatchState() == MatchState::Playing;
+    if (playing) mostEnemies = std::max(mostEnemies, MainService::LivingEnemyCount());
     if (playing && (wavesPlayed.empty() || wavesPlayed.back() != PlayerRunData::WaveIndex))
       wavesPlayed.push_back(PlayerRunData::WaveIndex);
   }
   ASSERT_EQ(GameManager::GetMatchState(), MatchState::Finish) << "the resumed run did not end";
   ASSERT_FALSE(wavesPlayed.empty());
+  EXPECT_GT(mostEnemies, 0) << "the resumed waves spawned no monster";
   EXPECT_EQ(wavesPlayed.front(), kWavesBeforeLeaving) << "the resumed run goes on from the wave it was left at";
   for (size_t i = 1; i < wavesPlayed.size(); ++i) EXPECT_EQ(wavesPlayed[i], wavesPlayed[i - 1] + 1) << "wave " << i;
   EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey)) << "a finished run leaves no run to resume";
@@ -277,6 +291,71 @@ TEST_F(RunResumeTest, ARunSaveNoRunReachesIsSetAsideAndTheLobbyOffersNoResume) {
     EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
     EXPECT_EQ(engine::Store().GetString("GameSave_unreadable_1700000000"), text);
     engine::Store().DeleteKey("GameSave_unreadable_1700000000");
+  }
+}
+
+// The store is read before the configuration arrives: a run save with more revives than the
+// built-in configuration gives is kept until the configuration the run is played with is known,
+// offered when that one gives as many, and set aside (kept under its own key) when it gives fewer.
+TEST_F(RunResumeTest, ARunSavesRevivesAreHeldToTheConfigurationTheRunIsPlayedWith) {
+  SaveManager::clock = [] { return int64_t{1'700'000'000}; };
+  struct Reset {
+    ~Reset() { SaveManager::clock = nullptr; }
+  } reset;
+  std::optional<std::string> builtIn = engine::Assets::LoadText(FirstScene::kBuiltInConfig);
+  ASSERT_TRUE(builtIn);
+  nlohmann::json document = nlohmann::json::parse(*builtIn);
+  ASSERT_EQ(document.value("RebirthCount", 0), 3) << "the cases below are laid out for 3 built-in revives";
+  const int waves = GameData::Instance()->AllDifficulty.at(0)->WaveCount();
+  struct Case {
+    const char* what;
+    std::optional<int> remoteRevives;  // none: no remote configuration is asked for
+    int saved;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"the remote configuration gives as many", 5, 5, true},
+      {"the remote configuration gives more", 6, 4, true},
+      {"the built-in configuration gives fewer", std::nullopt, 5, false},
+      {"the remote configuration gives fewer", 5, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    std::optional<rendertest::EnvOverride> address;
+    if (c.remoteRevives) {
+      address.emplace(FirstScene::kConfigUrlVariable, "https://config.test/arena.json");
+      document["RebirthCount"] = *c.remoteRevives;
+      transport->SetResponse(FirstScene::ConfigUrl(), engine::HttpResponse::Answer(200, document.dump()));
+    }
+    GameSave save;
+    save.NumberofWaves = waves;
+    save.GameWave = 1;
+    save.RebirthNumber = c.saved;
+    save.CurrentOtherCharacterID = -1;
+    save.EquipId = -1;
+    save.StartingWeapon = -1;
+    save.CurBagIndex = -1;
+    const std::string text = SaveManager::Serialize(save);
+    engine::Store().SetString(SaveManager::kRunKey, text);
+    GameStartup::Launch();
+    ASSERT_TRUE(Settle([] { return GameStartup::LobbyShown(); })) << "the lobby did not open";
+    EXPECT_EQ(ClientStaticConfig::Instance().RebirthCount, c.remoteRevives.value_or(3));
+    UIManagers* menus = UIManagers::Instance();
+    const auto offer = [menus] {
+      const UIMenuToast* toast = menus->GetMenu<UIMenuToast>(MenuId::MenuToast);
+      return toast && menus->IsOverlayMenu(toast) && toast->text() == GameUtils::Localize(InitGame::kResumeText);
+    };
+    if (c.offered) {
+      EXPECT_TRUE(Settle(offer)) << "no resume is offered";
+      EXPECT_EQ(engine::Store().GetString(SaveManager::kRunKey), text) << "the run save is kept as it was";
+    } else {
+      Frames(60);
+      EXPECT_FALSE(offer()) << "a resume is offered";
+      EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
+      EXPECT_EQ(engine::Store().GetString("GameSave_unreadable_1700000000"), text) << "the run save is set aside whole";
+      engine::Store().DeleteKey("GameSave_unreadable_1700000000");
+    }
   }
 }
 

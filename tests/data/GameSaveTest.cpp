@@ -179,8 +179,6 @@ TEST_F(GameSaveTest, ARunSaveHoldingValuesNoRunReachesIsSetAside) {
       {"CurrentXp", "64", "CurrentXp = 64"},  // level 4 goes on to 5 at (5 + 3)² = 64
       {"CurrentLevel", "-7", "CurrentLevel = -7"},
       {"CurrentLevel", "2147483647", "CurrentLevel = 2147483647"},
-      {"RebirthNumber", "2147483647", "RebirthNumber = 2147483647"},
-      {"RebirthNumber", "4", "more than the 3 revives"},
       {"RebirthNumber", "-1", "RebirthNumber = -1"},
       {"FreeRefreshTime", "-3", "FreeRefreshTime = -3"},
       {"GameCombatTime", "inf", "GameCombatTime"},
@@ -202,6 +200,51 @@ TEST_F(GameSaveTest, ARunSaveHoldingValuesNoRunReachesIsSetAside) {
     EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
     EXPECT_EQ(engine::Store().GetString(RunBackupKey()), text);
   }
+}
+
+// The store is read before the configuration arrives, and a remote one may give a run more revives
+// than the built-in one: a run save's revives are not held to the configuration at load, only when
+// the run is offered (CheckedGameSave), against the configuration applied by then. More than that
+// is set aside under its own key with one line; nothing saved is lost.
+TEST_F(GameSaveTest, ARunSavesRevivesAreCheckedAgainstTheConfigurationInForceWhenItIsOffered) {
+  ASSERT_EQ(ClientStaticConfig::Instance().RebirthCount, 3);
+  struct Case {
+    const char* saved;
+    int configured;  // RebirthCount when the run is offered
+    bool kept;
+  };
+  const Case cases[] = {
+      {"3", 3, true},           {"5", 5, true},  {"4", 6, true},
+      {"4", 3, false},          {"6", 5, false}, {"2147483647", 3, false},
+      {"2147483647", 2147483647, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("RebirthNumber = ") + c.saved + ", RebirthCount = " + std::to_string(c.configured));
+    Relaunch();
+    engine::SetStore(nullptr);
+    ClientStaticConfig::SetInstance(ClientStaticConfig{});
+    const std::string text = RunText("RebirthNumber", c.saved);
+    LogCapture log;
+    const uint64_t errors = Errors();
+    SaveManager& saves = LaunchWith(text);
+    ASSERT_NE(saves.GameSaveData, nullptr) << "set aside at load, before the configuration arrived";
+    EXPECT_EQ(Errors(), errors);
+    ClientStaticConfig config;
+    config.RebirthCount = c.configured;
+    ClientStaticConfig::SetInstance(config);
+    const std::shared_ptr<GameSave> offered = saves.CheckedGameSave();
+    EXPECT_EQ(offered != nullptr, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(offered->RebirthNumber, std::stoi(c.saved));
+      EXPECT_EQ(engine::Store().GetString(SaveManager::kRunKey), text);
+    } else {
+      EXPECT_EQ(Errors(), errors + 1) << "one line says it";
+      EXPECT_TRUE(log.Contains("more than the " + std::to_string(c.configured) + " revives"));
+      EXPECT_FALSE(engine::Store().HasKey(SaveManager::kRunKey));
+      EXPECT_EQ(engine::Store().GetString(RunBackupKey()), text);
+    }
+  }
+  ClientStaticConfig::SetInstance(ClientStaticConfig{});
 }
 
 // A wave is held to its difficulty's waves, an endless one to the endless bound; the edges of what

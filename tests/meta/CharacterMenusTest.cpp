@@ -1,6 +1,7 @@
 // The character and equipment menus opened from their templates: the equipment slots' upgrade
 // marks follow the gold, a piece goes through the detail panel (equip, upgrade, recycle), bulk
-// recycling by selected cells, and headless screenshots of both menus with their panels drawn.
+// recycling by selected cells, and headless screenshots of both menus with their panels drawn, of
+// the equipment's icons and of the gift offer's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +14,10 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/services/Localization.h"
 #include "meta/CharacterMenus.h"
+#include "meta/EquipmentBench.h"
 #include "meta/LevelUp.h"
 #include "meta/MenuWeapon.h"
 #include "meta/UIMenuGift.h"
@@ -173,6 +176,16 @@ class CharacterMenusShotTest : public CharacterMenusTest {
     return shot;
   }
   static engine::Color ColourOf(engine::GameObject& object) { return object.GetComponent<engine::UIImage>()->color(); }
+  // The hero wears a cap and owns boots and a helm besides; the worn cap.
+  Piece WearCapBesideBootsAndHelm() {
+    const Piece worn = Make(kCap);
+    worn->IsEquip = true;
+    SaveManager::SetEquipWeaponId(kHero, EquipType::Head, worn->Id);
+    Make(kBoots, 2);
+    Make(kCrownHelm);
+    EXPECT_TRUE(Saves().Save());
+    return worn;
+  }
 
   static constexpr screencheck::Screen screen{kWidth, kHeight};
   std::unique_ptr<engine::OffscreenTarget> target;
@@ -213,12 +226,7 @@ TEST_F(CharacterMenusShotTest, TheCharacterPageShowsTheNameDescriptionButtonAndC
 }
 
 TEST_F(CharacterMenusShotTest, TheEquipmentMenuShowsItsSlotsOwnedPiecesAndDetail) {
-  const Piece worn = Make(kCap);
-  worn->IsEquip = true;
-  SaveManager::SetEquipWeaponId(kHero, EquipType::Head, worn->Id);
-  Make(kBoots, 2);
-  Make(kCrownHelm);
-  ASSERT_TRUE(Saves().Save());
+  WearCapBesideBootsAndHelm();
   MenuWeapon& menu = Weapons();
   auto shot = Shot("equipment_menu.png");
   ASSERT_TRUE(shot);
@@ -236,6 +244,87 @@ TEST_F(CharacterMenusShotTest, TheEquipmentMenuShowsItsSlotsOwnedPiecesAndDetail
   screen.ExpectDrawn(*detail, *menu.BtnEquip, "equip button");
   EXPECT_GT(screen.Ink(*detail, *menu.ItemName, ColourOf(*menu.LevelUpObj)), 20) << "the piece's name";
   EXPECT_GT(screen.Ink(*detail, *menu.TxtPrice, ColourOf(*menu.LevelUpObj)), 20) << "the upgrade price";
+}
+
+// The game's art, as the start-up loads it, for the tests that look at icons.
+class IconShotTest : public CharacterMenusShotTest {
+ protected:
+  void SetUp() override {
+    CharacterMenusShotTest::SetUp();
+    if (HasFatalFailure()) return;
+    engine::SpriteLibrary::Clear();
+    ASSERT_NE(engine::SpriteLibrary::LoadAtlas("Sprites/Generated"), nullptr);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(engine::SpriteLibrary::PlaceholderNames().empty()) << "a sprite asked for is not in the art";
+    engine::SpriteLibrary::Clear();
+    CharacterMenusShotTest::TearDown();
+  }
+  // The image shows `sprite` and is drawn as a picture: more colours than a tinted square.
+  void ExpectPicture(const engine::Image& shot, engine::UIImage& image, const std::shared_ptr<const engine::Sprite>& sprite,
+                     const std::string& what) {
+    ASSERT_NE(sprite, nullptr) << what << ": no such art";
+    EXPECT_EQ(image.sprite(), sprite) << what;
+    EXPECT_TRUE(screencheck::Near(screencheck::Of(image.color()), screencheck::Of(engine::Color::White())))
+        << what << " is drawn in the art's own colours";
+    EXPECT_GE(screen.Colours(shot, image.gameObject()), 4u) << what << " is drawn as a plain square";
+  }
+};
+
+// An equipment cell, in the slots and in the owned list, and the detail panel show the equipment
+// card's own icon; equipment of different cards looks different.
+TEST_F(IconShotTest, EquipmentIsDrawnWithItsCardsIcon) {
+  const Piece worn = WearCapBesideBootsAndHelm();
+  MenuWeapon& menu = Weapons();
+  auto shot = Shot("equipment_icons.png");
+  ASSERT_TRUE(shot);
+  const auto iconOf = [](const UIEquipItemBase& cell) {
+    const EquipCard* card = cell.propertyBase() ? EquipmentBench::Card(*cell.propertyBase()) : nullptr;
+    return card ? engine::SpriteLibrary::Find(card->IconPath) : nullptr;
+  };
+  UIEquipItemBase& slot = *menu.EquipItems[static_cast<int>(EquipType::Head)];
+  ASSERT_EQ(slot.propertyBase(), worn);
+  ExpectPicture(*shot, *slot.Icon, iconOf(slot), "the worn cap's slot");
+  ASSERT_EQ(Shown(menu.WeaponItems), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    UIEquipItemBase& cell = *menu.WeaponItems[i];
+    ExpectPicture(*shot, *cell.Icon, iconOf(cell), "owned cell " + std::to_string(i));
+  }
+  EXPECT_NE(menu.WeaponItems[0]->Icon->sprite(), menu.WeaponItems[1]->Icon->sprite()) << "two cards, two icons";
+
+  menu.OnClickItem(*menu.WeaponItems[0]);
+  auto detail = Shot("equipment_icon_detail.png");
+  ASSERT_TRUE(detail);
+  ExpectPicture(*detail, *menu.HeadIcon, iconOf(*menu.WeaponItems[0]), "the detail panel's icon");
+}
+
+// The gift offer shows the icon of its IconIndex, each one its own picture; an index outside the
+// icons shows the first.
+TEST_F(IconShotTest, TheGiftOfferShowsTheIconOfItsIndex) {
+  UIMenuGift* gift = Open<UIMenuGift>(MenuId::MenuGift);
+  ASSERT_NE(gift, nullptr);
+  ASSERT_EQ(gift->Icons.size(), static_cast<size_t>(UIMenuGift::kIconCount));
+  std::vector<engine::Color32> centres;
+  for (int index : {0, 1, 2, 3, 9, -1}) {
+    SCOPED_TRACE(index);
+    GiftConfig config;
+    config.Id = 40 + index;
+    config.TypeId = GiftType::Goods;
+    config.IconIndex = index;
+    config.Items = {1, 500};
+    config.LimitTime = 24;
+    gift->SetTypeId(config, nullptr, 0);
+    auto shot = Shot(("gift_icon_" + std::to_string(index) + ".png").c_str());
+    ASSERT_TRUE(shot);
+    const bool known = index >= 0 && index < UIMenuGift::kIconCount;
+    ExpectPicture(*shot, *gift->Icon, engine::SpriteLibrary::Find(UIMenuGift::kIconSprites[known ? index : 0]), "the icon");
+    const engine::Rect r = gift->Icon->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    if (known) centres.push_back(screen.At(*shot, r.x + r.width * 0.72f, r.y + r.height * 0.35f));
+  }
+  // The wrapping's colour, beside the ribbon, tells the four apart.
+  for (size_t a = 0; a < centres.size(); ++a)
+    for (size_t b = a + 1; b < centres.size(); ++b)
+      EXPECT_FALSE(screencheck::Near(centres[a], centres[b])) << "icons " << a << " and " << b << " look alike";
 }
 
 }  // namespace

@@ -34,14 +34,14 @@ TEST(RoundRewardTableTest, TheShippedTableHasARowPerLevelAndTheBaseRewards) {
   RoundRewardTable::SetInstance(nullptr);
   const RoundRewardTable* table = RoundRewardTable::Instance();
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->Waves.size(), 13u);
-  EXPECT_EQ(table->Waves[0], (std::vector<int>{2, 3, 5}));
-  EXPECT_EQ(table->Waves[1], (std::vector<int>{3, 7, 10}));
-  EXPECT_EQ(table->Waves[2], (std::vector<int>{5, 10, 15}));
-  for (size_t level = 3; level < 13; ++level) EXPECT_EQ(table->Waves[level], (std::vector<int>{5, 10, 20})) << level;
-  EXPECT_EQ(table->Items[0], (std::vector<Pair>{{0, 500}}));
-  EXPECT_EQ(table->Items[1], (std::vector<Pair>{{0, 1000}, {2, 10}}));
-  EXPECT_EQ(table->Items[2], (std::vector<Pair>{{1, 100}, {3, 20}, {4, 10}}));
+  ASSERT_EQ(table->RoundRewardWaves.size(), 13u);
+  EXPECT_EQ(table->RoundRewardWaves[0], (std::vector<int>{2, 3, 5}));
+  EXPECT_EQ(table->RoundRewardWaves[1], (std::vector<int>{3, 7, 10}));
+  EXPECT_EQ(table->RoundRewardWaves[2], (std::vector<int>{5, 10, 15}));
+  for (size_t level = 3; level < 13; ++level) EXPECT_EQ(table->RoundRewardWaves[level], (std::vector<int>{5, 10, 20})) << level;
+  EXPECT_EQ(table->RoundRewardItems[0], (std::vector<Pair>{{0, 500}}));
+  EXPECT_EQ(table->RoundRewardItems[1], (std::vector<Pair>{{0, 1000}, {2, 10}}));
+  EXPECT_EQ(table->RoundRewardItems[2], (std::vector<Pair>{{1, 100}, {3, 20}, {4, 10}}));
   EXPECT_EQ(table->WaveOf(13, 0), 0) << "a level past the table has no reward";
   engine::Assets::SetRoot("");
 }
@@ -77,8 +77,8 @@ TEST(RoundRewardTableTest, BadRowsAreLeftOutAndABadDocumentIsRefused) {
       EXPECT_NE(table.error().find("Singletons/RoundRewardTable.json"), std::string::npos) << table.error();
       continue;
     }
-    EXPECT_EQ(table.value().Waves, c.waves);
-    EXPECT_EQ(table.value().Items, c.items);
+    EXPECT_EQ(table.value().RoundRewardWaves, c.waves);
+    EXPECT_EQ(table.value().RoundRewardItems, c.items);
   }
 }
 

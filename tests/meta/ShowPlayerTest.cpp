@@ -62,7 +62,7 @@ TEST_F(ShowPlayerTest, HandAndWaitAnimationsPutTheWeaponAwayAndOthersArmItAgain)
   EXPECT_EQ(preview->CurrentAnimation(), "Wait");
   preview->PlayAnimation("");
   bool idle = false;
-  for (const char* name : ShowPlayer::kIdleAnimations) idle = idle || preview->CurrentAnimation() == name;
+  for (const char* name : ShowPlayer::IdleAnimations) idle = idle || preview->CurrentAnimation() == name;
   EXPECT_TRUE(idle) << "an empty name plays one of the idle animations, not " << preview->CurrentAnimation();
   preview->UpdateSkin(3);
   EXPECT_EQ(preview->Skin, 3);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -48,6 +49,19 @@ struct Screen {
       const engine::Color32 got = At(shot, r.x + 3.f, r.y + 3.f);
       EXPECT_TRUE(Near(got, Of(image->color()))) << what << ": drew " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
+  }
+  // How many colours the object's rect is drawn in (each channel in steps of 16): one for a plain
+  // tinted square, several for a picture.
+  size_t Colours(const engine::Image& shot, engine::GameObject& object) const {
+    const engine::Rect r = object.GetComponent<engine::RectTransform>()->WorldRect();
+    std::set<int> seen;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const engine::Color32 c = At(shot, static_cast<float>(x), static_cast<float>(y));
+        seen.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+      }
+    return seen.size();
   }
   // Letters of the text: pixels of its rect in the text's colour, which must stand out from the
   // colour behind it when that is given.
