@@ -153,9 +153,7 @@ namespace {
 // and truncated.
 inline float StatTotal(const PlayerRunData& data, const RunStatCatalog::KeyInfo& info, int stored) {
   // No branch on which parts a key has: keys read one after another differ in that, and a wrong
-  // guess costs more than the part. A key without a part reads slot 0 and takes 0; a key without a
-  // gain takes the multiplier 1, which leaves every part its own value (truncating an integral
-  // float changes nothing, and adding a part of 0 to a sum that is never -0 changes nothing).
+  // guess costs more than the part. A key without a part reads slot 0 and takes 0.
   static constexpr int kNoGain = 0;
   const int bonusSlot = info.bonusSlot, linkedSlot = info.linkedSlot;
   const int bonusAt = data.Bonus.ValueAtSlot(bonusSlot < 0 ? 0 : bonusSlot);
@@ -164,6 +162,11 @@ inline float StatTotal(const PlayerRunData& data, const RunStatCatalog::KeyInfo&
   const int linked = linkedSlot < 0 ? 0 : linkedAt;
   const int* gainAt = data.Stats.FindIntAt(info.gain);
   const int gain = *(gainAt ? gainAt : &kNoGain);
+  if (gain == 0) {
+    // A multiplier of exactly 1 leaves every part its own value: truncating an integral float
+    // changes nothing, and adding a part of 0 to a sum that is never -0 changes nothing either.
+    return static_cast<float>(stored) + static_cast<float>(bonus) + static_cast<float>(linked);
+  }
   const float multiplier = 1.f + static_cast<float>(gain) * 0.01f;
   float total = static_cast<float>(stored) * multiplier;
   total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(bonus) * multiplier));
