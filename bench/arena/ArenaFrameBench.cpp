@@ -10,7 +10,10 @@
 // was in the arena, what happened per frame, and the time per entity in the arena.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/arena/FlatLateWave.h"
 #include "bench/arena/LateWaveArena.h"
@@ -72,6 +75,8 @@ void BM_ArenaFrame(benchmark::State& state) {
   PerFrame(state, "attacks/frame", after.attacks - before.attacks);
   PerFrame(state, "deaths/frame", after.deaths - before.deaths);
   PerFrame(state, "pickups/frame", after.pickups - before.pickups);
+  state.counters["monster_shots"] = static_cast<double>(arena.MonsterShotsInFlight());
+  state.counters["monster_hp"] = arena.MonsterHealth();
   state.counters["markers"] = static_cast<double>(arena.Markers());
   state.counters["idle_markers"] = static_cast<double>(arena.IdleMarkers());
   Population(state, static_cast<double>(arena.LiveMonsters()), static_cast<double>(arena.ShotsInFlight()),
@@ -116,15 +121,66 @@ void BM_ReferenceFrame(benchmark::State& state) {
   const LateWaveLoad load(static_cast<int>(state.range(0)));
   bench::FlatLateWave flat(load);
   for (int i = 0, n = WarmUpFrames(); i < n; ++i) flat.Frame();
-  const uint64_t deaths = flat.deaths(), pickups = flat.pickups();
+  const uint64_t deaths = flat.deaths(), pickups = flat.pickups(), attacks = flat.attacks();
   const HeapSince heap;
   for (auto _ : state) benchmark::DoNotOptimize(TimedReferenceFrame(flat));
   heap.Report(state);
+  PerFrame(state, "attacks/frame", flat.attacks() - attacks);
   PerFrame(state, "deaths/frame", flat.deaths() - deaths);
   PerFrame(state, "pickups/frame", flat.pickups() - pickups);
+  state.counters["monster_shots"] = static_cast<double>(flat.MonsterShotsInFlight());
   Population(state, load.monsters, static_cast<double>(flat.ShotsInFlight()), static_cast<double>(flat.DropsLying()),
              load.gunners * LateWaveLoad::kWeaponsPerGunner);
 }
 BENCHMARK(BM_ReferenceFrame)->Arg(1)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The arena and the reference in one process, their frames interleaved in alternating blocks of
+// kBlock frames (each frame timed alone), so that both see the same machine; reported as the ratio
+// of the medians and of the minimums of the frame times (counters, and the medians in µs). Run it
+// pinned to one core (taskset -c N).
+void BM_ArenaAgainstReference(benchmark::State& state) {
+  constexpr int kBlock = 20;
+  const LateWaveLoad load(static_cast<int>(state.range(0)));
+  LateWaveArena arena(load);
+  bench::FlatLateWave flat(load);
+  for (int i = 0, n = WarmUpFrames(); i < n; ++i) {
+    arena.Frame();
+    flat.Frame();
+  }
+  std::vector<double> arenaTimes, flatTimes;
+  arenaTimes.reserve(4096);
+  flatTimes.reserve(4096);
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    for (int i = 0; i < kBlock; ++i) {
+      const auto t0 = Clock::now();
+      TimedFrame(arena);
+      arenaTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    for (int i = 0; i < kBlock; ++i) {
+      const auto t0 = Clock::now();
+      benchmark::DoNotOptimize(TimedReferenceFrame(flat));
+      flatTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double arenaMin = *std::min_element(arenaTimes.begin(), arenaTimes.end());
+  const double flatMin = *std::min_element(flatTimes.begin(), flatTimes.end());
+  const double arenaMedian = median(arenaTimes), flatMedian = median(flatTimes);
+  state.counters["arena_median_us"] = arenaMedian * 1e6;
+  state.counters["arena_min_us"] = arenaMin * 1e6;
+  state.counters["ref_median_us"] = flatMedian * 1e6;
+  state.counters["ref_min_us"] = flatMin * 1e6;
+  state.counters["ratio_median"] = arenaMedian / flatMedian;
+  state.counters["ratio_min"] = arenaMin / flatMin;
+  const double entities = static_cast<double>(arena.LiveMonsters() + arena.ShotsInFlight() + arena.DropsLying()) +
+                          load.gunners * LateWaveLoad::kWeaponsPerGunner;
+  state.counters["arena_median_ns_per_entity"] = arenaMedian * 1e9 / entities;
+  state.counters["entities"] = entities;
+}
+BENCHMARK(BM_ArenaAgainstReference)->Arg(20)->Arg(40)->Iterations(25)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,10 +49,46 @@ bool Search(const Grid& g, Vec2 p, float reach, Visit&& visit) {
   }
   return false;
 }
+
+// The item nearest to `p` among those `distance(index)` measures within `reach` (a negative
+// distance skips an item), looking ring by ring round p's cell and stopping after the first ring
+// past which nothing can be nearer; -1 for none.
+template <typename Grid, typename Distance>
+int Nearest(const Grid& g, Vec2 p, float reach, Distance&& distance) {
+  const int cx = g.CellX(p.x), cy = g.CellX(p.y);
+  const int rings = static_cast<int>(reach / g.cell) + 1;
+  int best = -1;
+  float bestDistance = reach;
+  for (int k = 0; k <= rings; ++k) {
+    const int x0 = std::max(cx - k, 0), x1 = std::min(cx + k, g.cells - 1);
+    const int y0 = std::max(cy - k, 0), y1 = std::min(cy + k, g.cells - 1);
+    const auto cell = [&](int x, int y) {
+      const size_t c = static_cast<size_t>(y * g.cells + x);
+      for (int i = g.start[c]; i < g.start[c + 1]; ++i) {
+        const size_t item = static_cast<size_t>(g.sorted[static_cast<size_t>(i)]);
+        const float d = distance(item);
+        if (d >= 0.f && d <= bestDistance) {
+          bestDistance = d;
+          best = static_cast<int>(item);
+        }
+      }
+    };
+    for (int y = y0; y <= y1; ++y) {
+      if (y == cy - k || y == cy + k) {
+        for (int x = x0; x <= x1; ++x) cell(x, y);
+      } else {
+        if (cx - k >= 0) cell(cx - k, y);
+        if (k > 0 && cx + k < g.cells) cell(cx + k, y);
+      }
+    }
+    if (best >= 0 && bestDistance <= static_cast<float>(k) * g.cell) break;
+  }
+  return best;
+}
 }  // namespace
 
 FlatLateWave::FlatLateWave(const LateWaveLoad& load) : load_(load), random_(7) {
-  for (int i = 0; i < load.monsters; ++i) monsters_.push_back({RandomPoint(), RandomPoint(), L::kMonsterHealth, 0.f});
+  for (int i = 0; i < load.monsters; ++i) monsters_.push_back({RandomPoint(), RandomPoint(), L::kMonsterHealthInWave, 0.f});
   for (int g = 0; g < load.gunners; ++g) {
     gunners_.push_back({RandomPoint(), RandomPoint()});
     for (int w = 0; w < L::kWeaponsPerGunner; ++w) {
@@ -66,7 +102,8 @@ FlatLateWave::FlatLateWave(const LateWaveLoad& load) : load_(load), random_(7) {
   }
   // Room for the peaks, reserved once: shots and drops come and go.
   shots_.reserve(static_cast<size_t>(load.gunners * L::kWeaponsPerGunner * L::kShotsPerAttack * 8 + 64));
-  drops_.reserve(static_cast<size_t>(load.monsters * 4 + load.drops));
+  drops_.reserve(static_cast<size_t>(load.monsters * 4 * L::kDropsPerDeath + load.drops));
+  monsterShots_.reserve(static_cast<size_t>(load.monsters) * L::kEnemyShotFrames / L::kEnemyShotTicks + 64);
   monsterGrid_.Resize(load.half, monsters_.size());
   gunnerGrid_.Resize(load.half, gunners_.size());
 }
@@ -79,10 +116,12 @@ Vec2 FlatLateWave::RandomPoint() {
 void FlatLateWave::Kill(size_t i) {
   Monster& m = monsters_[i];
   ++deaths_;
-  const float angle = random_.Range(0.f, 2.f * engine::math::kPi);
-  const float r = std::sqrt(random_.Value()) * static_cast<float>(random_.Range(20, 40));
-  drops_.push_back({m.position, m.position + Vec2{std::cos(angle), std::sin(angle)} * r, true, 10.f, -1, 500.f});
-  m = {RandomPoint(), RandomPoint(), L::kMonsterHealth, L::kBirthSeconds};
+  for (int k = 0; k < L::kDropsPerDeath; ++k) {
+    const float angle = random_.Range(0.f, 2.f * engine::math::kPi);
+    const float r = std::sqrt(random_.Value()) * static_cast<float>(random_.Range(20, 40));
+    drops_.push_back({m.position, m.position + Vec2{std::cos(angle), std::sin(angle)} * r, true, 10.f, -1, 500.f});
+  }
+  m = {RandomPoint(), RandomPoint(), L::kMonsterHealthInWave, L::kBirthSeconds};
 }
 
 int FlatLateWave::Frame() {
@@ -120,23 +159,19 @@ int FlatLateWave::Frame() {
     return true;
   });
 
-  // Weapons aim at the nearest monster in range every step and fire when cooled down.
+  // Weapons aim at the nearest monster in their reach every step and fire when cooled down and the
+  // monster is in range.
   const float shotRange = static_cast<float>(L::kWeaponRange + 50);
+  const float aimReach = static_cast<float>(L::kWeaponRange + 200) + L::kMonsterRadius;
   for (Weapon& w : weapons_) {
     const Vec2 at = gunners_[static_cast<size_t>(w.gunner)].position + w.offset;
-    int best = -1;
-    float bestSqr = shotRange * shotRange;
-    Search(monsterGrid_, at, shotRange, [&](size_t i) {
-      const float d = (monsters_[i].position - at).SqrMagnitude();
-      if (d <= bestSqr) {
-        bestSqr = d;
-        best = static_cast<int>(i);
-      }
-      return false;
-    });
+    float bestDistance = 0.f;
+    const int best = Nearest(monsterGrid_, at, aimReach, [&](size_t i) { return Vec2::Distance(monsters_[i].position, at); });
+    if (best >= 0) bestDistance = Vec2::Distance(monsters_[static_cast<size_t>(best)].position, at);
     w.cooldown = std::max(w.cooldown - 60.f * dt, 0.f);
-    if (best < 0 || w.cooldown > 0.f) continue;
+    if (best < 0 || bestDistance > shotRange || w.cooldown > 0.f) continue;
     w.cooldown = static_cast<float>(L::kAttackTicks);
+    ++attacks_;
     const Vec2 aim = (monsters_[static_cast<size_t>(best)].position - at).Normalized();
     for (int s = 0; s < L::kShotsPerAttack; ++s) {
       const float spread = random_.Range(-0.1f, 0.1f);
@@ -168,6 +203,35 @@ int FlatLateWave::Frame() {
     }
   }
 
+  // The monsters fire in turns; their shots fly their time, touching the gunners' bodies and
+  // pickup reach.
+  ++frame_;
+  for (size_t k = (L::kEnemyShotTicks - frame_ % L::kEnemyShotTicks) % L::kEnemyShotTicks; k < monsters_.size();
+       k += L::kEnemyShotTicks) {
+    const Monster& m = monsters_[k];
+    if (m.birth > 0.f) continue;
+    const Vec2 to = gunners_[k % gunners_.size()].position - m.position;
+    const float length = to.Magnitude();
+    const Vec2 direction = length > 0.f ? to / length : Vec2{1.f, 0.f};
+    monsterShots_.push_back({m.position, direction * L::kEnemyShotSpeed, frame_ + L::kEnemyShotFrames});
+  }
+  const float shotTouch = L::kEnemyShotRadius + L::kMagnetRadius;
+  for (size_t s = monsterShots_.size(); s-- > 0;) {
+    MonsterShot& shot = monsterShots_[s];
+    if (shot.until <= frame_) {
+      shot = monsterShots_.back();
+      monsterShots_.pop_back();
+      continue;
+    }
+    shot.position += shot.velocity * dt;
+    Search(gunnerGrid_, shot.position, shotTouch, [&](size_t g) {
+      const float d = (gunners_[g].position - shot.position).SqrMagnitude();
+      touching += d <= shotTouch * shotTouch;
+      touching += d <= (L::kEnemyShotRadius + L::kBodyRadius) * (L::kEnemyShotRadius + L::kBodyRadius);
+      return false;
+    });
+  }
+
   // Drops slide, settle, fly to a gunner that comes within reach, and are picked on touching it.
   const float drawReach = L::kMagnetRadius + L::kDropRadius;
   const float pickReach = L::kBodyRadius + L::kDropRadius;
@@ -197,8 +261,17 @@ int FlatLateWave::Frame() {
     drop.speed += 20.f;
     if ((to - drop.position).SqrMagnitude() <= pickReach * pickReach) {
       ++pickups_;
-      drop = drops_.back();
-      drops_.pop_back();
+      // While fewer drops lie about than at the start, a new one at a random point takes the picked
+      // one's place, as in the arena.
+      if (drops_.size() > static_cast<size_t>(load_.drops)) {
+        drop = drops_.back();
+        drops_.pop_back();
+        continue;
+      }
+      const Vec2 p = RandomPoint();
+      const float angle = random_.Range(0.f, 2.f * engine::math::kPi);
+      const float r = std::sqrt(random_.Value()) * static_cast<float>(random_.Range(20, 40));
+      drop = {p, p + Vec2{std::cos(angle), std::sin(angle)} * r, true, 10.f, -1, 500.f};
     }
   }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The work of a late wave's frame (LateWaveLoad) over flat arrays, as the lower bound of what the
-// arena's objects could cost: gunners walk and their weapons pick the nearest monster in range and
-// fire; shots move, retire past their range, and hit the first monster they touch; a monster that
-// loses its health drops a coin and comes back after a marker's second at a random point; drops
-// slide, settle, fly to a gunner that comes near and are picked when they touch it; the monsters'
-// contact circles are tested against the gunners. Every search looks only at the cells of a
-// uniform grid that the searching circle's reach covers.
+// arena's objects could cost: gunners walk and their weapons take the nearest monster within their
+// reach (range + 200, as the game's weapons look) and fire at it when it is within range + 50;
+// shots move, retire past their range, and hit the first monster they touch; monsters fire at the
+// gunners, and their shots fly their time, tested against the gunners' bodies and pickup reach; a
+// monster that loses its health drops its coins and comes back after a marker's second at a random
+// point; drops slide, settle, fly to a gunner that comes near and are picked when they touch it;
+// the monsters' contact circles are tested against the gunners. Searches look only at the cells of
+// a uniform grid that the searching circle's reach covers; the weapons' look ring by ring, nearest
+// first, as the arena's do.
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +26,9 @@ class FlatLateWave {
 
   uint64_t deaths() const { return deaths_; }
   uint64_t pickups() const { return pickups_; }
-  size_t ShotsInFlight() const { return shots_.size(); }
+  size_t ShotsInFlight() const { return shots_.size() + monsterShots_.size(); }
+  size_t MonsterShotsInFlight() const { return monsterShots_.size(); }
+  uint64_t attacks() const { return attacks_; }
   size_t DropsLying() const { return drops_.size(); }
 
  private:
@@ -42,6 +47,10 @@ class FlatLateWave {
   };
   struct Shot {
     engine::Vec2 position, velocity, start;
+  };
+  struct MonsterShot {
+    engine::Vec2 position, velocity;
+    uint64_t until;
   };
   struct Drop {
     engine::Vec2 position, landing;
@@ -70,9 +79,10 @@ class FlatLateWave {
   std::vector<Gunner> gunners_;
   std::vector<Weapon> weapons_;
   std::vector<Shot> shots_;
+  std::vector<MonsterShot> monsterShots_;
   std::vector<Drop> drops_;
   Grid monsterGrid_, gunnerGrid_;
-  uint64_t deaths_ = 0, pickups_ = 0;
+  uint64_t deaths_ = 0, pickups_ = 0, attacks_ = 0, frame_ = 0;
 };
 
 }  // namespace bench

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bench/common/LocalPlayer.h"
+#include "combat/arena/EnemyProjectile.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/MonsterController.h"
 #include "combat/arena/MovementBehaviors.h"
@@ -96,6 +97,13 @@ LateWaveArena::LateWaveArena(const LateWaveLoad& load) : load_(load) {
     o.AddComponent<HitBox>();
     o.AddComponent<PlayerProjectile>().DestroyOnLeavingScreen = false;  // the gunners roam the whole arena
   });
+  monsterShotTemplate_ = std::make_unique<engine::Prefab>("MonsterShot", [](engine::GameObject& o) {
+    o.SetLayer(LayerOf("Enemy_Projectiles"));
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(L::kEnemyShotRadius);
+    o.AddComponent<HitBox>();
+    o.AddComponent<EnemyProjectile>().DestroyOnLeavingScreen = false;  // retired by its flight time
+  });
+  flying_.resize(static_cast<size_t>(load_.monsters) * L::kEnemyShotFrames / L::kEnemyShotTicks + 64);
   pool_ = &run.AddComponent<ProjectilesPool>();
   pool_->DefaulPlayerProjectile = shotTemplate_.get();
   ProjectilesPool::SetInstance(pool_);
@@ -158,7 +166,11 @@ LateWaveArena::LateWaveArena(const LateWaveLoad& load) : load_(load) {
     area.SetAttachment(&o.AddComponent<PickupLoot>());
   });
   loot_.Template = dropTemplate_.get();
-  loot_.OnBooked = [this](PickupLoot&) { ++pickups_; };
+  // While fewer drops lie about than at the start, a picked one is replaced by one at a random point.
+  loot_.OnBooked = [this](PickupLoot&) {
+    ++pickups_;
+    if (DropsLying() < static_cast<size_t>(load_.drops)) loot_.Spawn(PickupType::Gold, nullptr, RandomPoint(), 20, 40, false);
+  };
   for (int i = 0; i < load_.drops; ++i) loot_.Spawn(PickupType::Gold, nullptr, RandomPoint(), 20, 40, false);
 }
 
@@ -230,7 +242,8 @@ void LateWaveArena::OnMonsterMade(Unit* unit) {
 void LateWaveArena::OnMonsterDied(Unit* unit, Unit* killer) {
   if (!killer) return;  // cleared by the wave's end, not killed
   ++deaths_;
-  loot_.Spawn(PickupType::Gold, nullptr, unit->transform().position(), 20, 40, false);
+  for (int i = 0; i < L::kDropsPerDeath; ++i)
+    loot_.Spawn(PickupType::Gold, nullptr, unit->transform().position(), 20, 40, false);
   spawner_->OnSpawnEnemyRequested(&monsterStats_, RandomPoint());
 }
 
@@ -260,7 +273,40 @@ void LateWaveArena::StepGunners() {
   }
 }
 
+void LateWaveArena::MonsterShots() {
+  ++frame_;
+  while (flyingCount_ > 0 && flying_[flyingHead_].until <= frame_) {
+    Projectile* shot = flying_[flyingHead_].shot;
+    if (!shot->IsDisabled) shot->SetTobeDisabled();
+    flyingHead_ = (flyingHead_ + 1) % flying_.size();
+    --flyingCount_;
+  }
+  const std::vector<engine::Ref<Unit>>& monsters = spawner_->Enemies();
+  for (size_t k = (L::kEnemyShotTicks - frame_ % L::kEnemyShotTicks) % L::kEnemyShotTicks; k < monsters.size();
+       k += L::kEnemyShotTicks) {
+    Unit* monster = monsters[k].get();
+    if (!monster || monster->IsDead || flyingCount_ == flying_.size()) continue;
+    const Vec2 from = monster->transform().position();
+    const Vec2 to = gunners_[k % gunners_.size()].transform->position() - from;
+    const float length = to.Magnitude();
+    const Vec2 direction = length > 0.f ? to / length : Vec2{1.f, 0.f};
+    Projectile* shot = pool_->DequeueProjectile(monsterShotTemplate_.get());
+    if (!shot) continue;
+    shot->SetFrom(monster, false, nullptr);
+    shot->InitData(direction * L::kEnemyShotSpeed, from, monsterShotTemplate_.get(), nullptr);
+    shot->SetDamage(5, 1.f, 0.f, 0.f, std::nullopt, false);
+    flying_[(flyingHead_ + flyingCount_++) % flying_.size()] = {shot, frame_ + L::kEnemyShotFrames};
+  }
+}
+
+int LateWaveArena::MonsterHealth() const {
+  for (const engine::Ref<Unit>& u : spawner_->Enemies())
+    if (const Unit* m = u.get()) return m->MaxStats.health;
+  return 0;
+}
+
 void LateWaveArena::Frame() {
+  MonsterShots();
   StepGunners();
   engine::MainLoop::RunFrame(L::kFrame);
   loot_.Drive();

@@ -27,6 +27,7 @@ class EntitySpawnerManager;
 class GameData;
 class PickupLoot;
 class PlayerController;
+class Projectile;
 class ProjectilesPool;
 class Unit;
 class WeaponBase;
@@ -60,7 +61,10 @@ class LateWaveArena {
   Tally tally() const;
   // What is in the arena now.
   size_t LiveMonsters() const;
-  size_t ShotsInFlight() const;
+  size_t ShotsInFlight() const;  // the gunners' and the monsters'
+  size_t MonsterShotsInFlight() const { return flyingCount_; }
+  // The health of a monster in the arena after the wave's scaling (0 when none is there).
+  int MonsterHealth() const;
   size_t DropsLying() const;
   size_t Markers() const;
   size_t IdleMarkers() const;
@@ -77,6 +81,8 @@ class LateWaveArena {
   void OnMagnetEntered(engine::Transform* gunner, engine::TriggerArea2D* other);
   void OnBodyEntered(engine::TriggerArea2D* other);
   void StepGunners();
+  // The monsters' shots of this frame, and the retiring of those that flew their time.
+  void MonsterShots();
   engine::Vec2 RandomPoint();
 
   LateWaveLoad load_;
@@ -88,7 +94,15 @@ class LateWaveArena {
   ProjectilesPool* pool_ = nullptr;
   EntitySpawnerManager* spawner_ = nullptr;
   std::shared_ptr<engine::Prefab> monsterTemplate_;
-  std::unique_ptr<engine::Prefab> shotTemplate_, dropTemplate_, weaponTemplate_, sparksTemplate_;
+  std::unique_ptr<engine::Prefab> shotTemplate_, dropTemplate_, weaponTemplate_, sparksTemplate_, monsterShotTemplate_;
+  // The monsters' shots in flight, oldest first, in a ring: all fly the same time.
+  struct Flying {
+    Projectile* shot;
+    uint64_t until;
+  };
+  std::vector<Flying> flying_;
+  size_t flyingHead_ = 0, flyingCount_ = 0;
+  uint64_t frame_ = 0;
   std::vector<Gunner> gunners_;
   std::vector<WeaponBase*> weapons_;
   LootPools loot_;

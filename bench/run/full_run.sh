@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# One whole twenty-wave run on the default difficulty under the pilot, headless, pinned to one core:
-# game time over wall time (the best of a few plays, since the machine is shared) and the peak
-# resident memory of the process. Uses the release build; builds it when needed.
+# One whole piloted run (to its win or its loss, at most twenty waves) on the default difficulty,
+# headless, pinned to one core: game time over wall time (the best of a few plays, since the machine
+# is shared) and the peak resident memory of the process. Uses the release build; builds it when needed.
 #   bench/run/full_run.sh [plays] [seed]
 set -euo pipefail
 cd "$(dirname "$0")/../.."

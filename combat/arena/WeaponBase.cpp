@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "combat/arena/ArenaLayers.h"
 #include "combat/arena/ArenaRandom.h"
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
@@ -50,7 +52,8 @@ float Stored360(float degrees) {
   return a;
 }
 
-using DeadListener = Unit::UnitDeadListener;
+// How far a unit may have moved since the last physics step placed its area.
+constexpr float kMoveSlack = 64.f;
 
 }  // namespace
 
@@ -65,66 +68,42 @@ void WeaponBase::Awake() {
   if (!Hitbox) Hitbox = gameObject().GetComponentInChildren<HitBox>(true);
   if (!weaponSprite) weaponSprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
   if (ShootingBehavior) ShootingBehavior->Init(this);
-  if (!OnRangeTrigger) OnRangeTrigger = RangeCollider;
-  if (OnRangeTrigger) {
-    using AreaDelegate = engine::Delegate<engine::TriggerArea2D*>;
-    OnRangeTrigger->onTriggerEnter += AreaDelegate::Bind<&WeaponBase::OnRangeAreaEntered>(this);
-    OnRangeTrigger->onTriggerExit += AreaDelegate::Bind<&WeaponBase::OnRangeAreaExited>(this);
-  }
   if (Hitbox) {
     Hitbox->IgnoredObjects.reserve(16);
     Hitbox->OnKilledThins = [this](Unit* u) { OnKilledSomething(u); };
     Hitbox->OnHitSomeThins = [this](Unit* u) { OnHitboxHitSomething(u); };
   }
-  InRangeUnits.reserve(32);
 }
 
-void WeaponBase::OnDisable() { StopWatchingAll(); }
+void WeaponBase::OnDisable() { Target.reset(); }
 
-void WeaponBase::OnDestroy() { StopWatchingAll(); }
+void WeaponBase::CleanUp() { Target.reset(); }
 
-// --- units in range ---
-
-void WeaponBase::OnRangeAreaEntered(engine::TriggerArea2D* other) {
-  if (other) OnUnitEnteredRange(other->gameObject().GetComponentInParent<Unit>());
+Unit* WeaponBase::NearestInReach(engine::Vec2 here, float& distance, engine::AreaId* through) const {
+  if (!engine::PhysicsSystem2D::installed()) return nullptr;
+  engine::PhysicsWorld2D& world = engine::PhysicsSystem2D::world();
+  const engine::LayerMask mask = world.layers().Row(RangeLayer);
+  if (mask == 0) return nullptr;
+  Unit* best = nullptr;
+  engine::AreaId bestArea;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  world.VisitNearest(here, Reach(), mask, kMoveSlack, [&](engine::AreaId id, void* data, float) {
+    const auto* area = static_cast<const engine::TriggerArea2D*>(data);
+    Unit* u = area ? area->owner<Unit>() : nullptr;
+      if (!u || u->IsDead) return bestDistance;
+    // Distances are measured where the units stand now, as the aim is.
+    const float d = engine::Vec2::Distance(here, u->transform().position());
+    if (!best || d < bestDistance || (d == bestDistance && u->SpawnSerial > best->SpawnSerial)) {
+      best = u;
+      bestArea = id;
+      bestDistance = d;
+    }
+    return bestDistance;
+  });
+  distance = best ? bestDistance : 0.f;
+  if (through) *through = bestArea;
+  return best;
 }
-
-void WeaponBase::OnRangeAreaExited(engine::TriggerArea2D* other) {
-  OnUnitLeftRange(other ? other->gameObject().GetComponentInParent<Unit>() : nullptr);
-}
-
-void WeaponBase::OnUnitEnteredRange(Unit* unit) {
-  if (!unit) return;
-  InRangeUnits.emplace_back(unit);
-  unit->AddUnitDead(DeadListener::Bind<&WeaponBase::OnUnitDied>(this));
-}
-
-void WeaponBase::OnUnitLeftRange(Unit* unit) {
-  if (!unit) {  // the other area was destroyed: drop whatever is gone
-    std::erase_if(InRangeUnits, [](const engine::Ref<Unit>& r) { return !r; });
-    return;
-  }
-  StopWatching(unit);
-}
-
-void WeaponBase::OnUnitDied(Unit* unit, Unit*) { StopWatching(unit); }
-
-void WeaponBase::StopWatching(Unit* unit) {
-  const auto it = std::find_if(InRangeUnits.begin(), InRangeUnits.end(),
-                               [unit](const engine::Ref<Unit>& r) { return r.get() == unit; });
-  if (it != InRangeUnits.end()) InRangeUnits.erase(it);
-  if (Target.get() == unit) Target.reset();
-  if (unit) unit->RemoveUnitDead(DeadListener::Bind<&WeaponBase::OnUnitDied>(this));
-}
-
-void WeaponBase::StopWatchingAll() {
-  for (const engine::Ref<Unit>& r : InRangeUnits)
-    if (Unit* u = r.get()) u->RemoveUnitDead(DeadListener::Bind<&WeaponBase::OnUnitDied>(this));
-  InRangeUnits.clear();
-  Target.reset();
-}
-
-void WeaponBase::CleanUp() { StopWatchingAll(); }
 
 // --- switching on and stats ---
 
@@ -137,9 +116,7 @@ void WeaponBase::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
     if (BoxCollider)
       BoxCollider->gameObject().SetLayer(
           arena_layers::LayerNamed(arena_layers::kNeutralProjectiles, BoxCollider->gameObject().layer()));
-    if (OnRangeTrigger)
-      OnRangeTrigger->gameObject().SetLayer(
-          arena_layers::LayerNamed(arena_layers::kNeutralWeapon, OnRangeTrigger->gameObject().layer()));
+    RangeLayer = arena_layers::LayerNamed(arena_layers::kNeutralWeapon, RangeLayer);
   }
 
   card_ = card;
@@ -246,7 +223,6 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
     NumberEnmiesKilledThisWave = 0;
     CurrentCooldown = MaxCooldown = static_cast<float>(live->coolDown);
   }
-  if (RangeCollider) RangeCollider->SetCircle(static_cast<float>(live->maxRange + 200));
   stats_ = std::move(live);
 }
 
@@ -285,24 +261,28 @@ void WeaponBase::OnUpdate() {
 }
 
 float WeaponBase::GetDirectionAndCalculateTarget() {
-  if (!InRangeUnits.empty() && ArenaHost::Current().GetMatchState() == MatchState::Playing) {
+  if (ArenaHost::Current().GetMatchState() == MatchState::Playing) {
     const engine::Vec2 here = transform().position();
-    Unit* best = nullptr;
-    float bestDistance = 0.f;
-    for (size_t i = InRangeUnits.size(); i-- > 0;) {
-      Unit* u = InRangeUnits[i].get();
-      if (!u) continue;
-      const float d = engine::Vec2::Distance(here, u->transform().position());
-      if (!best || d < bestDistance) {
-        best = u;
-        bestDistance = d;
-      }
-    }
+    float distance = 0.f;
+    Unit* best = NearestInReach(here, distance, &targetArea_);
     Target = best;
-    TargetDistance = bestDistance;
-    if (best) return SignedAngleTo(here, best->transform().position());
+    if (best) {
+      TargetDistance = distance;
+      return SignedAngleTo(here, best->transform().position());
+    }
+  } else if (Target && !TargetStillInReach()) {
+    Target.reset();  // outside play the target is kept only while it could still be found
   }
   return IsShooting ? transform().localRotation() : IdleDirection;
+}
+
+bool WeaponBase::TargetStillInReach() const {
+  const Unit* target = Target.get();
+  if (!target || target->IsDead || !engine::PhysicsSystem2D::installed()) return false;
+  const engine::PhysicsWorld2D& world = engine::PhysicsSystem2D::world();
+  if (!world.IsValid(targetArea_) || !world.IsEnabled(targetArea_)) return false;
+  const float d = engine::Vec2::Distance(transform().position(), world.Position(targetArea_));
+  return d - world.WorldRadius(targetArea_) <= Reach();
 }
 
 float WeaponBase::GetDirection() {

@@ -1,13 +1,14 @@
 #pragma once
-// One weapon carried by a player character, a simulated player or the tower-defence base. It keeps
-// the enemies inside its range trigger, turns toward the nearest, counts its cooldown down and,
-// when allowed, hands the attack to its shooting behaviour. It holds the live stats of its card,
-// applies the card's per-attack stats, and reacts to hits and kills of its strike area and of its
+// One weapon carried by a player character, a simulated player or the tower-defence base. It turns
+// toward the nearest enemy within its reach (maxRange + 200), counts its cooldown down and, when
+// allowed, hands the attack to its shooting behaviour. It holds the live stats of its card, applies
+// the card's per-attack stats, and reacts to hits and kills of its strike area and of its
 // projectiles. The owner drives it: OnUpdate every frame, OnFixedUpdate every physics step.
 //
-// Units in range hold a death listener of this weapon; it is taken off again when the unit leaves,
-// dies, or when the weapon is switched off or destroyed, so pooled units never keep listeners of
-// weapons that no longer watch them.
+// The enemies in reach are not kept: every aiming step asks the physics grid, as the last step
+// placed the areas, for the nearest live unit whose area touches the reach circle on the layers
+// that the weapon's range layer touches, nearest ring of cells first. A unit that dies or leaves
+// is simply not found again; no unit holds a listener of a weapon.
 #include <array>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "framework/StatKey.h"
 
 namespace engine {
@@ -42,15 +44,15 @@ class WeaponBase : public engine::Component {
   // --- template references (children of the weapon object) ---
   engine::SpriteRenderer* weaponSprite = nullptr;
   engine::Transform* Muzzle = nullptr;
-  engine::TriggerArea2D* RangeCollider = nullptr;  // a circle; radius = maxRange + 200
-  engine::TriggerArea2D* OnRangeTrigger = nullptr;  // reports units entering and leaving the range
+  // The layer of the weapon's reach: it targets units whose areas lie on the layers this one
+  // touches (the players' weapon layer; the neutral one for simulated players of a Live game).
+  int RangeLayer = 0;
   HitBox* Hitbox = nullptr;
   WeaponShootingBehavior* ShootingBehavior = nullptr;
   engine::TriggerArea2D* BoxCollider = nullptr;
   engine::Transform* Attach = nullptr;
 
   // --- state ---
-  std::vector<engine::Ref<Unit>> InRangeUnits;  // in order of entry
   std::array<engine::Ref<engine::ParticleSystem>, 2> ParticleSlots;
   engine::Ref<Unit> Target;
   engine::Ref<Unit> LastHitUnit;
@@ -116,16 +118,17 @@ class WeaponBase : public engine::Component {
   void DisableHitbox();
   void SetShooting(bool shooting) { IsShooting = shooting; }
   void DisableParticle();
+  // Drops the target (the tower-defence base at wave end).
   void CleanUp();
-
-  // The unit the range trigger reported; public for owners that feed it directly.
-  void OnUnitEnteredRange(Unit* unit);
-  void OnUnitLeftRange(Unit* unit);
+  // The radius within which the weapon looks for targets.
+  float Reach() const { return static_cast<float>((stats_ ? stats_->maxRange : 0) + 200); }
+  // The nearest live unit whose area touches the reach circle around `here` (of two at the same
+  // distance, the later spawned), with its distance; none when nothing is in reach.
+  Unit* NearestInReach(engine::Vec2 here, float& distance, engine::AreaId* through = nullptr) const;
 
   // Engine hooks.
   void Awake() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  protected:
   // The live stats and the card; the kinds keep their typed view of the same copy.
@@ -134,18 +137,15 @@ class WeaponBase : public engine::Component {
   PlayerBody* m_Player = nullptr;
 
  private:
-  void OnRangeAreaEntered(engine::TriggerArea2D* other);
-  void OnRangeAreaExited(engine::TriggerArea2D* other);
-  void OnUnitDied(Unit* unit, Unit* killer);
-  void StopWatching(Unit* unit);
-  void StopWatchingAll();
   void PlaceMuzzle();
   void StartParticles();
   bool ShowingCooldownSprite() const;
+  bool TargetStillInReach() const;
 
   std::shared_ptr<const ::WeaponStats> stats_;
   std::shared_ptr<const ::WeaponStats> cardAsset_;
   WeaponStatsCalculator::EffectPtrs cardEffects_;
   std::optional<ProjectileSpawnData> projectilesOnHit_;
+  engine::AreaId targetArea_;  // the area through which Target was found
   bool awake_ = false;
 };

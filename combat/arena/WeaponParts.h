@@ -3,7 +3,7 @@
 //   root: the weapon and its shooting behaviour
 //     "Sprite": the picture, with the strike area (its box is the weapon's body) and the muzzle
 //     "Attach": the grip point
-//     "Range": the range trigger
+//     "Range": a slot keeper (see Build)
 #include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponBase.h"
 #include "combat/arena/WeaponShootingBehavior.h"
@@ -25,8 +25,8 @@ inline SpriteFrame FrameOf(const engine::Sprite& sprite) {
   return {s * 0.25f, s * 0.5f - pivot};
 }
 
-// The strike area and the range trigger are on the players' weapon layer, which touches monsters;
-// simulated players of a Live game move them to the neutral layers when they switch a weapon on.
+// The strike area and the reach are on the players' weapon layer, which touches monsters; simulated
+// players of a Live game move them to the neutral layers when they switch a weapon on.
 inline void Build(engine::GameObject& root, WeaponBase& weapon, WeaponShootingBehavior& behaviour) {
   constexpr int kWeaponLayer = RunLayers::IndexOf("Player_Weapon");
   static_assert(kWeaponLayer > 0);
@@ -39,10 +39,14 @@ inline void Build(engine::GameObject& root, WeaponBase& weapon, WeaponShootingBe
   weapon.Hitbox = &sprite.AddComponent<HitBox>();
   weapon.Muzzle = &engine::GameObject::Create("Muzzle", &sprite.transform()).transform();
   weapon.Attach = &engine::GameObject::Create("Attach", &root.transform()).transform();
+  weapon.RangeLayer = kWeaponLayer;
+  // Targets are found by a search of the physics grid (WeaponBase::NearestInReach). The weapon
+  // still holds one small area on the default layer, which touches nothing: the physics world tells
+  // the contacts of one step in the order of the areas' slots, so the areas made after a weapon keep
+  // the slots, and a seeded run the order of its hits and draws, that they had when the weapon's
+  // range was an area of its own.
   engine::GameObject& range = engine::GameObject::Create("Range", &root.transform());
-  range.SetLayer(kWeaponLayer);
-  weapon.RangeCollider = &range.AddComponent<engine::TriggerArea2D>();
-  weapon.OnRangeTrigger = weapon.RangeCollider;
+  range.AddComponent<engine::TriggerArea2D>().SetCircle(1.f);
   weapon.ShootingBehavior = &behaviour;
 }
 

@@ -152,22 +152,25 @@ namespace {
 // stored × the key's gain multiplier + its bonus and linked parts, each scaled by the multiplier
 // and truncated.
 inline float StatTotal(const PlayerRunData& data, const RunStatCatalog::KeyInfo& info, int stored) {
-  const int bonus = info.bonusSlot >= 0 ? data.Bonus.ValueAtSlot(info.bonusSlot) : 0;
-  const int linked = info.linkedSlot >= 0 ? data.Linked.ValueAtSlot(info.linkedSlot) : 0;
-  const int* gain = data.Stats.FindIntAt(info.gain);
-  if (!gain || *gain == 0) {
+  // No branch on which parts a key has: keys read one after another differ in that, and a wrong
+  // guess costs more than the part. A key without a part reads slot 0 and takes 0.
+  static constexpr int kNoGain = 0;
+  const int bonusSlot = info.bonusSlot, linkedSlot = info.linkedSlot;
+  const int bonusAt = data.Bonus.ValueAtSlot(bonusSlot < 0 ? 0 : bonusSlot);
+  const int linkedAt = data.Linked.ValueAtSlot(linkedSlot < 0 ? 0 : linkedSlot);
+  const int bonus = bonusSlot < 0 ? 0 : bonusAt;
+  const int linked = linkedSlot < 0 ? 0 : linkedAt;
+  const int* gainAt = data.Stats.FindIntAt(info.gain);
+  const int gain = *(gainAt ? gainAt : &kNoGain);
+  if (gain == 0) {
     // A multiplier of exactly 1 leaves every part its own value: truncating an integral float
     // changes nothing, and adding a part of 0 to a sum that is never -0 changes nothing either.
     return static_cast<float>(stored) + static_cast<float>(bonus) + static_cast<float>(linked);
   }
-  const float multiplier = 1.f + static_cast<float>(*gain) * 0.01f;
+  const float multiplier = 1.f + static_cast<float>(gain) * 0.01f;
   float total = static_cast<float>(stored) * multiplier;
-  if (info.bonusSlot >= 0) {
-    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(bonus) * multiplier));
-  }
-  if (info.linkedSlot >= 0) {
-    total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(linked) * multiplier));
-  }
+  total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(bonus) * multiplier));
+  total += static_cast<float>(engine::math::TruncToInt(static_cast<float>(linked) * multiplier));
   return total;
 }
 

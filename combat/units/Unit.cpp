@@ -118,6 +118,8 @@ void Unit::StartUp() {
   std::vector<engine::TriggerArea2D*> areas;
   object.GetComponentsInChildren(areas, true);
   Colliders.assign(areas.begin(), areas.end());
+  for (engine::TriggerArea2D* area : areas)
+    if (area->gameObject().GetComponentInParent<Unit>() == this) area->SetOwner<Unit>(this);
   MainCollider = areas.empty() ? nullptr : areas.front();
   std::vector<engine::Component*> components;
   object.GetComponentsInChildren(components, true);
@@ -196,6 +198,8 @@ void Unit::AnimationListener(std::string_view eventType, const engine::FigureEve
 
 void Unit::Init() {
   Entity::Init();
+  static uint64_t serials = 0;
+  SpawnSerial = ++serials;
   HitFlashTimer = -1.f;
   KnockbackVector = {};
   if (Armature) {

@@ -144,7 +144,10 @@ class Unit : public Entity {
   float BurnTickInterval = 0.5f;
   engine::Ref<HurtBox> UnitHurtBox;
   engine::Ref<engine::TriggerArea2D> MainCollider;
-  std::vector<engine::Ref<engine::TriggerArea2D>> Colliders;
+  std::vector<engine::Ref<engine::TriggerArea2D>> Colliders;  // each names this unit as its owner
+  // Grows with every Init of any unit: of two units at the same distance, weapons take the one that
+  // came into the arena later.
+  uint64_t SpawnSerial = 0;
   engine::Event<Unit*> DeadActions;
   HealthEvent OnHealthUpdate;
   TookDamageEvent OnTookDamage;

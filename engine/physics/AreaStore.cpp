@@ -38,10 +38,12 @@ uint32_t AreaStore::Allocate() {
     records.emplace_back();
     spots.emplace_back();
     epochs.push_back(0);
+    placedFrom.push_back(0);
     wantsStay.push_back(0);
     audience.emplace_back();
     heard.push_back(kAllPhases);
   }
+  placedFrom[index] = steps + 1;
   AreaRecord& r = records[index];
   AreaRecord fresh;
   fresh.generation = r.generation;

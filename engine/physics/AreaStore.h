@@ -122,6 +122,11 @@ class AreaStore {
   std::vector<AreaRecord> records;
   std::vector<AreaSpot> spots;       // by slot, refreshed with the world geometry (layer: by the world)
   std::vector<uint32_t> epochs;      // grows when an area's contacts must end (disable, destroy)
+  // The first step whose placing counts for the area: after the step count at its making, its last
+  // enabling or disabling and its last change of layer (what searches of the last step's places
+  // read, so that they see what that step's contacts saw).
+  std::vector<uint32_t> placedFrom;
+  uint32_t steps = 0;                // steps taken by the world
   std::vector<uint8_t> wantsStay;
   std::vector<AreaAudience> audience;  // by slot; kept in step with the records
   std::vector<uint8_t> heard;          // phases the listener is told (PhaseBit), apart: most are not

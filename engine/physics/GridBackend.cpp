@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/ReusedArray.h"
 
@@ -93,6 +94,7 @@ void GridBackend::Ensure(LayerMask mask) {
 
 void GridBackend::BuildLayer(int layer) {
   Grid& g = grids_[layer];
+  builtAt_[layer] = store_.steps;
   const std::vector<uint32_t>& members = members_[layer];
   Grow(placed_, members.size());
   Grow(oversize_, oversizeUsed_ + members.size());
@@ -335,6 +337,95 @@ void GridBackend::Query(const geom::Aabb& box, LayerMask mask, std::vector<uint3
     for (uint32_t i = g.oversizeFirst, end = g.oversizeFirst + g.oversizeCount; i < end; ++i)
       if (store_.records[oversize_[i]].bounds.Overlaps(box)) out.push_back(oversize_[i]);
   }
+}
+
+void GridBackend::VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, LayerMask mask, NearestVisitor& visit,
+                           float& best) const {
+  const Entry* entries = sorted_.data();
+  const AreaRecord* records = store_.records.data();
+  for (uint32_t k = first; k < end; ++k) {
+    const Entry& e = entries[k];
+    const float dx = e.x - p.x, dy = e.y - p.y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float extent = e.radius >= 0.f ? e.radius : HalfOf(e).Magnitude();
+    if (d - extent > reach) continue;
+    // Runs of a stale layer may name areas switched off, destroyed or moved to another layer since.
+    const AreaRecord& r = records[e.area];
+    if (!r.alive || !r.enabled || !(mask & LayerBit(r.layer)) || store_.placedFrom[e.area] > store_.steps) continue;
+    best = visit.Visit(e.area, d);
+  }
+}
+
+bool GridBackend::VisitNearest(Vec2 point, float reach, LayerMask mask, float slack, NearestVisitor& visit) {
+  // A layer serves as built by this step or since (stale only by changes made after the step, which
+  // the record tests below leave out); one last built in an earlier step is built again.
+  const LayerMask asked = mask & occupied_;
+  LayerMask current = fresh_;
+  for (LayerMask layers = asked & built_ & ~fresh_; layers != 0; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    if (builtAt_[layer] == store_.steps) current |= LayerBit(layer);
+  }
+  if ((asked & ~current) != 0) Ensure(asked);
+  if (!(std::isfinite(point.x) && std::isfinite(point.y) && reach >= 0.f)) return true;
+  float best = std::numeric_limits<float>::infinity();
+  // Oversize areas first, and small layers whole: a ring walk would look at more cells than entries.
+  LayerMask walked = 0;
+  int32_t rings = 0;
+  for (LayerMask layers = asked & built_; layers != 0; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    const Grid& g = grids_[layer];
+    const uint32_t* oversize = oversize_.data() + g.oversizeFirst;
+    for (uint32_t i = 0; i < g.oversizeCount; ++i) {
+      const AreaRecord& r = store_.records[oversize[i]];
+      if (!r.alive || !r.enabled || !(mask & LayerBit(r.layer)) || store_.placedFrom[oversize[i]] > store_.steps) continue;
+      const AreaSpot& s = store_.spots[oversize[i]];
+      const float d = (s.center - point).Magnitude();
+      if (d - (s.radius >= 0.f ? s.radius : s.half.Magnitude()) <= reach) best = visit.Visit(oversize[i], d);
+    }
+    if (g.count == 0) continue;
+    const float widest = std::max(g.maxHalf.x, g.maxHalf.y) * 1.5f;
+    const int32_t need = static_cast<int32_t>(std::min((reach + widest) * invCell_ + 2.f, 1e6f));
+    const int64_t side = 2 * int64_t{need} + 1;
+    if (side * side >= int64_t{g.count}) {
+      VisitRun(g.first, g.first + g.count, point, reach, mask, visit, best);
+      continue;
+    }
+    walked |= LayerBit(layer);
+    rings = std::max(rings, need);
+  }
+  const int32_t pcx = CellOf(point.x), pcy = CellOf(point.y);
+  for (int32_t k = 0; walked != 0 && k <= rings; ++k) {
+    for (LayerMask layers = walked; layers != 0; layers &= layers - 1) {
+      const Grid& g = grids_[std::countr_zero(layers)];
+      const uint32_t* start = cellStart_.data() + g.cellFirst;
+      const auto cell = [&](int32_t cx, int32_t cy) {
+        if (g.cellMask == 0) {
+          if (cx < g.minCx || cy < g.minCy || int64_t{cx} >= int64_t{g.minCx} + g.width ||
+              int64_t{cy} >= int64_t{g.minCy} + g.height)
+            return;
+        }
+        const uint32_t c = CellIndex(g, cx, cy);
+        VisitRun(start[c], start[c + 1], point, reach, mask, visit, best);
+      };
+      if (k == 0) {
+        cell(pcx, pcy);
+        continue;
+      }
+      const int64_t x0 = int64_t{pcx} - k, x1 = int64_t{pcx} + k, y0 = int64_t{pcy} - k, y1 = int64_t{pcy} + k;
+      if (x0 < INT32_MIN || x1 > INT32_MAX || y0 < INT32_MIN || y1 > INT32_MAX) continue;
+      for (int64_t x = x0; x <= x1; ++x) {
+        cell(static_cast<int32_t>(x), static_cast<int32_t>(y0));
+        cell(static_cast<int32_t>(x), static_cast<int32_t>(y1));
+      }
+      for (int64_t y = y0 + 1; y < y1; ++y) {
+        cell(static_cast<int32_t>(x0), static_cast<int32_t>(y));
+        cell(static_cast<int32_t>(x1), static_cast<int32_t>(y));
+      }
+    }
+    // Entries of the rings past k lie more than k cells away.
+    if (best + slack <= static_cast<float>(k) * cellSize_) break;
+  }
+  return true;
 }
 
 }  // namespace engine::physics_detail

@@ -33,6 +33,10 @@ class GridBackend final : public TriggerBackend {
   void AnyMoved() override { fresh_ = 0; }
   std::span<const uint64_t> FindPairs() override;
   void Query(const geom::Aabb& box, LayerMask mask, std::vector<uint32_t>& out) override;
+  // Rings of cells around the point's cell, the nearest ring first, over the grids as the last
+  // build left them (layers never built are built first); stops after the first ring past which
+  // nothing can beat the visitor's best.
+  bool VisitNearest(Vec2 point, float reach, LayerMask mask, float slack, NearestVisitor& visit) override;
 
   static constexpr float kMaxSpanCells = 4.f;
 
@@ -82,6 +86,9 @@ class GridBackend final : public TriggerBackend {
   template <bool Same, bool Circles>
   [[gnu::always_inline]] void PairRun(const Entry& e, uint32_t first, uint32_t end);
   void PairOversize(LayerMask built);
+  // Tells the visitor the entries of sorted_[first, end) that come within `reach` of `p` and are
+  // still active on an asked layer; `best` takes the visitor's answers.
+  void VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, LayerMask mask, NearestVisitor& visit, float& best) const;
   void Emit(uint64_t key);
   void Link(uint32_t index, uint32_t layer);
   void Unlink(uint32_t index);
@@ -102,6 +109,7 @@ class GridBackend final : public TriggerBackend {
   LayerMask built_ = 0;
   LayerMask fresh_ = 0;
   std::array<Grid, kLayerCount> grids_{};
+  std::array<uint32_t, kLayerCount> builtAt_{};  // the world's step count when each layer was built
   std::vector<Placed> placed_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> cellStart_;

@@ -56,7 +56,10 @@ void PhysicsWorld2D::MarkDirty(uint32_t index, uint8_t bits) {
   }
 }
 
-void PhysicsWorld2D::EndContacts(uint32_t index) { ++store_.epochs[index]; }
+void PhysicsWorld2D::EndContacts(uint32_t index) {
+  ++store_.epochs[index];
+  store_.placedFrom[index] = store_.steps + 1;
+}
 
 void PhysicsWorld2D::SyncBodyList(uint32_t index) {
   AreaRecord& r = store_.records[index];
@@ -208,6 +211,7 @@ bool PhysicsWorld2D::SetLayer(AreaId id, int layer) {
   }
   if (r->layer != layer) {
     store_.SetLayer(id.index, static_cast<uint8_t>(layer));
+    store_.placedFrom[id.index] = store_.steps + 1;
     MarkDirty(id.index, physics_detail::kDirtyLayer);
   }
   return true;
@@ -218,6 +222,7 @@ bool PhysicsWorld2D::SetEnabled(AreaId id, bool enabled) {
   if (!r) return false;
   if (r->enabled == enabled) return true;
   if (!enabled) EndContacts(id.index);
+  store_.placedFrom[id.index] = store_.steps + 1;
   r->enabled = enabled;
   MarkDirty(id.index, physics_detail::kDirtyActivity);
   return true;
@@ -382,6 +387,7 @@ void PhysicsWorld2D::Step(float dt) {
     LOG_ERROR_LIMITED("physics: Step called from a contact listener; ignored");
     return;
   }
+  ++store_.steps;
   if (dt > 0.f && std::isfinite(dt)) Integrate(dt);
   Sync();
   const std::span<const uint64_t> pairs = tracker_.SortUnique(backend_->FindPairs());
@@ -505,6 +511,27 @@ int PhysicsWorld2D::OverlapBox(Vec2 center, Vec2 size, float degrees, LayerMask 
 int PhysicsWorld2D::OverlapPoint(Vec2 point, LayerMask mask, std::span<AreaId> out) {
   return Collect({point.x, point.y, point.x, point.y}, mask, out,
                  [&](uint32_t i) { return store_.ContainsPoint(i, point); });
+}
+
+void PhysicsWorld2D::VisitNearestImpl(Vec2 point, float reach, LayerMask mask, float slack,
+                                      physics_detail::NearestVisitor& visit) {
+  if (backend_->VisitNearest(point, reach, mask, slack, visit)) return;
+  // A backend without cells: the candidates of the reach's bounds, sorted by distance.
+  if (!(std::isfinite(point.x) && std::isfinite(point.y) && reach >= 0.f)) return;
+  candidates_.clear();
+  backend_->Query(geom::CircleBounds(point, reach), mask, candidates_);
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  nearest_.clear();
+  for (const uint32_t i : candidates_) {
+    const AreaRecord& r = store_.records[i];
+    if (!r.active || !r.alive || !r.enabled || !(mask & LayerBit(r.layer)) || store_.placedFrom[i] > store_.steps) continue;
+    const physics_detail::AreaSpot& s = store_.spots[i];
+    const float d = (s.center - point).Magnitude();
+    if (d - (s.radius >= 0.f ? s.radius : s.half.Magnitude()) <= reach) nearest_.push_back({d, i});
+  }
+  std::sort(nearest_.begin(), nearest_.end());
+  for (const auto& [d, i] : nearest_) visit.Visit(i, d);
 }
 
 bool PhysicsWorld2D::AreaContainsPoint(AreaId id, Vec2 point) {

@@ -25,12 +25,14 @@
 //   default, and a warning is logged.
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/AreaStore.h"
 #include "engine/physics/CollisionLayers.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/TriggerBackend.h"
 
 namespace engine {
 
@@ -102,6 +104,15 @@ class PhysicsWorld2D {
   int OverlapCircle(Vec2 center, float radius, LayerMask mask, std::span<AreaId> out);
   int OverlapBox(Vec2 center, Vec2 size, float degrees, LayerMask mask, std::span<AreaId> out);
   int OverlapPoint(Vec2 point, LayerMask mask, std::span<AreaId> out);
+  // Nearest-first search for targets: the areas of the layers in `mask`, where the last step placed
+  // them, whose circle (or bounds) comes within `reach` of `point`; areas disabled or destroyed
+  // since are left out, areas made since are not seen until the next step. `visit(AreaId, userData,
+  // distance to the area's centre)` is called for them, nearer ones first as far as the structure
+  // tells cheaply, and answers its best distance so far (infinity for none); the search stops once
+  // no area left lies nearer than that best by more than `slack` (what the caller's own measure may
+  // differ by, say how far areas move between steps). Nothing is synced: the step's grid serves.
+  template <typename Fn>
+  void VisitNearest(Vec2 point, float reach, LayerMask mask, float slack, Fn&& visit);
   // Whether one area, as it is now, contains the point; false for a disabled area.
   bool AreaContainsPoint(AreaId id, Vec2 point);
   // Distance from the point to the area's outline; distance 0 and `closest` = point when stale.
@@ -129,6 +140,7 @@ class PhysicsWorld2D {
   void Deliver();
   void PrefetchAhead(std::span<const physics_detail::ContactTracker::Event> events, size_t i, uint8_t phase) const;
   void Tell(TriggerPhase phase, uint32_t self, uint32_t other);
+  void VisitNearestImpl(Vec2 point, float reach, LayerMask mask, float slack, physics_detail::NearestVisitor& visit);
   template <typename Test>
   int Collect(const geom::Aabb& box, LayerMask mask, std::span<AreaId> out, Test test);
 
@@ -150,6 +162,20 @@ class PhysicsWorld2D {
   std::vector<uint64_t> triggerPairs_;
   std::vector<uint64_t> solidPairs_;
   std::vector<uint32_t> candidates_;
+  std::vector<std::pair<float, uint32_t>> nearest_;
 };
+
+template <typename Fn>
+void PhysicsWorld2D::VisitNearest(Vec2 point, float reach, LayerMask mask, float slack, Fn&& visit) {
+  struct Adapter final : physics_detail::NearestVisitor {
+    Adapter(const physics_detail::AreaStore& s, Fn& v) : store(s), inner(v) {}
+    float Visit(uint32_t index, float distance) override {
+      return inner(store.IdOf(index), store.audience[index].userData, distance);
+    }
+    const physics_detail::AreaStore& store;
+    Fn& inner;
+  } adapter{store_, visit};
+  VisitNearestImpl(point, reach, mask, slack, adapter);
+}
 
 }  // namespace engine

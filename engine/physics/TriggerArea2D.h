@@ -73,15 +73,24 @@ class TriggerArea2D : public Component, private TriggerListener {
   // it clears it (SetAttachment<T>(nullptr)) before it goes.
   template <typename T>
   void SetAttachment(T* component) {
-    attachment_ = component;
-    attachmentKind_ = component ? &detail::KindOf<T>() : nullptr;
+    attachment_.Set(component);
   }
   // The attachment when it was set as a T, else null.
   template <typename T>
   T* attachment() const {
-    return attachmentKind_ == &detail::KindOf<T>() ? static_cast<T*>(attachment_) : nullptr;
+    return attachment_.Get<T>();
   }
-  bool hasAttachment() const { return attachment_ != nullptr; }
+  bool hasAttachment() const { return attachment_.component != nullptr; }
+  // The component that owns the area (the unit whose body it is, say), named once when the owner
+  // is made, so that whoever meets the area in a contact or a search needs no search of the parents.
+  template <typename T>
+  void SetOwner(T* component) {
+    owner_.Set(component);
+  }
+  template <typename T>
+  T* owner() const {
+    return owner_.Get<T>();
+  }
 
   // Against the area as it is now (false / zero distance while it is disabled or not created).
   bool OverlapPoint(Vec2 point);
@@ -117,8 +126,22 @@ class TriggerArea2D : public Component, private TriggerListener {
   bool solid_ = false;
   bool reportStay_ = false;
   AreaId area_;
-  Component* attachment_ = nullptr;
-  const detail::ComponentKind* attachmentKind_ = nullptr;
+  // A component named with its class: read back only as that class.
+  struct Named {
+    Component* component = nullptr;
+    const detail::ComponentKind* kind = nullptr;
+    template <typename T>
+    void Set(T* c) {
+      component = c;
+      kind = c ? &detail::KindOf<T>() : nullptr;
+    }
+    template <typename T>
+    T* Get() const {
+      return kind == &detail::KindOf<T>() ? static_cast<T*>(component) : nullptr;
+    }
+  };
+  Named attachment_;
+  Named owner_;
   Ref<Body2D> body_;
   Vec2 placedAt_;
   uint32_t systemSlot_ = 0;

@@ -18,6 +18,16 @@ constexpr uint64_t PairKey(uint32_t a, uint32_t b) {
 constexpr uint32_t PairLow(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
 constexpr uint32_t PairHigh(uint64_t key) { return static_cast<uint32_t>(key); }
 
+// Told the candidates of a nearest-first search one by one, each with the distance from the
+// searched point to its centre; answers the caller's best distance so far (infinity for none yet).
+class NearestVisitor {
+ public:
+  virtual float Visit(uint32_t index, float distance) = 0;
+
+ protected:
+  ~NearestVisitor() = default;
+};
+
 class TriggerBackend {
  public:
   virtual ~TriggerBackend() = default;
@@ -37,6 +47,13 @@ class TriggerBackend {
   // Appends active areas of the layers in `mask` whose bounds may overlap `box` (areas of other
   // layers may come too); an area may be given more than once.
   virtual void Query(const geom::Aabb& box, LayerMask mask, std::vector<uint32_t>& out) = 0;
+  // Nearest first: the areas of the layers in `mask` whose circle (or bounds) comes within `reach`
+  // of `point`, nearer ones before farther ones as far as the structure can tell cheaply; the search
+  // may stop once no area left can be nearer than the visitor's best by more than `slack`. False
+  // when the backend cannot search so (the world then sorts the areas of a query).
+  virtual bool VisitNearest(Vec2 /*point*/, float /*reach*/, LayerMask /*mask*/, float /*slack*/, NearestVisitor& /*visit*/) {
+    return false;
+  }
 };
 
 }  // namespace engine::physics_detail

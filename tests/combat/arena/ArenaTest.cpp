@@ -92,7 +92,7 @@ TEST_F(ArenaTest, TwoWeaponsClearAScriptedWaveCountingEachKillAndDropOnce) {
   player.CurrentWeapons = {&gun, &spear};
   for (WeaponBase* w : player.CurrentWeapons) {
     w->InitWeaponStats(&player, true);
-    w->RangeCollider->gameObject().SetLayer(kPlayerRangeLayer);
+    w->RangeLayer = kPlayerRangeLayer;
   }
 
   MonsterTemplate<CountedMonster>("Prefabs/Monsters/Walker", [](engine::GameObject& o) {

@@ -1,11 +1,13 @@
 // The weapon component: cooldown with its jitter by the number of weapons, the additional
-// cooldown, targeting, range bounds, aim jitter, kill counting, facing, and the death listeners it
-// leaves on units.
+// cooldown, targeting by the nearest unit in reach on the run's layers, range bounds, aim jitter,
+// kill counting and facing.
 #include <cmath>
 
 #include "WeaponFixture.h"
 #include "combat/arena/MeleeWeapon.h"
 #include "combat/arena/RunLayers.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsSystem2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "combat/arena/Structure.h"
 #include "combat/units/SpecialEffects.h"
@@ -72,32 +74,115 @@ TEST_F(Weapons, EveryThirdAttackGetsTheAdditionalCooldownAndItsSprite) {
   EXPECT_EQ(weapon.weaponSprite->sprite(), weapon.NormalSprite);
 }
 
-TEST_F(Weapons, TargetsTheNearestUnitAndTheLaterOfEqualOnes) {
+// Monsters on the run's layers, seen by weapons only once a physics step has placed them.
+class Targets : public Weapons {
+ protected:
+  void SetUp() override {
+    Weapons::SetUp();
+    RunLayers::Install();
+  }
+  static void Step() { engine::PhysicsSystem2D::FixedStep(0.02f); }
+  // A monster with a hurt area of radius 20 on the monsters' layer, far out of any weapon's reach.
+  Unit& Monster(const std::string& name) {
+    Unit& u = MakeUnit(name, 10, kAway);
+    u.MainCollider->gameObject().SetLayer(RunLayers::IndexOf("Enemy"));
+    return u;
+  }
+  static void WalkTo(Unit& u, Vec2 at) { u.transform().SetPosition(at); }
+  static constexpr Vec2 kAway{5000.f, 5000.f};
+};
+
+TEST_F(Targets, TheNearestUnitInReachAndTheLaterSpawnedOfEqualOnes) {
   PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20300, {{"maxRange", 500}}));
-  Unit& far = MakeUnit("far", 10, {300.f, 0.f});
-  Unit& nearFirst = MakeUnit("nearFirst", 10, {0.f, 100.f});
-  Unit& nearLater = MakeUnit("nearLater", 10, {-100.f, 0.f});
-  for (Unit* u : {&far, &nearFirst, &nearLater}) weapon.OnUnitEnteredRange(u);
+  Unit& far = Monster("far");
+  Unit& nearFirst = Monster("nearFirst");
+  Unit& nearLater = Monster("nearLater");
+  Step();
+  EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), weapon.IdleDirection) << "nothing in reach";
+  EXPECT_EQ(weapon.Target.get(), nullptr);
 
+  WalkTo(far, {300.f, 0.f});
+  WalkTo(nearFirst, {0.f, 100.f});
+  WalkTo(nearLater, {-100.f, 0.f});
+  EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), weapon.IdleDirection)
+      << "units that walked in are seen once a step has placed them";
+  Step();
   EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), 180.f);
-  EXPECT_EQ(weapon.Target.get(), &nearLater) << "equal distances: the one that entered later";
+  EXPECT_EQ(weapon.Target.get(), &nearLater) << "equal distances: the one that came later";
   EXPECT_FLOAT_EQ(weapon.TargetDistance, 100.f);
 
-  weapon.OnUnitLeftRange(&nearLater);
-  EXPECT_EQ(weapon.Target.get(), nullptr) << "a target that leaves is dropped at once";
-  EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), 90.f);
+  WalkTo(nearLater, kAway);
+  Step();
+  EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), 90.f) << "a target that leaves is not found again";
   EXPECT_EQ(weapon.Target.get(), &nearFirst);
+
+  // A unit that dies is dropped at once, before any physics step.
+  nearFirst.Die(nullptr, {}, false);
+  EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), 0.f);
+  EXPECT_EQ(weapon.Target.get(), &far);
+  EXPECT_FLOAT_EQ(weapon.TargetDistance, 300.f);
 
   // Outside play the target stays and the weapon rests at its idle direction.
   manager->SetMatchState(MatchState::Shoping);
   weapon.IdleDirection = 33.f;
-  weapon.OnUnitEnteredRange(&nearLater);
+  WalkTo(nearLater, {-50.f, 0.f});
+  Step();
   EXPECT_FLOAT_EQ(weapon.GetDirectionAndCalculateTarget(), 33.f);
-  EXPECT_EQ(weapon.Target.get(), &nearFirst);
+  EXPECT_EQ(weapon.Target.get(), &far);
 }
 
-TEST_F(Weapons, RangeBoundsAreInclusiveAndASweepReachesOnlyItsRange) {
+// The reach is the old range circle's: maxRange + 200, touched by the unit's area.
+TEST_F(Targets, AUnitIsInReachWhileItsAreaTouchesTheReachCircle) {
+  struct Row {
+    Vec2 at;
+    bool seen;
+  };
+  const Row rows[] = {
+      {{719.f, 0.f}, true},   {{0.f, -720.f}, true},  {{721.f, 0.f}, false},
+      {{-500.f, 500.f}, true}, {{-520.f, 520.f}, false}, {{3000.f, 40.f}, false},
+  };
+  PlayerBody& player = Player();
+  RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20310, {{"maxRange", 500}}));
+  Unit& monster = Monster("walker");
+  for (const Row& r : rows) {
+    WalkTo(monster, r.at);
+    Step();
+    weapon.GetDirectionAndCalculateTarget();
+    EXPECT_EQ(weapon.Target.get() == &monster, r.seen) << r.at.x << "," << r.at.y;
+  }
+}
+
+// Many monsters in a crowd around the weapon: the grid's nearest-first walk finds the same unit as
+// a look at every one of them.
+TEST_F(Targets, InACrowdTheNearestIsTheOneAFullScanFinds) {
+  PlayerBody& player = Player({37.f, -12.f});
+  RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20320, {{"maxRange", 400}}));
+  std::vector<Unit*> crowd;
+  engine::Random rng{7};
+  for (int i = 0; i < 300; ++i) crowd.push_back(&Monster("m" + std::to_string(i)));
+  for (int round = 0; round < 8; ++round) {
+    for (Unit* u : crowd) WalkTo(*u, {rng.Range(-2000.f, 2000.f), rng.Range(-2000.f, 2000.f)});
+    Step();
+    const Vec2 here = weapon.transform().position();
+    Unit* want = nullptr;
+    float wantDistance = 0.f;
+    for (Unit* u : crowd) {
+      const float d = Vec2::Distance(here, u->transform().position());
+      if (d - 20.f <= weapon.Reach() && (!want || d < wantDistance)) {
+        want = u;
+        wantDistance = d;
+      }
+    }
+    weapon.GetDirectionAndCalculateTarget();
+    EXPECT_EQ(weapon.Target.get(), want) << "round " << round;
+    if (want) {
+      EXPECT_FLOAT_EQ(weapon.TargetDistance, wantDistance);
+    }
+  }
+}
+
+TEST_F(Targets, RangeBoundsAreInclusiveAndASweepReachesOnlyItsRange) {
   struct Row {
     float distance;
     bool melee;
@@ -111,22 +196,23 @@ TEST_F(Weapons, RangeBoundsAreInclusiveAndASweepReachesOnlyItsRange) {
   RangeWeapon& gun = MakeWeapon<RangeWeapon>(&player, Card(20400, {{"minRange", 100}, {"maxRange", 300}}));
   MeleeWeapon& sword =
       MakeWeapon<MeleeWeapon>(&player, Card(20401, {{"minRange", 100}, {"maxRange", 300}}, AttackType::SWEEP));
+  Unit& target = Monster("target");
   for (const Row& r : rows) {
     WeaponBase& weapon = r.melee ? static_cast<WeaponBase&>(sword) : gun;
-    Unit& target = MakeUnit("target", 10, {r.distance, 0.f});
-    weapon.OnUnitEnteredRange(&target);
+    WalkTo(target, {r.distance, 0.f});
+    Step();
     weapon.GetDirectionAndCalculateTarget();
     weapon.CurrentCooldown = 0.f;
     EXPECT_EQ(weapon.ShouldShoot(), r.want) << (r.melee ? "sweep at " : "shot at ") << r.distance;
-    weapon.OnUnitLeftRange(&target);
   }
 }
 
-TEST_F(Weapons, MovingOwnersWaitUnlessTheRunAllowsItAndDefenceWeaponsNeedNoTarget) {
+TEST_F(Targets, MovingOwnersWaitUnlessTheRunAllowsItAndDefenceWeaponsNeedNoTarget) {
   PlayerBody& player = Player();
   RangeWeapon& gun = MakeWeapon<RangeWeapon>(&player, Card(20500, {{"maxRange", 300}}));
-  Unit& target = MakeUnit("target", 10, {200.f, 0.f});
-  gun.OnUnitEnteredRange(&target);
+  Unit& target = Monster("target");
+  WalkTo(target, {200.f, 0.f});
+  Step();
   gun.GetDirectionAndCalculateTarget();
   gun.CurrentCooldown = 0.f;
   player.CurrentMoveState = MoveState::Move;
@@ -200,65 +286,68 @@ TEST_F(Weapons, FacingReadsTheStoredAngleFromZeroTo360) {
   EXPECT_FLOAT_EQ(weapon.IdleDirection, 160.f);
 }
 
-// The range trigger as the run's physics reports it, with nothing fed by hand: the weapon templates
+// The reach as the run's physics places the areas, with nothing fed by hand: the weapon templates
 // put it on the players' weapon layer, which touches the monsters' hurt areas and not the player.
-TEST_F(Weapons, BothKindsSeeAMonsterWalkIntoRangeOnTheRunLayers) {
-  RunLayers::Install();
-  const auto step = [] { engine::PhysicsSystem2D::FixedStep(0.02f); };
+TEST_F(Targets, BothKindsSeeAMonsterWalkIntoRangeOnTheRunLayers) {
   PlayerBody& player = Player();
   engine::GameObject& hurt = engine::GameObject::Create("PlayerHurt", &player.transform());
   hurt.SetLayer(RunLayers::IndexOf("Player"));
   hurt.AddComponent<engine::TriggerArea2D>().SetCircle(20.f);
   RangeWeapon& ranged = MakeWeapon<RangeWeapon>(&player, Card(20910, {{"maxRange", 300}}));
   MeleeWeapon& melee = MakeWeapon<MeleeWeapon>(&player, Card(20911, {{"maxRange", 100}}, AttackType::SWEEP));
-  for (const WeaponBase* weapon : {static_cast<const WeaponBase*>(&ranged), static_cast<const WeaponBase*>(&melee)}) {
-    EXPECT_EQ(weapon->OnRangeTrigger->gameObject().layer(), RunLayers::IndexOf("Player_Weapon"));
+  for (WeaponBase* weapon : {static_cast<WeaponBase*>(&ranged), static_cast<WeaponBase*>(&melee)}) {
+    EXPECT_EQ(weapon->RangeLayer, RunLayers::IndexOf("Player_Weapon"));
     EXPECT_EQ(weapon->BoxCollider->gameObject().layer(), RunLayers::IndexOf("Player_Weapon"));
   }
+  const auto aim = [&] {
+    for (WeaponBase* weapon : {static_cast<WeaponBase*>(&ranged), static_cast<WeaponBase*>(&melee)})
+      weapon->GetDirectionAndCalculateTarget();
+  };
 
-  Unit& monster = MakeUnit("monster", 10, {5000.f, 0.f});
-  monster.MainCollider->gameObject().SetLayer(RunLayers::IndexOf("Enemy"));
-  step();
-  EXPECT_TRUE(ranged.InRangeUnits.empty()) << "its own player is not in range";
-  EXPECT_TRUE(melee.InRangeUnits.empty());
+  Unit& monster = Monster("monster");
+  Step();
+  aim();
+  EXPECT_EQ(ranged.Target.get(), nullptr) << "its own player is not in range";
+  EXPECT_EQ(melee.Target.get(), nullptr);
 
-  monster.transform().SetPosition({250.f, 0.f});  // inside both triggers (range + 200)
-  step();
-  ASSERT_EQ(ranged.InRangeUnits.size(), 1u);
-  EXPECT_EQ(ranged.InRangeUnits[0].get(), &monster);
-  ASSERT_EQ(melee.InRangeUnits.size(), 1u);
-  ranged.GetDirectionAndCalculateTarget();
+  WalkTo(monster, {250.f, 0.f});  // inside both reaches (range + 200)
+  Step();
+  aim();
   EXPECT_EQ(ranged.Target.get(), &monster);
+  EXPECT_EQ(melee.Target.get(), &monster);
+  EXPECT_FLOAT_EQ(ranged.TargetDistance, 250.f);
 
-  monster.transform().SetPosition({5000.f, 0.f});
-  step();
-  EXPECT_TRUE(ranged.InRangeUnits.empty());
-  EXPECT_TRUE(melee.InRangeUnits.empty());
+  WalkTo(monster, {5000.f, 0.f});
+  Step();
+  aim();
   EXPECT_EQ(ranged.Target.get(), nullptr);
+  EXPECT_EQ(melee.Target.get(), nullptr);
 }
 
-TEST_F(Weapons, UnitsKeepNoDeathListenerOfAWeaponThatStoppedWatchingThem) {
+TEST_F(Targets, TargetingLeavesNoListenerOnTheUnitsItLooksAt) {
   PlayerBody& player = Player();
   RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20900, {{"maxRange", 500}}));
-  Unit& dying = MakeUnit("dying", 10, {100.f, 0.f});
-  Unit& staying = MakeUnit("staying", 10, {200.f, 0.f});
-  weapon.OnUnitEnteredRange(&dying);
-  weapon.OnUnitEnteredRange(&staying);
+  Unit& dying = Monster("dying");
+  Unit& staying = Monster("staying");
+  WalkTo(dying, {100.f, 0.f});
+  WalkTo(staying, {200.f, 0.f});
+  Step();
   weapon.GetDirectionAndCalculateTarget();
   ASSERT_EQ(weapon.Target.get(), &dying);
-  ASSERT_EQ(dying.UnitDeadListeners.size(), 1u);
-
-  // Death drops the unit and takes the listener off at once, before any physics step: a pooled
-  // unit comes back without it.
-  dying.Die(nullptr, {}, false);
-  EXPECT_EQ(weapon.Target.get(), nullptr);
-  EXPECT_EQ(weapon.InRangeUnits.size(), 1u);
   EXPECT_TRUE(dying.UnitDeadListeners.empty());
-
-  // A destroyed weapon hears no exits: it takes its listeners off itself.
-  ASSERT_EQ(staying.UnitDeadListeners.size(), 1u);
-  engine::DestroyImmediate(&weapon.gameObject());
   EXPECT_TRUE(staying.UnitDeadListeners.empty());
+
+  dying.Die(nullptr, {}, false);
+  weapon.GetDirectionAndCalculateTarget();
+  EXPECT_EQ(weapon.Target.get(), &staying);
+  // A reused unit comes back at its new place and is found there once a step has placed it.
+  dying.Init();
+  WalkTo(dying, {30.f, 0.f});
+  weapon.GetDirectionAndCalculateTarget();
+  EXPECT_EQ(weapon.Target.get(), &staying);
+  Step();
+  weapon.GetDirectionAndCalculateTarget();
+  EXPECT_EQ(weapon.Target.get(), &dying);
 }
 
 TEST_F(Weapons, PerAttackDefenceShieldsTheOwner) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -610,6 +611,115 @@ TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
       EXPECT_GT(heard.events, 100);
     }
   }
+}
+
+// The nearest-first search finds what a look at every area finds: the nearest area of the asked
+// layers whose circle comes within the reach, where the last step placed it.
+TEST_P(TriggerContract, NearestSearchFindsTheNearestAreaInReachAsTheLastStepPlacedIt) {
+  world.layers().SetName(3, "Units");
+  world.layers().SetName(5, "Trees");
+  const LayerMask asked = world.layers().MaskOf({"Units", "Trees"});
+  Random rng{11};
+  struct Placed {
+    AreaId id;
+    Vec2 at;
+    float radius;
+    int layer;
+  };
+  std::vector<Placed> areas;
+  for (int i = 0; i < 600; ++i) {
+    const Vec2 at{rng.Range(-3000.f, 3000.f), rng.Range(-3000.f, 3000.f)};
+    const float r = i % 50 == 0 ? 400.f : rng.Range(5.f, 40.f);  // a few wider than the grid's cells
+    const int layer = i % 3 == 0 ? 5 : i % 3 == 1 ? 3 : 0;
+    areas.push_back({Circle("a" + std::to_string(i), at, r, layer), at, r, layer});
+  }
+  world.Step(1.f / 60);
+  const auto search = [&](Vec2 p, float reach, int* visits = nullptr) {
+    AreaId best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    world.VisitNearest(p, reach, asked, 0.f, [&](AreaId id, void* data, float d) {
+      EXPECT_NE(data, nullptr);
+      if (visits) ++*visits;
+      if (d < bestDistance) {
+        best = id;
+        bestDistance = d;
+      }
+      return bestDistance;
+    });
+    return best;
+  };
+  const auto scan = [&](Vec2 p, float reach) {
+    AreaId best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const Placed& a : areas) {
+      if (a.layer == 0 || !world.IsValid(a.id) || !world.IsEnabled(a.id)) continue;
+      const float d = Vec2::Distance(p, a.at);
+      if (d - a.radius <= reach && d < bestDistance) {
+        best = a.id;
+        bestDistance = d;
+      }
+    }
+    return best;
+  };
+  for (int probe = 0; probe < 200; ++probe) {
+    const Vec2 p{rng.Range(-3500.f, 3500.f), rng.Range(-3500.f, 3500.f)};
+    const float reach = probe % 4 == 0 ? 2000.f : rng.Range(0.f, 500.f);
+    EXPECT_EQ(search(p, reach), scan(p, reach)) << "probe " << probe << " at " << p.x << "," << p.y;
+  }
+
+  // In a crowd the walk stops at the first rings: it looks at a small part of the areas.
+  std::vector<AreaId> crowd;
+  for (int i = 0; i < 2000; ++i)
+    crowd.push_back(Circle("c", {rng.Range(-1000.f, 1000.f), rng.Range(-1000.f, 1000.f)}, 20.f, 3));
+  world.Step(1.f / 60);
+  int visits = 0;
+  ASSERT_FALSE(search({0.f, 0.f}, 800.f, &visits).IsNull());
+  if (GetParam() == PhysicsWorld2D::Backend::Grid) {
+    EXPECT_LT(visits, 200);
+  }
+
+  // Changes since the step: a new area and one moved to an asked layer wait for the next step;
+  // a disabled or destroyed one is gone at once.
+  for (const AreaId id : crowd) world.DestroyArea(id);
+  world.Step(1.f / 60);
+  const Vec2 spot{5000.f, 5000.f};
+  const AreaId fresh = Circle("fresh", spot, 10.f, 3);
+  const AreaId moved = Circle("moved", spot + Vec2{30.f, 0.f}, 10.f, 0);
+  const AreaId off = Circle("off", spot + Vec2{60.f, 0.f}, 10.f, 3);
+  const AreaId gone = Circle("gone", spot + Vec2{90.f, 0.f}, 10.f, 3);
+  const AreaId stays = Circle("stays", spot + Vec2{120.f, 0.f}, 10.f, 5);
+  world.Step(1.f / 60);
+  world.DestroyArea(fresh);
+  const AreaId again = Circle("again", spot, 10.f, 3);
+  world.SetLayer(moved, 3);
+  world.SetEnabled(off, false);
+  world.DestroyArea(gone);
+  EXPECT_EQ(search(spot, 200.f), stays);
+  world.Step(1.f / 60);
+  EXPECT_EQ(search(spot, 200.f), again);
+  world.DestroyArea(again);
+  EXPECT_EQ(search(spot, 200.f), moved);
+
+  // A layer that touches nothing is left out of the steps' pair search; a search places its areas
+  // where the last step put them all the same, not where an earlier search found them.
+  world.layers().SetName(7, "Loners");
+  world.layers().SetCollidesWithAll(7, false);
+  const LayerMask loners = world.layers().MaskOf({"Loners"});
+  const AreaId loner = Circle("loner", {-5000.f, -5000.f}, 10.f, 7);
+  world.Step(1.f / 60);
+  const auto nearestLoner = [&](Vec2 p) {
+    AreaId found;
+    world.VisitNearest(p, 50.f, loners, 0.f, [&](AreaId id, void*, float d) {
+      found = id;
+      return d;
+    });
+    return found;
+  };
+  EXPECT_EQ(nearestLoner({-5000.f, -5000.f}), loner);
+  world.SetPosition(loner, {5000.f, -5000.f});
+  world.Step(1.f / 60);
+  EXPECT_TRUE(nearestLoner({-5000.f, -5000.f}).IsNull());
+  EXPECT_EQ(nearestLoner({5000.f, -5000.f}), loner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TriggerContract,
