@@ -50,6 +50,11 @@
 #include "meta/MissionData_SO.h"
 #include "meta/TeachManager.h"
 #include "run/GameManager.h"
+#include "platform/BpAndroidTools.h"
+#include "platform/DeviceStandIn.h"
+#include "platform/RealName.h"
+#include "platform/SDKManager.h"
+#include "platform/TapTapStandIn.h"
 #include "run/MenuGame.h"
 #include "meta/UIMenuGetGoods.h"
 #include "meta/UIMenuGift.h"
@@ -77,6 +82,19 @@ void AddAdManager(engine::Scene&) {
   object.AddComponent<DontDestroy>();
   object.AddComponent<ADMgr>();
   object.AddComponent<ADMgrListener>();
+}
+
+// The channel dispatcher and the device tools, beside the ad manager; both outlive the scene. The
+// device tools ask for no permission in this build.
+void AddPlatformServices(engine::Scene&) {
+  engine::GameObject::Create(SDKManager::kObjectName).AddComponent<SDKManager>();
+  engine::GameObject::Create("BpAndroidTools").AddComponent<BpAndroidTools>();
+}
+
+// Everything the configuration scene holds of the layers above the framework.
+void ExtendConfigScene(engine::Scene& scene) {
+  AddAdManager(scene);
+  AddPlatformServices(scene);
 }
 
 // The lobby's tutorial engine and the first-launch cutscene. Later lobby objects chain after
@@ -304,6 +322,7 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  RealName::RegisterTemplateReaders();
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
   MenuPause::RegisterTemplateReaders();
@@ -335,7 +354,11 @@ void GameStartup::Wire() {
     if (ADMgr* manager = ADMgr::Instance()) manager->InitSDK(text);
     else engine::log::Error("ads: no ad manager in the configuration scene; no ad network is built");
   };
-  StartupScenes::extendConfigScene = &AddAdManager;
+  // Without the phone the channel's and the device's Java sides are stand-ins: the TapTap login
+  // answers an adult's success. Installed afresh at each wiring (a test scripts its own after it).
+  TapTapStandIn::Install();
+  DeviceStandIn::Install();
+  StartupScenes::extendConfigScene = &ExtendConfigScene;
   StartupScenes::extendMenuScene = &AddLobbyTeaching;
   StartupScenes::Register();
   engine::SceneManager::Register(StartupScenes::kRunScene, StartupScenes::kRunIndex, &BuildRunScene);

@@ -39,6 +39,12 @@ void XiaomiLoginLogger::OnLoginResult(int32_t code, const XiaomiAccountInfo*) {
 SDKManager::SDKManager() : TaptapClientId(PlatformSettings::TaptapClientId()) {}
 
 void SDKManager::Awake() {
+  // Created once: a second dispatcher (the configuration scene loaded again) removes itself.
+  if (ins_ && ins_.get() != this) {
+    duplicate_ = true;
+    engine::Destroy(&gameObject());
+    return;
+  }
   ins_ = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
   engine::log::Info("SDKManager Init............");
@@ -50,14 +56,16 @@ void SDKManager::Awake() {
   }
 }
 
-void SDKManager::Start() { OnUserAgreed(); }
+void SDKManager::Start() {
+  if (!duplicate_) OnUserAgreed();
+}
 
 void SDKManager::OnDestroy() {
   if (ins_.get() == this) ins_ = nullptr;
 }
 
 void SDKManager::LateUpdate() {
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  if (duplicate_ || !engine::Input::GetKeyDown(engine::Key::Escape)) return;
   // The menus run in Update, before this: a press that closed a menu is theirs.
   if (const UIManagers* menus = UIManagers::Instance(); menus && menus->tookEscapeThisFrame()) return;
   ExitGame();

@@ -73,4 +73,5 @@ class SDKManager : public engine::Component, public engine::BridgeMessageReceive
   engine::Routine XiaomiLoginRoutine();
 
   static inline engine::Ref<SDKManager> ins_;
+  bool duplicate_ = false;
 };
