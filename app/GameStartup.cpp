@@ -45,6 +45,7 @@
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
 #include "live/RandomNames.h"
+#include "meta/ChoicePageRewards.h"
 #include "meta/CutsceneManager.h"
 #include "meta/LobbyMenus.h"
 #include "meta/MissionData_SO.h"
@@ -52,8 +53,10 @@
 #include "run/GameManager.h"
 #include "platform/BpAndroidTools.h"
 #include "platform/DeviceStandIn.h"
+#include "platform/DYPlatform.h"
 #include "platform/RealName.h"
 #include "platform/SDKManager.h"
+#include "platform/WeChatRank.h"
 #include "platform/TapTapStandIn.h"
 #include "run/MenuGame.h"
 #include "meta/UIMenuGetGoods.h"
@@ -323,6 +326,7 @@ void GameStartup::Wire() {
   };
   LobbyMenus::Install();
   RealName::RegisterTemplateReaders();
+  WeChatRank::RegisterTemplateReaders();
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
   MenuPause::RegisterTemplateReaders();
@@ -338,6 +342,14 @@ void GameStartup::Wire() {
   };
   StartupHooks::ResetDailyMissions = &MissionData_SO::ResetDailyMissions;
   GameManager::links().reportStatMissions = &MissionData_SO::ReportStatMissions;
+  // The short-video platform's hooks: screen recording over a run and the lobby's sidebar (this
+  // target has none, so the sidebar entry stays hidden).
+  GameManager::links().screenRecord = [](bool start) { start ? DYPlatform::StartRecord() : DYPlatform::StopRecord(); };
+  ChoicePageRewards::sidebar = {
+      [](std::function<void(bool)> answer) { DYPlatform::CheckSidebar(answer); },
+      &DYPlatform::IsLaunchedFromSidebar,
+      [](std::function<void(bool)> answer) { DYPlatform::NavigateToSidebar(answer); },
+      [](std::function<void(bool)> listener) { DYPlatform::SidebarLaunchListener = std::move(listener); }};
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
