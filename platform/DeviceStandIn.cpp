@@ -1,5 +1,7 @@
 #include "platform/DeviceStandIn.h"
 
+#include "engine/services/JavaArgs.h"
+
 #include <utility>
 
 namespace {
@@ -10,7 +12,6 @@ std::weak_ptr<DeviceStandIn>& Installed() {
   return installed;
 }
 
-engine::JavaResult Done() { return engine::JavaResult::Ok(std::monostate{}); }
 
 class Activity : public engine::JavaObject {
  public:
@@ -31,7 +32,7 @@ class Activity : public engine::JavaObject {
         for (int32_t i = 0; i < length; ++i)
           if (auto name = list.Call<std::string>("get", i); name.ok()) names.push_back(std::move(name).value());
         device_->record.requests.push_back(std::move(names));
-        return Done();
+        return engine::JavaVoid();
       }
     return JavaObject::Invoke(method, args);
   }
@@ -46,7 +47,7 @@ class OaidBridge : public engine::JavaClass {
   engine::JavaResult InvokeStatic(std::string_view method, engine::JavaArgs args) override {
     if (method == "bind" && args.size() == 2) {
       if (const auto* receiver = std::get_if<std::string>(&args[1])) device_->record.boundReceiver = *receiver;
-      return Done();
+      return engine::JavaVoid();
     }
     if (method == "getAndroidSDKInt") return engine::JavaResult::Ok(static_cast<int32_t>(device_->script.sdkInt));
     if (method == "getDeviceId") {
@@ -55,7 +56,7 @@ class OaidBridge : public engine::JavaClass {
     }
     if (method == "enableDebug") {
       ++device_->record.debugCalls;
-      return Done();
+      return engine::JavaVoid();
     }
     return engine::NoSuchMethod("com.qvx.oaidsdk.OaidSDKBridge", method);
   }
@@ -86,7 +87,7 @@ class Toast : public engine::JavaClass {
     engine::JavaResult Invoke(std::string_view method, engine::JavaArgs args) override {
       if (method != "show") return JavaObject::Invoke(method, args);
       device_->record.toasts.push_back(text_);
-      return Done();
+      return engine::JavaVoid();
     }
 
    private:

@@ -2,27 +2,24 @@
 
 #include <memory>
 
+#include "engine/services/JavaArgs.h"
+
 namespace {
 
-template <typename T>
-const T* Arg(engine::JavaArgs args, size_t index) {
-  return index < args.size() ? std::get_if<T>(&args[index]) : nullptr;
-}
-engine::AndroidJavaObject ObjectArg(engine::JavaArgs args, size_t index) {
-  const auto* object = Arg<std::shared_ptr<engine::JavaObject>>(args, index);
-  return engine::AndroidJavaObject(object ? *object : nullptr);
-}
+using engine::JavaArg;
+using engine::JavaObjectArg;
+
 std::string Text(const engine::AndroidJavaObject& user, std::string_view getter) {
   auto value = user.Call<std::string>(getter);
   return value.ok() ? std::move(value).value() : std::string();
 }
-const engine::JavaResult kDone = engine::JavaResult::Ok(std::monostate{});
+const engine::JavaResult kDone = engine::JavaVoid();
 
 // (int code, String message) of a failure; false when the arguments are not that.
 template <typename F>
 bool Failure(engine::JavaArgs args, F&& forward) {
-  const int32_t* code = Arg<int32_t>(args, 0);
-  const std::string* message = Arg<std::string>(args, 1);
+  const int32_t* code = JavaArg<int32_t>(args, 0);
+  const std::string* message = JavaArg<std::string>(args, 1);
   if (!code) return false;
   forward(*code, message ? *message : std::string());
   return true;
@@ -45,7 +42,7 @@ std::optional<HykbUser> HykbUser::From(const engine::AndroidJavaObject& user) {
 
 engine::JavaResult UnionV2FcmListenerProxy::Invoke(std::string_view method, engine::JavaArgs args) {
   if (method == hykb::kSucceed) {
-    if (const auto user = HykbUser::From(ObjectArg(args, 0))) OnSucceed(*user);
+    if (const auto user = HykbUser::From(JavaObjectArg(args, 0))) OnSucceed(*user);
     else OnSucceed(HykbUser{});
     return kDone;
   }
@@ -69,7 +66,7 @@ engine::JavaResult HykbV2InitListenerProxy::Invoke(std::string_view method, engi
 
 engine::JavaResult HykbInitListenerProxy::Invoke(std::string_view method, engine::JavaArgs args) {
   if (method == hykb::kSucceed) {
-    const auto user = ChannelUser::From(ObjectArg(args, 0));
+    const auto user = ChannelUser::From(JavaObjectArg(args, 0));
     OnSucceed(user ? &*user : nullptr);
     return kDone;
   }
@@ -78,10 +75,10 @@ engine::JavaResult HykbInitListenerProxy::Invoke(std::string_view method, engine
 }
 
 engine::JavaResult HykbLoginListenerProxy::Invoke(std::string_view method, engine::JavaArgs args) {
-  const int32_t* first = Arg<int32_t>(args, 0);
-  const int32_t* code = Arg<int32_t>(args, 1);
+  const int32_t* first = JavaArg<int32_t>(args, 0);
+  const int32_t* code = JavaArg<int32_t>(args, 1);
   if (method != hykb::kLogin || !first || !code) return AndroidJavaProxy::Invoke(method, args);
-  const auto user = ChannelUser::From(ObjectArg(args, 2));
+  const auto user = ChannelUser::From(JavaObjectArg(args, 2));
   OnLoginFinished(*first, *code, user ? &*user : nullptr);
   return kDone;
 }

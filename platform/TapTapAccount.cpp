@@ -11,6 +11,7 @@ TapTapAccount& TapTapAccount::Instance() {
 }
 
 void TapTapAccount::Init(std::string_view clientId, std::string_view receiver) {
+  bridge_.reset();
   auto activity = engine::AndroidBridge::CurrentActivity();
   if (!activity.ok()) {
     engine::log::Error("TapLogin:{}", activity.error());

@@ -4,13 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/services/JavaArgs.h"
 
-namespace {
-template <typename T>
-const T* Arg(engine::JavaArgs args, size_t index) {
-  return index < args.size() ? std::get_if<T>(&args[index]) : nullptr;
-}
-}  // namespace
+using engine::JavaArg;
 
 std::optional<XiaomiAccountInfo> XiaomiAccountInfo::From(const engine::AndroidJavaObject& account) {
   if (!account) return std::nullopt;
@@ -26,28 +22,26 @@ void XiaomiDefaultExitListener::OnExit(int32_t code) {
 }
 
 engine::JavaResult XiaomiLoginProxy::Invoke(std::string_view method, engine::JavaArgs args) {
-  const int32_t* code = Arg<int32_t>(args, 0);
+  const int32_t* code = JavaArg<int32_t>(args, 0);
   if (method != kMethod || !code) return AndroidJavaProxy::Invoke(method, args);
-  if (!listener_) return engine::JavaResult::Ok(std::monostate{});
-  const auto* object = Arg<std::shared_ptr<engine::JavaObject>>(args, 1);
-  const std::optional<XiaomiAccountInfo> account =
-      XiaomiAccountInfo::From(engine::AndroidJavaObject(object ? *object : nullptr));
+  if (!listener_) return engine::JavaVoid();
+  const std::optional<XiaomiAccountInfo> account = XiaomiAccountInfo::From(engine::JavaObjectArg(args, 1));
   listener_->OnLoginResult(*code, account ? &*account : nullptr);
-  return engine::JavaResult::Ok(std::monostate{});
+  return engine::JavaVoid();
 }
 
 engine::JavaResult XiaomiPayProxy::Invoke(std::string_view method, engine::JavaArgs args) {
-  const int32_t* code = Arg<int32_t>(args, 0);
+  const int32_t* code = JavaArg<int32_t>(args, 0);
   if (method != kMethod || !code) return AndroidJavaProxy::Invoke(method, args);
   if (listener_) listener_->OnPayResult(*code);
-  return engine::JavaResult::Ok(std::monostate{});
+  return engine::JavaVoid();
 }
 
 engine::JavaResult XiaomiExitProxy::Invoke(std::string_view method, engine::JavaArgs args) {
-  const int32_t* code = Arg<int32_t>(args, 0);
+  const int32_t* code = JavaArg<int32_t>(args, 0);
   if (method != kMethod || !code) return AndroidJavaProxy::Invoke(method, args);
   if (listener_) listener_->OnExit(*code);
-  return engine::JavaResult::Ok(std::monostate{});
+  return engine::JavaVoid();
 }
 
 XiaomiSDK& XiaomiSDK::Instance() {

@@ -23,6 +23,7 @@
 #include "platform/AnalyticsSink.h"
 #include "platform/ChannelConfig.h"
 #include "platform/GoogleServices.h"
+#include "platform/HykbContext.h"
 #include "platform/TapTapAccount.h"
 #include "platform/XiaomiSDK.h"
 
@@ -40,10 +41,12 @@ class PlatformTest : public ::testing::Test {
     ChannelConfig::StartupFinished = false;
     TapTapAccount::Instance().Reset();
     XiaomiSDK::Instance().Reset();
+    HykbContext::Instance().Reset();
     AnalyticsSink::Clear();
     GoogleServices::dependencyStatus = GoogleServices::kAvailable;
     GoogleServices::initializeMobileAds = nullptr;
     ClientStaticConfig::SetInstance(ClientStaticConfig{});
+    sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
     spdlog::default_logger()->sinks().push_back(sink);
     previousLevel = spdlog::default_logger()->level();
     spdlog::default_logger()->set_level(spdlog::level::debug);
@@ -58,7 +61,9 @@ class PlatformTest : public ::testing::Test {
     ChannelConfig::StartupFinished = false;
     TapTapAccount::Instance().Reset();
     XiaomiSDK::Instance().Reset();
+    HykbContext::Instance().Reset();
     AnalyticsSink::Clear();
+    GoogleServices::initializeMobileAds = nullptr;
     ClientStaticConfig::SetInstance(ClientStaticConfig{});
     auto& sinks = spdlog::default_logger()->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
@@ -85,6 +90,6 @@ class PlatformTest : public ::testing::Test {
   }
   bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
 
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
   spdlog::level::level_enum previousLevel = spdlog::level::info;
 };
