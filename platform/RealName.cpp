@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/ClientStaticConfig.h"
 #include "data/LocalPrefs.h"
 #include "engine/core/GameObject.h"
@@ -178,6 +180,6 @@ std::optional<int32_t> RealName::ParseAnswer(std::string_view body) {
 }
 
 std::string RealName::RequestAddress(std::string_view service, std::string_view name, std::string_view id) {
-  return std::string(service) + "?appname=" + kAppName + "&source=0&" +
-         engine::HttpClient::EncodeForm({{"name", std::string(name)}, {"id", std::string(id)}});
+  return fmt::format("{}?appname={}&source=0&{}", service, kAppName,
+                     engine::HttpClient::EncodeForm({{"name", std::string(name)}, {"id", std::string(id)}}));
 }

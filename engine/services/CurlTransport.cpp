@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -44,8 +46,8 @@ std::string CurlTransport::AddressForLog(const std::string& url) {
       return value;
     };
     const std::string port = part(CURLUPART_PORT);
-    shown = part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
-            part(CURLUPART_PATH);
+    shown = fmt::format("{}://{}{}{}{}", part(CURLUPART_SCHEME), part(CURLUPART_HOST), port.empty() ? "" : ":", port,
+                        part(CURLUPART_PATH));
   } else {
     // Not an address curl reads: at most what comes before a query or fragment.
     shown = url.substr(0, url.find_first_of("?#"));

@@ -1,6 +1,8 @@
 // The channel services as the game wires them: the dispatcher and the ad manager both in the
 // configuration scene, the channel-4 login answered by its stand-in on the way to the lobby, a
 // cancelled login ending the game, Escape in the lobby leaving it, and no sidebar entry.
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,7 @@ class PlatformWiringTest : public AppTest {};
 TEST_F(PlatformWiringTest, AFreshProfileReachesTheLobbyThroughTheChannelLogin) {
   TapTapStandIn* standIn = TapTapStandIn::Current();
   ASSERT_NE(standIn, nullptr) << "the game installs the channel's stand-in";
-  const std::string agree =
-      "3:" + std::to_string(GameStartup::kAgreeButton.x) + "," + std::to_string(GameStartup::kAgreeButton.y);
+  const std::string agree = fmt::format("3:{},{}", GameStartup::kAgreeButton.x, GameStartup::kAgreeButton.y);
   GameStartup::Launch();
   EXPECT_EQ(GameStartup::RunHeadless(Options({"--headless", "--frames", "360", "--tap", agree})), 360u);
   EXPECT_FALSE(engine::MainLoop::quitRequested());

@@ -1,5 +1,7 @@
 // The real-name dialog: the inputs' validation, the service's answer, the play-time rule on the
 // meta-game's clock and what is never logged.
+#include <fmt/format.h>
+
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -148,7 +150,7 @@ TEST_F(RealNameTest, TheRequestCarriesBothEncodedAndNeitherReachesTheLog) {
   Verify(kName, kAdultId, engine::HttpResponse::Answer(200, "0"));
   ASSERT_EQ(transport->requests().size(), 1u);
   EXPECT_EQ(transport->requests()[0].url,
-            std::string(kService) + "?appname=Quarnel&source=0&name=%E5%BC%A0%E4%B8%89&id=11010119900101123X");
+            fmt::format("{}?appname=Quarnel&source=0&name=%E5%BC%A0%E4%B8%89&id=11010119900101123X", kService));
   EXPECT_TRUE(Logged("实名认证成功"));
   // Stored masked: only the birth date.
   EXPECT_EQ(LocalPrefs::Instance().GetIdentityCard(), "******19900101****");

@@ -1,5 +1,7 @@
 // The feedback panel: its notices, the encoding of the suggestion, feedback kept when it cannot be
 // sent, cleared and closed on the service's answer, and no phone number in the log.
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ class UIFeedBackTest : public PlatformTest {
     PlatformTest::TearDown();
   }
   static std::string AddressFor(const std::string& info) {
-    return std::string(kBase) + "appname=qmvr&source=0&info=" + info;
+    return fmt::format("{}appname=qmvr&source=0&info={}", kBase, info);
   }
   bool Open() const { return panel->gameObject().activeSelf(); }
   static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
