@@ -46,11 +46,19 @@
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
 #include "live/RandomNames.h"
+#include "meta/ChoicePageRewards.h"
 #include "meta/CutsceneManager.h"
 #include "meta/LobbyMenus.h"
 #include "meta/MissionData_SO.h"
 #include "meta/TeachManager.h"
 #include "run/GameManager.h"
+#include "platform/BpAndroidTools.h"
+#include "platform/DeviceStandIn.h"
+#include "platform/DYPlatform.h"
+#include "platform/RealName.h"
+#include "platform/SDKManager.h"
+#include "platform/WeChatRank.h"
+#include "platform/TapTapStandIn.h"
 #include "run/MenuGame.h"
 #include "meta/UIMenuGetGoods.h"
 #include "meta/UIMenuGift.h"
@@ -78,6 +86,19 @@ void AddAdManager(engine::Scene&) {
   object.AddComponent<DontDestroy>();
   object.AddComponent<ADMgr>();
   object.AddComponent<ADMgrListener>();
+}
+
+// The channel dispatcher and the device tools, beside the ad manager; both outlive the scene. The
+// device tools ask for no permission in this build.
+void AddPlatformServices(engine::Scene&) {
+  engine::GameObject::Create(SDKManager::kObjectName).AddComponent<SDKManager>();
+  engine::GameObject::Create("BpAndroidTools").AddComponent<BpAndroidTools>();
+}
+
+// Everything the configuration scene holds of the layers above the framework.
+void ExtendConfigScene(engine::Scene& scene) {
+  AddAdManager(scene);
+  AddPlatformServices(scene);
 }
 
 // The lobby's tutorial engine and the first-launch cutscene. Later lobby objects chain after
@@ -306,6 +327,8 @@ void GameStartup::Wire() {
     if (UIManagers* menus = UIManagers::Instance()) menus->ShowGoldNotEnough(cost);
   };
   LobbyMenus::Install();
+  RealName::RegisterTemplateReaders();
+  WeChatRank::RegisterTemplateReaders();
   MenuGame::RegisterTemplateReaders();
   MenuGameOver::RegisterTemplateReaders();
   MenuPause::RegisterTemplateReaders();
@@ -321,6 +344,14 @@ void GameStartup::Wire() {
   };
   StartupHooks::ResetDailyMissions = &MissionData_SO::ResetDailyMissions;
   GameManager::links().reportStatMissions = &MissionData_SO::ReportStatMissions;
+  // The short-video platform's hooks: screen recording over a run and the lobby's sidebar (this
+  // target has none, so the sidebar entry stays hidden).
+  GameManager::links().screenRecord = [](bool start) { start ? DYPlatform::StartRecord() : DYPlatform::StopRecord(); };
+  ChoicePageRewards::sidebar = {
+      [](std::function<void(bool)> answer) { DYPlatform::CheckSidebar(answer); },
+      &DYPlatform::IsLaunchedFromSidebar,
+      [](std::function<void(bool)> answer) { DYPlatform::NavigateToSidebar(answer); },
+      [](std::function<void(bool)> listener) { DYPlatform::SidebarLaunchListener = std::move(listener); }};
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
@@ -337,7 +368,11 @@ void GameStartup::Wire() {
     if (ADMgr* manager = ADMgr::Instance()) manager->InitSDK(text);
     else engine::log::Error("ads: no ad manager in the configuration scene; no ad network is built");
   };
-  StartupScenes::extendConfigScene = &AddAdManager;
+  // Without the phone the channel's and the device's Java sides are stand-ins: the TapTap login
+  // answers an adult's success. Installed afresh at each wiring (a test scripts its own after it).
+  TapTapStandIn::Install();
+  DeviceStandIn::Install();
+  StartupScenes::extendConfigScene = &ExtendConfigScene;
   StartupScenes::extendMenuScene = &AddLobbyTeaching;
   StartupScenes::Register();
   engine::SceneManager::Register(StartupScenes::kRunScene, StartupScenes::kRunIndex, &BuildRunScene);

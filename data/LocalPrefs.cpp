@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/NumberText.h"
+#include "framework/MetaClock.h"
 
 namespace {
 
@@ -90,8 +91,9 @@ bool LocalPrefs::CanPlayAt(std::chrono::year_month_day date, int32_t hour) const
   return hour == 20 && std::find(days.begin(), days.end(), today) != days.end();
 }
 
+// The meta-game's clock, not the device's: moving the device's clock does not open play.
 bool LocalPrefs::CanPlayNow() const {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(MetaClock::Now());
   std::tm local{};
   localtime_r(&now, &local);
   const std::chrono::year_month_day date{std::chrono::year(local.tm_year + 1900),

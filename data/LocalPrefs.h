@@ -39,6 +39,7 @@ class LocalPrefs {
   // Whole years between the stored birth date and `date`; 0 when there is no readable birth date.
   int32_t GetAge(std::chrono::year_month_day date) const;
   // Adults always; minors only in the hour from 20:00 on a protection day of the configuration.
+  // Now is the meta-game's clock (MetaClock), in local time.
   bool CanPlayNow() const;
   bool CanPlayAt(std::chrono::year_month_day date, int32_t hour) const;
 };

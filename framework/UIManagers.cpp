@@ -75,9 +75,14 @@ void UIManagers::OnDestroy() {
   }
 }
 
+bool UIManagers::tookEscapeThisFrame() const { return escapeFrame_ != 0 && escapeFrame_ == engine::Time::frameCount(); }
+
 void UIManagers::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape))
-    if (UIMenuBase* current = GetCurrentMenu(); current && current->dismissible) current->UIResponse_Close();
+    if (UIMenuBase* current = GetCurrentMenu(); current && current->dismissible) {
+      escapeFrame_ = engine::Time::frameCount();
+      current->UIResponse_Close();
+    }
   autoAdTimer_ += engine::Time::deltaTime();
   if (autoAdTimer_ <= kAutoAdSeconds) return;
   autoAdTimer_ = 0.f;

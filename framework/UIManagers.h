@@ -180,6 +180,8 @@ class UIManagers : public SingletonUI<UIManagers> {
   void ShowTeach(TeachDialogType kind, int icon, Action finished = {});
 
   bool busy() const { return busy_; }
+  // Whether Escape closed a menu in this frame (the channel's exit then leaves the press alone).
+  bool tookEscapeThisFrame() const;
   bool bannerShown() const { return banner_; }
   float autoAdTimer() const { return autoAdTimer_; }
 
@@ -221,4 +223,5 @@ class UIManagers : public SingletonUI<UIManagers> {
   bool banner_ = false;
   bool subscribed_ = false;
   float autoAdTimer_ = 0.f;
+  uint64_t escapeFrame_ = 0;  // the frame whose Escape closed a menu; 0: none
 };

@@ -19,6 +19,8 @@
 #include "framework/MetaClock.h"
 #include "framework/UIManagers.h"
 #include "platform/AnalyticsLog.h"
+#include "platform/RealName.h"
+#include "platform/UIFeedBack.h"
 #include "run/PlayerManager.h"
 #include "meta/MenuLayout.h"
 #include "run/UIArea.h"
@@ -91,10 +93,7 @@ void MenuUI::Build() {
 
   engine::RectTransform& feedback = ui::Area(root, "Feedback", {0.08f, 0.25f}, {0.92f, 0.7f});
   feedback.gameObject().AddComponent<engine::UIImage>().SetColor({0.1f, 0.13f, 0.19f, 1.f});
-  Label(feedback.transform(), "Text", {0.05f, 0.3f}, {0.95f, 0.95f}, 26.f)
-      .SetText(GameUtils::Localize("Txt_MenuUI_FeedbackText"));
-  ButtonAt<&MenuUI::OnClickCloseFeedBackPanel>(feedback.transform(), "BtnClose", {0.3f, 0.06f}, {0.7f, 0.24f},
-                                               {0.54f, 0.23f, 0.23f, 1.f}, "Txt_UI_Close", *this, 24.f);
+  UIFeedBack::Create(feedback.transform());
   Feedback = &feedback.gameObject();
   Feedback->SetActive(false);
 }
@@ -112,8 +111,7 @@ void MenuUI::Init() {
   Show(Btns, !matching);
   if (TxtMatching) TxtMatching->transform().parent()->gameObject().SetActive(matching);
   PlayerManager::InitMyPlayer();
-  if (config.OpenRealName && !LocalPrefs::Instance().IsRealNameVerified())
-    if (UIManagers* menus = UIManagers::Instance()) menus->AddOverlayMenu<UIMenuBase>(MenuId::MenuRealName);
+  RealName::OpenIfNeeded();
 }
 
 void MenuUI::OnEnable() {

@@ -26,6 +26,7 @@
 #include "framework/UIManagers.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/TeachManager.h"
+#include "platform/RealName.h"
 #include "platform/AnalyticsLog.h"
 #include "run/PlayerManager.h"
 #include "run/RunLaunch.h"
@@ -98,6 +99,7 @@ void UIChoicePage::Init() {
   if (const SceneMgr* scenes = SceneMgr::Instance(); scenes && scenes->switching()) return;
   InitPlayerAndLevel();
   if (Rewards) Rewards->Refresh();
+  RealName::OpenIfNeeded();
 }
 
 void UIChoicePage::InitPlayerAndLevel() {

@@ -8,6 +8,7 @@
 #include "framework/MatchSettings.h"
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
+#include "platform/DYPlatform.h"
 #include "platform/AnalyticsLog.h"
 #include "run/GameManager.h"
 #include "run/UIStatSheet.h"
@@ -31,6 +32,8 @@ std::string UIGameFinish::EventValue() {
   return std::string(GameModeName(MatchSettings::mode)) + "_" + (PlayerRunData::IsEndless ? "EndLess" : "Normal") + "_" +
          (PlayerRunData::IsMixRun ? "MixRun" : "Normal");
 }
+
+void UIGameFinish::UIResponse_Share() { DYPlatform::ShareRecord(true); }
 
 void UIGameFinish::Awake() {
   if (DYShareBtn) DYShareBtn->SetActive(false);

@@ -41,5 +41,6 @@ class UIGameFinish : public engine::Component {
   void ReTry();
   void NewGame();
   void BackMenu();
-  void UIResponse_Share() {}
+  // Asks the short-video platform to share the run's recording (nothing on this target).
+  void UIResponse_Share();
 };

@@ -19,6 +19,7 @@ JavaResult NoSuchField(std::string_view owner, std::string_view field) {
 }
 
 JavaResult JavaObject::Invoke(std::string_view method, JavaArgs) { return NoSuchMethod(className_, method); }
+JavaResult JavaObject::GetField(std::string_view field) { return NoSuchField(className_, field); }
 JavaResult JavaClass::InvokeStatic(std::string_view method, JavaArgs) { return NoSuchMethod("class", method); }
 JavaResult JavaClass::GetStatic(std::string_view field) { return NoSuchField("class", field); }
 Result<std::shared_ptr<JavaObject>> JavaClass::Construct(JavaArgs) {
@@ -31,12 +32,13 @@ namespace {
 class PlayerClass : public JavaClass {
  public:
   bool present = true;
+  std::shared_ptr<JavaObject> activity;  // null: the plain activity
   JavaResult GetStatic(std::string_view field) override {
     if (field != AndroidBridge::kActivityField) return NoSuchField(AndroidBridge::kPlayerClass, field);
     if (!present) return JavaResult::Ok(std::monostate{});
-    static const std::shared_ptr<JavaObject> activity =
+    static const std::shared_ptr<JavaObject> plain =
         std::make_shared<JavaObject>(std::string(AndroidBridge::kActivityClass));
-    return JavaResult::Ok(activity);
+    return JavaResult::Ok(activity ? activity : plain);
   }
 };
 
@@ -130,6 +132,8 @@ void AndroidBridge::SetActivity(Activity activity) {
   else state.classes.insert_or_assign(std::string(kPlayerClass), state.player);
 }
 
+void AndroidBridge::SetActivityObject(std::shared_ptr<JavaObject> activity) { State().player->activity = std::move(activity); }
+
 Result<AndroidJavaObject> AndroidBridge::CurrentActivity() {
   auto player = AndroidJavaClass::Find(kPlayerClass);
   if (!player.ok()) return Result<AndroidJavaObject>::Fail(player.error());
@@ -149,6 +153,7 @@ void AndroidBridge::Reset() {
   BridgeState& state = State();
   state.classes.clear();
   state.player->present = true;
+  state.player->activity = nullptr;
   state.classes.emplace(std::string(kPlayerClass), state.player);
   state.pending = 0;
   ++state.generation;

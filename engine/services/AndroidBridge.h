@@ -68,6 +68,8 @@ class JavaObject {
   const std::string& className() const { return className_; }
   // Default: the method does not exist.
   virtual JavaResult Invoke(std::string_view method, JavaArgs args);
+  // An instance field's value. Default: the field does not exist.
+  virtual JavaResult GetField(std::string_view field);
 
  private:
   std::string className_;
@@ -144,6 +146,12 @@ class AndroidJavaObject {
     JavaResult raw = object_ ? object_->Invoke(method, list) : JavaResult::Fail("java.lang.NullPointerException");
     return detail::ConvertJava<R>(std::move(raw), method);
   }
+  // An instance field, typed as Call's result is.
+  template <typename R = JavaValue>
+  Result<R> Get(std::string_view field) const {
+    JavaResult raw = object_ ? object_->GetField(field) : JavaResult::Fail("java.lang.NullPointerException");
+    return detail::ConvertJava<R>(std::move(raw), field);
+  }
 
  private:
   std::shared_ptr<JavaObject> object_;
@@ -160,6 +168,11 @@ class AndroidJavaClass {
   Result<R> CallStatic(std::string_view method, A&&... args) const {
     const std::vector<JavaValue> list{detail::ToJava(std::forward<A>(args))...};
     return detail::ConvertJava<R>(class_->InvokeStatic(method, list), method);
+  }
+  // A static field, typed as CallStatic's result is.
+  template <typename R = JavaValue>
+  Result<R> GetStatic(std::string_view field) const {
+    return detail::ConvertJava<R>(class_->GetStatic(field), field);
   }
   // A static field holding an object (a null handle for Java's null).
   Result<AndroidJavaObject> GetStaticObject(std::string_view field) const;
@@ -192,6 +205,9 @@ class AndroidBridge {
   // cannot be found). Present at start-up.
   enum class Activity : uint8_t { Present, Absent, Unreachable };
   static void SetActivity(Activity state);
+  // The Java side of the current activity, which answers the instance calls made on it (runtime
+  // permissions, for one); null: an activity that has no methods. Reset drops it.
+  static void SetActivityObject(std::shared_ptr<JavaObject> activity);
   // The current activity through the player class, as a caller on the phone reads it: a null
   // handle when absent, a failure when unreachable.
   static Result<AndroidJavaObject> CurrentActivity();

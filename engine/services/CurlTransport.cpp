@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -31,6 +33,29 @@ NetworkFailure FailureOf(CURLcode code) {
 }
 
 }  // namespace
+
+std::string CurlTransport::AddressForLog(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string shown;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    const auto part = [parsed](CURLUPart which) {
+      char* text = nullptr;
+      std::string value;
+      if (curl_url_get(parsed, which, &text, 0) == CURLUE_OK && text) value = text;
+      curl_free(text);
+      return value;
+    };
+    const std::string port = part(CURLUPART_PORT);
+    shown = fmt::format("{}://{}{}{}{}", part(CURLUPART_SCHEME), part(CURLUPART_HOST), port.empty() ? "" : ":", port,
+                        part(CURLUPART_PATH));
+  } else {
+    // Not an address curl reads: at most what comes before a query or fragment.
+    shown = url.substr(0, url.find_first_of("?#"));
+    if (const size_t at = shown.find('@'); at != std::string::npos) shown = "(an address with a user name)";
+  }
+  curl_url_cleanup(parsed);
+  return shown;
+}
 
 struct CurlTransport::Transfer {
   HttpRequest request;
@@ -160,7 +185,7 @@ void CurlTransport::Loop() {
     }
     for (auto& t : fresh) {
       if (!t->Setup() || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-        log::Error("HTTP request to {} could not be set up", t->request.url);
+        log::Error("HTTP request to {} could not be set up", AddressForLog(t->request.url));
         t->done(HttpResponse::Failure(NetworkFailure::Other, "request could not be set up"));
         continue;
       }

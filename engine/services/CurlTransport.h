@@ -5,6 +5,7 @@
 // without calling their completions.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,10 @@ class CurlTransport final : public HttpTransport {
   CurlTransport& operator=(const CurlTransport&) = delete;
 
   void Send(HttpRequest request, Done done) override;
+
+  // What a log line may show of an address: scheme, host (and port) and path. The query, the
+  // fragment and any user name or password are left out: they can carry what a player typed.
+  static std::string AddressForLog(const std::string& url);
 
  private:
   struct Transfer;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,14 @@ class AppTest : public StartupTest {
     };
     CutsceneManager::FirstEnterCutscene.Set(1);
     CutsceneManager::FirstFightOver.Set(1);
+  }
+
+  // The options of a command line; a line that does not parse fails the test.
+  static GameStartup::Options Options(std::vector<std::string_view> args) {
+    std::string error;
+    std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
+    EXPECT_TRUE(options.has_value()) << error;
+    return options.value_or(GameStartup::Options{});
   }
 
   // Frames until `done`: menu templates load on a reader thread, so frames are spaced by a

@@ -131,15 +131,7 @@ TEST_F(CommandLineTest, AWindowThatCannotBeOpenedIsAnErrorOrAHeadlessRun) {
   EXPECT_NE(fallback.out.find("ran 3 frames headless"), std::string::npos) << fallback.out;
 }
 
-class WindowChoiceTest : public AppTest {
- protected:
-  static GameStartup::Options Options(std::vector<std::string_view> args) {
-    std::string error;
-    std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
-    EXPECT_TRUE(options.has_value()) << error;
-    return options.value_or(GameStartup::Options{});
-  }
-};
+class WindowChoiceTest : public AppTest {};
 
 TEST_F(WindowChoiceTest, OnAVirtualDisplayTapsAndAnEndlessScreenshotAreRefused) {
   rendertest::PinXLibraries();

@@ -105,13 +105,14 @@ TEST_F(LobbyTemplatesTest, CloseButtonsCloseTheirMenu) {
   // built in code with tests of their own, and the run's reward pages, which are left only by
   // taking the reward, the pause menu, left only by its own exits (a plain close would leave the
   // run paused), and the tutorial dialog, left by its OK (a plain close would drop the pages after
-  // it); every other plain menu has a close button.
+  // it), and the real-name dialog, left only by a verification or by quitting the game; every other
+  // plain menu has a close button.
   const std::set<MenuId> withoutClose = {MenuId::MenuUI,         MenuId::MenuChoicePage, MenuId::MenuNavigation,
                                          MenuId::MenuSettings,   MenuId::UIGamePlayerUI, MenuId::MenuGame,
                                          MenuId::MenuPropertyAddition, MenuId::MenuSelectProp,
                                          MenuId::MenuWeaponInfo, MenuId::MenuGameOver, MenuId::UIGameReward,
                                          MenuId::MenuPause, MenuId::UIWarehouse, MenuId::MenuShop,
-                                         MenuId::MenuDialog};
+                                         MenuId::MenuDialog,     MenuId::MenuRealName};
   for (int i = 0; i < kMenuCount; ++i) {
     const MenuId id = static_cast<MenuId>(i);
     if (id == MenuId::MenuToast || id == MenuId::MenuAdTips) continue;  // their buttons have their own tests

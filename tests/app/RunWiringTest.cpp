@@ -57,6 +57,7 @@
 #include "run/MenuGameOver.h"
 #include "run/UISettlement.h"
 #include "run/UIMatchInfor.h"
+#include "meta/ChoicePageRewards.h"
 #include "meta/UIMenuGift.h"
 #include "data/ClientStaticConfig.h"
 #include "tests/app/RunSceneFixture.h"
@@ -182,6 +183,7 @@ std::vector<Slot> EverySlot() {
       Hook("MenuPropertyAddition::hooks().showGoldNotEnough", MenuPropertyAddition::hooks().showGoldNotEnough),
       // --- run ---
       Hook("GameManager::links().reportStatMissions", GameManager::links().reportStatMissions),
+      Hook("GameManager::links().screenRecord", GameManager::links().screenRecord),
       Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd, "platform: the reward-ad reporter"),
       Hook("ItemStatsPanel::pieceText", ItemStatsPanel::pieceText),
       Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),
@@ -190,6 +192,11 @@ std::vector<Slot> EverySlot() {
       Hook("UISettlement::book", UISettlement::book),
       {"PaymentService::Install", [] { return PaymentService::Installed() != nullptr; }, [] { PaymentService::Install(nullptr); }, {}},
       Hook("UIMenuWeaponInfo::links().fillInfoRows", UIMenuWeaponInfo::links().fillInfoRows),
+      // --- meta: the short-video platform's sidebar ---
+      Hook("ChoicePageRewards::sidebar.check", ChoicePageRewards::sidebar.check),
+      Hook("ChoicePageRewards::sidebar.launchedFromSidebar", ChoicePageRewards::sidebar.launchedFromSidebar),
+      Hook("ChoicePageRewards::sidebar.navigate", ChoicePageRewards::sidebar.navigate),
+      Hook("ChoicePageRewards::sidebar.setLaunchCallback", ChoicePageRewards::sidebar.setLaunchCallback),
       // --- ads ---
       {"AdShowService::Install", [] { return AdShowService::Installed(); }, [] { AdShowService::Install(nullptr); }, {}},
       Hook("AdShowFacade::links().countRewardWatch", AdShowFacade::links().countRewardWatch),

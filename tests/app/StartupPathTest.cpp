@@ -46,13 +46,6 @@ class StartupPathTest : public AppTest {
     AppTest::TearDown();
   }
 
-  static GameStartup::Options Options(std::vector<std::string_view> args) {
-    std::string error;
-    std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
-    EXPECT_TRUE(options.has_value()) << error;
-    return options.value_or(GameStartup::Options{});
-  }
-
   // What the end of every start-up path shows.
   void ExpectLobbyReached(LogCapture& log) {
     EXPECT_TRUE(LobbyShown());

@@ -55,12 +55,6 @@ class TeachWiringTest : public AppTest {
   }
   // The game's own configuration, which runs the tutorial (the other lobby tests switch it off).
   static void EnableTeaching() { withTutorial = true; }
-  static GameStartup::Options Options(std::vector<std::string_view> args) {
-    std::string error;
-    std::optional<GameStartup::Options> options = GameStartup::Parse(args, error);
-    EXPECT_TRUE(options.has_value()) << error;
-    return options.value_or(GameStartup::Options{});
-  }
   // The start-up path to its end, headless and unpaced, on consent given before.
   static void Start(int frames, std::vector<std::string_view> more = {}) {
     engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);

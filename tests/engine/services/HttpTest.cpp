@@ -238,3 +238,25 @@ TEST(FakeHttpTransport, AnswersCannedResponsesThroughTheMainThread) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A failure's log line shows where a request went, never what it carried.
+TEST(CurlTransportLogTest, AnAddressIsLoggedWithoutItsQueryOrUser) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"https://id.example.com/IDVerify?appname=a&name=%E5%BC%A0&id=110101", "https://id.example.com/IDVerify"},
+      {"https://fb.example.com:8443/FeedBack?info=PhoneNumber%3A138", "https://fb.example.com:8443/FeedBack"},
+      {"http://user:secret@host.example/path#frag", "http://host.example/path"},
+      {"https://host.example", "https://host.example/"},
+      {"not an address?phone=138", "not an address"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CurlTransport::AddressForLog(c.url), c.shown) << c.url;
+}
+
+}  // namespace
+}  // namespace engine

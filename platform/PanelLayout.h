@@ -1,0 +1,51 @@
+#pragma once
+// Building blocks of the platform's panels laid out in code: an area between two anchor corners
+// of its parent, a text in it, a coloured panel and a button with a localised caption.
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "framework/GameUtils.h"
+
+namespace panel_layout {
+
+inline engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
+  engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);
+  rt.SetAnchors(min, max);
+  rt.SetSizeDelta({0.f, 0.f});
+  rt.SetAnchoredPosition({0.f, 0.f});
+  return rt;
+}
+
+inline engine::Text& Text(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size,
+                          const char* term = nullptr) {
+  engine::Text& text = Area(parent, name, min, max).gameObject().AddComponent<engine::Text>();
+  text.SetFontSize(size);
+  text.SetColor(engine::Color::White());
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  if (term) text.SetText(GameUtils::Localize(term));
+  return text;
+}
+
+inline engine::RectTransform& Panel(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max,
+                                    engine::Color color) {
+  engine::RectTransform& rt = Area(parent, name, min, max);
+  rt.gameObject().AddComponent<engine::UIImage>().SetColor(color);
+  return rt;
+}
+
+// Its click calls `Action` on `owner`.
+template <auto Action, typename Owner>
+engine::Button& Button(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max,
+                       engine::Color color, const char* term, Owner& owner) {
+  engine::RectTransform& rt = Panel(parent, name, min, max, color);
+  engine::Button& button = rt.gameObject().AddComponent<engine::Button>();
+  button.onClick() += engine::Event<>::DelegateType::Bind<Action>(&owner);
+  Text(rt.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 24.f, term);
+  return button;
+}
+
+}  // namespace panel_layout

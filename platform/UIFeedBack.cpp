@@ -1,0 +1,113 @@
+#include "platform/UIFeedBack.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/services/HttpClient.h"
+#include "platform/PanelLayout.h"
+#include "platform/PlatformSettings.h"
+
+namespace {
+
+constexpr engine::Color kField{0.16f, 0.21f, 0.3f, 1.f};
+constexpr engine::Color kSend{0.25f, 0.55f, 0.35f, 1.f};
+constexpr engine::Color kClose{0.54f, 0.23f, 0.23f, 1.f};
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+UIFeedBack::UIFeedBack() : baseAddress(PlatformSettings::FeedbackAddress()) {}
+
+UIFeedBack& UIFeedBack::Create(engine::Transform& panel) {
+  UIFeedBack& feedback = panel.gameObject().AddComponent<UIFeedBack>();
+  feedback.Build();
+  return feedback;
+}
+
+void UIFeedBack::Build() {
+  using namespace panel_layout;
+  engine::Transform& root = transform();
+  Text(root, "PhoneLabel", {0.05f, 0.86f}, {0.95f, 0.93f}, 24.f, "Txt_FeedBack_Phone");
+  phoneInput = &Text(Panel(root, "phoneInput", {0.05f, 0.76f}, {0.95f, 0.86f}, kField).transform(), "Text", {0.f, 0.f},
+                     {1.f, 1.f}, 26.f);
+  Text(root, "ContentLabel", {0.05f, 0.68f}, {0.95f, 0.75f}, 24.f, "Txt_FeedBack_Content");
+  contentInput = &Text(Panel(root, "contentInput", {0.05f, 0.42f}, {0.95f, 0.68f}, kField).transform(), "Text",
+                       {0.f, 0.f}, {1.f, 1.f}, 26.f);
+  Tips1 = &Text(root, "Tips1", {0.05f, 0.35f}, {0.95f, 0.41f}, 22.f, "Txt_FeedBack_NoPhone").gameObject();
+  Tips2 = &Text(root, "Tips2", {0.05f, 0.35f}, {0.95f, 0.41f}, 22.f, "Txt_FeedBack_NoContent").gameObject();
+  SendFailedTips = &Text(root, "SendFailed", {0.05f, 0.28f}, {0.95f, 0.35f}, 22.f, "Txt_FeedBack_SendFailed").gameObject();
+  Button<&UIFeedBack::OnClickSend>(root, "BtnSend", {0.08f, 0.06f}, {0.46f, 0.22f}, kSend, "Txt_FeedBack_Send", *this);
+  Button<&UIFeedBack::OnClickClose>(root, "BtnClose", {0.54f, 0.06f}, {0.92f, 0.22f}, kClose, "Txt_UI_Close", *this);
+  HideNotices();
+}
+
+void UIFeedBack::Start() { HideNotices(); }
+
+void UIFeedBack::HideNotices() {
+  Show(Tips1, false);
+  Show(Tips2, false);
+  Show(SendFailedTips, false);
+}
+
+void UIFeedBack::OnPhoneChanged(std::string text) {
+  phone_ = std::move(text);
+  if (phoneInput) phoneInput->SetText(phone_);
+  HideNotices();
+}
+
+void UIFeedBack::OnContentChanged(std::string text) {
+  content_ = std::move(text);
+  if (contentInput) contentInput->SetText(content_);
+  HideNotices();
+}
+
+void UIFeedBack::OnClickSend() {
+  if (phone_.empty()) return Show(Tips1, true);
+  if (content_.empty()) return Show(Tips2, true);
+  HideNotices();
+  Send(kAppName, kSource, fmt::format("PhoneNumber:{} Suggestion:{}", phone_, content_));
+}
+
+void UIFeedBack::Send(std::string_view appname, int source, std::string_view info) {
+  const std::string address = fmt::format("{}appname={}&source={}&info={}", baseAddress, appname, source, EncodeInfo(info));
+  engine::Ref<UIFeedBack> self(this);
+  engine::Http().Get(address, [self](const engine::HttpResponse& response) {
+    if (response.ok()) engine::log::Info("feedback: the service answered: {}", response.body);
+    else engine::log::Warn("feedback: not sent (status {}); the panel keeps it", response.status);
+    if (self) self->Sent(response.ok());
+  });
+}
+
+void UIFeedBack::Sent(bool answered) {
+  if (!answered) {
+    Show(SendFailedTips, true);
+    return;
+  }
+  OnPhoneChanged({});
+  OnContentChanged({});
+  OnClickClose();
+}
+
+void UIFeedBack::OnClickClose() { gameObject().SetActive(false); }
+
+std::string UIFeedBack::EncodeInfo(std::string_view text) {
+  // The form encoding escapes a space as %20 and a '%' as %25, so every %20 it gives is a space.
+  const std::string form = engine::HttpClient::EncodeForm({{"x", std::string(text)}}).substr(2);
+  std::string out;
+  out.reserve(form.size());
+  for (size_t i = 0; i < form.size(); ++i) {
+    if (form.compare(i, 3, "%20") == 0) {
+      out += '+';
+      i += 2;
+    } else {
+      out += form[i];
+    }
+  }
+  return out;
+}
