@@ -15,6 +15,7 @@
 #include "ads/ADMgrListener.h"
 #include "ads/AdShowFacade.h"
 #include "ads/StandInAdNetwork.h"
+#include "ads/StandInGoogleAds.h"
 #include "combat/units/RunEvents.h"
 #include "combat/units/Effect.h"
 #include "combat/units/EffectTextTables.h"
@@ -41,6 +42,7 @@
 #include "run/MusicManager.h"
 #include "framework/StartupHooks.h"
 #include "framework/StartupScenes.h"
+#include "platform/GoogleServices.h"
 #include "app/RunWiring.h"
 #include "app/StartupWiring.h"
 #include "framework/UIManagers.h"
@@ -364,6 +366,12 @@ void GameStartup::Wire() {
   ADMgr::ResetRegistry();
   AdShowFacade::Install();
   AdShowFacade::links().countRewardWatch = &RunEvents::CountRewardWatch;
+  // The Google channel's start-up initialises the ads plug-in, which belongs to the ad layer.
+  GoogleServices::initializeMobileAds = [](std::function<void()> done) {
+    StandInGoogleAds::Initialize([done = std::move(done)](const std::string&) {
+      if (done) done();
+    });
+  };
   StartupHooks::InitAds = [](const std::string& text) {
     if (ADMgr* manager = ADMgr::Instance()) manager->InitSDK(text);
     else engine::log::Error("ads: no ad manager in the configuration scene; no ad network is built");
