@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks of the platform's panels laid out in code: an area between two anchor corners
 // of its parent, a text in it, a coloured panel and a button with a localised caption.
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,15 @@
 #include "framework/GameUtils.h"
 
 namespace panel_layout {
+
+// The dialogs' colours: a panel or input field, the button that goes on, the one that leaves.
+constexpr engine::Color kPanel{0.16f, 0.21f, 0.3f, 1.f};
+constexpr engine::Color kGoOn{0.25f, 0.55f, 0.35f, 1.f};
+constexpr engine::Color kLeave{0.54f, 0.23f, 0.23f, 1.f};
+
+inline void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
 
 inline engine::RectTransform& Area(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max) {
   engine::RectTransform& rt = engine::RectTransform::Create(name, &parent);

@@ -16,17 +16,6 @@
 #include "framework/UIManagers.h"
 #include "platform/PanelLayout.h"
 
-namespace {
-
-constexpr engine::Color kPanel{0.16f, 0.21f, 0.3f, 1.f};
-constexpr engine::Color kButton{0.25f, 0.55f, 0.35f, 1.f};
-constexpr engine::Color kQuit{0.54f, 0.23f, 0.23f, 1.f};
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 bool RealName::ShouldOpen() {
   if (!ClientStaticConfig::Instance().OpenRealName) return false;
@@ -62,31 +51,31 @@ void RealName::Build() {
   engine::Transform* wrapper = transform().Find("Wrapper");
   engine::Transform& root = wrapper ? *wrapper : transform();
   Text(root, "IDLabel", {0.1f, 0.66f}, {0.9f, 0.7f}, 24.f, "Txt_RealName_IdNumber");
-  IDInputFied = &Text(Panel(root, "IDInputFied", {0.1f, 0.6f}, {0.9f, 0.66f}, kPanel).transform(), "Text", {0.f, 0.f},
+  IDInputFied = &Text(Panel(root, "IDInputFied", {0.1f, 0.6f}, {0.9f, 0.66f}, panel_layout::kPanel).transform(), "Text", {0.f, 0.f},
                       {1.f, 1.f}, 26.f);
   Text(root, "NameLabel", {0.1f, 0.52f}, {0.9f, 0.56f}, 24.f, "Txt_RealName_Name");
-  NameInputFied = &Text(Panel(root, "NameInputFied", {0.1f, 0.46f}, {0.9f, 0.52f}, kPanel).transform(), "Text",
+  NameInputFied = &Text(Panel(root, "NameInputFied", {0.1f, 0.46f}, {0.9f, 0.52f}, panel_layout::kPanel).transform(), "Text",
                         {0.f, 0.f}, {1.f, 1.f}, 26.f);
   const char* notices[] = {"Txt_RealName_WrongId", "Txt_RealName_NameShort", "Txt_RealName_Failed"};
   for (size_t i = 0; i < ErrorTips.size(); ++i)
     ErrorTips[i] = &Text(root, notices[i], {0.1f, 0.4f - 0.04f * static_cast<float>(i)},
                          {0.9f, 0.44f - 0.04f * static_cast<float>(i)}, 22.f, notices[i]).gameObject();
-  Confirm = &Button<&RealName::OnClickVerify>(root, "Confirm", {0.15f, 0.2f}, {0.48f, 0.27f}, kButton,
+  Confirm = &Button<&RealName::OnClickVerify>(root, "Confirm", {0.15f, 0.2f}, {0.48f, 0.27f}, panel_layout::kGoOn,
                                               "Txt_RealName_Confirm", *this);
-  Button<&RealName::QuitGame>(root, "QuitGame", {0.52f, 0.2f}, {0.85f, 0.27f}, kQuit, "Txt_RealName_Quit", *this);
-  engine::RectTransform& over = Panel(root, "OverTime", {0.08f, 0.3f}, {0.92f, 0.7f}, kPanel);
+  Button<&RealName::QuitGame>(root, "QuitGame", {0.52f, 0.2f}, {0.85f, 0.27f}, panel_layout::kLeave, "Txt_RealName_Quit", *this);
+  engine::RectTransform& over = Panel(root, "OverTime", {0.08f, 0.3f}, {0.92f, 0.7f}, panel_layout::kPanel);
   Text(over.transform(), "Text", {0.05f, 0.3f}, {0.95f, 0.9f}, 26.f, "Txt_RealName_OverTime");
-  Button<&RealName::QuitGame>(over.transform(), "QuitGame", {0.3f, 0.06f}, {0.7f, 0.24f}, kQuit, "Txt_RealName_Quit",
+  Button<&RealName::QuitGame>(over.transform(), "QuitGame", {0.3f, 0.06f}, {0.7f, 0.24f}, panel_layout::kLeave, "Txt_RealName_Quit",
                               *this);
   OverTime = &over.gameObject();
 }
 
 void RealName::Init() {
   SetConfirm(false);
-  Show(OverTime, false);
-  for (const auto& tip : ErrorTips) Show(tip, false);
+  panel_layout::Show(OverTime, false);
+  for (const auto& tip : ErrorTips) panel_layout::Show(tip, false);
   const LocalPrefs& prefs = LocalPrefs::Instance();
-  if (prefs.IsRealNameVerified() && !prefs.CanPlayNow()) Show(OverTime, true);
+  if (prefs.IsRealNameVerified() && !prefs.CanPlayNow()) panel_layout::Show(OverTime, true);
 }
 
 void RealName::OnIdChanged(std::string text) {
@@ -138,7 +127,7 @@ void RealName::OnClickVerify() {
 
 void RealName::Verified() {
   if (LocalPrefs::Instance().CanPlayNow()) UIResponse_Close();
-  else Show(OverTime, true);
+  else panel_layout::Show(OverTime, true);
 }
 
 void RealName::QuitGame() { engine::MainLoop::Quit(); }
@@ -150,7 +139,7 @@ bool RealName::noticeShown(Notice notice) const {
 }
 bool RealName::overTimeShown() const { return OverTime && OverTime->activeSelf(); }
 
-void RealName::ShowNotice(Notice notice, bool shown) { Show(ErrorTips[static_cast<size_t>(notice)], shown); }
+void RealName::ShowNotice(Notice notice, bool shown) { panel_layout::Show(ErrorTips[static_cast<size_t>(notice)], shown); }
 void RealName::SetConfirm(bool enabled) {
   if (Confirm) Confirm->SetInteractable(enabled);
 }

@@ -10,17 +10,6 @@
 #include "platform/PanelLayout.h"
 #include "platform/PlatformSettings.h"
 
-namespace {
-
-constexpr engine::Color kField{0.16f, 0.21f, 0.3f, 1.f};
-constexpr engine::Color kSend{0.25f, 0.55f, 0.35f, 1.f};
-constexpr engine::Color kClose{0.54f, 0.23f, 0.23f, 1.f};
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 UIFeedBack::UIFeedBack() : baseAddress(PlatformSettings::FeedbackAddress()) {}
 
@@ -34,25 +23,25 @@ void UIFeedBack::Build() {
   using namespace panel_layout;
   engine::Transform& root = transform();
   Text(root, "PhoneLabel", {0.05f, 0.86f}, {0.95f, 0.93f}, 24.f, "Txt_FeedBack_Phone");
-  phoneInput = &Text(Panel(root, "phoneInput", {0.05f, 0.76f}, {0.95f, 0.86f}, kField).transform(), "Text", {0.f, 0.f},
+  phoneInput = &Text(Panel(root, "phoneInput", {0.05f, 0.76f}, {0.95f, 0.86f}, panel_layout::kPanel).transform(), "Text", {0.f, 0.f},
                      {1.f, 1.f}, 26.f);
   Text(root, "ContentLabel", {0.05f, 0.68f}, {0.95f, 0.75f}, 24.f, "Txt_FeedBack_Content");
-  contentInput = &Text(Panel(root, "contentInput", {0.05f, 0.42f}, {0.95f, 0.68f}, kField).transform(), "Text",
+  contentInput = &Text(Panel(root, "contentInput", {0.05f, 0.42f}, {0.95f, 0.68f}, panel_layout::kPanel).transform(), "Text",
                        {0.f, 0.f}, {1.f, 1.f}, 26.f);
   Tips1 = &Text(root, "Tips1", {0.05f, 0.35f}, {0.95f, 0.41f}, 22.f, "Txt_FeedBack_NoPhone").gameObject();
   Tips2 = &Text(root, "Tips2", {0.05f, 0.35f}, {0.95f, 0.41f}, 22.f, "Txt_FeedBack_NoContent").gameObject();
   SendFailedTips = &Text(root, "SendFailed", {0.05f, 0.28f}, {0.95f, 0.35f}, 22.f, "Txt_FeedBack_SendFailed").gameObject();
-  Button<&UIFeedBack::OnClickSend>(root, "BtnSend", {0.08f, 0.06f}, {0.46f, 0.22f}, kSend, "Txt_FeedBack_Send", *this);
-  Button<&UIFeedBack::OnClickClose>(root, "BtnClose", {0.54f, 0.06f}, {0.92f, 0.22f}, kClose, "Txt_UI_Close", *this);
+  Button<&UIFeedBack::OnClickSend>(root, "BtnSend", {0.08f, 0.06f}, {0.46f, 0.22f}, panel_layout::kGoOn, "Txt_FeedBack_Send", *this);
+  Button<&UIFeedBack::OnClickClose>(root, "BtnClose", {0.54f, 0.06f}, {0.92f, 0.22f}, panel_layout::kLeave, "Txt_UI_Close", *this);
   HideNotices();
 }
 
 void UIFeedBack::Start() { HideNotices(); }
 
 void UIFeedBack::HideNotices() {
-  Show(Tips1, false);
-  Show(Tips2, false);
-  Show(SendFailedTips, false);
+  panel_layout::Show(Tips1, false);
+  panel_layout::Show(Tips2, false);
+  panel_layout::Show(SendFailedTips, false);
 }
 
 void UIFeedBack::OnPhoneChanged(std::string text) {
@@ -68,8 +57,8 @@ void UIFeedBack::OnContentChanged(std::string text) {
 }
 
 void UIFeedBack::OnClickSend() {
-  if (phone_.empty()) return Show(Tips1, true);
-  if (content_.empty()) return Show(Tips2, true);
+  if (phone_.empty()) return panel_layout::Show(Tips1, true);
+  if (content_.empty()) return panel_layout::Show(Tips2, true);
   HideNotices();
   Send(kAppName, kSource, fmt::format("PhoneNumber:{} Suggestion:{}", phone_, content_));
 }
@@ -86,7 +75,7 @@ void UIFeedBack::Send(std::string_view appname, int source, std::string_view inf
 
 void UIFeedBack::Sent(bool answered) {
   if (!answered) {
-    Show(SendFailedTips, true);
+    panel_layout::Show(SendFailedTips, true);
     return;
   }
   OnPhoneChanged({});
