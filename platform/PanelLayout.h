@@ -1,10 +1,11 @@
 #pragma once
 // Building blocks of the platform's panels laid out in code: an area between two anchor corners
-// of its parent, a text in it, a coloured panel and a button with a localised caption.
+// of its parent, a text in it, a coloured panel, a button with a localised caption and a text field.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -56,6 +57,24 @@ engine::Button& Button(engine::Transform& parent, const char* name, engine::Vec2
   button.onClick() += engine::Event<>::DelegateType::Bind<Action>(&owner);
   Text(rt.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, 24.f, term);
   return button;
+}
+
+// A text field whose placeholder says what to type; its text shrinks to fit (down to 14) and
+// each change calls `Changed` on `owner`.
+template <auto Changed, typename Owner>
+engine::InputField& Field(engine::Transform& parent, const char* name, engine::Vec2 min, engine::Vec2 max, float size,
+                          const char* placeholderTerm, engine::InputField::ContentType kind, size_t limit, Owner& owner) {
+  engine::InputField& field = engine::InputField::Create(Area(parent, name, min, max), size, kPanel);
+  field.SetContentType(kind);
+  field.SetCharacterLimit(limit);
+  for (engine::Graphic* shown : {static_cast<engine::Graphic*>(field.textComponent()), field.placeholder()})
+    if (auto* text = dynamic_cast<engine::Text*>(shown)) {
+      text->SetResizeTextForBestFit(true);
+      text->SetResizeTextRange(14.f, size);
+    }
+  if (auto* placeholder = dynamic_cast<engine::Text*>(field.placeholder())) placeholder->SetText(GameUtils::Localize(placeholderTerm));
+  field.onValueChanged() += engine::Event<const std::string&>::DelegateType::Bind<Changed>(&owner);
+  return field;
 }
 
 }  // namespace panel_layout

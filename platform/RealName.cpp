@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/services/HttpClient.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/UIManagers.h"
@@ -51,11 +52,13 @@ void RealName::Build() {
   engine::Transform* wrapper = transform().Find("Wrapper");
   engine::Transform& root = wrapper ? *wrapper : transform();
   Text(root, "IDLabel", {0.1f, 0.66f}, {0.9f, 0.7f}, 24.f, "Txt_RealName_IdNumber");
-  IDInputFied = &Text(Panel(root, "IDInputFied", {0.1f, 0.6f}, {0.9f, 0.66f}, panel_layout::kPanel).transform(), "Text", {0.f, 0.f},
-                      {1.f, 1.f}, 26.f);
+  // An ID number is digits with a check character that may be the letter X.
+  IDInputFied = &Field<&RealName::OnIdChanged>(root, "IDInputFied", {0.1f, 0.6f}, {0.9f, 0.66f}, 26.f, "Txt_RealName_WrongId",
+                                               engine::InputField::ContentType::Alphanumeric, kIdLength, *this);
   Text(root, "NameLabel", {0.1f, 0.52f}, {0.9f, 0.56f}, 24.f, "Txt_RealName_Name");
-  NameInputFied = &Text(Panel(root, "NameInputFied", {0.1f, 0.46f}, {0.9f, 0.52f}, panel_layout::kPanel).transform(), "Text",
-                        {0.f, 0.f}, {1.f, 1.f}, 26.f);
+  NameInputFied = &Field<&RealName::OnNameChanged>(root, "NameInputFied", {0.1f, 0.46f}, {0.9f, 0.52f}, 26.f,
+                                                   "Txt_RealName_NameShort", engine::InputField::ContentType::Standard,
+                                                   kMaxNameLength, *this);
   const char* notices[] = {"Txt_RealName_WrongId", "Txt_RealName_NameShort", "Txt_RealName_Failed"};
   for (size_t i = 0; i < ErrorTips.size(); ++i)
     ErrorTips[i] = &Text(root, notices[i], {0.1f, 0.4f - 0.04f * static_cast<float>(i)},
@@ -80,7 +83,7 @@ void RealName::Init() {
 
 void RealName::OnIdChanged(std::string text) {
   id_ = std::move(text);
-  if (IDInputFied) IDInputFied->SetText(id_);
+  if (IDInputFied) IDInputFied->SetTextWithoutNotify(id_);
   ShowNotice(kVerificationFailed, false);
   if (CharacterCount(id_) == kIdLength) {
     ShowNotice(kWrongIdLength, false);
@@ -93,7 +96,7 @@ void RealName::OnIdChanged(std::string text) {
 
 void RealName::OnNameChanged(std::string text) {
   name_ = std::move(text);
-  if (NameInputFied) NameInputFied->SetText(name_);
+  if (NameInputFied) NameInputFied->SetTextWithoutNotify(name_);
   ShowNotice(kVerificationFailed, false);
   const size_t length = CharacterCount(name_);
   ShowNotice(kNameTooShort, length < kMinNameLength);

@@ -19,18 +19,19 @@
 namespace engine {
 class Button;
 class GameObject;
-class Text;
+class InputField;
 }  // namespace engine
 
 class RealName : public UIMenuBase {
  public:
   static constexpr size_t kIdLength = 18;
   static constexpr size_t kMinNameLength = 2;
+  static constexpr size_t kMaxNameLength = 20;  // what the name field takes
   static constexpr const char* kAppName = "Quarnel";
   enum Notice { kWrongIdLength = 0, kNameTooShort = 1, kVerificationFailed = 2 };
 
   // The scene's parts (built by Setup).
-  engine::Ref<engine::Text> IDInputFied, NameInputFied;  // show what was typed
+  engine::Ref<engine::InputField> IDInputFied, NameInputFied;
   std::array<engine::Ref<engine::GameObject>, 3> ErrorTips;
   engine::Ref<engine::Button> Confirm;
   engine::Ref<engine::GameObject> OverTime;
@@ -46,7 +47,7 @@ class RealName : public UIMenuBase {
   void Setup() override;
   void Init() override;
 
-  // The inputs' value changes.
+  // The inputs' value changes (the fields call them as the player types).
   void OnIdChanged(std::string text);
   void OnNameChanged(std::string text);
   void OnClickVerify();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
+#include "engine/ui/InputField.h"
 #include "platform/PanelLayout.h"
 #include "platform/PlatformSettings.h"
 
@@ -23,11 +24,16 @@ void UIFeedBack::Build() {
   using namespace panel_layout;
   engine::Transform& root = transform();
   Text(root, "PhoneLabel", {0.05f, 0.86f}, {0.95f, 0.93f}, 24.f, "Txt_FeedBack_Phone");
-  phoneInput = &Text(Panel(root, "phoneInput", {0.05f, 0.76f}, {0.95f, 0.86f}, panel_layout::kPanel).transform(), "Text", {0.f, 0.f},
-                     {1.f, 1.f}, 26.f);
+  phoneInput = &Field<&UIFeedBack::OnPhoneChanged>(root, "phoneInput", {0.05f, 0.76f}, {0.95f, 0.86f}, 26.f, "Txt_FeedBack_NoPhone",
+                                                   engine::InputField::ContentType::Standard, kPhoneLength, *this);
   Text(root, "ContentLabel", {0.05f, 0.68f}, {0.95f, 0.75f}, 24.f, "Txt_FeedBack_Content");
-  contentInput = &Text(Panel(root, "contentInput", {0.05f, 0.42f}, {0.95f, 0.68f}, panel_layout::kPanel).transform(), "Text",
-                       {0.f, 0.f}, {1.f, 1.f}, 26.f);
+  contentInput = &Field<&UIFeedBack::OnContentChanged>(root, "contentInput", {0.05f, 0.42f}, {0.95f, 0.68f}, 26.f,
+                                                       "Txt_FeedBack_NoContent", engine::InputField::ContentType::Standard,
+                                                       kContentLength, *this);
+  // A suggestion runs over several lines from the top.
+  contentInput->textComponent()->SetAlignment(engine::TextAnchor::UpperLeft);
+  if (auto* placeholder = dynamic_cast<engine::Text*>(contentInput->placeholder()))
+    placeholder->SetAlignment(engine::TextAnchor::UpperLeft);
   Tips1 = &Text(root, "Tips1", {0.05f, 0.35f}, {0.95f, 0.41f}, 22.f, "Txt_FeedBack_NoPhone").gameObject();
   Tips2 = &Text(root, "Tips2", {0.05f, 0.35f}, {0.95f, 0.41f}, 22.f, "Txt_FeedBack_NoContent").gameObject();
   SendFailedTips = &Text(root, "SendFailed", {0.05f, 0.28f}, {0.95f, 0.35f}, 22.f, "Txt_FeedBack_SendFailed").gameObject();
@@ -46,13 +52,13 @@ void UIFeedBack::HideNotices() {
 
 void UIFeedBack::OnPhoneChanged(std::string text) {
   phone_ = std::move(text);
-  if (phoneInput) phoneInput->SetText(phone_);
+  if (phoneInput) phoneInput->SetTextWithoutNotify(phone_);
   HideNotices();
 }
 
 void UIFeedBack::OnContentChanged(std::string text) {
   content_ = std::move(text);
-  if (contentInput) contentInput->SetText(content_);
+  if (contentInput) contentInput->SetTextWithoutNotify(content_);
   HideNotices();
 }
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 class GameObject;
-class Text;
+class InputField;
 class Transform;
 }  // namespace engine
 
@@ -20,10 +20,12 @@ class UIFeedBack : public engine::Component {
  public:
   static constexpr const char* kAppName = "qmvr";
   static constexpr int kSource = 0;
+  // What the fields take: a phone number is any text.
+  static constexpr size_t kPhoneLength = 20, kContentLength = 140;
 
   // The panel's parts (built by Create).
   engine::Ref<engine::GameObject> Tips1, Tips2, SendFailedTips;
-  engine::Ref<engine::Text> phoneInput, contentInput;  // show what was typed
+  engine::Ref<engine::InputField> phoneInput, contentInput;
   // The service's address, ending in "/FeedBack?" (PlatformSettings).
   std::string baseAddress;
 
@@ -33,7 +35,7 @@ class UIFeedBack : public engine::Component {
   UIFeedBack();
   void Start() override;
 
-  // The inputs' value changes: each hides the notices.
+  // The inputs' value changes (the fields call them as the player types): each hides the notices.
   void OnPhoneChanged(std::string text);
   void OnContentChanged(std::string text);
   void OnClickSend();

@@ -19,6 +19,7 @@ void Input::BeginFrame() {
   std::memset(s_.up, 0, sizeof s_.up);
   s_.mouseDown = s_.mouseUp = false;
   s_.scroll = 0.f;
+  s_.typed.clear();
   // Ended touches are gone; the rest stand still until they move.
   std::erase_if(s_.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : s_.touches) {
@@ -30,8 +31,32 @@ void Input::BeginFrame() {
 void Input::PressKey(Key k) {
   if (k >= Key::Count) return;
   const auto i = static_cast<size_t>(k);
-  if (!s_.held[i]) s_.down[i] = true;
+  if (!s_.held[i]) {
+    s_.down[i] = true;
+    if (k == Key::Backspace) s_.typed += '\b';
+    if (k == Key::Return) s_.typed += '\n';
+  }
   s_.held[i] = true;
+}
+
+void Input::RepeatKey(Key k) {
+  if (k == Key::Backspace && s_.held[static_cast<size_t>(k)]) s_.typed += '\b';
+}
+
+void Input::TypeText(std::string_view text) {
+  s_.typed.append(text);
+  // Text committed by an input method ends its composition; a backspace or Return alone does not.
+  if (text.find_first_not_of("\b\n") != std::string_view::npos) s_.composition.clear();
+}
+
+void Input::StartTextInput(Rect area) {
+  s_.textInputWanted = true;
+  s_.textInputArea = area;
+}
+
+void Input::StopTextInput() {
+  s_.textInputWanted = false;
+  s_.composition.clear();
 }
 
 void Input::ReleaseKey(Key k) {
@@ -84,6 +109,8 @@ void InputScript::Apply(uint64_t frame) const {
       case Event::Kind::PointerDown: Input::PointerDown(e.fingerId, e.position); break;
       case Event::Kind::PointerMove: Input::PointerMove(e.fingerId, e.position); break;
       case Event::Kind::PointerUp: Input::PointerUp(e.fingerId, e.position); break;
+      case Event::Kind::Text: Input::TypeText(e.text); break;
+      case Event::Kind::Compose: Input::SetComposition(e.text); break;
     }
   }
 }

@@ -58,6 +58,8 @@ std::unique_ptr<WindowDriver> WindowDriver::Create(const WindowOptions& options,
   // draw into memory and show nothing: only the drivers of a desktop are tried, unless
   // SDL_VIDEODRIVER names others (the variable overrides this hint).
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // Compositions longer than an event's fixed buffer arrive whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!started) {
@@ -92,6 +94,8 @@ std::unique_ptr<WindowDriver> WindowDriver::Create(const WindowOptions& options,
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  // SDL turns text input on at start; it stays off until a text field takes focus.
+  SDL_StopTextInput();
   d->renderer_ = std::make_unique<Renderer>(device, true);
   RenderSystem::Install();
   SDL_RendererInfo info{};
@@ -151,7 +155,20 @@ void WindowDriver::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat) Input::PressKey(KeyOf(e.key.keysym.sym));
+      else Input::RepeatKey(KeyOf(e.key.keysym.sym));
       break;
+    case SDL_TEXTINPUT:
+      Input::TypeText(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      Input::SetComposition(e.edit.text);
+      break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    case SDL_TEXTEDITING_EXT:
+      Input::SetComposition(e.editExt.text ? e.editExt.text : "");
+      SDL_free(e.editExt.text);
+      break;
+#endif
     case SDL_KEYUP:
       Input::ReleaseKey(KeyOf(e.key.keysym.sym));
       break;
@@ -202,6 +219,31 @@ void WindowDriver::Step(double seconds) {
   Input::BeginFrame();
   PumpEvents();
   MainLoop::RunFrame(seconds);
+  SyncTextInput();
+}
+
+void WindowDriver::SyncTextInput() {
+  const bool wanted = Input::textInputWanted();
+  if (wanted != textInputOn_) {
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
+    textInputOn_ = wanted;
+  }
+  if (!wanted) return;
+  // The input method's window goes below the field: its area in window pixels.
+  const Rect area = Input::textInputArea();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Letterbox box = Screen::FitTo(static_cast<float>(w), static_cast<float>(h));
+  const Vec2 topLeft = box.ToTarget({area.x, area.yMax()}, Screen::height());
+  SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(area.width * box.scale),
+                static_cast<int>(area.height * box.scale)};
+  if (rect.x == imeRect_[0] && rect.y == imeRect_[1] && rect.w == imeRect_[2] && rect.h == imeRect_[3]) return;
+  imeRect_[0] = rect.x;
+  imeRect_[1] = rect.y;
+  imeRect_[2] = rect.w;
+  imeRect_[3] = rect.h;
+  SDL_SetTextInputRect(&rect);
 }
 
 uint64_t WindowDriver::Run(uint64_t maxFrames) {

@@ -2,7 +2,8 @@
 // The desktop driver: an SDL window showing the reference screen letterboxed, frames paced at
 // Time::targetFrameRate (the main loop runs the fixed steps inside each frame), SDL events fed
 // into Input (keys, the mouse as touch 0, touches as 1 and up; positions in reference pixels,
-// origin bottom-left), and a quit when the window is closed.
+// origin bottom-left; typed text and input-method compositions), and a quit when the window is
+// closed. The device's text input is on only while Input asks for it (a text field has focus).
 //
 //   auto window = engine::WindowDriver::TryCreate();   // null without a display
 //   if (window) window->Run(); else engine::HeadlessDriver(60).Run(frames);
@@ -56,12 +57,16 @@ class WindowDriver {
   void HandleEvent(const SDL_Event& e);
   Vec2 WindowToScreen(float x, float y) const;
   int FingerSlot(int64_t fingerId, bool add);
+  // Text input on or off as Input asks, with the input method's window placed by the field.
+  void SyncTextInput();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   bool closed_ = false;
   int64_t fingers_[10] = {};
   bool fingerUsed_[10] = {};
+  bool textInputOn_ = false;
+  int imeRect_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace engine

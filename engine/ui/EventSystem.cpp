@@ -20,6 +20,8 @@ struct Slot {
 struct State {
   std::array<Slot, kMaxPointers> slots;
   PointerEventData scroll;
+  Ref<GameObject> selected;
+  bool selecting = false;  // inside SetSelectedGameObject
   State() {
     for (Slot& s : slots) s.data.hovered.reserve(16);
   }
@@ -105,6 +107,9 @@ void Press(PointerEventData& d, GameObject* over) {
   d.pressPosition = d.position;
   d.pointerPressRaycast = d.pointerCurrentRaycast;
   if (d.pointerEnter.get() != over) HandleExitAndEnter(d, over);
+  // A press elsewhere ends the selection.
+  if (GameObject* selected = S().selected.get(); selected && !(over && over->transform().IsChildOf(&selected->transform())))
+    EventSystem::SetSelectedGameObject(nullptr);
   GameObject* pressed =
       ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
@@ -211,6 +216,10 @@ void EventSystem::Process() {
     Release(s.data, Hit(s.data));
     s.active = false;
   }
+  if (GameObject* selected = st.selected.get()) {
+    if (selected->IsDestroyedOrDestroying() || !selected->activeInHierarchy()) st.selected = nullptr;
+    else ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+  }
   const float wheel = Input::mouseScrollDelta();
   if (wheel != 0.f) {
     PointerEventData& d = st.scroll;
@@ -222,7 +231,25 @@ void EventSystem::Process() {
   }
 }
 
+GameObject* EventSystem::currentSelectedGameObject() {
+  GameObject* selected = S().selected.get();
+  return selected && !selected->IsDestroyedOrDestroying() ? selected : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+  State& st = S();
+  // A handler that selects another object while being told of a change is not followed into a loop.
+  if (st.selecting || st.selected.get() == object) return;
+  st.selecting = true;
+  Ref<GameObject> old = st.selected;
+  st.selected = object;
+  if (old) ExecuteEvents::Execute<IDeselectHandler>(old.get(), [](IDeselectHandler& h) { h.OnDeselect(); });
+  if (object) ExecuteEvents::Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+  st.selecting = false;
+}
+
 void EventSystem::Reset() {
+  S().selected = nullptr;
   for (Slot& s : S().slots) {
     s.active = false;
     s.data.hovered.clear();

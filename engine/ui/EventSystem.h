@@ -6,6 +6,11 @@
 // there is none, the click handler); the click is sent on release when the pointer is still over
 // the object that took the press. Once a drag begins, the press object is sent up and can no
 // longer be clicked. Touch pointers enter objects when pressed and exit them when released.
+//
+// One object at a time is selected: keyboard input goes to it. After the pointers it is sent
+// OnUpdateSelected once a frame (still before the game's Update, so it can take a key press from
+// the game). A press on anything that is not the selected object (or inside it) clears the
+// selection before the press is sent; an object selects itself, typically from its press.
 #include <vector>
 
 #include "engine/ui/PointerEvents.h"
@@ -25,12 +30,17 @@ class EventSystem {
   static bool IsPointerOverGameObject(int pointerId = -1);
   // The data of a pointer in progress; null when that pointer is not down.
   static const PointerEventData* GetPointer(int pointerId);
+  // The selected object; null when none (or it was destroyed).
+  static GameObject* currentSelectedGameObject();
+  // Selects `object` (null: none): the old one is sent OnDeselect, then the new one OnSelect.
+  static void SetSelectedGameObject(GameObject* object);
+
   // Every graphic under a screen point, topmost first.
   static void RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) { UISystem::RaycastAll(screen, out); }
 
   // --- UI system ---
   static void Process();
-  // Forgets every pointer without sending events (tests, uninstall).
+  // Forgets every pointer and the selection without sending events (tests, uninstall).
   static void Reset();
 
  private:

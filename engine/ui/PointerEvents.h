@@ -50,6 +50,11 @@ class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtua
 class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
 class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
 class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
+// The selected object (the one keyboard input goes to, see EventSystem): told when it becomes
+// selected, when it stops being selected, and once a frame while it is.
+class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
+class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+class IUpdateSelectedHandler { public: virtual ~IUpdateSelectedHandler() = default; virtual void OnUpdateSelected() = 0; };
 
 // Sending events by hand (also what the event system does).
 namespace ExecuteEvents {

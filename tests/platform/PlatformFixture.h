@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/AndroidBridge.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/ChannelConfig.h"
 #include "platform/GoogleServices.h"
@@ -81,6 +82,18 @@ class PlatformTest : public ::testing::Test {
     return ran;
   }
   bool Quit() const { return engine::MainLoop::quitRequested(); }
+  // Runs `frames` frames of scripted input as the headless driver plays them (the script's frame
+  // numbers are the engine's: the next frame is Time::frameCount() + 1).
+  static void Play(const engine::InputScript& script, int frames) {
+    engine::HeadlessDriver driver;
+    driver.SetScript(&script);
+    driver.Run(static_cast<uint64_t>(frames));
+    engine::Input::BeginFrame();
+  }
+  // A press and release on the centre of `object`'s rect.
+  static void TapOn(engine::InputScript& script, uint64_t frame, engine::Component& object) {
+    script.Tap(frame, engine::RectTransform::Of(object.gameObject()).WorldRect().center());
+  }
 
   // Every captured log line joined, one per line.
   std::string Log() const {

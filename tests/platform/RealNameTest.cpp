@@ -12,6 +12,10 @@
 #include "data/LocalPrefs.h"
 #include "engine/services/FakeHttpTransport.h"
 #include "engine/services/HttpClient.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/MetaClock.h"
 #include "framework/UIManagers.h"
@@ -194,6 +198,58 @@ TEST_F(RealNameTest, AMinorPlaysOnlyInTheProtectionHour) {
   config.OpenRealName = false;
   ClientStaticConfig::SetInstance(config);
   EXPECT_FALSE(RealName::ShouldOpen());
+}
+
+// The player types into the dialog's fields: each keystroke reaches the dialog's checks, the ID
+// field takes letters and digits up to 18, and Confirm sends what was typed.
+TEST_F(RealNameTest, WhatThePlayerTypesIsCheckedAsTypedAndSent) {
+  dialog->gameObject().AddComponent<engine::Canvas>().PlaceOnScreen();
+  Frames(1);
+  ASSERT_TRUE(dialog->IDInputFied && dialog->NameInputFied);
+  const uint64_t f = engine::Time::frameCount() + 1;
+  engine::InputScript script;
+  TapOn(script, f, *dialog->IDInputFied);
+  script.Type(f + 2, "1101-01张");
+  Play(script, 3);
+  EXPECT_EQ(dialog->idText(), "110101") << "only letters and digits";
+  EXPECT_TRUE(dialog->noticeShown(RealName::kWrongIdLength));
+  script = {};
+  script.Type(f + 3, "19900101123Xx9");
+  Play(script, 1);
+  EXPECT_EQ(dialog->idText(), kAdultId) << "18 characters at most";
+  EXPECT_EQ(dialog->IDInputFied->text(), kAdultId);
+  EXPECT_FALSE(dialog->noticeShown(RealName::kWrongIdLength));
+  EXPECT_FALSE(dialog->confirmEnabled()) << "no name yet";
+
+  script = {};
+  TapOn(script, f + 4, *dialog->NameInputFied);
+  script.Type(f + 6, "张");
+  Play(script, 3);
+  EXPECT_FALSE(dialog->IDInputFied->isFocused());
+  EXPECT_TRUE(dialog->NameInputFied->isFocused());
+  EXPECT_TRUE(dialog->noticeShown(RealName::kNameTooShort));
+  EXPECT_FALSE(dialog->confirmEnabled());
+  script = {};
+  script.Type(f + 7, "三");
+  script.KeyTap(f + 8, engine::Key::Backspace);
+  Play(script, 2);
+  EXPECT_EQ(dialog->nameText(), "张") << "the backspace took one whole character";
+  EXPECT_FALSE(dialog->confirmEnabled());
+  script = {};
+  script.Type(f + 9, "三");
+  Play(script, 1);
+  EXPECT_EQ(dialog->nameText(), kName);
+  EXPECT_FALSE(dialog->noticeShown(RealName::kNameTooShort));
+  EXPECT_TRUE(dialog->confirmEnabled());
+
+  transport->SetResponse(AddressFor(kName, kAdultId), engine::HttpResponse::Answer(200, "0"));
+  script = {};
+  TapOn(script, f + 10, *dialog->Confirm);
+  Play(script, 4);
+  ASSERT_EQ(transport->requests().size(), 1u);
+  EXPECT_EQ(transport->requests()[0].url, AddressFor(kName, kAdultId));
+  EXPECT_TRUE(LocalPrefs::Instance().IsRealNameVerified());
+  EXPECT_FALSE(Logged(kAdultId));
 }
 
 TEST_F(RealNameTest, EmptyInputsSendNothingAndQuitEndsTheGame) {

@@ -9,6 +9,10 @@
 #include "PlatformFixture.h"
 #include "engine/services/FakeHttpTransport.h"
 #include "engine/services/HttpClient.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/UIFeedBack.h"
 
@@ -109,6 +113,42 @@ TEST_F(UIFeedBackTest, FeedbackThatCannotBeSentIsKeptAndAnAnswerClearsIt) {
   EXPECT_TRUE(Logged("received"));
   EXPECT_FALSE(Logged(kPhone));
   EXPECT_FALSE(Logged("FeedBack?"));
+}
+
+// The player types into the panel's fields: typing hides the notices, and Send sends what was typed.
+TEST_F(UIFeedBackTest, WhatThePlayerTypesIsSent) {
+  panel->gameObject().AddComponent<engine::Canvas>().PlaceOnScreen();
+  Frames(1);
+  ASSERT_TRUE(panel->phoneInput && panel->contentInput);
+  engine::Component& send = *panel->transform().Find("BtnSend")->gameObject().GetComponent<engine::Button>();
+  const uint64_t f = engine::Time::frameCount() + 1;
+  engine::InputScript script;
+  TapOn(script, f, send);
+  Play(script, 2);
+  EXPECT_TRUE(Shown(panel->Tips1));
+  script = {};
+  TapOn(script, f + 2, *panel->phoneInput);
+  script.Type(f + 4, "138 0013");
+  Play(script, 3);
+  EXPECT_EQ(panel->phone(), "138 0013");
+  EXPECT_FALSE(Shown(panel->Tips1)) << "typing hid the notice";
+  script = {};
+  TapOn(script, f + 5, *panel->contentInput);
+  script.Type(f + 7, "fun & 好玩");
+  TapOn(script, f + 8, send);
+  Play(script, 5);
+  EXPECT_EQ(panel->content(), "fun & 好玩");
+  EXPECT_FALSE(panel->contentInput->isFocused()) << "the press on Send ended the editing";
+  ASSERT_EQ(transport->requests().size(), 1u);
+  EXPECT_EQ(transport->requests()[0].url, AddressFor("PhoneNumber%3A138+0013+Suggestion%3Afun+%26+%E5%A5%BD%E7%8E%A9"));
+
+  // The service's answer clears what was typed, fields and all.
+  transport->SetResponse(transport->requests()[0].url, engine::HttpResponse::Answer(200, "ok"));
+  panel->OnClickSend();
+  Frames(3);
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(panel->phoneInput->text(), "");
+  EXPECT_EQ(panel->contentInput->text(), "");
 }
 
 TEST_F(UIFeedBackTest, TwoPressesSendTheSameFeedbackTwice) {
