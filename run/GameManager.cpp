@@ -341,6 +341,12 @@ void GameManager::GameRoundOver() {
   if (!finishing_ && MatchPhase::Get() == MatchState::Playing) {
     Call(links().levelOver, "UIMatchInfor.LevelOver");
     SetMatchState(MatchState::Shoping);
+  } else if (!finishing_ && MatchPhase::Get() == MatchState::Pause && stateBeforePause_ == MatchState::Playing) {
+    // Paused in the frame its close came due (a choice opened as the wave was cleared): the wave
+    // is over all the same, and the resume returns to the shop's phase, not to a wave that has no
+    // timer, no enemies and nothing left to end it.
+    Call(links().levelOver, "UIMatchInfor.LevelOver");
+    stateBeforePause_ = MatchState::Shoping;
   }
   for (const auto& p : PlayerManager::players) {
     if (!p || p->IsLocalPlayer()) continue;

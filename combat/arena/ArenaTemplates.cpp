@@ -95,6 +95,7 @@ struct AreaSpec {
 struct Look {
   std::string Sprite;
   std::array<float, 2> Size{64.f, 64.f};
+  int Order = 0;  // the picture's drawing order
   void ReadFrom(DataReader& r) {
     r.Field("Sprite", Sprite);
     r.Field("Size", Size);
@@ -103,7 +104,9 @@ struct Look {
   }
   void AddTo(engine::GameObject& o) const {
     if (Sprite.empty()) return;
-    o.AddComponent<engine::SpriteRenderer>(engine::SpriteLibrary::Get(Sprite)).SetPlaceholderSize({Size[0], Size[1]});
+    auto& picture = o.AddComponent<engine::SpriteRenderer>(engine::SpriteLibrary::Get(Sprite));
+    picture.SetPlaceholderSize({Size[0], Size[1]});
+    picture.SetSortingOrder(Order);
   }
 };
 
@@ -280,6 +283,7 @@ struct OrbitSpec {
     CheckExtent(r, "Radius", Hit.Radius, false);
     Hit.Layer.ReadFrom(r, "Layer");
     Picture.Size = {32.f, 32.f};
+    Picture.Order = ProjectileTemplates::kDrawOrder;
     Picture.ReadFrom(r);
     r.Field("Damage", Shot.Damage);
     r.Field("DamageIncreaseEachWave", Shot.DamageIncreaseEachWave);
@@ -587,6 +591,7 @@ struct ShotSpec {
                       "expected one of PlayerProjectile DelayedPlayerProjectile TaserProjectile "
                       "DelayedTaserProjectile EnemyProjectile");
     Picture.Size = {16.f, 16.f};
+    Picture.Order = ProjectileTemplates::kDrawOrder;
     Picture.ReadFrom(r);
     Hit.Radius = 8.f;
     r.Field("Hit", Hit);

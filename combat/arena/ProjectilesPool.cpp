@@ -4,6 +4,7 @@
 
 #include "combat/arena/PlayerExplosion.h"
 #include "combat/arena/PlayerProjectile.h"
+#include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponStatsCalculator.h"
 #include "combat/units/HitBox.h"
@@ -29,7 +30,8 @@ const engine::Prefab& BuiltInProjectile() {
     o.SetLayer(kShotLayer);
     o.AddComponent<engine::TriggerArea2D>().SetCircle(8.f);
     o.AddComponent<HitBox>();
-    o.AddComponent<engine::SpriteRenderer>(engine::Sprite::Placeholder("PlayerProjectile", {16.f, 16.f}));
+    o.AddComponent<engine::SpriteRenderer>(engine::Sprite::Placeholder("PlayerProjectile", {16.f, 16.f}))
+        .SetSortingOrder(ProjectileTemplates::kDrawOrder);
     o.AddComponent<PlayerProjectile>();
   });
   return prefab;

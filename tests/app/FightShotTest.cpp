@@ -25,6 +25,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "run/FirstPlayerController.h"
 #include "tests/app/RunSceneFixture.h"
@@ -54,8 +56,7 @@ class FightShotTest : public RunSceneTest {
 
   // The character's pistol from the shop's row (else the row's first ranged weapon), placed on the
   // first cells that hold it.
-  static bool PlaceARangedWeapon() {
-    constexpr int32_t kPistol = 20005;
+  bool PlaceARangedWeapon() {
     RunShop& shop = *RunShop::Instance();
     const std::vector<const RunShop::Shape*> goods = shop.Goods();
     const int cells = shop.Grid().layout().CellCount();
@@ -64,7 +65,10 @@ class FightShotTest : public RunSceneTest {
         const WeaponCard* weapon = goods[i]->Weapon();
         if (!weapon || !weapon->IsRangedWeapon() || (pistolOnly && weapon->CardNumber != kPistol)) continue;
         for (int anchor = 1; anchor <= cells; ++anchor)
-          if (shop.Place(i, anchor)) return true;
+          if (shop.Place(i, anchor)) {
+            shotBy = weapon;
+            return true;
+          }
       }
     }
     return false;
@@ -108,6 +112,8 @@ class FightShotTest : public RunSceneTest {
     return image;
   }
 
+  static constexpr int32_t kPistol = 20005;
+  const WeaponCard* shotBy = nullptr;  // the weapon placed
   ProjectilesPool* pool = nullptr;
   const engine::Camera* camera = nullptr;
   FirstPlayerController* player = nullptr;
@@ -117,9 +123,7 @@ bool WhiteHot(engine::Color32 p) { return p.r > 235 && p.g > 235 && p.b > 220; }
 bool RedHot(engine::Color32 p) { return p.r > 200 && p.g < 90 && p.b < 100; }
 bool Fire(engine::Color32 p) { return p.r > 230 && p.g > 110 && p.b < 140; }
 
-// Off until the character's own shots are drawn: its weapon fires (a shot is found in flight), but
-// the frame shows nothing at the shot's place.
-TEST_F(FightShotTest, DISABLED_ShotsAMonstersShotAndABlastStandOutFromTheGround) {
+TEST_F(FightShotTest, ShotsAMonstersShotAndABlastStandOutFromTheGround) {
   engine::OffscreenTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.valid());
   engine::RenderSystem::Install();
@@ -152,9 +156,82 @@ TEST_F(FightShotTest, DISABLED_ShotsAMonstersShotAndABlastStandOutFromTheGround)
   const std::optional<engine::Image> image = Shot(target, "fight_shots");
   ASSERT_TRUE(image.has_value());
 
-  EXPECT_GE(Count(*image, ownAt, 10, WhiteHot), 20) << "the character's shot has a white-hot core";
+  // The shot's own picture, wherever it flies (leaving the character, passing a monster): the same
+  // frame drawn again without it differs around its place.
+  auto* picture = own->gameObject().GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(picture, nullptr) << "the character's shot has a picture";
+  picture->SetEnabled(false);
+  engine::RenderSystem::DrawFrame(target.renderer());
+  const std::optional<engine::Image> without = Shot(target, "fight_shots_without");
+  picture->SetEnabled(true);
+  ASSERT_TRUE(without.has_value());
+  const engine::Vec2 p = Pixel(ownAt);
+  int changed = 0;
+  for (int y = static_cast<int>(p.y) - 18; y <= static_cast<int>(p.y) + 18; ++y)
+    for (int x = static_cast<int>(p.x) - 18; x <= static_cast<int>(p.x) + 18; ++x) {
+      if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+      const engine::Color32 a = image->At(x, y), b = without->At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++changed;
+    }
+  EXPECT_GE(changed, 60) << "the character's shot is seen over whatever lies at its place";
+  if (shotBy && shotBy->CardNumber == kPistol) {
+    EXPECT_GE(Count(*image, ownAt, 10, WhiteHot), 20) << "the pistol's shot has a white-hot core";
+  }
   EXPECT_GE(Count(*image, shotAt, 16, RedHot), 120) << "a monster's shot burns red around its core";
   EXPECT_GE(Count(*image, blastAt, 70, Fire), 300) << "a blast flashes fire-bright";
+}
+
+// The number of a hit on the character floats over the character's own figure, not below it:
+// the figure is found as the pixels that change when it is hidden, the number as the red ink that
+// comes with the hit.
+TEST_F(FightShotTest, TheNumberOfAHitOnTheCharacterFloatsOverItsFigure) {
+  engine::OffscreenTarget target(kWidth, kHeight);
+  ASSERT_TRUE(target.valid());
+  engine::RenderSystem::Install();
+  // The monsters are cleared away, so that nothing but the character changes near it.
+  GameManager::Instance()->EntitySpawnerManager->CleanUpRoom();
+  Frames(2, kFrame);
+  ASSERT_NE(player->BoneContainer, nullptr);
+
+  const std::optional<engine::Image> seen = Shot(target, "hit_character");
+  player->BoneContainer->SetActive(false);
+  Frames(1, kFrame);
+  const std::optional<engine::Image> hidden = Shot(target, "hit_hidden");
+  player->BoneContainer->SetActive(true);
+  ASSERT_TRUE(seen.has_value() && hidden.has_value());
+
+  // The figure's box on the screen.
+  const engine::Vec2 at = Pixel(player->transform().position());
+  int top = kHeight, bottom = -1, figurePixels = 0;
+  for (int y = std::max(0, static_cast<int>(at.y) - 250); y < std::min(kHeight, static_cast<int>(at.y) + 250); ++y)
+    for (int x = std::max(0, static_cast<int>(at.x) - 150); x < std::min(kWidth, static_cast<int>(at.x) + 150); ++x) {
+      const engine::Color32 a = seen->At(x, y), b = hidden->At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 30) continue;
+      ++figurePixels;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(figurePixels, 200) << "the character's figure is drawn around its place";
+
+  player->TakeDamage(5, nullptr, false, false, nullptr, 0.f, false);
+  Frames(20, kFrame);  // grown and risen
+  const std::optional<engine::Image> hit = Shot(target, "hit_number");
+  ASSERT_TRUE(hit.has_value());
+  const auto red = [](engine::Color32 p) { return p.r > 200 && p.g < 70 && p.b < 70; };
+  int n = 0;
+  long sumY = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = std::max(0, static_cast<int>(at.x) - 200); x < std::min(kWidth, static_cast<int>(at.x) + 200); ++x)
+      if (red(hit->At(x, y)) && !red(seen->At(x, y))) {
+        ++n;
+        sumY += y;
+      }
+  ASSERT_GE(n, 20) << "the hit shows a red number near the character";
+  const int numberY = static_cast<int>(sumY / n);
+  const int height = bottom - top;
+  EXPECT_LE(numberY, top + height / 2) << "the number floats over the upper half of the figure, or above it (figure "
+                                       << top << ".." << bottom << ", number at " << numberY << ")";
+  EXPECT_GE(numberY, top - 2 * height) << "and stays near it";
 }
 
 }  // namespace

@@ -71,6 +71,34 @@ TEST_F(RunControllerTest, PauseKeepsThePhaseAndResumesAtTheSavedSpeed) {
   EXPECT_EQ(engine::Time::timeScale(), 3.f);
 }
 
+// A wave whose close comes due in a frame that paused the game (a choice opened as the last
+// enemy died) still ends: the banner shows and the resume returns to the shop's phase, not to a
+// wave with no timer and no enemies that nothing would ever end.
+TEST_F(RunControllerTest, AWaveClosedWhilePausedResumesToTheShop) {
+  GameManager& run = Manager();
+  PlayerRunData::Difficulty = shipped->AllDifficulty[0];
+  PlayerRunData::WaveIndex = 3;
+  int banners = 0, closes = 0;
+  GameManager::links().levelOver = [&] { ++banners; };
+  GameManager::links().onWaveTimerTimeout = [&] { ++closes; };
+  GameManager::SetMatchState(MatchState::Playing);
+
+  run.GamePause(true);
+  run.GameRoundOver();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(banners, 1) << "the wave-completed banner shows";
+  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Pause) << "the pause holds until it is lifted";
+  run.GamePause(false);
+  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Shoping);
+
+  // Paused in the shop, a late close changes nothing.
+  run.GamePause(true);
+  run.GameRoundOver();
+  EXPECT_EQ(banners, 1);
+  run.GamePause(false);
+  EXPECT_EQ(GameManager::GetMatchState(), MatchState::Shoping);
+}
+
 TEST_F(RunControllerTest, AStoredSpeedOutsideTheChoicesRunsAtOne) {
   for (float stored : {0.f, -2.f, 7.f, 1.5f}) {
     SaveManager::GameSpeed.Set(stored);
