@@ -66,7 +66,8 @@ bool CurrentSettings::CheckStrength(int32_t cost) {
   return false;
 }
 
-bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap) {
+bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap,
+                                     const std::function<void(engine::KeyValueStore::Batch&)>& alsoWrite) {
   int32_t& points = Profile().StrengthNumber;
   if (delta < 0 && !CheckStrength(static_cast<int32_t>(std::min<int64_t>(-int64_t{delta}, INT32_MAX)))) return false;
   if (delta > 0 && !allowOverCap) {
@@ -75,7 +76,8 @@ bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap) {
   } else {
     points += delta;
   }
-  SaveProfile();
+  if (alsoWrite) SaveManager::Instance()->SaveWith(alsoWrite);
+  else SaveProfile();
   EventCenter::Broadcast(MetaEventType::ChangeStrength, MetaEventArg{allowOverCap});
   StrengthCountdown::Keep(*SaveManager::Instance());
   return true;
