@@ -66,8 +66,7 @@ bool CurrentSettings::CheckStrength(int32_t cost) {
   return false;
 }
 
-bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap,
-                                     const std::function<void(engine::KeyValueStore::Batch&)>& alsoWrite) {
+bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap) {
   int32_t& points = Profile().StrengthNumber;
   if (delta < 0 && !CheckStrength(static_cast<int32_t>(std::min<int64_t>(-int64_t{delta}, INT32_MAX)))) return false;
   if (delta > 0 && !allowOverCap) {
@@ -76,8 +75,7 @@ bool CurrentSettings::UpdateStrength(int32_t delta, bool allowOverCap,
   } else {
     points += delta;
   }
-  if (alsoWrite) SaveManager::Instance()->SaveWith(alsoWrite);
-  else SaveProfile();
+  SaveProfile();
   EventCenter::Broadcast(MetaEventType::ChangeStrength, MetaEventArg{allowOverCap});
   StrengthCountdown::Keep(*SaveManager::Instance());
   return true;

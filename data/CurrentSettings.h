@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/services/KeyValueStore.h"
 #include "framework/SingletonBehavior.h"
 
 class CurrentSettings : public SingletonBehavior<CurrentSettings> {
@@ -26,10 +25,8 @@ class CurrentSettings : public SingletonBehavior<CurrentSettings> {
   // A spend (delta < 0) is refused, with the low-stamina toast and the purchase offer, at 4 points
   // or less or when it would take the points below 0. A gain stops at the cap unless
   // `allowOverCap`; it never lowers points already above the cap, and a spend keeps them above it.
-  // Starts the regeneration countdown below the cap when none runs. `alsoWrite` goes into the
-  // profile's transaction: both are stored or neither.
-  bool UpdateStrength(int32_t delta, bool allowOverCap,
-                      const std::function<void(engine::KeyValueStore::Batch&)>& alsoWrite = {});
+  // Starts the regeneration countdown below the cap when none runs.
+  bool UpdateStrength(int32_t delta, bool allowOverCap);
   // Whether UpdateStrength would allow spending `cost` points now; when not, the same toast and
   // purchase offer as a refused spend. Nothing is spent.
   bool CheckStrength(int32_t cost);

@@ -195,8 +195,7 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   // The same, written into a transaction of the caller's.
   static void ClearDayData(engine::KeyValueStore::Batch& batch);
   // The profile's part of a day's reset in one transaction of the caller's: DailyRefresh = the
-  // day of the month, the "Day_" keys to 0, one more LoginDays, the daily counters refilled and
-  // FreeTime = now.
+  // day of the month, the "Day_" keys to 0, one more LoginDays and the daily counters refilled.
   static void WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t dayOfMonth);
 
   // --- the meta-game's daily counters: every daily limit is refilled by the one daily reset on

@@ -11,10 +11,12 @@
 
 #include "data/CurrentSettings.h"
 #include "data/SaveManager.h"
+#include "data/StrengthCountdown.h"
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/NumberText.h"
+#include "framework/EventCenter.h"
 #include "framework/InitGame.h"
 #include "framework/MetaClock.h"
 #include "platform/ServiceSettings.h"
@@ -205,10 +207,19 @@ void NetworkTime::CreditOfflineStamina() {
   }
   if (points == 0) return;
   const int64_t movedOn = exit + points * kSecondsPerPoint;
-  const int32_t gain = static_cast<int32_t>(std::min<int64_t>(points, CurrentSettings::kStrengthCap));
-  CurrentSettings::Instance()->UpdateStrength(gain, false, [movedOn](engine::KeyValueStore::Batch& batch) {
-    batch.SetString(SaveManager::GameExitTime.key, engine::FormatNumber(movedOn));
-  });
+  int32_t& stamina = saves->state.StrengthNumber;
+  const int32_t before = stamina;
+  stamina = static_cast<int32_t>(std::min<int64_t>(int64_t{stamina} + points, CurrentSettings::kStrengthCap));
+  // The points and the moved exit time in one transaction: a process killed in between neither
+  // loses the credit nor gets it twice.
+  if (!saves->SaveWith([movedOn](engine::KeyValueStore::Batch& batch) {
+        batch.SetString(SaveManager::GameExitTime.key, engine::FormatNumber(movedOn));
+      })) {
+    stamina = before;
+    return;
+  }
+  EventCenter::Broadcast(MetaEventType::ChangeStrength, MetaEventArg{false});
+  StrengthCountdown::Keep(*saves);
 }
 
 void NetworkTime::CloseOffers() {
