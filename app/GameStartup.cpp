@@ -108,7 +108,7 @@ void AddPlatformServices(engine::Scene&) {
 void AddReportingServices(engine::Scene&) {
   if (!KestrelSDK::VantisManager::Instance()) {
     engine::GameObject& uploader = engine::GameObject::Create("VantisManager");
-    uploader.AddComponent<DontDestroy>();
+    engine::SceneManager::DontDestroyOnLoad(uploader);
     uploader.AddComponent<KestrelSDK::VantisManager>();
   }
   if (!TalkingDataSDKHost::ins()) engine::GameObject::Create("TalkingDataSDKHost").AddComponent<TalkingDataSDKHost>();

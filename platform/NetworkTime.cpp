@@ -137,7 +137,7 @@ std::optional<int64_t> NetworkTime::ParseDate(std::string_view text) {
 }
 
 void NetworkTime::Start() {
-  if (Instance() != this || asked_) return;
+  if (instance_.get() != this || asked_) return;
   asked_ = true;
   if (timeSource.empty() || !askTimeSource) {
     if (askTimeSource)
