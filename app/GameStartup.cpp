@@ -57,6 +57,12 @@
 #include "platform/BpAndroidTools.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/DYPlatform.h"
+#include "platform/FirebaseAnalytics.h"
+#include "platform/NetworkTime.h"
+#include "platform/TalkingDataSDKHost.h"
+#include "platform/UmengManager.h"
+#include "platform/UmengSDKHost.h"
+#include "platform/VantisManager.h"
 #include "platform/RealName.h"
 #include "platform/SDKManager.h"
 #include "platform/WeChatRank.h"
@@ -97,10 +103,28 @@ void AddPlatformServices(engine::Scene&) {
   engine::GameObject::Create("BpAndroidTools").AddComponent<BpAndroidTools>();
 }
 
+// The event uploader, the analytics hosts and the network time: one of each per process, kept
+// across scenes (a second pass through the configuration scene adds none).
+void AddReportingServices(engine::Scene&) {
+  if (!KestrelSDK::VantisManager::Instance()) {
+    engine::GameObject& uploader = engine::GameObject::Create("VantisManager");
+    engine::SceneManager::DontDestroyOnLoad(uploader);
+    uploader.AddComponent<KestrelSDK::VantisManager>();
+  }
+  if (!TalkingDataSDKHost::ins()) engine::GameObject::Create("TalkingDataSDKHost").AddComponent<TalkingDataSDKHost>();
+  if (!UmengSDKHost::ins()) {
+    engine::GameObject& umeng = engine::GameObject::Create(UmengSDKHost::kObjectName);
+    umeng.AddComponent<UmengSDKHost>();
+    umeng.AddComponent<UmengManager>();
+  }
+  if (!NetworkTime::Exists()) engine::GameObject::Create(NetworkTime::kObjectName).AddComponent<NetworkTime>();
+}
+
 // Everything the configuration scene holds of the layers above the framework.
 void ExtendConfigScene(engine::Scene& scene) {
   AddAdManager(scene);
   AddPlatformServices(scene);
+  AddReportingServices(scene);
 }
 
 // The lobby's tutorial engine and the first-launch cutscene. Later lobby objects chain after
@@ -349,6 +373,12 @@ void GameStartup::Wire() {
   // The short-video platform's hooks: screen recording over a run and the lobby's sidebar (this
   // target has none, so the sidebar entry stays hidden).
   GameManager::links().screenRecord = [](bool start) { start ? DYPlatform::StartRecord() : DYPlatform::StopRecord(); };
+  // Analytics go to Firebase (and the debug log); the run's speed-up offer reports its steps to
+  // the event uploader.
+  FirebaseAnalytics::InstallAsAnalyticsLog();
+  MenuGame::links().reportRewardAd = [](std::string_view name, int stage, int unitId) {
+    KestrelSDK::VantisManager::ReporterRewardAd(name, stage, fmt::format("{}", unitId));
+  };
   ChoicePageRewards::sidebar = {
       [](std::function<void(bool)> answer) { DYPlatform::CheckSidebar(answer); },
       &DYPlatform::IsLaunchedFromSidebar,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/services/AssetLoader.h"
+#include "engine/services/FakeHttpTransport.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "framework/FirstScene.h"
 #include "framework/GameUtils.h"
@@ -34,6 +37,7 @@
 #include "framework/StartupScenes.h"
 #include "framework/UIManagers.h"
 #include "meta/MenuUI.h"
+#include "platform/NetworkTime.h"
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
@@ -361,6 +365,10 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
     std::fprintf(stderr, "simulation: %s is ignored; piloted runs play on the built-in configuration\n",
                  FirstScene::kConfigUrlVariable);
   FirstScene::askRemoteConfig = false;
+  // Nor do they reach any other service: the time check is off, and every request (an upload
+  // address set in the environment included) meets a transport that answers none.
+  NetworkTime::askTimeSource = false;
+  engine::SetHttpTransport(std::make_shared<engine::FakeHttpTransport>());
   LanguageTable::LoadSources();
   GameStartup::Wire();
   RunPilot pilot;

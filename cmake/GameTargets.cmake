@@ -34,8 +34,10 @@ function(game_tests target folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GAME_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+  # Tests never reach the network: the game's time check is off unless a test turns it on with a
+  # canned transport.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES ENVIRONMENT "ARENA_TIME_SOURCE=")
 endfunction()
 
 # game_bench(<target> <source...> DEPS ...)

@@ -605,6 +605,7 @@ void SaveManager::WriteDailyReset(engine::KeyValueStore::Batch& batch, int32_t d
   ClearDayData(batch);
   batch.SetInt(LoginDays.key, LoginDays.Get() + 1);
   WriteDailyCounters(batch);
+  batch.SetString(FreeTime.key, engine::FormatNumber(Now()));
 }
 
 void SaveManager::WriteDailyCounters(engine::KeyValueStore::Batch& batch) {

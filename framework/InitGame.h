@@ -39,6 +39,10 @@ class InitGame : public engine::Component {
   // was set aside, then offers to resume an unfinished run.
   static void GreetOnFirstEntry(UIMenuBase* lobby);
   static void OfferResume(UIMenuBase* lobby);
+  // The daily reset judged again on today's date: the platform runs it once the network time is
+  // settled, so a first entry that judged the day on the local clock is judged on the meta clock.
+  // Under the new-day rule a second run on the same day changes nothing.
+  static void DailyResetNow() { DailyReset(Today()); }
 
  private:
   static void OpenLobby(std::function<void(UIMenuBase*)> lobbyCallback);

@@ -1,8 +1,10 @@
 #include "framework/MetaClock.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "framework/GameUtils.h"
 
 namespace {
@@ -21,15 +23,22 @@ std::tm LocalTm(int64_t unixSeconds) {
 
 int64_t MetaClock::LocalNow() { return source ? source() : GameUtils::GetUnixTimeSeconds(); }
 
-int64_t MetaClock::Now() { return LocalNow() + (hasNetwork_ ? offset_ : 0); }
+int64_t MetaClock::Now() {
+  if (!hasNetwork_) return LocalNow();
+  // The engine's real clock never runs back; after an engine reset it starts from 0 again.
+  const double elapsed = std::max(0.0, engine::Time::realtimeSinceStartup() - realAtSet_);
+  return networkAtSet_ + static_cast<int64_t>(elapsed);
+}
 
-void MetaClock::SetNetworkTime(int64_t networkNow, int64_t localNow) {
-  offset_ = networkNow - localNow;
+void MetaClock::SetNetworkTime(int64_t networkNow) {
+  networkAtSet_ = networkNow;
+  realAtSet_ = engine::Time::realtimeSinceStartup();
   hasNetwork_ = true;
 }
 
 void MetaClock::ForgetNetworkTime() {
-  offset_ = 0;
+  networkAtSet_ = 0;
+  realAtSet_ = 0.0;
   hasNetwork_ = false;
 }
 

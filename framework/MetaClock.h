@@ -16,10 +16,11 @@ class MetaClock {
   // Unix seconds of the local clock; tests replace it. Empty: the system clock.
   static inline std::function<int64_t()> source;
 
-  // Unix seconds now: the local source shifted by the network offset once one is known.
+  // Unix seconds now: the local source, or once a network time is known, that time plus the
+  // engine's real seconds elapsed since it was set.
   static int64_t Now();
-  // The platform's network time (Unix seconds) as read at the local moment `localNow`.
-  static void SetNetworkTime(int64_t networkNow, int64_t localNow);
+  // The platform's network time (Unix seconds), read now.
+  static void SetNetworkTime(int64_t networkNow);
   static bool HasNetworkTime() { return hasNetwork_; }
   static void ForgetNetworkTime();
 
@@ -40,5 +41,6 @@ class MetaClock {
  private:
   static int64_t LocalNow();
   static inline bool hasNetwork_ = false;
-  static inline int64_t offset_ = 0;
+  static inline int64_t networkAtSet_ = 0;
+  static inline double realAtSet_ = 0.0;
 };

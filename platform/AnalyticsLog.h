@@ -16,6 +16,7 @@ class AnalyticsLog {
     else engine::log::Debug("analytics event {} = {}", name, value);
   }
   static void Install(Implementation impl) { implementation() = std::move(impl); }
+  static bool Installed() { return static_cast<bool>(implementation()); }
 
  private:
   static Implementation& implementation() {

@@ -3,6 +3,7 @@
 namespace {
 struct SinkState {
   std::vector<AnalyticsSink::Event> events;
+  std::vector<std::string> calls;
   std::string failNext;
 };
 SinkState& State() {
@@ -25,10 +26,19 @@ void AnalyticsSink::LogTalkingDataEvent(std::string name, Parameters parameters)
   State().events.push_back({Service::TalkingData, std::move(name), std::move(parameters)});
 }
 
+void AnalyticsSink::LogUmengEvent(std::string name, Parameters parameters) {
+  State().events.push_back({Service::Umeng, std::move(name), std::move(parameters)});
+}
+
+void AnalyticsSink::RecordCall(std::string call) { State().calls.push_back(std::move(call)); }
+
 const std::vector<AnalyticsSink::Event>& AnalyticsSink::events() { return State().events; }
+
+const std::vector<std::string>& AnalyticsSink::calls() { return State().calls; }
 
 void AnalyticsSink::Clear() {
   State().events.clear();
+  State().calls.clear();
   State().failNext.clear();
 }
 

@@ -10,7 +10,8 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
 #include "framework/UIManagers.h"
-#include "platform/AnalyticsSink.h"
+#include "platform/FirebaseAnalytics.h"
+#include "platform/TalkingDataSDKHost.h"
 #include "platform/ChannelConfig.h"
 #include "platform/GoogleServices.h"
 #include "platform/HuaWeiAccount.h"
@@ -118,7 +119,7 @@ void SDKManager::ExitGame() {
 }
 
 void SDKManager::ReportEvent(const std::string& id, const std::string& label, const std::string& value) {
-  if (ChannelConfig::Channel == kXiaomi) AnalyticsSink::LogTalkingDataEvent(id, {{"label", label}, {"value", value}});
+  if (ChannelConfig::Channel == kXiaomi) TalkingDataSDKHost::SendEvent(id, label, value);
   else if (ChannelConfig::Channel == kGoogle) FireBaseReportEvent(id, label);
 }
 
@@ -130,13 +131,7 @@ void SDKManager::FireBaseReportEvent(const std::string& id, const std::string& l
 }
 
 void SDKManager::LogFirebaseEvent(const std::string& name, const std::map<std::string, std::string>* parameters) {
-  try {
-    AnalyticsSink::Parameters list;
-    if (parameters) list.assign(parameters->begin(), parameters->end());
-    AnalyticsSink::LogFirebaseEvent(name, std::move(list));
-  } catch (const std::exception& e) {
-    engine::log::Error("###############LogEvent Exception Message:{} ", e.what());
-  }
+  FirebaseAnalytics::LogEventParams(name, parameters);
 }
 
 void SDKManager::InitGoogleServices() {

@@ -35,6 +35,8 @@
 #include "meta/CutsceneManager.h"
 #include "meta/Navigation.h"
 #include "meta/UIChoicePage.h"
+#include "platform/NetworkTime.h"
+#include "platform/VantisManager.h"
 #include "run/PlayerManager.h"
 #include "tests/framework/StartupFixture.h"
 
@@ -42,6 +44,9 @@ class AppTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
+    // A fresh process: the time check and the uploader start over.
+    NetworkTime::ResetForTests();
+    KestrelSDK::VantisManager::ResetForTests();
     withTutorial = false;
     UseJsonTemplates();
   }

@@ -32,6 +32,10 @@ class FirstDayTest : public AppTest {
     GameStartup::Launch();
     ASSERT_TRUE(Settle([] { return LobbyShown(); }));
     Frames(30);  // the page has popped in
+    // The first start credits full stamina (all the time before it counts as time away); these
+    // days begin with a player who has spent it.
+    ASSERT_EQ(Profile().StrengthNumber, CurrentSettings::kStrengthCap);
+    ASSERT_TRUE(CurrentSettings::Instance()->UpdateStrength(-CurrentSettings::kStrengthCap, false));
   }
   static PlayerSave& Profile() { return SaveManager::Instance()->state; }
   static engine::Rect RectOf(const engine::GameObject& object) {
@@ -66,7 +70,7 @@ class FirstDayTest : public AppTest {
 
 TEST_F(FirstDayTest, AFreshProfilesStaminaComesBackWithoutAPurchase) {
   LaunchToLobby();
-  ASSERT_EQ(Profile().StrengthNumber, 0) << "a new profile has no stamina";
+  ASSERT_EQ(Profile().StrengthNumber, 0) << "the player has spent all stamina";
   PressStart();
   ASSERT_TRUE(Settle([] { return Overlay(MenuId::MenuBuyStrength) != nullptr; })) << "the start is refused with the offer";
   Overlay(MenuId::MenuBuyStrength)->UIResponse_Close();

@@ -327,7 +327,8 @@ TEST_F(LobbyLaunchTest, TheLobbysStartButtonLoadsTheRunAndTheLobbyComesBackAfter
   ASSERT_TRUE(Settle([] { return LobbyShown(); }));
   EXPECT_GE(GameData::Instance()->GetEquipedWeapons().size(), UIChoicePage::kWeaponsNeeded)
       << "a new profile deploys enough weapons";
-  EXPECT_EQ(Stamina(), 0) << "a new profile has no stamina";
+  EXPECT_EQ(Stamina(), CurrentSettings::kStrengthCap)
+      << "a new profile's first start credits the stamina of all the time before it: full";
   const int32_t stamina = 30;
   Stamina() = stamina;
   // Level 1 is open, so the page offers it first; the player goes back to level 0 and starts that.

@@ -56,9 +56,10 @@ class MainMenuTest : public AppTest {
   // The lobby as the start-up opens it, then its back button: the main menu, opened with the
   // configuration given (the start-up reads its own first).
   MenuUI* OpenMainMenu(const ClientStaticConfig* config = nullptr) {
-    // The menu's own events; the ad networks' load reports ("ev_AD...") come and go on their own.
+    // The menu's own events; the ad networks' load reports ("ev_AD...") come and go on their own,
+    // and the analytics host reports its own start.
     AnalyticsLog::Install([this](std::string_view name, std::string_view value) {
-      if (!name.starts_with("ev_AD")) events.emplace_back(name, value);
+      if (!name.starts_with("ev_AD") && name != "scene_Splash") events.emplace_back(name, value);
     });
     engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
     GameStartup::Launch();

@@ -59,6 +59,7 @@
 #include "run/UIMatchInfor.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/UIMenuGift.h"
+#include "platform/AnalyticsLog.h"
 #include "data/ClientStaticConfig.h"
 #include "tests/app/RunSceneFixture.h"
 
@@ -124,7 +125,7 @@ std::vector<Slot> EverySlot() {
       Hook("UIPropertyItem::isGameRun", UIPropertyItem::isGameRun,
            "the tower upgrade panel sets it for itself when it first opens"),
       Hook("PrivacyScene::openUrl", PrivacyScene::openUrl, "none needed: the desktop browser opens the page"),
-      Hook("InitGame::today", InitGame::today, "platform: the network time (the system clock until then)"),
+      Hook("InitGame::today", InitGame::today, "none needed: the meta clock"),
       // --- data ---
       Hook("EquipData::initEffectHook", EquipData::initEffectHook),
       Hook("EquipData::createEffectHook", EquipData::createEffectHook),
@@ -132,7 +133,7 @@ std::vector<Slot> EverySlot() {
       Hook("CurrentSettings::isLanguageOffered", CurrentSettings::isLanguageOffered),
       Hook("CurrentSettings::systemLanguage", CurrentSettings::systemLanguage,
            "none needed: the locale gives the language"),
-      Hook("SaveManager::clock", SaveManager::clock, "platform: the network time (the system clock until then)"),
+      Hook("SaveManager::clock", SaveManager::clock, "none needed: the meta clock"),
       Hook("SaveManager::cardCounts", SaveManager::cardCounts, "none needed: the database counts the cards"),
       Hook("SaveManager::bagLayout", SaveManager::bagLayout),
       Hook("GameData::runTowerLevels", GameData::runTowerLevels,
@@ -184,7 +185,7 @@ std::vector<Slot> EverySlot() {
       // --- run ---
       Hook("GameManager::links().reportStatMissions", GameManager::links().reportStatMissions),
       Hook("GameManager::links().screenRecord", GameManager::links().screenRecord),
-      Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd, "platform: the reward-ad reporter"),
+      Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd),
       Hook("ItemStatsPanel::pieceText", ItemStatsPanel::pieceText),
       Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),
       Hook("RunShop::links().showBagOffer", RunShop::links().showBagOffer),
@@ -200,8 +201,8 @@ std::vector<Slot> EverySlot() {
       // --- ads ---
       {"AdShowService::Install", [] { return AdShowService::Installed(); }, [] { AdShowService::Install(nullptr); }, {}},
       Hook("AdShowFacade::links().countRewardWatch", AdShowFacade::links().countRewardWatch),
-      // The analytics entry (AnalyticsLog::Install) is filled by the platform work; its facade logs
-      // only until then.
+      // --- platform ---
+      {"AnalyticsLog::Install", [] { return AnalyticsLog::Installed(); }, [] { AnalyticsLog::Install(nullptr); }, {}},
   };
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/core/Time.h"
+
 namespace {
 
 // Local time in these tests is UTC, so midnights fall on whole days of Unix time.
@@ -50,14 +52,23 @@ TEST_F(MetaClockTest, NewDayRule) {
   for (const Case& c : cases) EXPECT_EQ(MetaClock::IsNewDay(c.stored), c.newDay) << c.what;
 }
 
-TEST_F(MetaClockTest, NetworkTimeMovesTheDayNotTheLocalClock) {
-  // The network says it is already the next day; the local clock is then moved back a week.
-  MetaClock::SetNetworkTime(now + 86400, now);
+TEST_F(MetaClockTest, NetworkTimeRunsOnTheEnginesRealClockWhateverTheDeviceClockDoes) {
+  engine::Time::Reset();
+  // The network says it is already the next day.
+  MetaClock::SetNetworkTime(now + 86400);
   EXPECT_EQ(MetaClock::TodayStamp(), 20270116);
+  // The device clock is moved back a week, then a month ahead: the game's time does not follow.
   now -= 7 * 86400;
-  EXPECT_EQ(MetaClock::Now(), kNoon20270115 + 86400 - 7 * 86400);
+  EXPECT_EQ(MetaClock::Now(), kNoon20270115 + 86400);
+  now += 37 * 86400;
+  EXPECT_EQ(MetaClock::Now(), kNoon20270115 + 86400);
+  // Real time that passes does, in whole seconds.
+  engine::Time::state().unscaledTime += 90.6;
+  EXPECT_EQ(MetaClock::Now(), kNoon20270115 + 86400 + 90);
+  EXPECT_TRUE(MetaClock::HasNetworkTime());
   MetaClock::ForgetNetworkTime();
   EXPECT_EQ(MetaClock::Now(), now);
+  engine::Time::Reset();
 }
 
 TEST_F(MetaClockTest, SecondsToMidnightRecomputesAfterMidnight) {

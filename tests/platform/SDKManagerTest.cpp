@@ -183,7 +183,7 @@ TEST_F(DispatcherTest, EventReportsGoToTheChannelsAnalytics) {
   manager.ReportEvent("start", "", "2");
   using E = AnalyticsSink::Event;
   using S = AnalyticsSink::Service;
-  const std::vector<E> expected = {{S::TalkingData, "level", {{"label", "5"}, {"value", "1"}}},
+  const std::vector<E> expected = {{S::TalkingData, "level", {{"5", "1"}}},
                                    {S::Firebase, "win", {{"win", "wave3"}}},
                                    {S::Firebase, "start", {}}};
   EXPECT_EQ(AnalyticsSink::events(), expected);
