@@ -1,5 +1,6 @@
 #include "platform/CPayManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -27,7 +28,7 @@ void PayManagerBase::SetProducts(const std::string& text) {
   }
 }
 
-std::string PayManagerBase::RecordKey() const { return "PayWaiting" + ManagerName(); }
+std::string PayManagerBase::RecordKey() const { return fmt::format("PayWaiting{}", ManagerName()); }
 
 std::optional<PayManagerBase::Record> PayManagerBase::LoadRecord() const {
   std::string text;

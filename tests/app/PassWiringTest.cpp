@@ -221,7 +221,7 @@ TEST_F(PassWiringTest, APassPaidForAndKilledBeforeTheStoresAnswerIsGrantedOnceAt
   EXPECT_TRUE(Profile().HighPassIsUnlock);
   EXPECT_EQ(Profile().DiamondNumber, granted);
   engine::SetStore(nullptr);
-  std::filesystem::remove(path);
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path + end);
 }
 
 TEST_F(PassWiringTest, AScreenshotShowsThePassMenu) {
