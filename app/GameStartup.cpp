@@ -63,6 +63,8 @@
 #include "platform/UmengManager.h"
 #include "platform/UmengSDKHost.h"
 #include "platform/VantisManager.h"
+#include "platform/GooglePlayStandIn.h"
+#include "platform/PayMgr.h"
 #include "platform/RealName.h"
 #include "platform/SDKManager.h"
 #include "platform/WeChatRank.h"
@@ -406,10 +408,15 @@ void GameStartup::Wire() {
     if (ADMgr* manager = ADMgr::Instance()) manager->InitSDK(text);
     else engine::log::Error("ads: no ad manager in the configuration scene; no ad network is built");
   };
+  // The payment dispatcher makes its stores from the same text, once per process.
+  PayMgr::Instance()->Reset();
+  StartupHooks::InitPay = [](const std::string& text) { PayMgr::Instance()->Init(text); };
   // Without the phone the channel's and the device's Java sides are stand-ins: the TapTap login
   // answers an adult's success. Installed afresh at each wiring (a test scripts its own after it).
   TapTapStandIn::Install();
   DeviceStandIn::Install();
+  // The Google Play billing bridge is played by a stand-in store that sells the advanced pass.
+  GooglePlayStandIn::Install({{"arena.advanced_pass", "Txt_Product_PD01"}});
   StartupScenes::extendConfigScene = &ExtendConfigScene;
   StartupScenes::extendMenuScene = &AddLobbyTeaching;
   StartupScenes::Register();

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +36,7 @@
 #include "combat/units/PlayerRunData.h"
 #include "meta/SeasonPass.h"
 #include "meta/UIMenuGift.h"
-#include "platform/DesktopStore.h"
+#include "platform/PayMgr.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
 #include "run/ItemStatsPanel.h"
@@ -154,15 +153,17 @@ void InstallReviveOffer() {
   };
 }
 
-// The run's end books its combat time into the pass; the advanced pass is bought from the desktop
-// store until a platform store exists.
+// The run's end books its combat time into the pass; the advanced pass is bought through the
+// payment dispatcher, and its goods are registered for a purchase that outlives the pass menu (the
+// game closed before the store's answer came).
 void InstallSeasonPass() {
   UISettlement::book = [](float seconds) -> std::optional<UISettlement::Progress> {
     const SeasonPass::Settlement s = SeasonPass::Settle(seconds);
     if (!s.booked) return std::nullopt;
     return UISettlement::Progress{s.isMax, s.startLevel, s.fillBefore, s.fillAfter};
   };
-  PaymentService::Install(std::make_shared<DesktopStore>(std::set<std::string>{SeasonPass::kAdvancedPassProduct}));
+  PaymentService::Install(PayMgr::Instance());
+  PaymentService::RegisterGoods(SeasonPass::kAdvancedPassProduct, &SeasonPass::OnPurchaseResult);
 }
 
 }  // namespace

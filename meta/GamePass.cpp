@@ -312,6 +312,7 @@ void GamePass::OnClickUnlockHighPass() {
   PaymentService::Pay(
       SeasonPass::kAdvancedPassProduct,
       [self](const PurchaseResult& result) {
+        engine::log::Info("购买成功:{}", PurchaseKindName(result.Kind));
         const bool taken = SeasonPass::OnPurchaseResult(result);
         if (self) self->Refresh();
         return taken;

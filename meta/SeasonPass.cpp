@@ -186,9 +186,9 @@ bool SeasonPass::ClaimAll() {
 }
 
 bool SeasonPass::OnPurchaseResult(const PurchaseResult& result) {
-  if (result.Kind != PurchaseKind::Consume || result.ProductId != kAdvancedPassProduct) {
-    engine::log::Warn("pass: a purchase of \"{}\" (kind {}) is not the advanced pass; nothing changes", result.ProductId,
-                      static_cast<int>(result.Kind));
+  if (result.Kind != PurchaseKind::Consume) {
+    engine::log::Info("pass: order {} of the advanced pass is reported ({}); it is granted once consumed",
+                      result.OrderId, PurchaseKindName(result.Kind));
     return false;
   }
   SaveManager* saves = SaveManager::Instance();

@@ -21,8 +21,8 @@ class SeasonPass {
  public:
   // What a reward card that is already unlocked turns into.
   static constexpr int kOwnedCardDiamonds = 20;
-  // The advanced pass in the store.
-  static constexpr const char* kAdvancedPassProduct = "advanced_pass";
+  // The advanced pass: the game's product id (the configuration maps it to the store's).
+  static constexpr const char* kAdvancedPassProduct = "PD01";
   // The conversion page's kinds: diamonds to the middle currency, the middle to the high one.
   static constexpr int kDiamondsToMiddle = 2;
   static constexpr int kMiddleToHigh = 3;
@@ -52,10 +52,11 @@ class SeasonPass {
   // ClaimUpTo the last reached level; false when nothing waits.
   static bool ClaimAll();
 
-  // The store's answer to the advanced pass purchase. True once the pass is bought and saved (a
-  // second delivery grants nothing and is also true). A result of another kind than Consume or
-  // of another product changes nothing (false, logged). The pass gives no level by itself; the
-  // advanced rewards of the claimed levels are granted and the reached levels claimed.
+  // The store's answer to the advanced pass purchase (the dispatcher hands over only answers for
+  // the pass's product). True once the pass is bought and saved (a second delivery grants nothing
+  // and is also true). A result of another kind than Consume changes nothing (false, logged). The
+  // pass gives no level by itself; the advanced rewards of the claimed levels are granted and the
+  // reached levels claimed.
   static bool OnPurchaseResult(const PurchaseResult& result);
 
   // The conversion page: `count` of the target bought at the configured ratio from the source

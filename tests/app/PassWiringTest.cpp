@@ -1,8 +1,9 @@
 // The season pass and the activities as the game wires them: the bar's activities tab opens the
 // list, its entry the daily challenge's page, whose start goes through the lobby's run start; a
 // run's end books its combat time into the pass on the reward page; the pass menu buys the
-// advanced pass through the desktop store's confirmation; and screenshots of the pass menu and the
-// activities page.
+// advanced pass through the built-in configuration's store (the Google Play stand-in and its
+// confirmation), also when the game is killed before the store's answer came; and screenshots of
+// the pass menu and the activities page.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +26,10 @@
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
 #include "framework/UIMenuToast.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/services/KeyValueStore.h"
+#include "platform/GooglePlayStandIn.h"
+#include "run/PlayerManager.h"
 #include "meta/GamePass.h"
 #include "meta/MenuActivities.h"
 #include "meta/MenuActivityUI.h"
@@ -55,6 +60,20 @@ class PassWiringTest : public RunSceneTest {
     Frames(30);
   }
   static PlayerSave& Profile() { return SaveManager::Instance()->state; }
+  static GamePass* OpenPass() {
+    GamePass* pass = nullptr;
+    UIManagers::Instance()->PushMenu<GamePass>(MenuId::MenuPassData, [&](GamePass* m) { pass = m; });
+    EXPECT_TRUE(Settle([&] { return pass != nullptr && pass->Built(); }));
+    return pass;
+  }
+  // The pass page's buy button, and the store's confirmation accepted.
+  static void ConfirmPurchase(GamePass& pass) {
+    pass.OnClickUnlockHighPass();
+    UIMenuToast* toast = nullptr;
+    ASSERT_TRUE(Settle([&] { return (toast = Current<UIMenuToast>()) != nullptr; })) << "the store asks to confirm";
+    EXPECT_FALSE(Profile().HighPassIsUnlock);
+    toast->onClickOK(0);
+  }
   static engine::Vec2 CentreOf(const engine::GameObject& object) {
     engine::RectTransform* rect = engine::RectTransform::Find(object.transform());
     EXPECT_NE(rect, nullptr) << object.name();
@@ -143,25 +162,66 @@ TEST_F(PassWiringTest, ARunsEndBooksItsCombatTimeIntoThePassOnce) {
   EXPECT_EQ(Profile().CurrentPassEx - exp, booked);
 }
 
-TEST_F(PassWiringTest, ThePassMenuBuysTheAdvancedPassThroughTheDesktopStoresConfirmation) {
+TEST_F(PassWiringTest, ThePassMenuBuysTheAdvancedPassThroughTheStoresConfirmation) {
   LaunchToLobby();
-  UIManagers* menus = UIManagers::Instance();
-  GamePass* pass = nullptr;
-  menus->PushMenu<GamePass>(MenuId::MenuPassData, [&](GamePass* m) { pass = m; });
-  ASSERT_TRUE(Settle([&] { return pass != nullptr && pass->Built(); }));
+  GamePass* pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
   ASSERT_EQ(pass->Levels.size(), static_cast<size_t>(SeasonPass::LevelCount()));
   const int diamonds = Profile().DiamondNumber;
-  pass->OnClickUnlockHighPass();
-  UIMenuToast* toast = nullptr;
-  ASSERT_TRUE(Settle([&] { return (toast = Current<UIMenuToast>()) != nullptr; })) << "the store asks to confirm";
-  EXPECT_FALSE(Profile().HighPassIsUnlock);
-  toast->onClickOK(0);
-  EXPECT_TRUE(Profile().HighPassIsUnlock);
+  ASSERT_NO_FATAL_FAILURE(ConfirmPurchase(*pass));
+  ASSERT_TRUE(Settle([] { return Profile().HighPassIsUnlock; })) << "the store's answers unlock the pass";
   EXPECT_EQ(Profile().PassLevel, 1) << "buying gives no level";
   // Level 1 of both rows claimed at once.
   EXPECT_EQ(Profile().UnlockedLevel, 1);
   EXPECT_GT(Profile().DiamondNumber, diamonds);
+  Frames(5);
   EXPECT_FALSE(pass->HightPassBuyTip->activeSelf());
+  ASSERT_NE(GooglePlayStandIn::Current(), nullptr);
+  EXPECT_TRUE(GooglePlayStandIn::Current()->OpenOrders().empty()) << "the store consumed the order";
+}
+
+TEST_F(PassWiringTest, APassPaidForAndKilledBeforeTheStoresAnswerIsGrantedOnceAtTheNextStart) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("pass_kill_" + std::to_string(::getpid()) + ".db")).string();
+  std::filesystem::remove(path);
+  const auto openStore = [&path] {
+    engine::SetStore(engine::OpenSqliteStore(path));
+    UseJsonTemplates();
+    engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
+  };
+  openStore();
+  LaunchToLobby();
+  GamePass* pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
+  const int diamonds = Profile().DiamondNumber;
+  ASSERT_NO_FATAL_FAILURE(ConfirmPurchase(*pass));
+  ASSERT_EQ(GooglePlayStandIn::Current()->OpenOrders().size(), 1u) << "the store took the payment";
+  EXPECT_FALSE(Profile().HighPassIsUnlock);
+
+  // Killed before the store's answer reached the game: the answers on their way are lost.
+  const auto restart = [&] {
+    engine::Store().Save();
+    engine::MainThreadQueue::Clear();
+    engine::Input::Reset();
+    PlayerManager::players.clear();
+    Prepare();
+    openStore();
+    LaunchToLobby();
+  };
+  restart();
+  ASSERT_TRUE(Settle([] { return Profile().HighPassIsUnlock; })) << "the paid pass is granted at the next start";
+  const int granted = Profile().DiamondNumber;
+  EXPECT_GT(granted, diamonds);
+  EXPECT_EQ(Profile().UnlockedLevel, 1);
+  EXPECT_TRUE(GooglePlayStandIn::Current()->OpenOrders().empty()) << "the store consumed the order";
+
+  // Once: a later start grants nothing more.
+  restart();
+  Frames(10);
+  EXPECT_TRUE(Profile().HighPassIsUnlock);
+  EXPECT_EQ(Profile().DiamondNumber, granted);
+  engine::SetStore(nullptr);
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path + end);
 }
 
 TEST_F(PassWiringTest, AScreenshotShowsThePassMenu) {

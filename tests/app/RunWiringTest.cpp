@@ -91,7 +91,7 @@ std::vector<Slot> EverySlot() {
       Hook("StartupHooks::CheckConfig", H::CheckConfig),
       Hook("StartupHooks::ApplyConfig", H::ApplyConfig),
       Hook("StartupHooks::InitAds", H::InitAds),
-      Hook("StartupHooks::InitPay", H::InitPay, "platform: the payment dispatcher"),
+      Hook("StartupHooks::InitPay", H::InitPay),
       Hook("StartupHooks::StartupFinished", H::StartupFinished),
       Hook("StartupHooks::OpenLevelUp", H::OpenLevelUp),
       Hook("StartupHooks::GetPlayerName", H::GetPlayerName),

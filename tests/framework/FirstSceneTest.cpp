@@ -154,9 +154,9 @@ TEST_F(FirstSceneTest, TheBuiltInConfigurationNamesEveryFieldAndReadsCleanly) {
   const nlohmann::json doc = nlohmann::json::parse(*text);
   std::set<std::string> inDocument;
   // Beside the record's fields the text names the ad wrappers the ad manager builds (their class
-  // names end in "ADMgr"); the record does not read those.
+  // names end in "ADMgr") and the Google Play pay manager; the record does not read those.
   for (const auto& [key, value] : doc.items())
-    if (!key.ends_with("ADMgr")) inDocument.insert(key);
+    if (!key.ends_with("ADMgr") && key != "GooglePaySDK") inDocument.insert(key);
   FieldNames record;
   ClientStaticConfig config;
   config.Fields(record);
@@ -172,6 +172,10 @@ TEST_F(FirstSceneTest, TheBuiltInConfigurationNamesEveryFieldAndReadsCleanly) {
                             &parsed->OrderADSplash, &parsed->OrderADNative})
     EXPECT_TRUE(order->empty()) << "only rewarded adverts are on";
   EXPECT_TRUE(parsed->IDAuthenticateURL.starts_with("https://"));
+  // The pass is sold through Google Play, whose products map the pass "PD01" to the store's.
+  EXPECT_EQ(parsed->OrderPay, std::vector<std::string>{"GooglePay"});
+  ASSERT_TRUE(doc.contains("GooglePaySDK"));
+  EXPECT_TRUE(doc["GooglePaySDK"].value("SetProducts", std::string()).starts_with("PD01|"));
 }
 
 TEST_F(FirstSceneTest, TheConfigurationAddressAndDeadlineAreSettings) {

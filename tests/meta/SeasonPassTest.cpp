@@ -1,12 +1,11 @@
 // The season pass on the shipped database and a store on disk: levels from a run's combat seconds,
-// claims on both rows, the advanced pass bought through the desktop store's three answers (and a
-// doubled delivery), conversions, and every grant still there after the game is killed and started
+// claims on both rows, the advanced pass bought through a store's answers (paid, then consumed;
+// cancelled; failed; and a doubled delivery), conversions, and every grant still there after the game is killed and started
 // again.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "framework/PaymentService.h"
 #include "meta/GamePass.h"
 #include "meta/SeasonPass.h"
-#include "platform/DesktopStore.h"
 #include "tests/run/RewardPageFixture.h"
 
 namespace {
@@ -264,22 +262,33 @@ TEST_F(SeasonPassTest, AnOwnedCardGivesDiamondsAndABadCharacterIndexGivesNothing
 
 // --- the advanced pass ---
 
-// The desktop store answering as the player would: confirm, cancel, or no dialog.
-struct Answer {
-  std::optional<bool> buy;  // none: the dialog cannot be shown
+// A store answering as Google Play does: a confirmed purchase is reported as paid, then, once
+// consumed, again; a cancelled one, one without a dialog and an unknown product fail.
+class ScriptedStore : public PaymentService {
+ public:
+  std::optional<bool> buy = true;  // none: the dialog cannot be shown
+  int asked = 0;
+  void StartPay(const std::string& productId, Delivered delivered, Failed failed) override {
+    if (productId != SeasonPass::kAdvancedPassProduct) return failed("unknown product");
+    ++asked;
+    if (!buy) return failed("no dialog");
+    if (!*buy) return failed("cancelled");
+    PurchaseResult r;
+    r.OrderId = "GPA.1";
+    r.ProductId = "store.pass";
+    r.Kind = PurchaseKind::Purchase;
+    EXPECT_FALSE(delivered(r)) << "a paid purchase is granted once consumed";
+    r.Kind = PurchaseKind::Consume;
+    taken = delivered(r);
+  }
+  bool taken = false;
 };
 
 class PurchaseTest : public SeasonPassTest {
  protected:
   void SetUp() override {
     SeasonPassTest::SetUp();
-    store = std::make_shared<DesktopStore>(std::set<std::string>{SeasonPass::kAdvancedPassProduct},
-                                           [this](const std::string&, std::function<void(bool)> answer) {
-                                             ++asked;
-                                             if (!next.buy) return false;
-                                             answer(*next.buy);
-                                             return true;
-                                           });
+    store = std::make_shared<ScriptedStore>();
     PaymentService::Install(store);
   }
   // As the pass menu buys: the delivery goes to the pass, a failure is only heard.
@@ -289,9 +298,8 @@ class PurchaseTest : public SeasonPassTest {
       return SeasonPass::OnPurchaseResult(r);
     }, [this](const std::string& reason) { failures.push_back(reason); });
   }
-  std::shared_ptr<DesktopStore> store;
-  Answer next{true};
-  int asked = 0, deliveries = 0;
+  std::shared_ptr<ScriptedStore> store;
+  int deliveries = 0;
   std::vector<std::string> failures;
 };
 
@@ -299,8 +307,8 @@ TEST_F(PurchaseTest, AConfirmedPurchaseUnlocksTheRowWithoutAFreeLevel) {
   Start(3, 1, false, 250);
   Buy();
   EXPECT_TRUE(failures.empty());
-  EXPECT_EQ(deliveries, 1);
-  EXPECT_TRUE(store->pending().empty()) << "the order is consumed once saved";
+  EXPECT_EQ(deliveries, 2) << "paid, then consumed";
+  EXPECT_TRUE(store->taken) << "the consumed order is taken once saved";
   // Level 1's advanced reward (claimed before), then levels 2 and 3 claimed on both rows.
   const Held bought{100 + 20 + 30, 3, 3, 250, true};
   EXPECT_EQ(Now(), bought);
@@ -313,9 +321,9 @@ TEST_F(PurchaseTest, AConfirmedPurchaseUnlocksTheRowWithoutAFreeLevel) {
 
 TEST_F(PurchaseTest, ACancelledOrFailedPurchaseChangesNothing) {
   Start(3, 1, false);
-  next.buy = false;
+  store->buy = false;
   Buy();
-  next.buy.reset();
+  store->buy.reset();
   Buy();
   Buy("another_product");
   EXPECT_EQ(failures, (std::vector<std::string>{"cancelled", "no dialog", "unknown product"}));
@@ -332,24 +340,18 @@ TEST_F(PurchaseTest, ASecondDeliveryGrantsNothing) {
   Buy();
   const Held once = Now();
   EXPECT_TRUE(once.advanced);
-  EXPECT_TRUE(SeasonPass::OnPurchaseResult({PurchaseKind::Consume, SeasonPass::kAdvancedPassProduct, "desktop-1"}));
+  PurchaseResult again;
+  again.Kind = PurchaseKind::Consume;
+  again.OrderId = "GPA.1";
+  EXPECT_TRUE(SeasonPass::OnPurchaseResult(again)) << "taken: the store may consume it";
   EXPECT_EQ(Now(), once);
-  // A result that is not a consumable of the pass changes nothing.
+  // A result that is not a consumed purchase changes nothing.
   Start(2, 0, false);
-  EXPECT_FALSE(SeasonPass::OnPurchaseResult({PurchaseKind::Purchase, SeasonPass::kAdvancedPassProduct, "x"}));
-  EXPECT_FALSE(SeasonPass::OnPurchaseResult({PurchaseKind::Consume, "another_product", "y"}));
+  again.Kind = PurchaseKind::Purchase;
+  EXPECT_FALSE(SeasonPass::OnPurchaseResult(again));
+  again.Kind = PurchaseKind::Ad;
+  EXPECT_FALSE(SeasonPass::OnPurchaseResult(again));
   EXPECT_FALSE(Profile().HighPassIsUnlock);
-}
-
-TEST_F(PurchaseTest, AnOrderNotTakenIsDeliveredAgainWithoutAskingTwice) {
-  Start(1, 0, false);
-  int calls = 0;
-  PaymentService::Pay(SeasonPass::kAdvancedPassProduct, [&calls](const PurchaseResult&) { return ++calls > 1; }, nullptr);
-  EXPECT_EQ(store->pending().size(), 1u);
-  PaymentService::Pay(SeasonPass::kAdvancedPassProduct, [&calls](const PurchaseResult&) { return ++calls > 1; }, nullptr);
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(asked, 1) << "the paid order is not asked for again";
-  EXPECT_TRUE(store->pending().empty());
 }
 
 // --- conversions ---
