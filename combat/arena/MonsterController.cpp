@@ -27,6 +27,7 @@ MonsterController::Hooks& MonsterController::hooks() {
 }
 
 void MonsterController::StartUp() {
+  IsMonsterUnit = true;
   Unit::StartUp();
   if (BoneContainer) BodyPivot = &BoneContainer->transform();
   else if (Armature) BodyPivot = &Armature->transform();
