@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/motion/Figure.h"
+#include "engine/physics/TriggerArea2D.h"
 
 namespace {
 using engine::Vec2;
@@ -26,6 +27,7 @@ MonsterController::Hooks& MonsterController::hooks() {
 }
 
 void MonsterController::StartUp() {
+  IsMonsterUnit = true;
   Unit::StartUp();
   if (BoneContainer) BodyPivot = &BoneContainer->transform();
   else if (Armature) BodyPivot = &Armature->transform();
@@ -33,6 +35,7 @@ void MonsterController::StartUp() {
   if (firstMovement_) firstMovement_->Init(this);
   IdlePlaybackSpeed = ArenaRandom::Range(1.f, 2.f);
   BodyHitBox = gameObject().GetComponentInChildren<HitBox>(true);
+  bodyArea_ = BodyHitBox ? BodyHitBox->collider() : nullptr;
   Attack = firstAttack_ = gameObject().GetComponentInChildren<AttackBehavior>(true);
   if (BodyHitBox) {
     BodyHitBox->From = this;
@@ -78,12 +81,12 @@ void MonsterController::OnFixUpdate() {
   if (IsDead) return;
   if (ActiveCharge) ActiveCharge->TickCharge(engine::Time::fixedDeltaTime());
   // Knocked back harder than it walks, a monster does not hurt by contact.
-  if (BodyHitBox) {
+  // The area is read through the pointer kept at start-up: every monster asks each step.
+  if (bodyArea_) {
     const float k = GetKnockBackValue().SqrMagnitude();
     const float m = GetMoveInput().SqrMagnitude();
-    const bool disabled = BodyHitBox->ColliderIsDisabled();
-    if (k > m && !disabled) BodyHitBox->DisableCollider();
-    else if (k <= m && disabled) BodyHitBox->EnableCollider();
+    const bool wanted = k <= m;
+    if (wanted != bodyArea_->enabled()) bodyArea_->SetEnabled(wanted);
   }
   if (Attack) Attack->OnFixUpdate();
 }

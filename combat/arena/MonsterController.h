@@ -83,5 +83,6 @@ class MonsterController : public Unit {
 
   MovementBehavior* firstMovement_ = nullptr;
   AttackBehavior* firstAttack_ = nullptr;
+  engine::TriggerArea2D* bodyArea_ = nullptr;  // the body hit area's collider, on a child of this unit
   bool monsterEnable_ = false;
 };

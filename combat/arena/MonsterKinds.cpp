@@ -19,9 +19,13 @@
 
 namespace {
 
-// The monster that owns a collider: on its object or a parent.
+// The monster that owns a collider: the unit it names as its owner when that is a monster, else
+// one on its object or a parent.
 MonsterController* MonsterOf(engine::TriggerArea2D* collider) {
-  return collider ? collider->gameObject().GetComponentInParent<MonsterController>() : nullptr;
+  if (!collider) return nullptr;
+  if (Unit* owner = collider->owner<Unit>())
+    return owner->IsMonsterUnit ? static_cast<MonsterController*>(owner) : nullptr;
+  return collider->gameObject().GetComponentInParent<MonsterController>();
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ bool BurningParticles::SpreadActive() const { return Collider && Collider->enabl
 
 void BurningParticles::OnAreaEnter(engine::TriggerArea2D* other) {
   if (!other) return;
-  Unit* unit = other->gameObject().GetComponentInParent<Unit>();
+  Unit* unit = Unit::OwnerOf(*other);
   Unit* owner = Owner.get();
   if (!unit || unit->IsDead || unit == owner) return;
   inRange_.emplace_back(unit);
@@ -80,7 +80,7 @@ void BurningParticles::OnAreaEnter(engine::TriggerArea2D* other) {
 void BurningParticles::OnAreaExit(engine::TriggerArea2D* other) {
   std::erase_if(inRange_, [](const engine::Ref<Unit>& r) { return !r; });
   if (!other) return;
-  Unit* unit = other->gameObject().GetComponentInParent<Unit>();
+  Unit* unit = Unit::OwnerOf(*other);
   const auto it = std::find_if(inRange_.begin(), inRange_.end(), [unit](const engine::Ref<Unit>& r) { return r.get() == unit; });
   if (it != inRange_.end()) inRange_.erase(it);
 }

@@ -108,6 +108,11 @@ float Unit::Roll() {
   return static_cast<float>(engine::Random::Global().NextUInt() >> 8) * (1.f / 16777216.f);
 }
 
+Unit* Unit::OwnerOf(engine::TriggerArea2D& area) {
+  if (Unit* owner = area.owner<Unit>()) return owner;
+  return area.gameObject().GetComponentInParent<Unit>();
+}
+
 void Unit::StartUp() {
   Entity::StartUp();
   engine::GameObject& object = gameObject();

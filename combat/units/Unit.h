@@ -148,6 +148,9 @@ class Unit : public Entity {
   // Grows with every Init of any unit: of two units at the same distance, weapons take the one that
   // came into the arena later.
   uint64_t SpawnSerial = 0;
+  // Set by the arena's monster units when they are made, so that a contact with one of their areas
+  // tells a monster without a cast.
+  bool IsMonsterUnit = false;
   engine::Event<Unit*> DeadActions;
   HealthEvent OnHealthUpdate;
   TookDamageEvent OnTookDamage;
@@ -219,6 +222,9 @@ class Unit : public Entity {
 
   // A uniform draw in [0, 1) of the game's random source.
   static float Roll();
+  // The unit an area belongs to: the owner it names, else the nearest unit on its object or a parent
+  // (areas of objects that no unit made).
+  static Unit* OwnerOf(engine::TriggerArea2D& area);
 
   void OnDestroy() override;
 

@@ -339,8 +339,8 @@ void GridBackend::Query(const geom::Aabb& box, LayerMask mask, std::vector<uint3
   }
 }
 
-void GridBackend::VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, LayerMask mask, NearestVisitor& visit,
-                           float& best) const {
+void GridBackend::VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, float slack, LayerMask mask,
+                           NearestVisitor& visit, float& best) const {
   const Entry* entries = sorted_.data();
   const AreaRecord* records = store_.records.data();
   for (uint32_t k = first; k < end; ++k) {
@@ -348,7 +348,8 @@ void GridBackend::VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, La
     const float dx = e.x - p.x, dy = e.y - p.y;
     const float d = std::sqrt(dx * dx + dy * dy);
     const float extent = e.radius >= 0.f ? e.radius : HalfOf(e).Magnitude();
-    if (d - extent > reach) continue;
+    // Out of reach, or farther than the best so far by more than the slack: never the answer.
+    if (d - extent > reach || d > best + slack) continue;
     // Runs of a stale layer may name areas switched off, destroyed or moved to another layer since.
     const AreaRecord& r = records[e.area];
     if (!r.alive || !r.enabled || !(mask & LayerBit(r.layer)) || store_.placedFrom[e.area] > store_.steps) continue;
@@ -380,14 +381,15 @@ bool GridBackend::VisitNearest(Vec2 point, float reach, LayerMask mask, float sl
       if (!r.alive || !r.enabled || !(mask & LayerBit(r.layer)) || store_.placedFrom[oversize[i]] > store_.steps) continue;
       const AreaSpot& s = store_.spots[oversize[i]];
       const float d = (s.center - point).Magnitude();
-      if (d - (s.radius >= 0.f ? s.radius : s.half.Magnitude()) <= reach) best = visit.Visit(oversize[i], d);
+      if (d - (s.radius >= 0.f ? s.radius : s.half.Magnitude()) <= reach && d <= best + slack)
+        best = visit.Visit(oversize[i], d);
     }
     if (g.count == 0) continue;
     const float widest = std::max(g.maxHalf.x, g.maxHalf.y) * 1.5f;
     const int32_t need = static_cast<int32_t>(std::min((reach + widest) * invCell_ + 2.f, 1e6f));
     const int64_t side = 2 * int64_t{need} + 1;
     if (side * side >= int64_t{g.count}) {
-      VisitRun(g.first, g.first + g.count, point, reach, mask, visit, best);
+      VisitRun(g.first, g.first + g.count, point, reach, slack, mask, visit, best);
       continue;
     }
     walked |= LayerBit(layer);
@@ -405,7 +407,7 @@ bool GridBackend::VisitNearest(Vec2 point, float reach, LayerMask mask, float sl
             return;
         }
         const uint32_t c = CellIndex(g, cx, cy);
-        VisitRun(start[c], start[c + 1], point, reach, mask, visit, best);
+        VisitRun(start[c], start[c + 1], point, reach, slack, mask, visit, best);
       };
       if (k == 0) {
         cell(pcx, pcy);

@@ -110,7 +110,8 @@ class PhysicsWorld2D {
   // distance to the area's centre)` is called for them, nearer ones first as far as the structure
   // tells cheaply, and answers its best distance so far (infinity for none); the search stops once
   // no area left lies nearer than that best by more than `slack` (what the caller's own measure may
-  // differ by, say how far areas move between steps). Nothing is synced: the step's grid serves.
+  // differ by, say how far areas move between steps), and areas farther than the best so far by more
+  // than `slack` may be left out. Nothing is synced: the step's grid serves.
   template <typename Fn>
   void VisitNearest(Vec2 point, float reach, LayerMask mask, float slack, Fn&& visit);
   // Whether one area, as it is now, contains the point; false for a disabled area.

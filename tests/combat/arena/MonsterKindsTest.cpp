@@ -86,6 +86,25 @@ TEST_F(KindsTest, BufferBoostsOneLivingUnboostedNeighbourEveryFourSeconds) {
   EXPECT_FALSE(buffer.OnTriggerEvent->Collider2D()->enabled());
 }
 
+TEST_F(KindsTest, TheAuraListsMonstersByTheirAreasAndNoOtherUnit) {
+  ENEMY::Buffer& buffer = Make<ENEMY::Buffer>({0.f, 0.f}, Aura);
+  MonsterController& a = Make<MonsterController>({50.f, 0.f});
+  Neutral& tree = Make<Neutral>({60.f, 0.f});
+  // The tree's area names its unit as its owner, and that unit is no monster.
+  ASSERT_EQ(HurtAreaOf(tree)->owner<Unit>(), &tree);
+  buffer.OnTriggerEvent->OnTriggerEnter(HurtAreaOf(tree));
+  EXPECT_TRUE(buffer.InAura.empty());
+  // An area given to the monster after it was made names no owner: the monster is found above it.
+  engine::GameObject& late = engine::GameObject::Create("Late", &a.transform());
+  engine::TriggerArea2D& area = late.AddComponent<engine::TriggerArea2D>();
+  area.SetCircle(10.f);
+  ASSERT_EQ(area.owner<Unit>(), nullptr);
+  buffer.OnTriggerEvent->OnTriggerEnter(&area);
+  buffer.OnTriggerEvent->OnTriggerEnter(HurtAreaOf(a));
+  ASSERT_EQ(buffer.InAura.size(), 1u);
+  EXPECT_EQ(buffer.InAura.front().get(), &a);
+}
+
 TEST_F(KindsTest, HealerHealsAnEnteringMonsterUpToItsMaximum) {
   PlayerRunData::WaveIndex = 2;
   HealerEnemy& healer = Make<HealerEnemy>({0.f, 0.f}, Aura);
