@@ -1,6 +1,8 @@
 // The main menu as the game wires it, reached from the lobby page's back button: the three mode
 // starts and where each leaves the player, the network modes' matching on real time, the mode
-// buttons the configuration opens, the day's advert progress and its reset, and a screenshot.
+// buttons the configuration opens, the day's advert progress and its reset, a screenshot, and the
+// feedback panel sending what the player types.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "data/CurrentSettings.h"
 #include "engine/core/Time.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,7 +29,9 @@
 #include "framework/MatchSettings.h"
 #include "framework/MetaClock.h"
 #include "framework/PrivacyScene.h"
+#include "engine/ui/InputField.h"
 #include "meta/MenuUI.h"
+#include "platform/UIFeedBack.h"
 #include "platform/AnalyticsLog.h"
 #include "tests/app/AppFixture.h"
 #include "tests/run/ScreenChecks.h"
@@ -222,6 +227,40 @@ TEST_F(MainMenuTest, AScreenshotShowsTheModeButtonsAndTheProgress) {
   EXPECT_GT(screen.Ink(*image, *menu->ADProgress, menu->ADProgressObject->GetComponent<engine::UIImage>()->color()), 5);
   EXPECT_FALSE(MatchingShown(*menu));
   EXPECT_FALSE(menu->Feedback->activeSelf());
+}
+
+// The feedback button opens the panel; the player types a phone number and a suggestion, and Send
+// sends them; the service's answer clears and closes the panel.
+TEST_F(MainMenuTest, TheFeedbackPanelSendsWhatThePlayerTypes) {
+  MenuUI* menu = OpenMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto centre = [](engine::Transform& t) { return engine::RectTransform::Of(t.gameObject()).WorldRect().center(); };
+  engine::Transform* open = menu->Feedback->transform().parent()->Find("BtnFeedback");
+  ASSERT_NE(open, nullptr);
+  Tap(centre(*open));
+  ASSERT_TRUE(menu->Feedback->activeInHierarchy());
+  UIFeedBack* panel = menu->Feedback->GetComponent<UIFeedBack>();
+  ASSERT_TRUE(panel && panel->phoneInput && panel->contentInput);
+
+  const uint64_t f = engine::Time::frameCount() + 1;
+  engine::InputScript script;
+  script.Tap(f, centre(panel->phoneInput->transform()));
+  script.Type(f + 2, "13800138000");
+  script.Tap(f + 3, centre(panel->contentInput->transform()));
+  script.Type(f + 5, "好玩 & fun");
+  Play(script, 6);
+  EXPECT_EQ(panel->phone(), "13800138000");
+  EXPECT_EQ(panel->content(), "好玩 & fun");
+
+  const std::string address = fmt::format("{}appname=qmvr&source=0&info={}", panel->baseAddress,
+                                          UIFeedBack::EncodeInfo("PhoneNumber:13800138000 Suggestion:好玩 & fun"));
+  transport->SetResponse(address, engine::HttpResponse::Answer(200, "ok"));
+  Tap(centre(*panel->transform().Find("BtnSend")));
+  ASSERT_TRUE(RunUntil([menu] { return !menu->Feedback->activeSelf(); }, 30));
+  ASSERT_FALSE(transport->requests().empty());
+  EXPECT_EQ(transport->requests().back().url, address);
+  EXPECT_EQ(panel->phoneInput->text(), "");
+  EXPECT_EQ(panel->contentInput->text(), "");
 }
 
 }  // namespace
