@@ -30,6 +30,7 @@
 #include "framework/MetaClock.h"
 #include "framework/PrivacyScene.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UISystem.h"
 #include "meta/MenuUI.h"
 #include "platform/UIFeedBack.h"
 #include "platform/AnalyticsLog.h"
@@ -238,6 +239,11 @@ TEST_F(MainMenuTest, TheFeedbackPanelSendsWhatThePlayerTypes) {
   auto centre = [](engine::Transform& t) { return engine::RectTransform::Of(t.gameObject()).WorldRect().center(); };
   engine::Transform* open = menu->Feedback->transform().parent()->Find("BtnFeedback");
   ASSERT_NE(open, nullptr);
+  // The loading screen fades out over the menu first.
+  ASSERT_TRUE(Settle([&] {
+    engine::RaycastResult top;
+    return engine::UISystem::Raycast(centre(*open), top) && top.gameObject == &open->gameObject();
+  }));
   Tap(centre(*open));
   ASSERT_TRUE(menu->Feedback->activeInHierarchy());
   UIFeedBack* panel = menu->Feedback->GetComponent<UIFeedBack>();
