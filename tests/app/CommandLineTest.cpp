@@ -76,7 +76,8 @@ TEST_F(CommandLineTest, HelpListsEveryOptionAndAnUnknownOneIsRefusedWithIt) {
     const Ran ran = Run(help);
     EXPECT_EQ(ran.exitCode, 0);
     EXPECT_TRUE(ran.err.empty()) << ran.err;
-    for (const char* option : {"-h, --help", "--headless", "--window", "--frames", "--screenshot", "--fast", "--tap"})
+    for (const char* option :
+         {"-h, --help", "--headless", "--window", "--frames", "--screenshot", "--fast", "--tap", "--mode"})
       EXPECT_EQ(Count(ran.out, std::string("\n  ") + option), 1u) << option << " in\n" << ran.out;
     EXPECT_NE(ran.out.find("origin top-left"), std::string::npos);
     EXPECT_NE(ran.out.find("467,977"), std::string::npos) << "the Agree button";
@@ -274,7 +275,8 @@ TEST_F(CommandLineTest, PilotedRunsRefuseThePlayersDataFolderAndOptionsThatDoNot
   EXPECT_EQ(own.exitCode, 2) << own.err;
   EXPECT_NE(own.err.find("the player's own data folder"), std::string::npos) << own.err;
   for (const char* args : {"--runs 0", "--runs 1 --frames 3", "--runs 1 --play", "--waves 2", "--runs 1 --seed -1",
-                           "--runs 1 --difficulty -2"}) {
+                           "--runs 1 --difficulty -2", "--mode live", "--runs 1 --mode duel",
+                           "--runs 1 --mode live --difficulty 2", "--runs 1 --mode coop --endless"}) {
     const Ran refused = Run(args);
     EXPECT_EQ(refused.exitCode, 2) << args << ": " << refused.err;
   }

@@ -26,6 +26,7 @@
 #include "framework/MatchSettings.h"
 #include "framework/MetaClock.h"
 #include "framework/PrivacyScene.h"
+#include "live/UIPlayerInfo.h"
 #include "meta/MenuUI.h"
 #include "platform/AnalyticsLog.h"
 #include "tests/app/AppFixture.h"
@@ -43,7 +44,6 @@ class MainMenuTest : public AppTest {
     AnalyticsLog::Install(nullptr);
     MetaClock::source = nullptr;
     Advertisement::NOAD = false;
-    MenuUI::startLive = nullptr;
     ClientStaticConfig::SetInstance(ClientStaticConfig{});
     MatchSettings::Set(GameMode::Single, false, false);
     AppTest::TearDown();
@@ -111,8 +111,6 @@ TEST_F(MainMenuTest, TheNetworkStartsMatchOnRealTimeThenOpenTheLobbyWithoutTheBa
     Prepare();
     UseJsonTemplates();
     events.clear();
-    int liveStarts = 0;
-    MenuUI::startLive = [&] { ++liveStarts; };
     MenuUI* menu = OpenMainMenu();
     ASSERT_NE(menu, nullptr);
     engine::Time::SetTimeScale(0.f);
@@ -141,7 +139,13 @@ TEST_F(MainMenuTest, TheNetworkStartsMatchOnRealTimeThenOpenTheLobbyWithoutTheBa
     Frames(5);
     EXPECT_FALSE(BarShown());
     EXPECT_TRUE(MatchingShown(*menu)) << "the panel stays under the lobby";
-    EXPECT_EQ(liveStarts, c.live ? 1 : 0);
+    // The page opened its match lobby for the mode, whose countdown runs on the game's clock.
+    const UIPlayerInfo* panel = LobbyPage()->gameObject().GetComponentInChildren<UIPlayerInfo>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+    EXPECT_FALSE(panel->Stopped());
+    EXPECT_EQ(panel->NetWorkTime->text(), "(30)");
+    EXPECT_EQ(panel->TxtPlayerNums->transform().parent()->gameObject().activeSelf(), c.live);
   }
 }
 
