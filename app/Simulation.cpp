@@ -37,6 +37,7 @@
 #include "data/LocalPrefs.h"
 #include "framework/MatchSettings.h"
 #include "live/UIPlayerInfo.h"
+#include "meta/CutsceneManager.h"
 #include "meta/MenuUI.h"
 #include "meta/UIChoicePage.h"
 #include "run/FirstPlayerController.h"
@@ -452,6 +453,12 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   RunPilot pilot;
   pilot.SetRevivePolicy(settings.revives);
   Frames frames(pilot);
+  // A match is played by a player past the intro: its cutscene would lead into a single first
+  // fight of its own while the pilot waits in the match lobby.
+  if (settings.mode != GameMode::Single) {
+    CutsceneManager::FirstEnterCutscene.Set(1);
+    CutsceneManager::FirstFightOver.Set(1);
+  }
   GameStartup::Launch();
   // The consent screen: the pilot agrees, as a new player does.
   frames.Run(2);

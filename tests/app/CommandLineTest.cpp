@@ -220,6 +220,20 @@ TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAl
   EXPECT_NE(WithoutWallTime(first.out), WithoutWallTime(other.out)) << "the seed changed nothing";
 }
 
+// A Cooperation run starts as a player starts it, from the main menu's button through the
+// matching and the match lobby into the run on the last difficulty, twice in a row from the lobby
+// the first returned to, and the same seed plays it the same.
+TEST_F(CommandLineTest, ACooperationRunStartsFromTheMainMenuAndReplaysTheSame) {
+  const Ran first = Run("--runs 2 --seed 4 --mode coop --waves 1");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  EXPECT_EQ(Count(first.out, ", Cooperation, character 1001 "), 2u) << first.out;
+  EXPECT_EQ(Count(first.out, ", difficulty 12, normal\n"), 2u) << "the match lobby picks the last difficulty\n" << first.out;
+  EXPECT_EQ(Count(first.out, ", teammates alive "), 2u) << first.out;
+  const Ran second = Run("--runs 2 --seed 4 --mode coop --waves 1");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(WithoutWallTime(first.out), WithoutWallTime(second.out));
+}
+
 // The whole road of a run with the game's own wiring: waves that clear, weapons that kill, a run
 // that ends in a win or a loss with no watchdog, and its reward page, whose claim leads back to the
 // lobby the second run starts from.
