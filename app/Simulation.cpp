@@ -48,6 +48,7 @@
 #include "run/RunLaunch.h"
 #include "run/RunPilot.h"
 #include "run/RunShop.h"
+#include "run/UIMatchInfor.h"
 
 namespace {
 
@@ -181,8 +182,10 @@ struct RunResult {
   double gameSeconds = 0.0;
 };
 
-// The seconds of wave `wave`'s timer on the run's difficulty (0 when it has no such entry).
+// The seconds of wave `wave`'s timer: the difficulty's entry (0 when it has none), or the fixed
+// length of a Live wave.
 float WaveSeconds(int wave) {
+  if (MatchSettings::mode == GameMode::Live) return UIMatchInfor::kLiveWaveSeconds;
   const DifficultyCard* difficulty = PlayerRunData::Difficulty;
   if (!difficulty || wave < 0 || static_cast<size_t>(wave) >= difficulty->LevelTime.size()) return 0.f;
   return static_cast<float>(difficulty->LevelTime[static_cast<size_t>(wave)]);
