@@ -48,6 +48,7 @@
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
 #include "live/RandomNames.h"
+#include "live/UIPlayerInfo.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/CutsceneManager.h"
 #include "meta/LobbyMenus.h"
@@ -235,7 +236,11 @@ std::string GameStartup::Usage() {
       "  --runs N           play N whole runs headless under a scripted pilot, one line per wave and a\n"
       "                     summary per run (run i plays seed + i)\n"
       "  --seed S           the random seed of the first run (default 1)\n"
-      "  --difficulty L     the difficulty level of the runs, 0 to the last (default 0)\n"
+      "  --mode M           single, coop or live (default single): a piloted coop or live run starts from\n"
+      "                     the main menu's button through the matching and the match lobby, which picks\n"
+      "                     the last difficulty, so --difficulty and --endless are for single runs; the\n"
+      "                     simulation's store is given the 5 stamina each such run spends\n"
+      "  --difficulty L     the difficulty level of single runs, 0 to the last (default 0)\n"
       "  --character ID     the character's card number (default 1001)\n"
       "  --endless          endless runs\n"
       "  --waves N          piloted runs stop after N waves (default: played to their end)\n"
@@ -249,6 +254,7 @@ std::string GameStartup::Usage() {
 std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::string_view> args, std::string& error) {
   Options options;
   uint64_t lastTapFrame = 0;
+  bool modeGiven = false, difficultyGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -288,6 +294,17 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
         error = "--difficulty needs a level from 0, not \"" + std::string(args[i]) + "\"";
         return std::nullopt;
       }
+      difficultyGiven = true;
+    } else if (arg == "--mode" && hasValue) {
+      const std::string_view mode = args[++i];
+      if (mode == "single") options.mode = GameMode::Single;
+      else if (mode == "coop") options.mode = GameMode::Cooperation;
+      else if (mode == "live") options.mode = GameMode::Live;
+      else {
+        error = "--mode needs single, coop or live, not \"" + std::string(mode) + "\"";
+        return std::nullopt;
+      }
+      modeGiven = true;
     } else if (arg == "--character" && hasValue) {
       if (!Number(args[++i], options.character)) {
         error = "--character needs a card number, not \"" + std::string(args[i]) + "\"";
@@ -333,8 +350,13 @@ std::optional<GameStartup::Options> GameStartup::Parse(std::span<const std::stri
     error = "--runs plays headless on its own: not with --play, --window, --tap, --screenshot or --frames";
     return std::nullopt;
   }
-  if ((!options.store.empty() || options.waves > 0 || options.reviveAdverts) && options.runs == 0) {
-    error = "--store, --waves and --revive-adverts are for piloted runs: give --runs too";
+  if ((!options.store.empty() || options.waves > 0 || options.reviveAdverts || modeGiven) && options.runs == 0) {
+    error = "--store, --waves, --revive-adverts and --mode are for piloted runs: give --runs too";
+    return std::nullopt;
+  }
+  if (options.mode != GameMode::Single && (difficultyGiven || options.endless)) {
+    error = "--difficulty and --endless are for single runs: the match lobby of --mode coop or live picks the "
+            "last difficulty";
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.framesGiven && options.frames == 0) {
@@ -387,6 +409,11 @@ void GameStartup::Wire() {
       [](std::function<void(bool)> answer) { DYPlatform::NavigateToSidebar(answer); },
       [](std::function<void(bool)> listener) { DYPlatform::SidebarLaunchListener = std::move(listener); }};
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
+  // The lobby page's match lobby panel, of its template, in Cooperation and Live.
+  UIPlayerInfo::RegisterTemplateReaders();
+  UIChoicePage::matchLobby = [](UIChoicePage& page) -> MatchLobbyPanel* {
+    return page.gameObject().GetComponentInChildren<UIPlayerInfo>(true);
+  };
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::SetUpNewPlayer = [setUpNewPlayer = StartupHooks::SetUpNewPlayer] {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
+#include "framework/MatchSettings.h"
 
 namespace engine { class WindowDriver; }
 
@@ -37,6 +38,9 @@ class GameStartup {
     bool reviveAdverts = false;  // piloted runs take the revive offer and watch its advert
     bool play = false;       // a run at once instead of the lobby
     std::string store;       // the piloted runs' data folder; empty: a store in memory
+    // The piloted runs' mode: Single starts each run from the lobby at --difficulty; Cooperation
+    // and Live go through the main menu's button and the match lobby, which picks the difficulty.
+    GameMode mode = GameMode::Single;
   };
 
   // The centre of the consent screen's agree button as --tap takes it: reference pixels of a

@@ -36,8 +36,14 @@
 #include "framework/SceneMgr.h"
 #include "framework/StartupScenes.h"
 #include "framework/UIManagers.h"
+#include "data/CurrentSettings.h"
+#include "data/LocalPrefs.h"
+#include "framework/MatchSettings.h"
+#include "live/UIPlayerInfo.h"
+#include "meta/CutsceneManager.h"
 #include "meta/MenuUI.h"
 #include "platform/NetworkTime.h"
+#include "meta/UIChoicePage.h"
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
 #include "run/MainService.h"
@@ -46,6 +52,7 @@
 #include "run/RunLaunch.h"
 #include "run/RunPilot.h"
 #include "run/RunShop.h"
+#include "run/UIMatchInfor.h"
 
 namespace {
 
@@ -54,6 +61,8 @@ constexpr int kFramesPerSecond = 60;
 constexpr uint64_t kStartupFrames = 60 * kFramesPerSecond;
 // How long the pilot waits for the reward page after a run ended (its banners come first).
 constexpr uint64_t kEndPageFrames = 30 * kFramesPerSecond;
+// How long a match lobby may take to start its match: its countdown and a margin.
+constexpr uint64_t kMatchLobbyFrames = 40 * kFramesPerSecond;
 // Game seconds a wave may run past its timer before the watchdog ends it, and a phase without
 // combat (the shop, the intro, a revive offer) may last.
 constexpr float kWaveGrace = 90.f;
@@ -140,9 +149,27 @@ namespace {
 
 enum class Outcome { Won, Lost, Stopped, SoftLock };
 
-const char* OutcomeName(Outcome o) {
+// The simulated players of the run: those registered, and those whose body is alive.
+struct OtherPlayers {
+  int made = 0;
+  int alive = 0;
+};
+
+OtherPlayers CountOtherPlayers() {
+  OtherPlayers counted;
+  for (const auto& record : PlayerRoster::players) {
+    if (!record || record->IsLocalPlayer()) continue;
+    ++counted.made;
+    if (record->Controller && !record->Controller->IsDead) ++counted.alive;
+  }
+  return counted;
+}
+
+const char* OutcomeName(Outcome o, bool outlived) {
   switch (o) {
-    case Outcome::Won: return "won";
+    case Outcome::Won:
+      if (MatchSettings::mode != GameMode::Live) return "won";
+      return outlived ? "won by outliving the rivals" : "won by the timer";
     case Outcome::Lost: return "lost";
     case Outcome::Stopped: return "stopped";
     case Outcome::SoftLock: return "soft-lock";
@@ -152,14 +179,17 @@ const char* OutcomeName(Outcome o) {
 
 struct RunResult {
   Outcome outcome = Outcome::Lost;
+  bool outlived = false;  // Live: no rival was alive at the end
   int wavesReached = 0;
   int kills = 0;
   int level = 0;
   double gameSeconds = 0.0;
 };
 
-// The seconds of wave `wave`'s timer on the run's difficulty (0 when it has no such entry).
+// The seconds of wave `wave`'s timer: the difficulty's entry (0 when it has none), or the fixed
+// length of a Live wave.
 float WaveSeconds(int wave) {
+  if (MatchSettings::mode == GameMode::Live) return UIMatchInfor::kLiveWaveSeconds;
   const DifficultyCard* difficulty = PlayerRunData::Difficulty;
   if (!difficulty || wave < 0 || static_cast<size_t>(wave) >= difficulty->LevelTime.size()) return 0.f;
   return static_cast<float>(difficulty->LevelTime[static_cast<size_t>(wave)]);
@@ -211,6 +241,7 @@ class RunPlayer {
       if (now == MatchState::Playing && !inWave) {
         PrintMap();
         inWave = true;
+        rivalsMade_ = CountOtherPlayers().made;
         watch_.wave = {};
         waveSeconds = 0.f;
         killsBefore = run ? run->KillCount : 0;
@@ -229,6 +260,8 @@ class RunPlayer {
       was = now;
       if (now == MatchState::Finish) {
         result.outcome = GameManager::GameIsWin ? Outcome::Won : Outcome::Lost;
+        const OtherPlayers others = CountOtherPlayers();
+        result.outlived = others.made > 0 && others.alive == 0;
         break;
       }
       if (now == MatchState::Playing && waveSeconds > WaveSeconds(PlayerRunData::WaveIndex) + kWaveGrace) {
@@ -310,12 +343,17 @@ class RunPlayer {
     const PlayerRunData* run = PlayerRunData::Mine();
     const MainService* service = MainService::Instance();
     const Unit* player = service ? service->Player : nullptr;
+    std::string others;
+    if (MatchSettings::mode == GameMode::Live)
+      others = fmt::format(", rivals made {}, alive {}", rivalsMade_, CountOtherPlayers().alive);
+    else if (MatchSettings::mode == GameMode::Cooperation)
+      others = fmt::format(", teammates alive {}", CountOtherPlayers().alive);
     std::fprintf(out_,
-                 "wave %d: kills %d, materials %d, level %d, health %d/%d, spawned %d (health %lld), damage taken %lld\n",
+                 "wave %d: kills %d, materials %d, level %d, health %d/%d, spawned %d (health %lld), damage taken %lld%s\n",
                  PlayerRunData::WaveIndex + 1, run ? run->KillCount - killsBefore : 0, run ? run->Materials : 0,
                  run ? run->Level : 0, player ? player->CurrentStats.health : 0, player ? player->MaxStats.health : 0,
                  watch_.wave.spawned, static_cast<long long>(watch_.wave.spawnedHealth),
-                 static_cast<long long>(watch_.wave.damageTaken));
+                 static_cast<long long>(watch_.wave.damageTaken), others.c_str());
   }
 
   Frames& frames_;
@@ -325,6 +363,7 @@ class RunPlayer {
   RunWatch watch_;
   bool softLocked_ = false;
   bool mapPrinted_ = false;
+  int rivalsMade_ = 0;
 };
 
 }  // namespace
@@ -354,6 +393,57 @@ bool BackToTheLobby(Frames& frames, bool ended, std::FILE* out) {
   return frames.RunUntil([scenes] { return !scenes->switching() && GameStartup::LobbyShown(); }, kStartupFrames);
 }
 
+// As a player starts a match: from the lobby back to the main menu, its Live or network button,
+// the matching, then the match lobby, where the pilot presses start at once; the lobby's countdown
+// or its full room starts the run. The store is first given the stamina the run spends. False,
+// with `error`, when a step did not come.
+bool EnterMatch(Frames& frames, const Simulation::Settings& settings, std::string& error) {
+  UIManagers* menus = UIManagers::Instance();
+  UIChoicePage* page = menus ? menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage) : nullptr;
+  if (!page) {
+    error = "the lobby page is not open";
+    return false;
+  }
+  if (!RunLaunch::FindCharacter(settings.character)) {
+    error = fmt::format("no character has the card number {}", settings.character);
+    return false;
+  }
+  if (!CurrentSettings::Instance()->UpdateStrength(UIChoicePage::kRunStamina, true)) {
+    error = "the store did not take the run's stamina";
+    return false;
+  }
+  LocalPrefs::Instance().SetCurCharacterId(settings.character);
+  page->OnClickBack();
+  MenuUI* menu = nullptr;
+  if (!frames.RunUntil([&] {
+        menu = menus->GetMenu<MenuUI>(MenuId::MenuUI);
+        return menu && menus->GetTopMenu() == menu && menu->gameObject().activeInHierarchy();
+      }, kStartupFrames)) {
+    error = "the main menu did not open";
+    return false;
+  }
+  if (settings.mode == GameMode::Live) menu->OnClickStartLiveGame();
+  else menu->OnClickStartNetWorkGame();
+  UIPlayerInfo* panel = nullptr;
+  if (!frames.RunUntil([&] {
+        page = menus->GetMenu<UIChoicePage>(MenuId::MenuChoicePage);
+        panel = page ? page->gameObject().GetComponentInChildren<UIPlayerInfo>() : nullptr;
+        return !menu->Matching() && panel && !panel->Stopped() && menus->GetTopMenu() == page;
+      }, kStartupFrames)) {
+    error = "the match lobby did not open after the matching";
+    return false;
+  }
+  page->GameStart();  // the pilot is ready
+  if (!frames.RunUntil([] {
+        const SceneMgr* scenes = SceneMgr::Instance();
+        return scenes && scenes->switching() && scenes->target() == StartupScenes::kRunScene;
+      }, kMatchLobbyFrames)) {
+    error = "the match lobby did not start the match";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int Simulation::Play(const Settings& settings, std::FILE* out) {
@@ -374,6 +464,12 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
   RunPilot pilot;
   pilot.SetRevivePolicy(settings.revives);
   Frames frames(pilot);
+  // A match is played by a player past the intro: its cutscene would lead into a single first
+  // fight of its own while the pilot waits in the match lobby.
+  if (settings.mode != GameMode::Single) {
+    CutsceneManager::FirstEnterCutscene.Set(1);
+    CutsceneManager::FirstFightOver.Set(1);
+  }
   GameStartup::Launch();
   // The consent screen: the pilot agrees, as a new player does.
   frames.Run(2);
@@ -413,15 +509,19 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
     const uint32_t seed = settings.seed + static_cast<uint32_t>(i);
     engine::Random::InitState(seed);
     std::string error;
-    if (!RunLaunch::Start(settings.character, settings.difficulty, settings.endless, error)) {
+    const bool single = settings.mode == GameMode::Single;
+    if (single ? !RunLaunch::Start(settings.character, settings.difficulty, settings.endless, error)
+               : !EnterMatch(frames, settings, error)) {
       std::fprintf(stderr, "simulation: %s\n", error.c_str());
       return kNotStarted;
     }
     const PlayerEntry* me = PlayerRoster::GetMyPlayer();
-    std::fprintf(out, "run %llu: seed %u, character %d (%s), difficulty %d, %s\n",
-                 static_cast<unsigned long long>(i + 1), seed, settings.character,
-                 CharacterName(me ? me->Character : nullptr).c_str(), settings.difficulty,
-                 settings.endless ? "endless" : "normal");
+    const DifficultyCard* difficulty = PlayerRunData::Difficulty;
+    std::fprintf(out, "run %llu: seed %u, %s, character %d (%s), difficulty %d, %s\n",
+                 static_cast<unsigned long long>(i + 1), seed, GameModeName(MatchSettings::mode),
+                 me && me->Character ? me->Character->CardNumber : settings.character,
+                 CharacterName(me ? me->Character : nullptr).c_str(), difficulty ? difficulty->Level() : settings.difficulty,
+                 PlayerRunData::IsEndless ? "endless" : "normal");
     const Clock::time_point began = Clock::now();
     const int32_t watchedBefore = engine::Store().GetInt(MenuUI::kWatchRewardProgressKey, 0);
     pilot.ResetPurchases();
@@ -432,7 +532,7 @@ int Simulation::Play(const Settings& settings, std::FILE* out) {
     std::fprintf(out,
                  "run %llu: reached wave %d, kills %d, level %d, %s, game time %.1f s, materials spent %d, items bought %d\n",
                  static_cast<unsigned long long>(i + 1), result.wavesReached, result.kills, result.level,
-                 OutcomeName(result.outcome), result.gameSeconds, pilot.purchases().materialsSpent,
+                 OutcomeName(result.outcome, result.outlived), result.gameSeconds, pilot.purchases().materialsSpent,
                  pilot.purchases().itemsBought);
     won += result.outcome == Outcome::Won;
     lost += result.outcome == Outcome::Lost;

@@ -62,6 +62,7 @@ int PlayRuns(const GameStartup::Options& options) {
   settings.character = options.character;
   settings.endless = options.endless;
   settings.waves = options.waves;
+  settings.mode = options.mode;
   if (options.reviveAdverts) settings.revives = RunPilot::RevivePolicy::WatchAdverts;
   const int code = Simulation::Play(settings, stdout);
   engine::SceneManager::Shutdown();

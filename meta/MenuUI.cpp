@@ -199,8 +199,8 @@ void MenuUI::Update() {
 
 void MenuUI::OnMatchingDone() {
   matchingLeft_ = 0.0;
+  // The lobby page opens its match lobby for the mode.
   EnterLobby(false);
-  if (MatchSettings::mode == GameMode::Live && startLive) startLive();
 }
 
 void MenuUI::EnterLobby(bool withBar) {

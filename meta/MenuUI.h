@@ -5,7 +5,6 @@
 // seconds of real time (a paused game does not stop it) and open the lobby without the bar.
 // Laid out in code under its template's root (assets/UI/MenuUI.json: the root's "MenuUI"
 // component, the backdrop, a "Wrapper" with the title).
-#include <functional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,10 +28,6 @@ class MenuUI : public UIMenuBase {
   std::vector<engine::Ref<engine::GameObject>> ModeBtns;
   engine::Ref<engine::Text> TxtMatching;  // its parent is the matching panel
   engine::Ref<engine::GameObject> RankBtn;
-
-  // The Live room, run once a Live matching has ended and the lobby is open (Live itself comes
-  // later). Unset: the lobby opens without the bar and nothing more happens.
-  static inline std::function<void()> startLive;
 
   void Setup() override;
   void Init() override;

@@ -98,6 +98,15 @@ void UIChoicePage::Init() {
   // are set already (by this page or by a launch from the command line) and stay as they are.
   if (const SceneMgr* scenes = SceneMgr::Instance(); scenes && scenes->switching()) return;
   InitPlayerAndLevel();
+  // The run data was prepared afresh: nobody is ready and nothing has started yet.
+  ready_ = false;
+  started_ = false;
+  Show(BackBtn, true);
+  if (MatchLobbyPanel* panel = Panel()) {
+    const bool network = MatchSettings::mode != GameMode::Single;
+    panel->SetShown(network);
+    if (network) panel->Init(*this);
+  }
   if (Rewards) Rewards->Refresh();
   RealName::OpenIfNeeded();
 }
@@ -214,13 +223,20 @@ bool UIChoicePage::GameStart() {
     engine::log::Error("lobby page: no character or difficulty selected; the run does not start");
     return false;
   }
+  if (MatchSettings::mode != GameMode::Single) {
+    SetReady();
+    return true;
+  }
   if (SelectedDifficulty->IsLock()) {
     engine::log::Error("lobby page: difficulty {} is locked; the run does not start", SelectedDifficulty->Level());
     return false;
   }
-  const bool single = MatchSettings::mode == GameMode::Single;
+  return Launch();
+}
+
+bool UIChoicePage::Launch() {
   std::string error;
-  if (single && !RunLaunch::CanEnter(error)) {
+  if (!RunLaunch::CanEnter(error)) {
     engine::log::Error("lobby page: {}; the run does not start", error);
     return false;
   }
@@ -239,10 +255,6 @@ bool UIChoicePage::GameStart() {
     for (auto it = db->AllCharacter.rbegin(); it != db->AllCharacter.rend(); ++it)
       if (*it) (*it)->ReleaseCachedAssets();
   if (TeachManager::ins) TeachManager::ins->CheckGameTeachOver(nullptr, TeachManager::kButtonEvent, "StartGame");
-  if (!single) {
-    SetReady();
-    return true;
-  }
   if (!RunLaunch::Enter(error)) {
     engine::log::Error("lobby page: {}; the run does not start", error);
     return false;
@@ -252,6 +264,8 @@ bool UIChoicePage::GameStart() {
 }
 
 void UIChoicePage::SetReady() {
+  if (ready_ || MatchSettings::mode == GameMode::Single) return;
+  ready_ = true;
   PlayerRunData* run = MyRun();
   if (MatchSettings::mode == GameMode::Live && run) {
     run->SetStat(RunStats::MaxHp, GameUtils::GetValue(run->Stats, RunStats::MaxHp) * kLiveHealthFactor);
@@ -261,16 +275,29 @@ void UIChoicePage::SetReady() {
     else engine::log::Error("lobby page: prop card {} is not in the game; the Live player goes without it", kLiveReadyProp);
   }
   Show(BackBtn, false);
+  if (MatchLobbyPanel* panel = Panel()) panel->SetPlayerReady();
 }
 
 bool UIChoicePage::AutoGameStart() {
-  const GameData* db = GameData::Instance();
-  if (!db || db->AllDifficulty.empty()) {
-    engine::log::Error("lobby page: no difficulty to start on");
+  if (started_) {
+    engine::log::Warn("lobby page: the match has started already");
     return false;
   }
-  SelectDifficulty(static_cast<int>(db->AllDifficulty.size()) - 1);
-  return GameStart();
+  const GameData* db = GameData::Instance();
+  if (!db || db->AllDifficulty.empty() || !SelectedCharacter) {
+    engine::log::Error("lobby page: no difficulty or character to start on");
+  } else {
+    SetReady();
+    SelectDifficulty(static_cast<int>(db->AllDifficulty.size()) - 1);
+    if (Launch()) {
+      started_ = true;
+      return true;
+    }
+  }
+  // The player is not left waiting: the way back shows again and the match lobby stops.
+  Show(BackBtn, true);
+  if (MatchLobbyPanel* panel = Panel()) panel->Stop();
+  return false;
 }
 
 void UIChoicePage::GameRestart() {

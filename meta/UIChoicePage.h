@@ -12,6 +12,7 @@
 //     "nextLevel" | "backButton" | "startButton" | "touchArea" }                   an object
 //   { "type": "ChoicePagePart", "action": "Start" | "LevelLeft" | "LevelRight" | "Back" }
 //                                     a Button's click (listed after the Button)
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,22 @@ class ChoicePageRewards;
 class DifficultyCard;
 struct EquipData;
 class OnTouchEvent;
+class UIChoicePage;
+
+// The match lobby panel the page holds for Cooperation and Live: the countdown and the players
+// joining. It lives above the lobby; the page reaches it through UIChoicePage::matchLobby.
+class MatchLobbyPanel {
+ public:
+  virtual ~MatchLobbyPanel() = default;
+  // Shows or hides the panel as a whole (hidden in single mode).
+  virtual void SetShown(bool shown) = 0;
+  // Prepares the panel for the current mode: the countdown from its start, no one joined yet.
+  virtual void Init(UIChoicePage& page) = 0;
+  // The local player's row shows ready.
+  virtual void SetPlayerReady() = 0;
+  // No more countdown and no more joins.
+  virtual void Stop() = 0;
+};
 
 class UIChoicePage : public UIMenuBase {
  public:
@@ -61,6 +78,9 @@ class UIChoicePage : public UIMenuBase {
   engine::Ref<engine::Text> LockLevel;
   engine::Ref<OnTouchEvent> TouchArea;  // the preview area's pointer relay
 
+  // The page's match lobby panel, or null (installed by the app; unset: none).
+  static inline std::function<MatchLobbyPanel*(UIChoicePage&)> matchLobby;
+
   // --- rewards and entries (round rewards, sweeps, tasks, gift offers): meta/ChoicePageRewards ---
   engine::Ref<ChoicePageRewards> Rewards;
 
@@ -75,11 +95,12 @@ class UIChoicePage : public UIMenuBase {
   void Init() override;
   void OnDestroy() override;
 
-  // The start button. Refused (a log line and nothing spent) when the selected level is locked
-  // or the run scene cannot be entered now; refused with a toast when fewer than kWeaponsNeeded
-  // weapons are deployed or the stamina is short. Single mode: the run gets its starting items
-  // and elite waves, "GameLevel" loads and "EnterGame" is logged; Cooperation and Live only make
-  // the local player ready (SetReady) and load nothing. Whether the start went ahead.
+  // The start button. Single mode: refused (a log line and nothing spent) when the selected level
+  // is locked or the run scene cannot be entered now, refused with a toast when fewer than
+  // kWeaponsNeeded weapons are deployed or the stamina is short; otherwise the run is entered
+  // (RunLaunch::Enter) and "EnterGame" is logged. Cooperation and Live: the local player gets
+  // ready (SetReady); the match lobby starts the run. Whether the start (or the readying) went
+  // ahead.
   bool GameStart();
   // Loads the saved run into the local player's run data with its character, switches to the run
   // scene and logs "LoadGame". Without a saved run or a local player nothing happens (logged).
@@ -87,12 +108,17 @@ class UIChoicePage : public UIMenuBase {
   // Asks whether to start over; OK starts a run and deletes the run save once the start went ahead.
   void GameRestart();
   void RestartConfirmed();
-  // Network modes: the local player is ready (in Live with ten times its health and the Live prop).
+  // Network modes: the local player gets ready (in Live with ten times its health and the Live
+  // prop), has no way back and shows ready in the match lobby. Once per showing of the page: the
+  // run data was prepared when it was shown, and a second readying changes nothing.
   void SetReady();
   void AutoReady() { SetReady(); }
-  // The last difficulty selected, then GameStart.
+  bool IsReady() const { return ready_; }
+  // The match lobby's start: the player made ready if it is not yet, the last difficulty selected,
+  // then the same gates as the start button (weapons, stamina; the level's lock is not asked,
+  // since the lobby chose it) and the run entered in the current mode, once. A refused start
+  // leaves a way on: the back button shows again and the match lobby stops.
   bool AutoGameStart();
-
   // The page's selection rebuilt: the saved character (the default one when the saved number names
   // no card), the highest open level, the run data reset with both and the pieces worn.
   void InitPlayerAndLevel();
@@ -115,5 +141,10 @@ class UIChoicePage : public UIMenuBase {
  private:
   void OnLanguageChanged() { RefreshLevelTexts(); }
   void RefreshLevelIcons();
+  // The gates shared by both starts, then the run entered; whether it was.
+  bool Launch();
+  MatchLobbyPanel* Panel() { return matchLobby ? matchLobby(*this) : nullptr; }
   bool subscribed_ = false;
+  bool ready_ = false;    // SetReady ran since the page was shown
+  bool started_ = false;  // AutoGameStart entered the run since the page was shown
 };

@@ -76,7 +76,8 @@ TEST_F(CommandLineTest, HelpListsEveryOptionAndAnUnknownOneIsRefusedWithIt) {
     const Ran ran = Run(help);
     EXPECT_EQ(ran.exitCode, 0);
     EXPECT_TRUE(ran.err.empty()) << ran.err;
-    for (const char* option : {"-h, --help", "--headless", "--window", "--frames", "--screenshot", "--fast", "--tap"})
+    for (const char* option :
+         {"-h, --help", "--headless", "--window", "--frames", "--screenshot", "--fast", "--tap", "--mode"})
       EXPECT_EQ(Count(ran.out, std::string("\n  ") + option), 1u) << option << " in\n" << ran.out;
     EXPECT_NE(ran.out.find("origin top-left"), std::string::npos);
     EXPECT_NE(ran.out.find("467,977"), std::string::npos) << "the Agree button";
@@ -219,6 +220,20 @@ TEST_F(CommandLineTest, ASeededPilotedRunPrintsTheSameTwiceAndLeavesTheProfileAl
   EXPECT_NE(WithoutWallTime(first.out), WithoutWallTime(other.out)) << "the seed changed nothing";
 }
 
+// A Cooperation run starts as a player starts it, from the main menu's button through the
+// matching and the match lobby into the run on the last difficulty, twice in a row from the lobby
+// the first returned to, and the same seed plays it the same.
+TEST_F(CommandLineTest, ACooperationRunStartsFromTheMainMenuAndReplaysTheSame) {
+  const Ran first = Run("--runs 2 --seed 4 --mode coop --waves 1");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  EXPECT_EQ(Count(first.out, ", Cooperation, character 1001 "), 2u) << first.out;
+  EXPECT_EQ(Count(first.out, ", difficulty 12, normal\n"), 2u) << "the match lobby picks the last difficulty\n" << first.out;
+  EXPECT_EQ(Count(first.out, ", teammates alive "), 2u) << first.out;
+  const Ran second = Run("--runs 2 --seed 4 --mode coop --waves 1");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(WithoutWallTime(first.out), WithoutWallTime(second.out));
+}
+
 // The whole road of a run with the game's own wiring: waves that clear, weapons that kill, a run
 // that ends in a win or a loss with no watchdog, and its reward page, whose claim leads back to the
 // lobby the second run starts from.
@@ -274,7 +289,8 @@ TEST_F(CommandLineTest, PilotedRunsRefuseThePlayersDataFolderAndOptionsThatDoNot
   EXPECT_EQ(own.exitCode, 2) << own.err;
   EXPECT_NE(own.err.find("the player's own data folder"), std::string::npos) << own.err;
   for (const char* args : {"--runs 0", "--runs 1 --frames 3", "--runs 1 --play", "--waves 2", "--runs 1 --seed -1",
-                           "--runs 1 --difficulty -2"}) {
+                           "--runs 1 --difficulty -2", "--mode live", "--runs 1 --mode duel",
+                           "--runs 1 --mode live --difficulty 2", "--runs 1 --mode coop --endless"}) {
     const Ran refused = Run(args);
     EXPECT_EQ(refused.exitCode, 2) << args << ": " << refused.err;
   }

@@ -1,8 +1,10 @@
 // The lobby page's start and resume as the game wires them: the start's gates (weapons deployed,
-// stamina, mode, level lock) with what each leaves behind, the resume of a saved run, the
-// character a profile names, and the road lobby -> run -> lobby pressed through the canvas, with
-// a screenshot of the page.
+// stamina, level lock) with what each leaves behind, the network modes' readying and match start,
+// the resume of a saved run, the character a profile names, and the road lobby -> run -> lobby
+// pressed through the canvas, with a screenshot of the page.
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,37 +73,45 @@ class LobbyLaunchTest : public RunSceneTest {
     return rect ? rect->WorldRect().center() : engine::Vec2{};
   }
 
+  // The toast of too few weapons, or the stamina purchase, when asked for; neither otherwise.
+  static void ExpectRefusalShown(bool weapons, bool stamina) {
+    UIManagers* menus = UIManagers::Instance();
+    if (weapons) {
+      UIMenuToast* toast = nullptr;
+      ASSERT_TRUE(Settle([&] {
+        toast = menus->GetMenu<UIMenuToast>(MenuId::MenuToast);
+        return toast && menus->IsOverlayMenu(toast);
+      }));
+      EXPECT_EQ(toast->text(), GameUtils::Localize("Txt_BackpackGameUI_EquioTip1"));
+      EXPECT_NE(toast->text(), "Txt_BackpackGameUI_EquioTip1") << "the tip has a text";
+    }
+    if (stamina) {
+      EXPECT_TRUE(Settle([&] { return menus->IsOverlayMenu(menus->GetMenu<UIMenuBase>(MenuId::MenuBuyStrength)); }))
+          << "the stamina purchase is offered";
+    }
+  }
+
   std::vector<std::pair<std::string, std::string>> events;
 };
 
 // Each case from a fresh lobby with a run saved: a refused start spends nothing, keeps the save
-// and loads nothing; an accepted one spends 5 stamina and ends the save, and only the single mode
-// loads the run scene (and logs "EnterGame"); the network modes make the player ready.
-TEST_F(LobbyLaunchTest, TheStartIsGatedByWeaponsStaminaAndLevelAndOnlyTheSingleModeLoadsTheRun) {
+// and loads nothing; an accepted one spends 5 stamina, ends the save, loads the run scene and logs
+// "EnterGame".
+TEST_F(LobbyLaunchTest, TheStartIsGatedByWeaponsStaminaAndLevel) {
   enum class Refusal { None, Weapons, Stamina, Lock };
   struct Case {
     size_t weapons;
     int32_t stamina;
-    GameMode mode;
     bool locked;
     Refusal refusal;
   };
   const Case cases[] = {
-      {8, 5, GameMode::Single, false, Refusal::None},
-      {9, 30, GameMode::Single, false, Refusal::None},
-      {8, 4, GameMode::Single, false, Refusal::Stamina},
-      {7, 30, GameMode::Single, false, Refusal::Weapons},
-      {7, 4, GameMode::Single, false, Refusal::Weapons},
-      {8, 30, GameMode::Single, true, Refusal::Lock},
-      {8, 5, GameMode::Cooperation, false, Refusal::None},
-      {7, 30, GameMode::Cooperation, false, Refusal::Weapons},
-      {8, 5, GameMode::Live, false, Refusal::None},
-      {8, 4, GameMode::Live, false, Refusal::Stamina},
-      {8, 30, GameMode::Live, true, Refusal::Lock},
+      {8, 5, false, Refusal::None},      {9, 30, false, Refusal::None},    {8, 4, false, Refusal::Stamina},
+      {7, 30, false, Refusal::Weapons},  {7, 4, false, Refusal::Weapons},  {8, 30, true, Refusal::Lock},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.weapons << " weapons, " << c.stamina << " stamina, "
-                                      << GameModeName(c.mode) << (c.locked ? ", locked level" : ", open level"));
+                                      << (c.locked ? "locked level" : "open level"));
     Prepare();
     UseJsonTemplates();
     events.clear();
@@ -110,59 +120,101 @@ TEST_F(LobbyLaunchTest, TheStartIsGatedByWeaponsStaminaAndLevelAndOnlyTheSingleM
     Deploy(c.weapons);
     Stamina() = c.stamina;
     SaveARun();
-    MatchSettings::Set(c.mode, c.mode == GameMode::Live, false);
     page->SelectDifficulty(c.locked ? 1 : 0);
     ASSERT_EQ(page->SelectedDifficulty->IsLock(), c.locked);
-    PlayerRunData& run = *PlayerRunData::Mine();
-    const int maxHp = GameUtils::GetValue(run.Stats, RunStats::MaxHp);
-    const size_t items = run.Items.size();
     LogCapture log;
 
     page->RestartConfirmed();
 
     const bool started = c.refusal == Refusal::None;
-    const bool single = c.mode == GameMode::Single;
     EXPECT_EQ(Stamina(), started ? c.stamina - UIChoicePage::kRunStamina : c.stamina);
-    EXPECT_EQ(SaveManager::Instance()->state.StrengthNumber, Stamina());
     EXPECT_EQ(RunSaved(), !started) << "the saved run goes only with an accepted start";
-    EXPECT_EQ(SceneMgr::Instance()->switching(), started && single);
-    if (started && single) {
+    EXPECT_EQ(SceneMgr::Instance()->switching(), started);
+    if (started) {
       EXPECT_EQ(SceneMgr::Instance()->target(), StartupScenes::kRunScene);
     }
     using Events = std::vector<std::pair<std::string, std::string>>;
-    const Events logged = started && single ? Events{{"EnterGame", "Single_Normal_Normal"}} : Events{};
+    const Events logged = started ? Events{{"EnterGame", "Single_Normal_Normal"}} : Events{};
     EXPECT_EQ(events, logged);
-    EXPECT_EQ(page->BackBtn->activeSelf(), !(started && !single)) << "a ready player has no way back";
-    const bool liveReady = started && c.mode == GameMode::Live;
-    EXPECT_EQ(GameUtils::GetValue(run.Stats, RunStats::MaxHp), liveReady ? maxHp * 10 : maxHp);
-    if (liveReady) {
-      ASSERT_EQ(run.Items.size(), items + 1);
+    EXPECT_TRUE(page->BackBtn->activeSelf()) << "a single run is never readied";
+    ExpectRefusalShown(c.refusal == Refusal::Weapons, c.refusal == Refusal::Stamina);
+    if (c.refusal == Refusal::Lock) {
+      EXPECT_TRUE(log.Contains("is locked"));
+    }
+  }
+}
+
+// In Cooperation and Live the start button only readies the player, once however often it is
+// pressed; the match lobby's start then runs the gates on the last difficulty (locked or not: the
+// lobby chose it), spends the stamina once and enters the run in the mode. A refused start leaves
+// a way on: the back button again and the match lobby stopped.
+TEST_F(LobbyLaunchTest, TheMatchStartEntersTheRunInEveryNetworkModeOnce) {
+  enum class Refusal { None, Weapons, Stamina };
+  struct Case {
+    GameMode mode;
+    size_t weapons;
+    int32_t stamina;
+    Refusal refusal;
+  };
+  const Case cases[] = {
+      {GameMode::Cooperation, 8, 5, Refusal::None}, {GameMode::Cooperation, 7, 30, Refusal::Weapons},
+      {GameMode::Live, 8, 5, Refusal::None},        {GameMode::Live, 8, 4, Refusal::Stamina},
+      {GameMode::Live, 7, 30, Refusal::Weapons},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << GameModeName(c.mode) << ", " << c.weapons << " weapons, " << c.stamina
+                                      << " stamina");
+    Prepare();
+    UseJsonTemplates();
+    events.clear();
+    UIChoicePage* page = OpenLobby();
+    ASSERT_NE(page, nullptr);
+    Deploy(c.weapons);
+    Stamina() = c.stamina;
+    const bool live = c.mode == GameMode::Live;
+    MatchSettings::Set(c.mode, live, live);
+    page->Init();  // shown for the match, as the main menu's matching opens it
+    MatchLobbyPanel* panel = UIChoicePage::matchLobby(*page);
+    ASSERT_NE(panel, nullptr);
+    PlayerRunData& run = *PlayerRunData::Mine();
+    const int maxHp = GameUtils::GetValue(run.Stats, RunStats::MaxHp);
+    const size_t items = run.Items.size();
+
+    for (int press = 0; press < 2; ++press) EXPECT_TRUE(page->GameStart());
+    EXPECT_TRUE(page->IsReady());
+    EXPECT_FALSE(page->BackBtn->activeSelf()) << "a ready player has no way back";
+    EXPECT_EQ(Stamina(), c.stamina) << "readying costs nothing";
+    EXPECT_FALSE(SceneMgr::Instance()->switching());
+    EXPECT_EQ(GameUtils::GetValue(run.Stats, RunStats::MaxHp), live ? maxHp * UIChoicePage::kLiveHealthFactor : maxHp);
+    ASSERT_EQ(run.Items.size(), items + (live ? 1 : 0));
+    if (live) {
       EXPECT_EQ(run.Items.back()->CardNumber, UIChoicePage::kLiveReadyProp);
-    } else if (!started) {
-      EXPECT_EQ(run.Items.size(), items);
     }
-    UIManagers* menus = UIManagers::Instance();
-    switch (c.refusal) {
-      case Refusal::Weapons: {
-        UIMenuToast* toast = nullptr;
-        ASSERT_TRUE(Settle([&] {
-          toast = menus->GetMenu<UIMenuToast>(MenuId::MenuToast);
-          return toast && menus->IsOverlayMenu(toast);
-        }));
-        EXPECT_EQ(toast->text(), GameUtils::Localize("Txt_BackpackGameUI_EquioTip1"));
-        EXPECT_NE(toast->text(), "Txt_BackpackGameUI_EquioTip1") << "the tip has a text";
-        break;
-      }
-      case Refusal::Stamina:
-        EXPECT_TRUE(Settle([&] { return menus->IsOverlayMenu(menus->GetMenu<UIMenuBase>(MenuId::MenuBuyStrength)); }))
-            << "the stamina purchase is offered";
-        break;
-      case Refusal::Lock:
-        EXPECT_TRUE(log.Contains("is locked"));
-        break;
-      case Refusal::None:
-        break;
+    // Shown again, the page prepares the run afresh and the player is no longer ready.
+    page->Init();
+    EXPECT_FALSE(page->IsReady());
+    EXPECT_EQ(GameUtils::GetValue(run.Stats, RunStats::MaxHp), maxHp);
+    EXPECT_EQ(run.Items.size(), items);
+    EXPECT_TRUE(page->BackBtn->activeSelf());
+
+    const GameData& db = *GameData::Instance();
+    ASSERT_TRUE(db.AllDifficulty.back()->IsLock()) << "a new profile has the last level locked";
+    const bool started = c.refusal == Refusal::None;
+    EXPECT_EQ(page->AutoGameStart(), started);
+    EXPECT_EQ(page->AutoGameStart(), false) << "a second start does nothing";
+    EXPECT_TRUE(page->IsReady()) << "the match start readies the player first";
+    EXPECT_EQ(run.Items.size(), items + (live ? 1 : 0)) << "and only once";
+    EXPECT_EQ(PlayerRunData::Difficulty, db.AllDifficulty.back());
+    EXPECT_EQ(Stamina(), started ? c.stamina - UIChoicePage::kRunStamina : c.stamina);
+    EXPECT_EQ(SceneMgr::Instance()->switching(), started);
+    if (started) {
+      EXPECT_EQ(SceneMgr::Instance()->target(), StartupScenes::kRunScene);
     }
+    using Events = std::vector<std::pair<std::string, std::string>>;
+    const Events logged = started ? Events{{"EnterGame", fmt::format("{}_Normal_Normal", GameModeName(c.mode))}} : Events{};
+    EXPECT_EQ(events, logged);
+    EXPECT_EQ(page->BackBtn->activeSelf(), !started) << "a refused start shows the way back";
+    ExpectRefusalShown(c.refusal == Refusal::Weapons, c.refusal == Refusal::Stamina);
   }
 }
 

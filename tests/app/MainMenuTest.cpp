@@ -31,6 +31,7 @@
 #include "framework/PrivacyScene.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UISystem.h"
+#include "live/UIPlayerInfo.h"
 #include "meta/MenuUI.h"
 #include "platform/UIFeedBack.h"
 #include "platform/AnalyticsLog.h"
@@ -49,7 +50,6 @@ class MainMenuTest : public AppTest {
     AnalyticsLog::Install(nullptr);
     MetaClock::source = nullptr;
     Advertisement::NOAD = false;
-    MenuUI::startLive = nullptr;
     ClientStaticConfig::SetInstance(ClientStaticConfig{});
     MatchSettings::Set(GameMode::Single, false, false);
     AppTest::TearDown();
@@ -118,8 +118,6 @@ TEST_F(MainMenuTest, TheNetworkStartsMatchOnRealTimeThenOpenTheLobbyWithoutTheBa
     Prepare();
     UseJsonTemplates();
     events.clear();
-    int liveStarts = 0;
-    MenuUI::startLive = [&] { ++liveStarts; };
     MenuUI* menu = OpenMainMenu();
     ASSERT_NE(menu, nullptr);
     engine::Time::SetTimeScale(0.f);
@@ -148,7 +146,13 @@ TEST_F(MainMenuTest, TheNetworkStartsMatchOnRealTimeThenOpenTheLobbyWithoutTheBa
     Frames(5);
     EXPECT_FALSE(BarShown());
     EXPECT_TRUE(MatchingShown(*menu)) << "the panel stays under the lobby";
-    EXPECT_EQ(liveStarts, c.live ? 1 : 0);
+    // The page opened its match lobby for the mode, whose countdown runs on the game's clock.
+    const UIPlayerInfo* panel = LobbyPage()->gameObject().GetComponentInChildren<UIPlayerInfo>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+    EXPECT_FALSE(panel->Stopped());
+    EXPECT_EQ(panel->NetWorkTime->text(), "(30)");
+    EXPECT_EQ(panel->TxtPlayerNums->transform().parent()->gameObject().activeSelf(), c.live);
   }
 }
 

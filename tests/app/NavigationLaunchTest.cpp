@@ -62,7 +62,8 @@ class NavigationLaunchTest : public RunSceneTest {
 
 // Each case from a fresh lobby with a run saved and two tickets, started by the bar's button or
 // the popup's: a refused start spends no stamina and no ticket and keeps the saved run; an
-// accepted one spends 5 stamina, and a ticket when it came from the popup.
+// accepted one spends 5 stamina, and a ticket when it came from the popup. In Cooperation and Live
+// the start only readies the player, whatever the gates: the match lobby starts the run.
 TEST_F(NavigationLaunchTest, TheBarAndThePopupStartThroughTheLobbyPagesGates) {
   enum class Way { Bar, Popup };
   struct Case {
@@ -76,8 +77,8 @@ TEST_F(NavigationLaunchTest, TheBarAndThePopupStartThroughTheLobbyPagesGates) {
       {8, 5, GameMode::Single, false, true},       {8, 30, GameMode::Single, false, true},
       {8, 4, GameMode::Single, false, false},      {7, 30, GameMode::Single, false, false},
       {8, 30, GameMode::Single, true, false},      {8, 5, GameMode::Cooperation, false, true},
-      {7, 30, GameMode::Cooperation, false, false}, {8, 4, GameMode::Live, false, false},
-      {8, 30, GameMode::Live, true, false},        {8, 30, GameMode::Live, false, true},
+      {7, 30, GameMode::Cooperation, false, true}, {8, 4, GameMode::Live, false, true},
+      {8, 30, GameMode::Live, true, true},         {8, 30, GameMode::Live, false, true},
   };
   for (Way way : {Way::Bar, Way::Popup}) {
     for (const Case& c : cases) {
@@ -110,16 +111,23 @@ TEST_F(NavigationLaunchTest, TheBarAndThePopupStartThroughTheLobbyPagesGates) {
         started = Stamina() != c.stamina;
       }
 
-      EXPECT_EQ(started, c.starts);
-      EXPECT_EQ(Stamina(), c.starts ? c.stamina - UIChoicePage::kRunStamina : c.stamina);
-      EXPECT_EQ(Tickets(), way == Way::Popup && c.starts ? 1 : 2) << "a ticket goes only with an accepted start";
+      const bool network = c.mode != GameMode::Single;
+      const bool loads = c.starts && !network;
+      EXPECT_EQ(page->IsReady(), network);
+      if (way == Way::Bar || !network) {
+        EXPECT_EQ(started, c.starts);
+      }
+      EXPECT_EQ(Stamina(), loads ? c.stamina - UIChoicePage::kRunStamina : c.stamina);
+      if (!network) {
+        EXPECT_EQ(Tickets(), way == Way::Popup && c.starts ? 1 : 2) << "a ticket goes only with an accepted start";
+      }
       EXPECT_TRUE(RunSaved()) << "a start from here does not end the saved run";
-      const bool loads = c.starts && c.mode == GameMode::Single;
       EXPECT_EQ(SceneMgr::Instance()->switching(), loads);
       using Events = std::vector<std::pair<std::string, std::string>>;
       const Events logged = loads ? Events{{"EnterGame", "Single_Normal_Normal"}} : Events{};
       EXPECT_EQ(events, logged);
-      if (!c.starts && c.stamina < UIChoicePage::kRunStamina && c.weapons >= UIChoicePage::kWeaponsNeeded && !c.locked) {
+      if (!loads && !network && c.stamina < UIChoicePage::kRunStamina && c.weapons >= UIChoicePage::kWeaponsNeeded &&
+          !c.locked) {
         // Refused for stamina: the purchase opens by itself, showing the day's counters.
         UIManagers* menus = UIManagers::Instance();
         MenuBuyStrength* offer = nullptr;
