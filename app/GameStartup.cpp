@@ -47,6 +47,7 @@
 #include "app/StartupWiring.h"
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
+#include "live/AIPlayerController.h"
 #include "live/RandomNames.h"
 #include "meta/ChoicePageRewards.h"
 #include "meta/CutsceneManager.h"
@@ -54,6 +55,7 @@
 #include "meta/MissionData_SO.h"
 #include "meta/TeachManager.h"
 #include "run/GameManager.h"
+#include "run/MainService.h"
 #include "platform/BpAndroidTools.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/DYPlatform.h"
@@ -123,7 +125,10 @@ void BuildRunScene(engine::Scene& scene) {
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");
   GameSounds::Setup(sounds.AddComponent<AudioManager>());
   engine::GameObject::Create("MusicManager").AddComponent<MusicManager>();
+  // The simulated players' body is built in code; the run controller finds it by the database's path.
+  AIPlayerController::RegisterTemplate();
   RunScene::Build(scene);
+  if (MainService* service = MainService::Instance()) AIPlayerController::Connect(*service);
 }
 
 template <typename T>
@@ -355,6 +360,7 @@ void GameStartup::Wire() {
       [](std::function<void(bool)> answer) { DYPlatform::NavigateToSidebar(answer); },
       [](std::function<void(bool)> listener) { DYPlatform::SidebarLaunchListener = std::move(listener); }};
   StartupHooks::GetRandomName = [] { return RandomNames::GetRandomName(); };
+  AIPlayerController::InstallLinks();
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::SetUpNewPlayer = [setUpNewPlayer = StartupHooks::SetUpNewPlayer] {
