@@ -47,6 +47,7 @@
 #include "app/StartupWiring.h"
 #include "framework/UIManagers.h"
 #include "data/UITexts.h"
+#include "live/AIPlayerController.h"
 #include "live/RandomNames.h"
 #include "live/UIPlayerInfo.h"
 #include "meta/ChoicePageRewards.h"
@@ -55,6 +56,7 @@
 #include "meta/MissionData_SO.h"
 #include "meta/TeachManager.h"
 #include "run/GameManager.h"
+#include "run/MainService.h"
 #include "platform/BpAndroidTools.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/DYPlatform.h"
@@ -150,7 +152,10 @@ void BuildRunScene(engine::Scene& scene) {
   engine::GameObject& sounds = engine::GameObject::Create("AudioManager");
   GameSounds::Setup(sounds.AddComponent<AudioManager>());
   engine::GameObject::Create("MusicManager").AddComponent<MusicManager>();
+  // The simulated players' body is built in code; the run controller finds it by the database's path.
+  AIPlayerController::RegisterTemplate();
   RunScene::Build(scene);
+  if (MainService* service = MainService::Instance()) AIPlayerController::Connect(*service);
 }
 
 template <typename T>
@@ -414,6 +419,7 @@ void GameStartup::Wire() {
   UIChoicePage::matchLobby = [](UIChoicePage& page) -> MatchLobbyPanel* {
     return page.gameObject().GetComponentInChildren<UIPlayerInfo>(true);
   };
+  AIPlayerController::InstallLinks();
   // Once the profile and the database are both there: saved tower levels past their tables come
   // back to the tables' last levels before anything reads them.
   StartupHooks::SetUpNewPlayer = [setUpNewPlayer = StartupHooks::SetUpNewPlayer] {

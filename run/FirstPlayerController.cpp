@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "combat/arena/ArenaHost.h"
 #include "combat/arena/EntitySpawnerManager.h"
@@ -46,11 +44,8 @@ const StatKey kExplodeOnHit{"explode_on_hit"};
 const StatKey kAlienEyes{"alien_eyes"};
 const StatKey kHpStartNextWave{"hp_start_next_wave"};
 const StatKey kStatsNextWave{"stats_next_wave"};
-const StatKey kDmgOnDodge{"dmg_on_dodge"};
-const StatKey kHealOnDodge{"heal_on_dodge"};
 const StatKey kTempStatsOnHit{"temp_stats_on_hit"};
 
-constexpr float kHurtRadius = 25.f;
 constexpr float kPickupRadius = 30.f;
 
 template <typename T>
@@ -71,29 +66,14 @@ void SetNumber(engine::Text& text, int value) {
 
 const engine::Prefab& FirstPlayerController::Template() {
   static const engine::Prefab prefab("Player", [](engine::GameObject& o) {
-    const int layer = RunLayers::IndexOf("Player");
-    o.SetLayer(layer);
-    o.AddComponent<engine::Body2D>().SetType(engine::BodyType::Kinematic);
-    engine::GameObject& hurt = engine::GameObject::Create("HurtBox", &o.transform());
-    hurt.SetLayer(layer);
-    hurt.AddComponent<engine::TriggerArea2D>().SetCircle(kHurtRadius);
-    hurt.AddComponent<HurtBox>();
-    engine::GameObject& appearance = engine::GameObject::Create("Appearance", &o.transform());
-    engine::GameObject& weapons = engine::GameObject::Create("Weapons", &o.transform());
-    engine::GameObject& attract = engine::GameObject::Create("AttractArea", &o.transform());
-    attract.SetLayer(layer);
-    attract.AddComponent<engine::TriggerArea2D>().SetCircle(kBasePickRadius);
-    OnTriggerEvent& attractEvents = attract.AddComponent<OnTriggerEvent>();
+    const BodyParts parts = BuildBodyParts(o);
     engine::GameObject& pickup = engine::GameObject::Create("PickupArea", &o.transform());
-    pickup.SetLayer(layer);
+    pickup.SetLayer(o.layer());
     pickup.AddComponent<engine::TriggerArea2D>().SetCircle(kPickupRadius);
     OnTriggerEvent& pickupEvents = pickup.AddComponent<OnTriggerEvent>();
     o.AddComponent<PlayerInput>();
     FirstPlayerController& player = o.AddComponent<FirstPlayerController>();
-    player.AppearanceRoot = &appearance.transform();
-    player.BoneContainer = &appearance;
-    player.WeaponContainer = &weapons.transform();
-    player.ItemAttractArea = &attractEvents;
+    parts.Bind(player);
     player.ItemPickupArea = &pickupEvents;
   });
   return prefab;
@@ -220,72 +200,22 @@ void FirstPlayerController::Move(Vec2 v) {
 // --- damage ---
 
 float FirstPlayerController::HitProtectionTime(int damage) const {
-  const float s = std::max(1.f, PlayerRunData::WaveScaling(-1));
-  const float maximum = static_cast<float>(std::max(1, MaxStats.health));
-  return std::clamp(static_cast<float>(damage) / maximum * (0.4f / s) * 6.7f, 0.2f / s, 0.4f / s);
-}
-
-int FirstPlayerController::ReduceByArmor(int damage, bool armourApplies, bool) {
-  if (!armourApplies) return damage;
-  const float f = PlayerRunData::GetArmorFactor(CurrentStats.armor);
-  return GameUtils::ConvertToInt(std::max(1.f, f * static_cast<float>(damage)));
+  return ProtectionSeconds(damage, MaxStats.health, PlayerRunData::WaveScaling(-1));
 }
 
 std::array<int, 3> FirstPlayerController::TakeDamage(int damage, HitBox* hit, bool attack, bool armourApplies,
                                                      const engine::AudioClip* clip, float effectChance,
                                                      bool bypassProtection) {
   if (m_CleaningUp) return {0, 0, 0};
-  if (hit && hit->is_healing) {
-    OnHealingEffect(damage, false);
-    return {0, 0, 0};
-  }
-  if (IsHitProtected && !bypassProtection) return {0, 0, 0};
-  const engine::Ref<HitBox> hitRef(hit);
-  const std::array<int, 3> r =
-      PlayerController::TakeDamage(damage, hit, attack, armourApplies, clip, effectChance, false);
+  return TakePlayerHit(damage, hit, attack, armourApplies, clip, effectChance, bypassProtection);
+}
+
+void FirstPlayerController::ApplyTempStatsOnHit() {
   PlayerRunData* data = RunData();
-
-  if (r[2] > 0 && data) {
-    const auto* dmg = ListOf<ChanceStatDamageEffect>(data, kDmgOnDodge);
-    Unit* attacker = hitRef ? hitRef->From.get() : nullptr;
-    if (dmg && !dmg->empty() && attacker && !attacker->IsDead) {
-      int total = 0;
-      for (const EffectRef<ChanceStatDamageEffect>& e : *dmg) {
-        if (!e.effect || Roll() >= static_cast<float>(e->Chance) * 0.01f) continue;
-        total += data->ApplyPercentDamage(std::max(1.f, static_cast<float>(e->value) * 0.01f * data->GetStat(e->Key)));
-      }
-      attacker->TakeDamage(total, nullptr, true, true, nullptr, 1.f, false);
-    }
-    if (const auto* heal = ListOf<ChanceStatDamageEffect>(data, kHealOnDodge); heal && !heal->empty()) {
-      int sum = 0;
-      for (const EffectRef<ChanceStatDamageEffect>& e : *heal)
-        if (e.effect && Roll() < static_cast<float>(e->Chance) * 0.01f) sum += e->value;
-      OnHealingEffect(sum, false);
-    }
-  }
-  if (r[1] >= 1) {
-    for (size_t i = PendingConsumables.size(); i-- > 0;)
-      if (PickupLoot* loot = PendingConsumables[i].get()) loot->SetConsumablesAttractedBy(&transform());
-  }
-  if (attack) {
-    DisableHurtBox();
-    StartHitProtection(HitProtectionTime(r[1]));
-  }
-  if (r[1] < 1) return r;
-
-  if (const auto* list = ListOf<ItemExplodingEffect>(data, kExplodeOnHit); list && !list->empty() && list->front().effect) {
-    if (!ExplodeOnHitStats) InitExplodeOnHit();
-    if (const WeaponStats* s = ExplodeOnHitStats.get()) {
-      WeaponStatsCalculator::SpawnExplosion(this, *list->front(), transform().position(), s->damage, s->accuracy,
-                                            s->critChance, s->critDamage, s->BurningData, false, {}, nullptr);
-    }
-  }
   if (const auto* list = ListOf<StatEffect>(data, kTempStatsOnHit)) {
     for (const EffectRef<StatEffect>& e : *list)
       if (e.effect) data->Bonus.Add(e->Key, e->value);
   }
-  StartRegenTimer();
-  return r;
 }
 
 void FirstPlayerController::OnLifeSteal(int amount) {
@@ -320,28 +250,6 @@ engine::Routine FirstPlayerController::AlienEyesRoutine() {
     co_await engine::WaitForSeconds{kAlienEyesInterval};
     if (m_CleaningUp) break;
     FireAlienEyes();
-  }
-}
-
-void FirstPlayerController::FireAlienEyes() {
-  PlayerRunData* data = RunData();
-  const auto* list = ListOf<ProjectileEffect>(data, kAlienEyes);
-  if (!list || list->empty() || !list->front().effect) return;
-  const auto asset = WeaponStats::FromJson(list->front()->WeaponStats, WeaponStats::Kind::Ranged);
-  const std::shared_ptr<const RangedWeaponStats> stats = WeaponStatsCalculator::CalculateRangedStats(
-      data, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false, nullptr);
-  PlayRandom(AlienSounds, 0.f);
-  int n = 0;
-  for (const EffectRef<ProjectileEffect>& e : *list)
-    if (e.effect) n += std::max(0, e->value);
-  if (n == 0) return;
-  ::EntitySpawnerManager* spawner = ArenaHost::Current().Spawner();
-  const float step = 2.f * std::numbers::pi_v<float> / static_cast<float>(n);
-  int i = 0;
-  for (const EffectRef<ProjectileEffect>& e : *list) {
-    if (!e.effect) continue;
-    for (int k = 0; k < e->value; ++k, ++i)
-      WeaponStatsCalculator::SpawnProjectileFromUnit(this, *this, stats, e->AutoTargetEnemy, spawner, step * static_cast<float>(i));
   }
 }
 

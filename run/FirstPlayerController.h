@@ -49,7 +49,6 @@ class FirstPlayerController : public PlayerController {
   void OnFixUpdate() override;
   std::array<int, 3> TakeDamage(int damage, HitBox* hit, bool attack, bool armourApplies,
                                 const engine::AudioClip* clip, float effectChance, bool bypassProtection) override;
-  int ReduceByArmor(int damage, bool armourApplies, bool isCrit) override;
   bool IsLocalPlayerController() const override { return true; }
   void AfterDeath(Unit* killer, engine::Vec2 knockback, bool cleanUp) override;
   void OnDestroy() override;
@@ -67,14 +66,14 @@ class FirstPlayerController : public PlayerController {
   // The HUD's health and defence read-outs.
   void SetPlayerBank(MenuGame& bank);
   void OnLifeSteal(int amount);
-  // Seconds of after-hit protection for damage taken.
-  float HitProtectionTime(int damage) const;
+  // Seconds of after-hit protection for damage taken (late waves shorten it).
+  float HitProtectionTime(int damage) const override;
+  void ApplyTempStatsOnHit() override;
 
  private:
   // The wave's weapons, appearance, stats and health.
   void ApplyItemEffect();
   engine::Routine AlienEyesRoutine();
-  void FireAlienEyes();
   void OnHealRequested(int amount, bool ignoreTorture) { OnHealingEffect(amount, ignoreTorture); }
   void OnHealthChanged(float current, float maximum) { UpdateLifeBar(current, maximum); }
   engine::RoutineId alienEyes_ = 0;

@@ -310,6 +310,12 @@ void GameManager::StartWave() {
   Call(links().enterWaveMatchInfo, "UIMatchInfor.EnterLevel", currentWave_);
   ArenaShop::EnterWave();
 
+  // Cooperation teammates come from the lobby without a body; they get theirs at the first wave
+  // and keep it for the whole run.
+  if (MatchSettings::mode == GameMode::Cooperation && PlayerRunData::WaveIndex == 0) {
+    for (const auto& p : PlayerManager::players)
+      if (p && !p->IsLocalPlayer() && !p->Controller) SpawnAIPlayer(*p);
+  }
   for (const auto& p : PlayerManager::players) {
     if (!p || p->IsLocalPlayer()) continue;
     auto* body = dynamic_cast<PlayerController*>(p->Controller);
@@ -388,9 +394,14 @@ void GameManager::GameFinish(bool win) {
   const int level = difficulty ? difficulty->Level() : 0;
   const PlayerRunData* mine = PlayerRunData::Mine();
   const std::string name = mine && mine->Character ? mine->Character->ItemName : std::string();
+  // A Live run ends after its third wave on the difficulty the lobby chose: its end is booked, but
+  // it clears no difficulty.
+  const bool clears = win && MatchSettings::mode != GameMode::Live;
   if (win) {
     SaveManager::Day_PassGame.Set(1);
     AnalyticsLog::LogEvent("GameSuccess", RunTag());
+  }
+  if (clears) {
     if (!name.empty()) SaveManager::UpdateCharacterMaxLevel(name, level);
     const GameData* db = GameData::Instance();
     if (db && level + 1 >= 0 && static_cast<size_t>(level + 1) < db->AllDifficulty.size()) {
@@ -401,7 +412,7 @@ void GameManager::GameFinish(bool win) {
       }
     }
     ReportMission(kMissionClearDifficulty, 1, level, 0);
-  } else {
+  } else if (!win) {
     SaveManager::Day_FailGameTimes.Add(1);
     SaveManager::Day_PassGame.Set(2);
     AnalyticsLog::LogEvent("GameFail", RunTag());

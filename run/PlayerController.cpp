@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "combat/arena/ArenaHost.h"
 #include "combat/arena/Behavior.h"
@@ -10,9 +11,11 @@
 #include "combat/arena/OnTriggerEvent.h"
 #include "combat/arena/PickupLoot.h"
 #include "combat/arena/RangeWeapon.h"
+#include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponBase.h"
 #include "combat/arena/WeaponStatsCalculator.h"
 #include "combat/units/BagShape.h"
+#include "combat/units/HitBox.h"
 #include "combat/units/HurtBox.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
@@ -28,12 +31,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/motion/Figure.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/ArmatureBuilder.h"
 #include "framework/AudioManager.h"
+#include "framework/GameUtils.h"
 #include "framework/UIProgressBar.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
@@ -43,6 +48,9 @@ using engine::math::TruncToInt;
 
 struct PlayerController::Keys {
   static inline const StatKey MaxHp{"stat_max_hp"};
+  static inline const StatKey DmgOnDodge{"dmg_on_dodge"};
+  static inline const StatKey HealOnDodge{"heal_on_dodge"};
+  static inline const StatKey AlienEyes{"alien_eyes"};
   static inline const StatKey HpCap{"hp_cap"};
   static inline const StatKey Speed{"stat_speed"};
   static inline const StatKey Armor{"stat_armor"};
@@ -88,13 +96,39 @@ PickupLoot* LootOf(engine::TriggerArea2D* area) {
   return area ? area->gameObject().GetComponentInParent<PickupLoot>() : nullptr;
 }
 
-const engine::Prefab& DefaultWeaponTemplate(bool ranged) {
+}  // namespace
+
+PlayerController::BodyParts PlayerController::BuildBodyParts(engine::GameObject& o) {
+  constexpr float kHurtRadius = 25.f;
+  const int layer = RunLayers::IndexOf("Player");
+  o.SetLayer(layer);
+  o.AddComponent<engine::Body2D>().SetType(engine::BodyType::Kinematic);
+  engine::GameObject& hurt = engine::GameObject::Create("HurtBox", &o.transform());
+  hurt.SetLayer(layer);
+  hurt.AddComponent<engine::TriggerArea2D>().SetCircle(kHurtRadius);
+  hurt.AddComponent<HurtBox>();
+  BodyParts parts;
+  parts.appearance = &engine::GameObject::Create("Appearance", &o.transform());
+  parts.weapons = &engine::GameObject::Create("Weapons", &o.transform()).transform();
+  engine::GameObject& loot = engine::GameObject::Create("AttractArea", &o.transform());
+  loot.SetLayer(layer);
+  loot.AddComponent<engine::TriggerArea2D>().SetCircle(kBasePickRadius);
+  parts.lootArea = &loot.AddComponent<OnTriggerEvent>();
+  return parts;
+}
+
+void PlayerController::BodyParts::Bind(PlayerController& player) const {
+  player.AppearanceRoot = &appearance->transform();
+  player.BoneContainer = appearance;
+  player.WeaponContainer = weapons;
+  player.ItemAttractArea = lootArea;
+}
+
+const engine::Prefab& PlayerController::DefaultWeaponTemplate(bool ranged) {
   static const engine::Prefab melee("MeleeWeapon", [](engine::GameObject& o) { MeleeWeapon::BuildTemplate(o); });
   static const engine::Prefab range("RangedWeapon", [](engine::GameObject& o) { RangeWeapon::BuildTemplate(o); });
   return ranged ? range : melee;
 }
-
-}  // namespace
 
 PlayerController::Links& PlayerController::links() {
   static Links l;
@@ -411,6 +445,102 @@ void PlayerController::OnPickupAreaEnter(engine::TriggerArea2D* other) {
   const engine::Ref<PickupLoot> held(loot);
   loot->Pickup();
   std::erase_if(PendingConsumables, [&held](const engine::Ref<PickupLoot>& p) { return !p || p == held; });
+}
+
+// --- hurts ---
+
+int PlayerController::ReduceByArmor(int damage, bool armourApplies, bool) {
+  if (!armourApplies) return damage;
+  const float f = PlayerRunData::GetArmorFactor(CurrentStats.armor);
+  return GameUtils::ConvertToInt(std::max(1.f, f * static_cast<float>(damage)));
+}
+
+float PlayerController::ProtectionSeconds(int damage, int maximumHealth, float scale) {
+  const float s = std::max(1.f, scale);
+  const float maximum = static_cast<float>(std::max(1, maximumHealth));
+  return std::clamp(static_cast<float>(damage) / maximum * (0.4f / s) * 6.7f, 0.2f / s, 0.4f / s);
+}
+
+float PlayerController::HitProtectionTime(int damage) const { return ProtectionSeconds(damage, MaxStats.health, 1.f); }
+
+std::array<int, 3> PlayerController::TakePlayerHit(int damage, HitBox* hit, bool dodgeable, bool armourApplies,
+                                                   const engine::AudioClip* clip, float effectChance,
+                                                   bool bypassProtection) {
+  if (hit && hit->is_healing) {
+    OnHealingEffect(damage, false);
+    return {0, 0, 0};
+  }
+  if (IsHitProtected && !bypassProtection) return {0, 0, 0};
+  const engine::Ref<HitBox> hitRef(hit);
+  const std::array<int, 3> r = PlayerBody::TakeDamage(damage, hit, dodgeable, armourApplies, clip, effectChance, false);
+  if (r[2] > 0) ReactToDodge(hitRef ? hitRef->From.get() : nullptr);
+  if (r[1] > 0) {
+    std::erase_if(PendingConsumables, [](const engine::Ref<PickupLoot>& p) { return !p || p->IsPicked(); });
+    for (size_t i = PendingConsumables.size(); i-- > 0;)
+      if (PickupLoot* loot = PendingConsumables[i].get()) loot->SetConsumablesAttractedBy(&transform());
+  }
+  if (dodgeable) {
+    DisableHurtBox();
+    StartHitProtection(HitProtectionTime(r[1]));
+  }
+  if (r[1] <= 0) return r;
+
+  PlayerRunData* data = RunData();
+  if (const auto* list = ListOf<ItemExplodingEffect>(data, Keys::ExplodeOnHit); list && !list->empty() && list->front().effect) {
+    if (!ExplodeOnHitStats) InitExplodeOnHit();
+    if (const WeaponStats* s = ExplodeOnHitStats.get()) {
+      WeaponStatsCalculator::SpawnExplosion(this, *list->front(), transform().position(), s->damage, s->accuracy,
+                                            s->critChance, s->critDamage, s->BurningData, false, {}, nullptr);
+    }
+  }
+  ApplyTempStatsOnHit();
+  StartRegenTimer();
+  return r;
+}
+
+void PlayerController::ReactToDodge(Unit* attacker) {
+  PlayerRunData* data = RunData();
+  if (!data) return;
+  const auto* strike = ListOf<ChanceStatDamageEffect>(data, Keys::DmgOnDodge);
+  if (strike && !strike->empty() && attacker && !attacker->IsDead) {
+    int total = 0;
+    for (const EffectRef<ChanceStatDamageEffect>& e : *strike) {
+      if (!e.effect || Roll() >= static_cast<float>(e->Chance) * 0.01f) continue;
+      total += data->ApplyPercentDamage(std::max(1.f, static_cast<float>(e->value) * 0.01f * data->GetStat(e->Key)));
+    }
+    // Nothing rolled deals nothing: a strike of 0 would still come through armour as 1.
+    if (total > 0) attacker->TakeDamage(total, nullptr, true, true, nullptr, 1.f, false);
+  }
+  if (const auto* heal = ListOf<ChanceStatDamageEffect>(data, Keys::HealOnDodge); heal && !heal->empty()) {
+    int sum = 0;
+    for (const EffectRef<ChanceStatDamageEffect>& e : *heal)
+      if (e.effect && Roll() < static_cast<float>(e->Chance) * 0.01f) sum += e->value;
+    OnHealingEffect(sum, false);
+  }
+}
+
+// --- alien eyes ---
+
+void PlayerController::FireAlienEyes() {
+  PlayerRunData* data = RunData();
+  const auto* list = ListOf<ProjectileEffect>(data, Keys::AlienEyes);
+  if (!list || list->empty() || !list->front().effect) return;
+  const auto asset = WeaponStats::FromJson(list->front()->WeaponStats, WeaponStats::Kind::Ranged);
+  const std::shared_ptr<const RangedWeaponStats> stats = WeaponStatsCalculator::CalculateRangedStats(
+      data, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false, nullptr);
+  PlayRandom(AlienSounds, 0.f);
+  int n = 0;
+  for (const EffectRef<ProjectileEffect>& e : *list)
+    if (e.effect) n += std::max(0, e->value);
+  if (n == 0) return;
+  ::EntitySpawnerManager* spawner = ArenaHost::Current().Spawner();
+  const float step = 2.f * std::numbers::pi_v<float> / static_cast<float>(n);
+  int i = 0;
+  for (const EffectRef<ProjectileEffect>& e : *list) {
+    if (!e.effect) continue;
+    for (int k = 0; k < e->value; ++k, ++i)
+      WeaponStatsCalculator::SpawnProjectileFromUnit(this, *this, stats, e->AutoTargetEnemy, spawner, step * static_cast<float>(i));
+  }
 }
 
 // --- hit protection ---

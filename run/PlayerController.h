@@ -27,6 +27,7 @@
 
 namespace engine {
 class AudioClip;
+class GameObject;
 class ParticleSystem;
 class Prefab;
 class SpriteRenderer;
@@ -34,6 +35,7 @@ class Transform;
 class TriggerArea2D;
 struct FigureEvent;
 }  // namespace engine
+class HitBox;
 class OnTriggerEvent;
 class PickupLoot;
 class PlayerRunData;
@@ -77,7 +79,9 @@ class PlayerController : public PlayerBody {
   std::unique_ptr<WeaponStats> ExplodeOnHitStats;
   // One renderer per body position, made on first use.
   std::unordered_map<std::string, engine::SpriteRenderer*> AppearanceRenderers;
-  // Consumables touched while health was full.
+  // Loot kept for later: consumables the local player touched at full health, or the pickups a
+  // simulated player touched at full health. Each flies to the player after its next hurt; a
+  // pickup picked meanwhile (back in its pool) is dropped from the list.
   std::vector<engine::Ref<PickupLoot>> PendingConsumables;
   bool m_CleaningUp = false;  // the wave is being torn down
   float MovingTime = 0.f, StillTime = 0.f;
@@ -103,6 +107,8 @@ class PlayerController : public PlayerBody {
   void SetupArmature() override;
   void AnimationListener(std::string_view eventType, const engine::FigureEvent& event) override;
   void OnHealingEffect(int amount, bool ignoreTorture) override;
+  // Armour lowers an attack by its factor, rounded half to even, to at least 1.
+  int ReduceByArmor(int damage, bool armourApplies, bool isCrit) override;
   // First-frame step: binds the loot areas.
   void Start() override;
   void OnDestroy() override;
@@ -132,6 +138,11 @@ class PlayerController : public PlayerBody {
   virtual void OnNotMovingTimerTimeout(float dt);
   // The body's velocity for a movement direction (the local player overrides it).
   virtual void Move(engine::Vec2) {}
+  // Seconds of after-hit protection for the damage taken: its share of the maximum health, as a
+  // real number, times 0.4 × 6.7, kept within 0.2 and 0.4 s.
+  virtual float HitProtectionTime(int damage) const;
+  // The "temp_stats_on_hit" bonuses of a hurt (simulated players take none).
+  virtual void ApplyTempStatsOnHit() {}
 
   // --- operations ---
   // The chance damages of the list: one random enemy takes their sum.
@@ -153,6 +164,25 @@ class PlayerController : public PlayerBody {
   void StartWeaponsRoutine();
   void RemoveWeaponsRoutine();
   void PlayStepSound();
+  // One volley of the first "alien_eyes" entry's shots: every entry as many times as its value,
+  // spread evenly around the player (the first shot's direction is random).
+  void FireAlienEyes();
+
+  // What every player body's template holds, built on its root: a kinematic body and a hurt area
+  // on the players' layer, the appearance and weapon parents, and the area whose loot the player
+  // is told about (the base pickup radius). Bind hands them to the controller added afterwards.
+  struct BodyParts {
+    engine::GameObject* appearance = nullptr;
+    engine::Transform* weapons = nullptr;
+    OnTriggerEvent* lootArea = nullptr;
+    void Bind(PlayerController& player) const;
+  };
+  static BodyParts BuildBodyParts(engine::GameObject& root);
+
+  // The weapon body built in code for a ranged or a melee weapon card.
+  static const engine::Prefab& DefaultWeaponTemplate(bool ranged);
+  // The protection time for a share of the maximum health, every bound divided by `scale` (>= 1).
+  static float ProtectionSeconds(int damage, int maximumHealth, float scale);
 
   // The keys this class reads, interned once.
   struct Keys;
@@ -166,10 +196,19 @@ class PlayerController : public PlayerBody {
   void ChangeTempStats(StatKey listKey, bool add);
   // Puts the bonuses of the list in force (when it has entries) or takes them off again.
   void SwitchTempStats(StatKey listKey, bool& applied, bool wanted);
+  // The hurt of a player past its own gate (the local player's clean-up, the simulated player's
+  // match state): a healing hit heals; protection stops the hit; else the unit's hit, the dodge
+  // reactions, the kept loot called in, protection for a dodgeable hit, and after real damage the
+  // explosion on hit, the temporary stats on hit and regeneration.
+  std::array<int, 3> TakePlayerHit(int damage, HitBox* hit, bool dodgeable, bool armourApplies,
+                                   const engine::AudioClip* clip, float effectChance, bool bypassProtection);
 
  private:
   engine::Routine WeaponsRoutine();
   engine::Routine RemoveWeaponsOneByOne();
   void OnArmatureEvent(const engine::FigureEvent& event);
+  // "dmg_on_dodge" strikes a living attacker back with what its entries rolled (nothing when
+  // none rolled); "heal_on_dodge" heals by its rolled values.
+  void ReactToDodge(Unit* attacker);
   bool inMoveArea_ = true;
 };

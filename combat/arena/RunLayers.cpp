@@ -30,6 +30,12 @@ constexpr Pair kTouching[] = {
     {"Neutral", "Player_Projectiles"},
     {"Neutral", "Neutral_Projectiles"},
     {"Neutral", "Neutral_Weapon"},
+    // A Live rival's hurt area lies on the neutral shots' layer: the local player's swings, shots
+    // and reach meet it, and so do the other rivals' (a hit from the body itself counts for nothing).
+    {"Neutral_Projectiles", "Player_Weapon"},
+    {"Neutral_Projectiles", "Player_Projectiles"},
+    {"Neutral_Projectiles", "Neutral_Projectiles"},
+    {"Neutral_Projectiles", "Neutral_Weapon"},
     {"LiveCircle", "Player"},
     {"LiveCircle", "AIPlayer"},
 };

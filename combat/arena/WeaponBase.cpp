@@ -90,7 +90,8 @@ Unit* WeaponBase::NearestInReach(engine::Vec2 here, float& distance, engine::Are
   world.VisitNearest(here, Reach(), mask, kMoveSlack, [&](engine::AreaId id, void* data, float) {
     const auto* area = static_cast<const engine::TriggerArea2D*>(data);
     Unit* u = area ? area->owner<Unit>() : nullptr;
-      if (!u || u->IsDead) return bestDistance;
+    // A weapon never aims at its own carrier (a rival's reach meets its own hurt area).
+    if (!u || u->IsDead || u == m_Player) return bestDistance;
     // Distances are measured where the units stand now, as the aim is.
     const float d = engine::Vec2::Distance(here, u->transform().position());
     if (!best || d < bestDistance || (d == bestDistance && u->SpawnSerial > best->SpawnSerial)) {

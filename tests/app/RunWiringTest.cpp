@@ -52,6 +52,7 @@
 #include "framework/UIMenuAdTips.h"
 #include "framework/UIPropertyItem.h"
 #include "run/GameManager.h"
+#include "run/MainService.h"
 #include "run/MenuGame.h"
 #include "run/RunArenaHost.h"
 #include "run/MenuGameOver.h"
@@ -150,7 +151,7 @@ std::vector<Slot> EverySlot() {
       Hook("Effect::hooks().calculateBurningData", effect.calculateBurningData),
       Hook("Effect::hooks().equipLevelBonus", effect.equipLevelBonus),
       Hook("LinkedStatTable::LivingEnemyCount", LinkedStatTable::LivingEnemyCount),
-      Hook("PlayerRunData::hooks().otherLifeSteal", run.otherLifeSteal, "live: simulated players"),
+      Hook("PlayerRunData::hooks().otherLifeSteal", run.otherLifeSteal),
       Hook("PlayerRunData::hooks().showUnpickedCoins", run.showUnpickedCoins),
       Hook("PlayerRunData::hooks().playSilverParticle", run.playSilverParticle),
       Hook("PlayerRunData::hooks().openLevelUpChoice", run.openLevelUpChoice),
@@ -172,7 +173,7 @@ std::vector<Slot> EverySlot() {
       Hook("Unit::hooks().enemyHealthScaling", unit.enemyHealthScaling),
       Hook("Unit::hooks().spawnExplosion", unit.spawnExplosion),
       Hook("Unit::hooks().spawnProjectileFromUnit", unit.spawnProjectileFromUnit),
-      Hook("Unit::hooks().healOtherPlayer", unit.healOtherPlayer, "live: simulated players"),
+      Hook("Unit::hooks().healOtherPlayer", unit.healOtherPlayer),
       // --- arena ---
       {"ArenaHost::Install", [] { return ArenaHost::IsInstalled(); }, [] { ArenaHost::Install(nullptr); }, {}},
       Hook("EntitySpawnerManager::hooks().applyCooldownReduction", EntitySpawnerManager::hooks().applyCooldownReduction),
@@ -186,6 +187,23 @@ std::vector<Slot> EverySlot() {
       Hook("GameManager::links().reportStatMissions", GameManager::links().reportStatMissions),
       Hook("GameManager::links().screenRecord", GameManager::links().screenRecord),
       Hook("MenuGame::links().reportRewardAd", MenuGame::links().reportRewardAd),
+      Hook("GameManager::links().initAIData", GameManager::links().initAIData),
+      Hook("GameManager::links().playerRoundOver", GameManager::links().playerRoundOver),
+      {"MainService links.growSimulatedPlayer",
+       [] {
+         const MainService* service = MainService::Instance();
+         return service && static_cast<bool>(service->links.growSimulatedPlayer);
+       },
+       [] {
+         if (MainService* service = MainService::Instance()) service->links.growSimulatedPlayer = nullptr;
+       },
+       {}},
+      {"UnitTemplates: the simulated players' template",
+       [] {
+         const GameData* db = GameData::Instance();
+         return db && UnitTemplates::Find(db->AIPlayerPrefabe) != nullptr;
+       },
+       [] { UnitTemplates::Clear(); }, {}},
       Hook("ItemStatsPanel::pieceText", ItemStatsPanel::pieceText),
       Hook("UIBackPack::links().showCardDetails", UIBackPack::links().showCardDetails),
       Hook("RunShop::links().showBagOffer", RunShop::links().showBagOffer),
