@@ -34,6 +34,9 @@
 #include "framework/FirstScene.h"
 #include "framework/LanguageTable.h"
 #include "framework/MatchSettings.h"
+#include "platform/NetworkTime.h"
+#include "run/MenuSelectProp.h"
+#include "run/PropChoice.h"
 #include "framework/MatchState.h"
 #include "framework/PrivacyScene.h"
 #include "run/FirstPlayerController.h"
@@ -67,6 +70,7 @@ bool StartWave(GameMode mode, int waveIndex, int rivalsFactor, std::string& erro
   engine::Store().SetInt(PrivacyScene::kAgreedKey, 1);
   engine::AssetLoader::SetReadOnCaller(true);
   FirstScene::askRemoteConfig = false;
+  NetworkTime::askTimeSource = false;  // the benchmark never reaches the network
   LanguageTable::LoadSources();
   GameStartup::Wire();
   GameStartup::Launch();
@@ -117,6 +121,16 @@ void Stop() {
   PlayerManager::players.clear();
 }
 
+// Takes every card the open choice offers, the first of each row, until it closes.
+void TakeChoices() {
+  MenuSelectProp* menu = MenuSelectProp::Instance();
+  PropChoice* choice = menu ? menu->Choice() : nullptr;
+  while (choice && choice->IsOpen()) {
+    const bool taken = choice->view() == PropChoice::View::Box ? choice->TakeBox() : choice->Choose(0);
+    if (!taken) break;
+  }
+}
+
 int RivalsAlive() {
   int n = 0;
   for (const auto& p : PlayerManager::players)
@@ -131,11 +145,26 @@ void Measure(benchmark::State& state, GameMode mode, int waveIndex, int rivalsFa
     Stop();
     return;
   }
-  for (int i = 0; i < kWarmUpFrames; ++i) engine::MainLoop::RunFrame(kFrame);
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    engine::MainLoop::RunFrame(kFrame);
+    TakeChoices();
+  }
   const int rivalsBefore = RivalsAlive();
   const uint64_t allocations = bench::Allocations();
-  for (auto _ : state) engine::MainLoop::RunFrame(kFrame);
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::Allocations() - allocations),
+  uint64_t untimed = 0;
+  for (auto _ : state) {
+    engine::MainLoop::RunFrame(kFrame);
+    if (GameManager::GetMatchState() == MatchState::Pause) {
+      // A box or a level taken in the fight opens its choice, which pauses the wave as it would a
+      // player's; the choice is made outside the timing, as a player would make it.
+      state.PauseTiming();
+      const uint64_t before = bench::Allocations();
+      TakeChoices();
+      untimed += bench::Allocations() - before;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::Allocations() - allocations - untimed),
                                                       benchmark::Counter::kAvgIterations);
   const EntitySpawnerManager* spawner = GameManager::Instance() ? GameManager::Instance()->EntitySpawnerManager : nullptr;
   state.counters["monsters"] = spawner ? static_cast<double>(spawner->Enemies().size()) : 0.;
