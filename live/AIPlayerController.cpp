@@ -111,8 +111,8 @@ bool AIPlayerController::RegisterTemplate() {
     engine::log::Error("simulated players: the game database names no template path; none is registered");
     return false;
   }
-  if (UnitTemplates::Find(db->AIPlayerPrefabe)) return true;
-  // The template lives for the process; the registry only points at it.
+  // The template lives for the process; the registry only points at it, so registering it again
+  // at a later run's set-up changes nothing (a lookup first would log the path as missing).
   UnitTemplates::Register(db->AIPlayerPrefabe, std::shared_ptr<const engine::Prefab>(std::shared_ptr<void>(), &Template()));
   return true;
 }
