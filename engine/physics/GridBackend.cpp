@@ -4,6 +4,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "engine/physics/ReusedArray.h"
@@ -13,6 +15,22 @@ namespace {
 
 bool BoxesOverlap(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb) {
   return std::fabs(ca.x - cb.x) <= ha.x + hb.x && std::fabs(ca.y - cb.y) <= ha.y + hb.y;
+}
+
+inline uint32_t HashedCell(uint32_t mask, int32_t cx, int32_t cy) {
+  const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
+  return (h ^ (h >> 15)) & mask;
+}
+
+// Floor of a coordinate already divided by the cell size. Coordinates past ±2^30 cells share the
+// outermost cells, where their areas are still tested exactly; NaN (a query's) gives the lowest cell.
+// Written without branches.
+inline int32_t FloorCell(float c) {
+  constexpr float kLimit = 1073741824.f;
+  c = c > -kLimit ? c : -kLimit;
+  c = c < kLimit ? c : kLimit;
+  const int32_t i = static_cast<int32_t>(c);
+  return i - static_cast<int32_t>(c < static_cast<float>(i));
 }
 
 }  // namespace
@@ -58,21 +76,11 @@ void GridBackend::LayerChanged(uint32_t index) {
   Link(index, layer);
 }
 
-// Floor of the cell coordinate. Coordinates past ±2^30 cells share the outermost cells, where their
-// areas are still tested exactly; NaN (a query's) gives the lowest cell. Written without branches.
-int32_t GridBackend::CellOf(float v) const {
-  constexpr float kLimit = 1073741824.f;
-  float c = v * invCell_;
-  c = c > -kLimit ? c : -kLimit;
-  c = c < kLimit ? c : kLimit;
-  const int32_t i = static_cast<int32_t>(c);
-  return i - static_cast<int32_t>(c < static_cast<float>(i));
-}
+int32_t GridBackend::CellOf(float v) const { return FloorCell(v * invCell_); }
 
 uint32_t GridBackend::CellIndex(const Grid& g, int32_t cx, int32_t cy) {
   if (g.cellMask == 0) return static_cast<uint32_t>(cy - g.minCy) * g.width + static_cast<uint32_t>(cx - g.minCx);
-  const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
-  return (h ^ (h >> 15)) & g.cellMask;
+  return HashedCell(g.cellMask, cx, cy);
 }
 
 void GridBackend::Ensure(LayerMask mask) {
@@ -96,39 +104,55 @@ void GridBackend::BuildLayer(int layer) {
   Grid& g = grids_[layer];
   builtAt_[layer] = store_.steps;
   const std::vector<uint32_t>& members = members_[layer];
-  Grow(placed_, members.size());
-  Grow(oversize_, oversizeUsed_ + members.size());
+  const size_t count = members.size();
+  Grow(placed_, count);
+  Grow(placedCell_, count);
+  Grow(oversize_, oversizeUsed_ + count);
+  // Everything the loops read of this object is copied first: their stores could otherwise alias it
+  // and have it read again for every area.
   const float maxSpan = kMaxSpanCells * cellSize_;
-  int32_t minCx = INT32_MAX, minCy = INT32_MAX, maxCx = INT32_MIN, maxCy = INT32_MIN;
-  Vec2 maxHalf{};
+  const float inv = invCell_;
+  // The centre and half size of a spot side by side, read and compared at once.
+  using Lanes = float __attribute__((vector_size(16)));
+  static_assert(offsetof(AreaSpot, center) == 0 && offsetof(AreaSpot, half) == 8);
+  constexpr float kFar = std::numeric_limits<float>::max();
+  Lanes lowest{kFar, kFar, kFar, kFar}, highest{-kFar, -kFar, 0.f, 0.f};
   const AreaSpot* spots = store_.spots.data();
-  Placed* placed = placed_.data();
+  const uint32_t* ids = members.data();
+  Entry* placed = placed_.data();
   uint32_t* oversize = oversize_.data() + oversizeUsed_;
   uint32_t n = 0, wide = 0, shapes = 0;
-  for (const uint32_t i : members) {
+  // First the extent of the layer's centres (its cells follow from it: the cell of a coordinate
+  // grows with it), then the cells.
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t i = ids[k];
     const AreaSpot& s = spots[i];
-    if (s.half.x * 2.f > maxSpan || s.half.y * 2.f > maxSpan) {
+    Lanes v;
+    std::memcpy(&v, &s, sizeof v);
+    if (std::max(v[2], v[3]) * 2.f > maxSpan) [[unlikely]] {
       oversize[wide++] = i;
       continue;
     }
-    const int32_t cx = CellOf(s.center.x), cy = CellOf(s.center.y);
-    minCx = std::min(minCx, cx);
-    minCy = std::min(minCy, cy);
-    maxCx = std::max(maxCx, cx);
-    maxCy = std::max(maxCy, cy);
-    maxHalf = {std::max(maxHalf.x, s.half.x), std::max(maxHalf.y, s.half.y)};
-    shapes += s.radius < 0.f;
-    placed[n++] = {{s.center.x, s.center.y, s.radius, i}, cx, cy};
+    const float radius = s.radius;
+    lowest = lowest < v ? lowest : v;
+    highest = highest > v ? highest : v;
+    shapes += radius < 0.f;
+    placed[n++] = {v[0], v[1], radius, i};
   }
+  const float minX = lowest[0], minY = lowest[1], maxX = highest[0], maxY = highest[1];
+  const float maxHalfX = highest[2], maxHalfY = highest[3];
+  const int32_t minCx = FloorCell(minX * inv), minCy = FloorCell(minY * inv);
+  const int32_t maxCx = FloorCell(maxX * inv), maxCy = FloorCell(maxY * inv);
   g.shapes = shapes;
   g.oversizeFirst = oversizeUsed_;
   g.oversizeCount = wide;
   oversizeUsed_ += wide;
   g.first = sortedUsed_;
   g.count = n;
-  g.maxHalf = maxHalf;
+  g.maxHalf = {maxHalfX, maxHalfY};
   const int64_t span = n == 0 ? 1 : (int64_t{maxCx} - minCx + 1) * (int64_t{maxCy} - minCy + 1);
-  if (span <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(n))) {
+  const bool dense = span <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(n));
+  if (dense) {
     g.minCx = n == 0 ? 0 : minCx;
     g.minCy = n == 0 ? 0 : minCy;
     g.width = n == 0 ? 1 : static_cast<uint32_t>(int64_t{maxCx} - minCx + 1);
@@ -140,27 +164,50 @@ void GridBackend::BuildLayer(int layer) {
     g.cellMask = g.cells - 1;
   }
   // Counting sort by cell; starts are positions in `sorted_`.
+  const uint32_t cells = g.cells, first = g.first;
   g.cellFirst = cellsUsed_;
-  cellsUsed_ += g.cells + 1;
+  cellsUsed_ += cells + 1;
   Grow(cellStart_, cellsUsed_);
   sortedUsed_ += n;
   Grow(sorted_, sortedUsed_);
   uint32_t* start = cellStart_.data() + g.cellFirst;
-  std::fill_n(start, g.cells + 1, 0u);
-  for (uint32_t k = 0; k < n; ++k) {
-    Placed& p = placed[k];
-    const uint32_t cell = CellIndex(g, p.cx, p.cy);
-    p.cx = static_cast<int32_t>(cell);
-    ++start[cell + 1];
+  uint32_t* cellOf = placedCell_.data();
+  std::fill_n(start, cells + 1, 0u);
+  // Inside ±2^30 cells the floor needs no clamping.
+  constexpr int32_t kInside = 1 << 30;
+  if (dense && minCx > -kInside && minCy > -kInside && maxCx < kInside && maxCy < kInside) {
+    // Row-major from the lowest occupied cell: (cy - minCy) * width + (cx - minCx).
+    const uint32_t width = g.width;
+    const uint32_t origin = static_cast<uint32_t>(minCy) * width + static_cast<uint32_t>(minCx);
+    const auto floorInside = [](float c) {
+      const int32_t i = static_cast<int32_t>(c);
+      return i - static_cast<int32_t>(c < static_cast<float>(i));
+    };
+    for (uint32_t k = 0; k < n; ++k) {
+      const uint32_t cx = static_cast<uint32_t>(floorInside(placed[k].x * inv));
+      const uint32_t cy = static_cast<uint32_t>(floorInside(placed[k].y * inv));
+      const uint32_t cell = cy * width + cx - origin;
+      cellOf[k] = cell;
+      ++start[cell + 1];
+    }
+  } else {
+    for (uint32_t k = 0; k < n; ++k) {
+      const uint32_t cell = CellIndex(g, FloorCell(placed[k].x * inv), FloorCell(placed[k].y * inv));
+      cellOf[k] = cell;
+      ++start[cell + 1];
+    }
   }
-  start[0] = g.first;
-  for (uint32_t c = 0; c < g.cells; ++c) start[c + 1] += start[c];
+  start[0] = first;
+  for (uint32_t c = 0, sum = first; c < cells; ++c) {
+    sum += start[c + 1];
+    start[c + 1] = sum;
+  }
   // Scatter with a running cursor per cell: start[c] walks up to the next cell's start, after which
   // every start is shifted back by one cell.
   Entry* sorted = sorted_.data();
-  for (uint32_t k = 0; k < n; ++k) sorted[start[placed[k].cx]++] = placed[k].entry;
-  for (uint32_t c = g.cells; c > 0; --c) start[c] = start[c - 1];
-  start[0] = g.first;
+  for (uint32_t k = 0; k < n; ++k) sorted[start[cellOf[k]]++] = placed[k];
+  std::copy_backward(start, start + cells, start + cells + 1);
+  start[0] = first;
 }
 
 inline bool GridBackend::CellsFor(const geom::Aabb& box, const Grid& g, CellRange& range) const {

@@ -47,10 +47,6 @@ class GridBackend final : public TriggerBackend {
     float x, y, radius;
     uint32_t area;
   };
-  struct Placed {
-    Entry entry;
-    int32_t cx, cy;
-  };
   struct CellRange {
     int32_t x0, y0, x1, y1;
   };
@@ -111,7 +107,8 @@ class GridBackend final : public TriggerBackend {
   LayerMask fresh_ = 0;
   std::array<Grid, kLayerCount> grids_{};
   std::array<uint32_t, kLayerCount> builtAt_{};  // the world's step count when each layer was built
-  std::vector<Placed> placed_;
+  std::vector<Entry> placed_;          // a layer's entries in the order of its members, and their cells
+  std::vector<uint32_t> placedCell_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> cellStart_;
   std::vector<uint32_t> oversize_;     // runs of the layers' oversize areas
