@@ -1,115 +1,112 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/ReusedArray.h"
 #include "engine/physics/TriggerBackend.h"
 
 namespace engine::physics_detail {
 
-namespace {
-
-// Turns counts (of bucket b at b + 1) into the first position of every bucket.
-void StartsFromCounts(std::vector<uint32_t>& starts, size_t buckets) {
-  for (size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+void ContactTracker::Rehash(size_t slots) {
+  slots_.assign(slots, Slot{});
+  mask_ = static_cast<uint32_t>(slots - 1);
+  shift_ = 64 - std::countr_zero(slots);
+  for (uint32_t i = 0; i < used_; ++i) {
+    Pair& p = pairs_[i];
+    if (p.key == kNone) continue;
+    uint32_t s = Home(p.key);
+    while (slots_[s].key != kNone) s = (s + 1) & mask_;
+    slots_[s] = {p.key, i};
+    p.slot = s;
+  }
 }
 
-}  // namespace
-
-std::span<const uint64_t> ContactTracker::SortUnique(std::span<const uint64_t> keys) {
-  // Two counting sorts, by the higher slot and then (stably) by the lower: both are slot indices,
-  // so each pass has one bucket per slot and never compares.
-  const size_t n = keys.size();
-  if (n == 0) return {};
-  uint32_t maxIndex = 0;
-  for (const uint64_t k : keys) maxIndex = std::max(maxIndex, PairHigh(k));  // high index >= low index
-  const size_t buckets = size_t{maxIndex} + 1;
-  Grow(lowStarts_, buckets + 1);
-  Grow(highStarts_, buckets + 1);
-  std::fill_n(lowStarts_.begin(), buckets + 1, 0u);
-  std::fill_n(highStarts_.begin(), buckets + 1, 0u);
-  for (const uint64_t k : keys) {
-    ++lowStarts_[PairLow(k) + 1];
-    ++highStarts_[PairHigh(k) + 1];
+void ContactTracker::Erase(uint32_t slot) {
+  // Each follower of the removed key up to the next empty slot moves back into the hole unless its
+  // home lies cyclically after the hole and at or before the follower itself.
+  uint32_t hole = slot;
+  for (uint32_t j = (hole + 1) & mask_; slots_[j].key != kNone; j = (j + 1) & mask_) {
+    const uint32_t home = Home(slots_[j].key);
+    const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+    if (stays) continue;
+    slots_[hole] = slots_[j];
+    pairs_[slots_[hole].pair].slot = hole;
+    hole = j;
   }
-  StartsFromCounts(lowStarts_, buckets);
-  StartsFromCounts(highStarts_, buckets);
-  Grow(sortScratch_, n);
-  Grow(sorted_, n);
-  for (const uint64_t k : keys) sortScratch_[highStarts_[PairHigh(k)]++] = k;
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t k = sortScratch_[i];
-    sorted_[lowStarts_[PairLow(k)]++] = k;
-  }
-  // Repeats are next to each other now: each key is written, and kept only when it differs.
-  size_t kept = 1;
-  for (size_t i = 1; i < n; ++i) {
-    const uint64_t k = sorted_[i];
-    const bool fresh = k != sorted_[i - 1];
-    sorted_[kept] = k;
-    kept += fresh;
-  }
-  return {sorted_.data(), kept};
+  slots_[hole] = Slot{};
 }
 
-void ContactTracker::Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs,
+void ContactTracker::Update(std::span<const uint64_t> found, std::span<const uint32_t> epochs,
                             std::span<const uint8_t> wantsStay) {
-  previous_.swap(current_);
-  previousTold_.swap(told_);
-  const size_t np = pairCount_, nc = pairs.size();
-  // Each previous pair ends at most once; each current pair is entered or stays at most once.
-  Grow(current_, nc);
-  Grow(told_, nc);
-  Grow(exits_, np);
-  Grow(enters_, nc);
-  Grow(stays_, nc);
-  const Pair* previous = previous_.data();
-  const uint8_t* previousTold = previousTold_.data();
-  Pair* current = current_.data();
+  ++stamp_;
+  const size_t most = count_ + found.size();
+  // At most two thirds full even if every pair found were new.
+  if (slots_.size() < most + most / 2) Rehash(std::bit_ceil(std::max<size_t>(1024, most + most / 2)));
+  // Each held contact ends at most once; each found pair is entered or stays at most once.
+  Grow(pairs_, used_ + found.size());
+  Grow(told_, used_ + found.size());
+  Grow(exits_, most);
+  Grow(enters_, found.size());
+  Grow(stays_, found.size());
+  Pair* pairs = pairs_.data();
   uint8_t* told = told_.data();
+  Slot* slots = slots_.data();
   Event* exits = exits_.data();
   Event* enters = enters_.data();
   Event* stays = stays_.data();
-  size_t i = 0, j = 0, c = 0, x = 0, en = 0, st = 0;
-  // An exit is written in any case and kept when a side heard the enter.
-  const auto end = [&](size_t k) {
-    const Pair& p = previous[k];
-    exits[x] = {p.key, p.epochLow, p.epochHigh, 0, previousTold[k]};
-    x += previousTold[k] != 0;
-  };
-  const auto begin = [&](uint64_t key) {
-    const uint32_t el = epochs[PairLow(key)], eh = epochs[PairHigh(key)];
-    enters[en++] = {key, el, eh, static_cast<uint32_t>(c), 0};
-    told[c] = 0;
-    current[c++] = {key, el, eh};
-  };
-  while (i < np && j < nc) {
-    const Pair& p = previous[i];
-    const uint64_t key = pairs[j];
-    if (p.key < key) {
-      end(i++);
-    } else if (key < p.key) {
-      begin(key);
-      ++j;
-    } else {
-      const uint8_t sides = previousTold[i];
-      const uint32_t low = PairLow(key), high = PairHigh(key);
-      if (p.epochLow == epochs[low] && p.epochHigh == epochs[high]) {
-        if (sides != 0 && (wantsStay[low] | wantsStay[high]) != 0)
-          stays[st++] = {key, p.epochLow, p.epochHigh, static_cast<uint32_t>(c), sides};
-        told[c] = sides;
-        current[c++] = p;
+  size_t x = 0, en = 0, st = 0;
+  const uint32_t stamp = stamp_;
+  for (const uint64_t key : found) {
+    const uint32_t low = PairLow(key), high = PairHigh(key);
+    const uint32_t el = epochs[low], eh = epochs[high];
+    uint32_t s = Home(key);
+    while (slots[s].key != key && slots[s].key != kNone) s = (s + 1) & mask_;
+    if (slots[s].key == kNone) {
+      uint32_t i;
+      if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
       } else {
-        end(i);
-        begin(key);
+        i = used_++;
       }
-      ++i;
-      ++j;
+      pairs[i] = {key, el, eh, stamp, s};
+      told[i] = 0;
+      slots[s] = {key, i};
+      ++count_;
+      enters[en++] = {key, el, eh, i, 0};
+      continue;
     }
+    const uint32_t i = slots[s].pair;
+    Pair& p = pairs[i];
+    if (p.seen == stamp) continue;  // found again
+    p.seen = stamp;
+    const uint8_t sides = told[i];
+    if (p.epochLow == el && p.epochHigh == eh) {
+      if (sides != 0 && (wantsStay[low] | wantsStay[high]) != 0) stays[st++] = {key, el, eh, i, sides};
+      continue;
+    }
+    // An area went off and on again since: the old contact ends and a new one begins.
+    if (sides != 0) exits[x++] = {key, p.epochLow, p.epochHigh, 0, sides};
+    p.epochLow = el;
+    p.epochHigh = eh;
+    told[i] = 0;
+    enters[en++] = {key, el, eh, i, 0};
   }
-  for (; i < np; ++i) end(i);
-  for (; j < nc; ++j) begin(pairs[j]);
-  pairCount_ = c;
+  // The contacts not found end; an exit is kept when a side heard the enter.
+  for (uint32_t i = 0; i < used_; ++i) {
+    Pair& p = pairs[i];
+    if (p.seen == stamp || p.key == kNone) continue;
+    if (told[i] != 0) exits[x++] = {p.key, p.epochLow, p.epochHigh, 0, told[i]};
+    Erase(p.slot);
+    p.key = kNone;
+    free_.push_back(i);
+    --count_;
+  }
+  const auto byKey = [](const Event& a, const Event& b) { return a.key < b.key; };
+  std::sort(exits, exits + x, byKey);
+  std::sort(enters, enters + en, byKey);
+  std::sort(stays, stays + st, byKey);
   exitCount_ = x;
   enterCount_ = en;
   stayCount_ = st;

@@ -1,9 +1,13 @@
 #pragma once
 // Turns each step's set of overlapping pairs into enter, stay and exit contacts by comparing it
-// with the previous step's set. A pair remembers the contact epochs of its two areas: when one of
+// with the contacts it holds. A pair remembers the contact epochs of its two areas: when one of
 // them was disabled or destroyed since, the old contact ends (exit) even if the pair still
 // overlaps, and a new one begins (enter). Each pair also remembers which of its two sides was told
 // of the enter, so that only those sides hear the exit.
+//
+// The contacts are kept in a hash table by pair key, so that a step costs one look-up for each
+// pair found and a pass over the contacts for those no longer found; nothing is sorted but the
+// step's events, each group by pair key.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,39 +19,56 @@ class ContactTracker {
   static constexpr uint8_t kToldLow = 1;
   static constexpr uint8_t kToldHigh = 2;
 
-  struct Pair {
-    uint64_t key;
-    uint32_t epochLow, epochHigh;
-  };
   struct Event {
     uint64_t key;
     uint32_t epochLow, epochHigh;
-    uint32_t pair;  // index into the current pairs (enter, stay)
+    uint32_t pair;  // the contact (enter, stay), for told()
     uint8_t told;   // exits: the sides that heard the enter
   };
 
-  // The keys sorted and without repeats, held until the next call.
-  std::span<const uint64_t> SortUnique(std::span<const uint64_t> keys);
-  // `pairs`: this step's overlapping pairs, sorted and without repeats.
-  void Update(std::span<const uint64_t> pairs, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
+  // `found`: this step's overlapping pairs as pair keys, in any order, a pair possibly more than once.
+  void Update(std::span<const uint64_t> found, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
 
+  // This step's events, each group sorted by pair key.
   std::span<const Event> exits() const { return {exits_.data(), exitCount_}; }
   std::span<const Event> enters() const { return {enters_.data(), enterCount_}; }
   std::span<const Event> stays() const { return {stays_.data(), stayCount_}; }
-  // The sides of a current pair that were told of its enter (kToldLow, kToldHigh).
+  // The sides of a contact that were told of its enter (kToldLow, kToldHigh).
   uint8_t& told(uint32_t pair) { return told_[pair]; }
-  size_t pairCount() const { return pairCount_; }
+  size_t pairCount() const { return count_; }
 
  private:
+  static constexpr uint64_t kNone = ~uint64_t{0};  // no pair has it: the lower slot would be the higher
+  struct Pair {
+    uint64_t key = kNone;  // kNone: a free place
+    uint32_t epochLow = 0, epochHigh = 0;
+    uint32_t seen = 0;  // the last update that found it
+    uint32_t slot = 0;  // its place in the table
+  };
+  // Linear probing, kept at most half full; a removed key's followers are moved back.
+  struct Slot {
+    uint64_t key = kNone;
+    uint32_t pair = 0;
+  };
+
+  uint32_t Home(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  void Rehash(size_t slots);
+  void Erase(uint32_t slot);
+
+  // Contacts by place; free places are reused. Told sides apart, a byte each.
+  std::vector<Pair> pairs_;
+  std::vector<uint8_t> told_;
+  std::vector<uint32_t> free_;
+  uint32_t used_ = 0;  // places ever used: contacts lie in [0, used_)
+  size_t count_ = 0;
+  std::vector<Slot> slots_;
+  uint32_t mask_ = 0;
+  int shift_ = 64;
+  uint32_t stamp_ = 0;
   // Every array is sized to the largest need so far and never shrunk; the counts say how much of
-  // each is this step's. The sides told of a pair lie beside it, a byte each, so that a pair takes
-  // 16 bytes.
-  std::vector<Pair> previous_, current_;
-  std::vector<uint8_t> previousTold_, told_;
+  // each is this step's.
   std::vector<Event> exits_, enters_, stays_;
-  size_t pairCount_ = 0, exitCount_ = 0, enterCount_ = 0, stayCount_ = 0;
-  std::vector<uint64_t> sortScratch_, sorted_;
-  std::vector<uint32_t> lowStarts_, highStarts_;
+  size_t exitCount_ = 0, enterCount_ = 0, stayCount_ = 0;
 };
 
 }  // namespace engine::physics_detail

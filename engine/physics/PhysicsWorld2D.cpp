@@ -390,7 +390,7 @@ void PhysicsWorld2D::Step(float dt) {
   ++store_.steps;
   if (dt > 0.f && std::isfinite(dt)) Integrate(dt);
   Sync();
-  const std::span<const uint64_t> pairs = tracker_.SortUnique(backend_->FindPairs());
+  const std::span<const uint64_t> pairs = backend_->FindPairs();
   triggerPairs_.clear();
   solidPairs_.clear();
   std::span<const uint64_t> triggers = pairs;  // no pair of solids: every pair is a trigger pair
@@ -400,6 +400,9 @@ void PhysicsWorld2D::Step(float dt) {
       (solid ? solidPairs_ : triggerPairs_).push_back(key);
     }
     triggers = triggerPairs_;
+    // Pushed apart in the order of their keys, each pair once.
+    std::sort(solidPairs_.begin(), solidPairs_.end());
+    solidPairs_.erase(std::unique(solidPairs_.begin(), solidPairs_.end()), solidPairs_.end());
   }
   PushApartSolids();
   tracker_.Update(triggers, store_.epochs, store_.wantsStay);
