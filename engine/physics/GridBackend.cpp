@@ -386,7 +386,7 @@ void GridBackend::Query(const geom::Aabb& box, LayerMask mask, std::vector<uint3
   }
 }
 
-void GridBackend::VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, float slack, LayerMask mask,
+inline void GridBackend::VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, float slack, LayerMask mask,
                            NearestVisitor& visit, float& best) const {
   const Entry* entries = sorted_.data();
   const AreaRecord* records = store_.records.data();

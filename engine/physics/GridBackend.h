@@ -84,8 +84,8 @@ class GridBackend final : public TriggerBackend {
   void PairOversize(LayerMask built);
   // Tells the visitor the entries of sorted_[first, end) that come within `reach` of `p`, no farther
   // than `best` + `slack`, and are still active on an asked layer; `best` takes the visitor's answers.
-  void VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, float slack, LayerMask mask, NearestVisitor& visit,
-                float& best) const;
+  [[gnu::always_inline]] void VisitRun(uint32_t first, uint32_t end, Vec2 p, float reach, float slack, LayerMask mask,
+                                       NearestVisitor& visit, float& best) const;
   void Emit(uint64_t key);
   void Link(uint32_t index, uint32_t layer);
   void Unlink(uint32_t index);
