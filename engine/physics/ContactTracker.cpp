@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "engine/physics/ReusedArray.h"
 #include "engine/physics/TriggerBackend.h"
@@ -35,6 +36,54 @@ void ContactTracker::Erase(uint32_t slot) {
     hole = j;
   }
   slots_[hole] = Slot{};
+}
+
+void ContactTracker::SortByKey(Event* events, size_t n) {
+  // Few events: a comparison sort. Many (a step where thousands of contacts begin and end): a radix
+  // sort of the keys packed into as many bits as the highest slot needs, each with its event's
+  // index below it, a few bits a pass; it never branches on the keys, where a comparison sort of
+  // thousands of unordered keys mispredicts about every other comparison.
+  constexpr size_t kFew = 256;
+  constexpr int kMostDigitBits = 11;
+  if (n < kFew) {
+    std::sort(events, events + n, [](const Event& a, const Event& b) { return a.key < b.key; });
+    return;
+  }
+  uint32_t maxIndex = 0;
+  for (size_t i = 0; i < n; ++i) maxIndex = std::max(maxIndex, PairHigh(events[i].key));  // high >= low
+  const int slotBits = std::max(1, static_cast<int>(std::bit_width(maxIndex)));
+  const int indexBits = static_cast<int>(std::bit_width(n - 1));
+  const int keyBits = 2 * slotBits;
+  if (keyBits + indexBits > 64) {
+    std::sort(events, events + n, [](const Event& a, const Event& b) { return a.key < b.key; });
+    return;
+  }
+  const int passes = (keyBits + kMostDigitBits - 1) / kMostDigitBits;
+  const int digitBits = (keyBits + passes - 1) / passes;
+  const uint64_t digitMask = (uint64_t{1} << digitBits) - 1;
+  const size_t buckets = size_t{1} << digitBits;
+  Grow(sortValues_, 2 * n);
+  Grow(sortCounts_, buckets + 1);
+  Grow(sortEvents_, n);
+  uint64_t* src = sortValues_.data();
+  uint64_t* dst = src + n;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t key = events[i].key;
+    src[i] = (uint64_t{PairLow(key)} << slotBits | PairHigh(key)) << indexBits | i;
+  }
+  uint32_t* counts = sortCounts_.data();
+  for (int pass = 0; pass < passes; ++pass) {
+    const int shift = indexBits + pass * digitBits;
+    std::fill_n(counts, buckets + 1, 0u);
+    for (size_t i = 0; i < n; ++i) ++counts[((src[i] >> shift) & digitMask) + 1];
+    for (size_t b = 1; b <= buckets; ++b) counts[b] += counts[b - 1];
+    for (size_t i = 0; i < n; ++i) dst[counts[(src[i] >> shift) & digitMask]++] = src[i];
+    std::swap(src, dst);
+  }
+  const uint64_t indexMask = (uint64_t{1} << indexBits) - 1;
+  Event* sorted = sortEvents_.data();
+  for (size_t i = 0; i < n; ++i) sorted[i] = events[src[i] & indexMask];
+  std::copy_n(sorted, n, events);
 }
 
 void ContactTracker::Update(std::span<const uint64_t> found, std::span<const uint32_t> epochs,
@@ -103,10 +152,9 @@ void ContactTracker::Update(std::span<const uint64_t> found, std::span<const uin
     free_.push_back(i);
     --count_;
   }
-  const auto byKey = [](const Event& a, const Event& b) { return a.key < b.key; };
-  std::sort(exits, exits + x, byKey);
-  std::sort(enters, enters + en, byKey);
-  std::sort(stays, stays + st, byKey);
+  SortByKey(exits, x);
+  SortByKey(enters, en);
+  SortByKey(stays, st);
   exitCount_ = x;
   enterCount_ = en;
   stayCount_ = st;

@@ -54,6 +54,7 @@ class ContactTracker {
   uint32_t Home(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   void Rehash(size_t slots);
   void Erase(uint32_t slot);
+  void SortByKey(Event* events, size_t n);
 
   // Contacts by place; free places are reused. Told sides apart, a byte each.
   std::vector<Pair> pairs_;
@@ -69,6 +70,9 @@ class ContactTracker {
   // each is this step's.
   std::vector<Event> exits_, enters_, stays_;
   size_t exitCount_ = 0, enterCount_ = 0, stayCount_ = 0;
+  std::vector<uint64_t> sortValues_;
+  std::vector<uint32_t> sortCounts_;
+  std::vector<Event> sortEvents_;
 };
 
 }  // namespace engine::physics_detail
