@@ -3,6 +3,10 @@
 // list of effects, an int array, a record...) of any type, or an empty slot. Keys keep the order in
 // which they were first set. A read is an array index by the key's dense index: no hashing, no
 // string, no allocation.
+//
+// Every change of what the dictionary holds counts one write (Writes()), so a reader that keeps
+// something computed from it can tell that it is stale by comparing the count. Values change only
+// through the setters: reads give const pointers to ints.
 #include <any>
 #include <cstdint>
 #include <utility>
@@ -14,6 +18,32 @@ class StatDictionary {
  public:
   enum class Kind : uint8_t { Missing, Int, Object, Empty };
 
+  StatDictionary() = default;
+  StatDictionary(const StatDictionary&) = default;
+  StatDictionary(StatDictionary&& other) noexcept
+      : slots_(std::move(other.slots_)), cells_(std::move(other.cells_)), writes_(other.writes_) {
+    other.Clear();
+  }
+  // An assignment is a write of the dictionary assigned to (and of the one moved from): the count
+  // only ever grows, whatever the other dictionary's count was.
+  StatDictionary& operator=(const StatDictionary& other) {
+    slots_ = other.slots_;
+    cells_ = other.cells_;
+    ++writes_;
+    return *this;
+  }
+  StatDictionary& operator=(StatDictionary&& other) noexcept {
+    if (this == &other) return *this;
+    slots_ = std::move(other.slots_);
+    cells_ = std::move(other.cells_);
+    ++writes_;
+    other.Clear();
+    return *this;
+  }
+
+  // Writes so far: every set, every clear and every assignment adds one.
+  uint64_t Writes() const { return writes_; }
+
   Kind KindOf(StatKey key) const { return CellOf(key).kind; }
   bool Contains(StatKey key) const { return CellOf(key).kind != Kind::Missing; }
 
@@ -24,7 +54,6 @@ class StatDictionary {
     const Cell& c = CellAt(keyIndex);
     return c.kind == Kind::Int ? &c.value : nullptr;
   }
-  int* FindInt(StatKey key) { return const_cast<int*>(std::as_const(*this).FindInt(key)); }
 
   // The stored object when it is a T; null otherwise.
   template <typename T>
@@ -43,12 +72,14 @@ class StatDictionary {
     c.kind = Kind::Int;
     c.value = value;
     slots_[c.slot].object.reset();
+    ++writes_;
   }
   template <typename T>
   T& SetObject(StatKey key, T value) {
     Cell& c = CellFor(key);
     c.kind = Kind::Object;
     c.value = 0;
+    ++writes_;
     return slots_[c.slot].object.template emplace<T>(std::move(value));
   }
   void SetEmpty(StatKey key) {
@@ -56,6 +87,7 @@ class StatDictionary {
     c.kind = Kind::Empty;
     c.value = 0;
     slots_[c.slot].object.reset();
+    ++writes_;
   }
 
   size_t size() const { return slots_.size(); }
@@ -64,6 +96,7 @@ class StatDictionary {
   void Clear() {
     slots_.clear();
     cells_.clear();
+    ++writes_;
   }
 
  private:
@@ -89,4 +122,5 @@ class StatDictionary {
 
   std::vector<Slot> slots_;
   std::vector<Cell> cells_;  // by key index; Kind::Missing where absent
+  uint64_t writes_ = 0;
 };

@@ -72,14 +72,33 @@ struct Run {
   ~Run() { ItemService::SetInstance(nullptr); }
 };
 
-// Reads four keys in turn and counts what the reads allocate.
-template <typename Key>
-void ReadStats(benchmark::State& state, const Run& run, const Key (&keys)[4]) {
+// A gain stored for each key the reads take (a multiplier other than 1 on every part).
+void StoreGains(Run& run) {
+  for (const char* gain : {"gain_stat_max_hp", "gain_stat_armor", "gain_stat_luck", "gain_enemy_speed"})
+    run.data.SetStat(StatKey(gain), 25);
+}
+
+// The four keys the reads take in turn: two with a wave bonus or links, one plain, one outside both tables.
+const StatKey (&ReadKeys())[4] {
+  static const StatKey keys[] = {RunStats::MaxHp, RunStats::Armor, RunStats::Luck, StatKey("enemy_speed")};
+  return keys;
+}
+
+struct NoWrite {
+  template <typename Key>
+  void operator()(PlayerRunData&, const Key&, size_t) const {}
+};
+
+// Reads four keys in turn, each after `write` (nothing by default), and counts what they allocate.
+template <typename Key, typename Write = NoWrite>
+void ReadStats(benchmark::State& state, Run& run, const Key (&keys)[4], Write write = {}) {
   for (const Key& k : keys) benchmark::DoNotOptimize(run.data.GetStat(k));  // first use maps a name
   size_t i = 0;
   const uint64_t a0 = bench::Allocations();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(run.data.GetStat(keys[i++ & 3]));
+    const Key& k = keys[i++ & 3];
+    write(run.data, k, i);
+    benchmark::DoNotOptimize(run.data.GetStat(k));
   }
   state.counters["allocs/read"] =
       benchmark::Counter(static_cast<double>(bench::Allocations() - a0), benchmark::Counter::kAvgIterations);
@@ -87,8 +106,7 @@ void ReadStats(benchmark::State& state, const Run& run, const Key (&keys)[4]) {
 
 void BM_GetStatByKey(benchmark::State& state) {
   Run run;
-  const StatKey keys[] = {RunStats::MaxHp, RunStats::Armor, RunStats::Luck, StatKey("enemy_speed")};
-  ReadStats(state, run, keys);
+  ReadStats(state, run, ReadKeys());
 }
 BENCHMARK(BM_GetStatByKey);
 
@@ -100,15 +118,24 @@ void BM_GetStatByName(benchmark::State& state) {
 }
 BENCHMARK(BM_GetStatByName);
 
-// The same reads where every key has a gain stored (a multiplier other than 1 on every part).
+// The same reads where every key has a gain stored.
 void BM_GetStatByKeyWithGain(benchmark::State& state) {
   Run run;
-  for (const char* gain : {"gain_stat_max_hp", "gain_stat_armor", "gain_stat_luck", "gain_enemy_speed"})
-    run.data.SetStat(StatKey(gain), 25);
-  const StatKey keys[] = {RunStats::MaxHp, RunStats::Armor, RunStats::Luck, StatKey("enemy_speed")};
-  ReadStats(state, run, keys);
+  StoreGains(run);
+  ReadStats(state, run, ReadKeys());
 }
 BENCHMARK(BM_GetStatByKeyWithGain);
+
+// The same, each read right after a write of the key's stored value: every kept total is stale, so
+// this is the cost of computing one again (the write included).
+void BM_GetStatByKeyWithGainAfterWrite(benchmark::State& state) {
+  Run run;
+  StoreGains(run);
+  ReadStats(state, run, ReadKeys(), [](PlayerRunData& data, StatKey key, size_t i) {
+    data.SetStat(key, static_cast<int>(i & 15));
+  });
+}
+BENCHMARK(BM_GetStatByKeyWithGainAfterWrite);
 
 // Every weapon's effects off and on again, then set bonuses, per-weapon bonuses and links.
 void BM_WeaponRefresh(benchmark::State& state) {

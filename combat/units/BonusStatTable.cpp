@@ -14,6 +14,7 @@ void BonusStatTable::Add(StatKey key, int amount) {
     return;
   }
   values_[static_cast<size_t>(slot)] += amount;
+  ++writes_;
   RunEvents::RaiseBonusStatChanged(*Owner, key, amount);
 }
 
@@ -24,5 +25,6 @@ void BonusStatTable::Subtract(StatKey key, int amount) {
     return;
   }
   values_[static_cast<size_t>(slot)] -= amount;
+  ++writes_;
   RunEvents::RaiseBonusStatChanged(*Owner, key, amount);
 }

@@ -2,7 +2,7 @@
 // Temporary stat bonuses that last at most one wave (stats while moving or standing, on hit,
 // stacking, next-wave stats, conversion results). Exactly 22 fixed keys; reads of other keys give
 // 0, and adding to another key is refused with a log line. Cleared at run reset and at the start
-// and end of every wave.
+// and end of every wave. Every change of the values counts one write (Writes()).
 #include <array>
 #include <string_view>
 
@@ -13,6 +13,9 @@ class PlayerRunData;
 class BonusStatTable {
  public:
   explicit BonusStatTable(PlayerRunData& owner) : Owner(&owner) {}
+  // One table per run data, for its whole life.
+  BonusStatTable(const BonusStatTable&) = delete;
+  BonusStatTable& operator=(const BonusStatTable&) = delete;
 
   PlayerRunData* Owner;
 
@@ -33,8 +36,14 @@ class BonusStatTable {
   void Add(std::string_view key, int amount) { Add(StatKey(key), amount); }
   void Subtract(std::string_view key, int amount) { Subtract(StatKey(key), amount); }
   // Every value to 0; no event.
-  void Clear() { values_.fill(0); }
+  void Clear() {
+    values_.fill(0);
+    ++writes_;
+  }
+  // Writes so far: every add, subtract and clear adds one (a refused one does not).
+  uint64_t Writes() const { return writes_; }
 
  private:
   std::array<int, RunStatCatalog::kBonusKeyCount> values_{};
+  uint64_t writes_ = 0;
 };

@@ -41,4 +41,7 @@ void LinkedStatTable::Recompute() {
     const float amount = source / static_cast<float>(link.NumberStatScaled) * static_cast<float>(link.value);
     values_[static_cast<size_t>(slot)] += engine::math::TruncToInt(amount);
   }
+  // Counted again once the values are in: a total read while they were built (a source's hook may
+  // read stats) must not outlive them.
+  ++writes_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Stats that scale with something else ("stat_links": one point of armour per 10 materials, per
 // structure, per living enemy, or per points of another stat). Exactly 18 fixed keys, rebuilt
-// from scratch by Recompute; between two recomputations the values stay as they were.
+// from scratch by Recompute; between two recomputations the values stay as they were. Every
+// recomputation and clear counts one write (Writes()).
 #include <array>
 #include <functional>
 
@@ -12,6 +13,9 @@ class PlayerRunData;
 class LinkedStatTable {
  public:
   explicit LinkedStatTable(PlayerRunData& owner) : Owner(&owner) {}
+  // One table per run data, for its whole life.
+  LinkedStatTable(const LinkedStatTable&) = delete;
+  LinkedStatTable& operator=(const LinkedStatTable&) = delete;
 
   PlayerRunData* Owner;
   // Some link scales with the owner's materials (set by Recompute).
@@ -35,8 +39,12 @@ class LinkedStatTable {
   void Clear() {
     values_.fill(0);
     DependsOnMaterials = false;
+    ++writes_;
   }
+  // Writes so far (every recomputation counts).
+  uint64_t Writes() const { return writes_; }
 
  private:
   std::array<int, RunStatCatalog::kLinkedKeyCount> values_{};
+  uint64_t writes_ = 0;
 };

@@ -176,12 +176,16 @@ inline float StatTotal(const PlayerRunData& data, const RunStatCatalog::KeyInfo&
 
 }  // namespace
 
-float PlayerRunData::GetStat(StatKey key) const {
+float PlayerRunData::ComputeStat(StatKey key) const {
   // One lookup of the key's gain and table slots serves all three parts.
   const RunStatCatalog::KeyInfo& info = RunStatCatalog::InfoOf(key);
   const int* v = Stats.FindInt(key);
   if (!v) [[unlikely]] return MissingStat(key);
-  return StatTotal(*this, info, *v);
+  const float total = StatTotal(*this, info, *v);
+  const uint32_t i = key.index();
+  if (i >= totals_.size()) totals_.resize(std::max<size_t>(i + 1, StatKey::Count()));
+  totals_[i] = KeptTotal{StatWrites(), total};
+  return total;
 }
 
 float PlayerRunData::MissingStat(StatKey key) const {

@@ -8,6 +8,9 @@
 // GetStat(key) = stored int × gain multiplier + Bonus.Get(key) + Linked.Get(key), in single
 // precision, not rounded. The gain multiplier of k is 1 + (stored "gain_" + k) × 0.01 when the
 // dictionary holds that gain key, else exactly 1.
+// Each total is kept by key index with the count of writes to the dictionary, the bonus table and
+// the links it was computed at; any write to one of them makes every kept total stale, and the
+// next read of a key computes its total again. A read of a fresh total is a compare and a load.
 //
 // Effects applied through the cards keep their per-owner state in this run data (EffectStates,
 // keyed by the application; see EffectStateStore.h): effects are shared objects and must not
@@ -180,7 +183,7 @@ class PlayerRunData {
   // value × the key's gain multiplier, truncated toward zero (the side tables' reads).
   int ScaleByGain(StatKey key, int value) const;
   float GetBaseStat(StatKey key) const;
-  float GetStat(StatKey key) const;
+  inline float GetStat(StatKey key) const;
   float GetStat(engine::Name key) const { return GetStat(RunStatCatalog::KeyOf(key)); }
   float GetStat(std::string_view key) const { return GetStat(StatKey(key)); }
   float GainMultiplier(std::string_view key) const { return GainMultiplier(StatKey(key)); }
@@ -328,7 +331,17 @@ class PlayerRunData {
     int addedMaxHp = 0;     // a weapon's extra maximum health (upgrade total and gains)
   };
   void InstallAsLocal();
-  // GetStat of a key the dictionary holds no int for (logged), kept out of the read's fast path.
+  // A total kept by key index, with the stores' write count it was computed at.
+  struct KeptTotal {
+    static constexpr uint64_t kNever = ~uint64_t{0};  // a count the stores never reach
+    uint64_t writes = kNever;
+    float total = 0.f;
+  };
+  // The writes to the three stores a total is made of; it only grows.
+  uint64_t StatWrites() const { return Stats.Writes() + Bonus.Writes() + Linked.Writes(); }
+  // GetStat of a key whose kept total is stale or missing: computes it and keeps it.
+  float ComputeStat(StatKey key) const;
+  // GetStat of a key the dictionary holds no int for (logged each time, never kept).
   [[gnu::noinline, gnu::cold]] float MissingStat(StatKey key) const;
   void ApplyCardEffects(CardBase& card, int equipId);
   void RemoveCardEffects(CardBase& card, int equipId);
@@ -339,7 +352,14 @@ class PlayerRunData {
   EffectStateStore effectStates_;
   std::vector<CardApplication> applied_;
   uint32_t lastEffectOwner_ = 0;
+  mutable std::vector<KeptTotal> totals_;  // by key index
 };
+
+float PlayerRunData::GetStat(StatKey key) const {
+  const uint32_t i = key.index();  // an invalid key's index is past every table
+  if (i < totals_.size() && totals_[i].writes == StatWrites()) return totals_[i].total;
+  return ComputeStat(key);
+}
 
 template <typename T>
 T* PlayerRunData::GetList(StatKey key) {

@@ -66,6 +66,47 @@ TEST(StatDictionaryTest, KeysKeepTheirOrderAndValuesTheirKinds) {
   EXPECT_FALSE(d.Contains(links));
 }
 
+// A reader that keeps totals computed from the dictionary tells them stale by the write count: it
+// must grow with every change, assignments included, and never go back to a count seen before.
+TEST(StatDictionaryTest, EveryChangeCountsAWriteAndTheCountOnlyGrows) {
+  const StatKey hp("stat_max_hp"), links("stat_links");
+  StatDictionary d;
+  uint64_t last = d.Writes();
+  const auto grew = [&](const StatDictionary& dict) {
+    const bool more = dict.Writes() > last;
+    last = dict.Writes();
+    return more;
+  };
+  d.SetInt(hp, 10);
+  EXPECT_TRUE(grew(d)) << "a new key";
+  d.SetInt(hp, 10);
+  EXPECT_TRUE(grew(d)) << "the same value again";
+  d.SetObject(links, std::vector<int>{});
+  EXPECT_TRUE(grew(d)) << "an object";
+  d.SetEmpty(links);
+  EXPECT_TRUE(grew(d)) << "emptied";
+  (void)d.FindInt(hp);
+  (void)d.FindObject<std::vector<int>>(links);
+  EXPECT_FALSE(grew(d)) << "reads";
+
+  // Assigned from a dictionary with fewer writes: the count still grows.
+  const StatDictionary fresh;
+  d = fresh;
+  EXPECT_TRUE(grew(d)) << "copy-assigned";
+  StatDictionary moved;
+  moved.SetInt(hp, 3);
+  d = std::move(moved);
+  EXPECT_TRUE(grew(d)) << "move-assigned";
+  EXPECT_EQ(*d.FindInt(hp), 3);
+  EXPECT_GT(moved.Writes(), 1u) << "the dictionary moved from is emptied, which is a write";
+  EXPECT_FALSE(moved.Contains(hp));
+  const StatDictionary taken(std::move(d));
+  EXPECT_TRUE(grew(d)) << "moved into a new dictionary";
+  EXPECT_EQ(*taken.FindInt(hp), 3);
+  d.Clear();
+  EXPECT_TRUE(grew(d)) << "cleared";
+}
+
 TEST(StatDictionaryTest, ASetWithAnInvalidKeyIsRefused) {
   StatDictionary d;
   EXPECT_THROW(d.SetInt(StatKey(), 1), std::invalid_argument);

@@ -2,7 +2,10 @@
 // events, the side tables, and the stat formulas.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "combat/units/StatEffects.h"
+#include "data/GameSave.h"
 #include "tests/combat/units/RunDataFixture.h"
 
 namespace rundata {
@@ -83,6 +86,140 @@ TEST_F(StatReads, BonusOnAKeyOutsideItsTableIsRefused) {
   EXPECT_TRUE(events.bonus.empty());
   EXPECT_EQ(local->Bonus.Get(RunStats::Def), 0);
   EXPECT_FLOAT_EQ(local->GetStat(RunStats::Def), 0.f);
+}
+
+// A total read once is kept until one of its parts changes; every kind of write must reach the
+// next read. Each case reads the key, writes, and reads it again: the total must be the expected
+// one and the same bits as the parts summed afresh. Every key read carries a gain of 50, so the
+// scaled parts are in play.
+class KeptTotals : public RunDataTest {
+ protected:
+  static float Afresh(const PlayerRunData& data, StatKey key) {
+    return data.GetBaseStat(key) + static_cast<float>(data.Bonus.Get(key)) + static_cast<float>(data.Linked.Get(key));
+  }
+  // A prop whose one effect links `key` to `scaled`: one point per `per` of it.
+  void AddLink(StatKey key, std::string_view scaled, int per) {
+    local->AddItem(&Prop(100600 + static_cast<int>(props_++),
+                         {Def(EffectKind::GainStatForEveryStatEffect, key.str(), 1,
+                              {{"NumberStatScaled", per}, {"StatScaled", std::string(scaled)}})}));
+  }
+  void TearDown() override {
+    LinkedStatTable::LivingEnemyCount = nullptr;
+    RunDataTest::TearDown();
+  }
+
+  GameSave saved;
+  int livingEnemies = 0;
+
+ private:
+  size_t props_ = 0;
+};
+
+TEST_F(KeptTotals, EveryKindOfWriteReachesTheNextRead) {
+  const StatKey gainArmor("gain_stat_armor");
+  using Step = std::function<void(PlayerRunData&)>;
+  struct Case {
+    const char* write;
+    StatKey key;
+    Step before, step;
+    float total;
+  };
+  const Step nothing = [](PlayerRunData&) {};
+  const Case cases[] = {
+      // 10 × 1.5 before each of these
+      {"SetStat", RunStats::MaxHp, nothing, [](PlayerRunData& d) { d.SetStat(RunStats::MaxHp, 20); }, 30.f},
+      {"AddStat", RunStats::MaxHp, nothing, [](PlayerRunData& d) { d.AddStat(RunStats::MaxHp, 4); }, 21.f},
+      {"ReduceStat", RunStats::MaxHp, nothing, [](PlayerRunData& d) { d.ReduceStat(RunStats::MaxHp, 4); }, 9.f},
+      {"the dictionary's own SetInt", RunStats::MaxHp, nothing,
+       [](PlayerRunData& d) { d.Stats.SetInt(RunStats::MaxHp, 2); }, 3.f},
+      {"the whole dictionary assigned", RunStats::MaxHp, nothing,
+       [](PlayerRunData& d) {
+         StatDictionary copy = d.Stats;
+         copy.SetInt(RunStats::MaxHp, 4);
+         d.Stats = copy;
+       },
+       6.f},
+      {"the gain key set", RunStats::MaxHp, nothing, [](PlayerRunData& d) { d.SetStat(RunStats::GainMaxHp, 100); }, 20.f},
+      {"the gain key added to", RunStats::MaxHp, nothing,
+       [](PlayerRunData& d) { d.AddStat(RunStats::GainMaxHp, 150); }, 30.f},
+      {"the gain key emptied", RunStats::MaxHp, nothing,
+       [](PlayerRunData& d) { d.Stats.SetEmpty(RunStats::GainMaxHp); }, 10.f},
+      {"a wave bonus added", RunStats::MaxHp, nothing, [](PlayerRunData& d) { d.Bonus.Add(RunStats::MaxHp, 3); }, 19.f},
+      {"a wave bonus subtracted", RunStats::MaxHp, nothing,
+       [](PlayerRunData& d) { d.Bonus.Subtract(RunStats::MaxHp, 3); }, 11.f},
+      {"the wave bonuses cleared", RunStats::MaxHp, [](PlayerRunData& d) { d.Bonus.Add(RunStats::MaxHp, 3); },
+       [](PlayerRunData& d) { d.Bonus.Clear(); }, 15.f},
+      // links on armour, 0 stored: 30 materials give 3 × 1.5 before
+      {"a link recomputed by the materials", RunStats::Armor, [this](PlayerRunData&) { AddLink(RunStats::Armor, "materials", 10); },
+       [](PlayerRunData& d) { d.AddMaterials(20); }, 7.f},
+      {"a link recomputed on living enemies", RunStats::Armor,
+       [this](PlayerRunData&) {
+         // the count's hook reads the total while the links are being rebuilt
+         LinkedStatTable::LivingEnemyCount = [this] {
+           (void)local->GetStat(RunStats::Armor);
+           return livingEnemies;
+         };
+         AddLink(RunStats::Armor, "living_enemy", 1);
+       },
+       [this](PlayerRunData& d) {
+         livingEnemies = 4;
+         d.Linked.Recompute();
+       },
+       6.f},
+      {"the links cleared", RunStats::Armor, [this](PlayerRunData&) { AddLink(RunStats::Armor, "materials", 10); },
+       [](PlayerRunData& d) { d.Linked.Clear(); }, 0.f},
+      {"the armour's gain set", RunStats::Armor, [this](PlayerRunData&) { AddLink(RunStats::Armor, "materials", 10); },
+       [gainArmor](PlayerRunData& d) { d.SetStat(gainArmor, 100); }, 6.f},
+      // a run saved at 10, then changed
+      {"a load from a save", RunStats::MaxHp,
+       [this](PlayerRunData& d) {
+         saved = *d.BuildGameSave({}, -1, false);
+         d.SetStat(RunStats::MaxHp, 40);
+       },
+       [this](PlayerRunData& d) { d.LoadFromSave(saved); }, 15.f},
+      {"a reset between runs", RunStats::MaxHp, [](PlayerRunData& d) { d.SetStat(RunStats::MaxHp, 40); },
+       [](PlayerRunData& d) { d.ResetRun(false); }, 10.f},
+      {"another player's writes", RunStats::MaxHp, nothing,
+       [this](PlayerRunData&) {
+         other->SetStat(RunStats::MaxHp, 90);
+         other->Bonus.Add(RunStats::MaxHp, 5);
+       },
+       15.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    local->ResetRun(false);
+    other->ResetRun(false);
+    livingEnemies = 0;
+    for (PlayerRunData* d : {local, other}) {
+      d->SetStat(RunStats::GainMaxHp, 50);
+      d->SetStat(gainArmor, 50);
+    }
+    c.before(*local);
+    const float kept = local->GetStat(c.key);
+    ASSERT_EQ(local->GetStat(c.key), kept);
+    EXPECT_EQ(kept, Afresh(*local, c.key));
+    (void)other->GetStat(c.key);
+    c.step(*local);
+    EXPECT_FLOAT_EQ(local->GetStat(c.key), c.total);
+    EXPECT_EQ(local->GetStat(c.key), Afresh(*local, c.key));
+  }
+}
+
+// A key without an int is logged on every read, not only the first.
+TEST_F(KeptTotals, AMissingKeyIsNeverKept) {
+  const StatKey key("test_kept_missing");
+  for (int read = 0; read < 2; ++read) {
+    const uint64_t errors = engine::log::counters().error.load();
+    EXPECT_FLOAT_EQ(local->GetStat(key), 0.f);
+    EXPECT_GT(engine::log::counters().error.load(), errors) << "read " << read;
+  }
+  local->SetStat(key, 7);
+  EXPECT_FLOAT_EQ(local->GetStat(key), 7.f);
+  local->Stats.SetEmpty(key);
+  const uint64_t errors = engine::log::counters().error.load();
+  EXPECT_FLOAT_EQ(local->GetStat(key), 0.f);
+  EXPECT_GT(engine::log::counters().error.load(), errors);
 }
 
 class StatLinks : public RunDataTest {
