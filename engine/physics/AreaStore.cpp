@@ -11,10 +11,6 @@ constexpr uint64_t kCompactThreshold = 4096;
 
 Vec2 Scaled(Vec2 v, Vec2 offset, Vec2 scale) { return {(v.x + offset.x) * scale.x, (v.y + offset.y) * scale.y}; }
 
-bool Finite(const geom::Aabb& b) {
-  return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
-}
-
 // Gives a slot room for `count` items in a pool: in place when its range is big enough, else a
 // new range at the end (the old one is counted as waste until the pools are compacted).
 template <typename T>
@@ -165,6 +161,7 @@ float AreaStore::ScaledRadius(uint32_t index) const {
 
 bool AreaStore::UpdateWorld(uint32_t index) {
   AreaRecord& r = records[index];
+  r.centred = r.offset.x == 0.f && r.offset.y == 0.f;
   if (r.shape == AreaShape::Circle && r.rotation == 0.f) {
     // Unturned: the same sums as the pose below, without its products by one and zero.
     const Vec2 local = ScaledCircleCenter(index);
@@ -175,7 +172,7 @@ bool AreaStore::UpdateWorld(uint32_t index) {
     spot.center = r.worldCenter;
     spot.half = {r.worldRadius, r.worldRadius};
     spot.radius = r.worldRadius;
-    return Finite(r.bounds);
+    return FiniteBounds(r.bounds);
   }
   const geom::Pose pose = geom::Pose::From(r.position, r.rotation);
   if (r.shape == AreaShape::Circle) {
@@ -203,7 +200,7 @@ bool AreaStore::UpdateWorld(uint32_t index) {
     spot.half = {WidenedHalf((b.maxX - b.minX) * 0.5f, spot.center.x), WidenedHalf((b.maxY - b.minY) * 0.5f, spot.center.y)};
     spot.radius = -1.f;
   }
-  return Finite(r.bounds);
+  return FiniteBounds(r.bounds);
 }
 
 bool AreaStore::OverlapCircle(uint32_t a, Vec2 c, float radius) const {
