@@ -9,6 +9,10 @@ namespace {
 
 constexpr uint64_t kCompactThreshold = 4096;
 
+bool Finite(const geom::Aabb& b) {
+  return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
 Vec2 Scaled(Vec2 v, Vec2 offset, Vec2 scale) { return {(v.x + offset.x) * scale.x, (v.y + offset.y) * scale.y}; }
 
 // Gives a slot room for `count` items in a pool: in place when its range is big enough, else a
@@ -172,7 +176,7 @@ bool AreaStore::UpdateWorld(uint32_t index) {
     spot.center = r.worldCenter;
     spot.half = {r.worldRadius, r.worldRadius};
     spot.radius = r.worldRadius;
-    return FiniteBounds(r.bounds);
+    return Finite(r.bounds);
   }
   const geom::Pose pose = geom::Pose::From(r.position, r.rotation);
   if (r.shape == AreaShape::Circle) {
@@ -200,7 +204,7 @@ bool AreaStore::UpdateWorld(uint32_t index) {
     spot.half = {WidenedHalf((b.maxX - b.minX) * 0.5f, spot.center.x), WidenedHalf((b.maxY - b.minY) * 0.5f, spot.center.y)};
     spot.radius = -1.f;
   }
-  return FiniteBounds(r.bounds);
+  return Finite(r.bounds);
 }
 
 bool AreaStore::OverlapCircle(uint32_t a, Vec2 c, float radius) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -55,10 +56,6 @@ struct alignas(64) AreaRecord {
   uint32_t bodySlot = 0;
 };
 static_assert(offsetof(AreaRecord, bounds) + sizeof(geom::Aabb) <= 64, "a step's fields fit one cache line");
-
-inline bool FiniteBounds(const geom::Aabb& b) {
-  return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
-}
 
 // Bounds of shapes other than circles are searched as centre ± half; the half is widened a little
 // so that rounding never drops a touching pair before the exact test.
@@ -111,13 +108,17 @@ class AreaStore {
   bool UpdateWorld(uint32_t index);
   // The same for an unturned circle whose world geometry is up to date but for a new position:
   // the radius and the bounds' half size stay, only the centre moves.
+  // False when the bounds may not be finite (the caller then asks for the full update, which tells).
   bool MoveUnturnedCircle(uint32_t index) {
     AreaRecord& r = records[index];
     const Vec2 local = r.centred ? Vec2{0.f * r.scale.x, 0.f * r.scale.y} : ScaledCircleCenter(index);
-    r.worldCenter = {local.x + r.position.x, local.y + r.position.y};
-    r.bounds = geom::CircleBounds(r.worldCenter, r.worldRadius);
-    spots[index].center = r.worldCenter;
-    return FiniteBounds(r.bounds);
+    const Vec2 c{local.x + r.position.x, local.y + r.position.y};
+    const float radius = r.worldRadius;
+    r.worldCenter = c;
+    r.bounds = {c.x - radius, c.y - radius, c.x + radius, c.y + radius};
+    spots[index].center = c;
+    // Every bound lies within |x| + |y| + radius of zero: finite when that sum is (NaN fails too).
+    return std::fabs(c.x) + std::fabs(c.y) + radius <= std::numeric_limits<float>::max();
   }
   // A local piece with offset and scale applied (counter-clockwise also under a mirroring scale).
   geom::ConvexPiece ScaledPiece(uint32_t index, uint32_t piece) const;

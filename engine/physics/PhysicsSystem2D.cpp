@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsSystem2D.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -122,25 +122,17 @@ void PhysicsSystem2D::FixedStep(float dt) {
     if (!(b->velocity_ == Vec2{})) b->transform().Translate(b->velocity_ * dt);
   PhysicsWorld2D& w = world();
   const uint64_t now = Transform::latestChangeStamp();
-  Follower* const followers = s.followers.data();
-  const size_t count = s.followers.size();
-  for (size_t i = 0; i < count; ++i) {
-    // The transforms lie apart from the followers: ask for the ones a few areas ahead early, and
-    // for their parents a little later (what the stamps walk reads). A prefetch never faults, of
-    // a null parent neither.
-    __builtin_prefetch(followers[std::min(i + kPrefetchAhead, count - 1)].transform);
-    __builtin_prefetch(followers[std::min(i + kPrefetchParentAhead, count - 1)].parent);
-    Follower& f = followers[i];
+  const auto follow = [&w, now](Follower& f) {
     if (f.solid) [[unlikely]] {
       f.area->FollowTransform();
-      continue;
+      return;
     }
     // A layer change stamps the object's transform and counts on it: an area whose transform has no
     // later stamp on the way to the root kept its pose and layer, and one whose count stayed kept
     // its layer.
     const Transform& t = *f.transform;
     Transform::Pose pose;
-    if (!t.WorldPoseIfChangedSince(f.seen, pose)) continue;
+    if (!t.WorldPoseIfChangedSince(f.seen, pose)) return;
     if (t.layerChangeCount() != f.layerChanges) [[unlikely]] {
       f.layerChanges = t.layerChangeCount();
       const int layer = t.gameObject().layer();
@@ -152,7 +144,18 @@ void PhysicsSystem2D::FixedStep(float dt) {
     f.seen = now;
     f.parent = t.parent();
     w.SetTransform(f.id, pose.position, pose.rotation, pose.scale);
+  };
+  // The transforms lie apart from the followers: ask for the ones a few areas ahead early, and for
+  // their parents a little later (what the stamps walk reads). A prefetch never faults, of a null
+  // parent neither.
+  Follower* f = s.followers.data();
+  Follower* const end = f + s.followers.size();
+  for (; end - f > static_cast<std::ptrdiff_t>(kPrefetchAhead); ++f) {
+    __builtin_prefetch(f[kPrefetchAhead].transform);
+    __builtin_prefetch(f[kPrefetchParentAhead].parent);
+    follow(*f);
   }
+  for (; f != end; ++f) follow(*f);
   w.Step(dt);
   if (s.solidsStale) {
     s.solids.clear();
