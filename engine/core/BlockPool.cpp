@@ -29,6 +29,7 @@ namespace {
 constexpr size_t kStep = 16;
 constexpr size_t kClassCount = kMaxPooledSize / kStep;
 constexpr size_t kSlabSize = 64 * 1024;
+constexpr size_t kSlabAlign = 64;
 
 // A free block holds the next free block of its class in its first bytes.
 struct FreeBlock {
@@ -74,7 +75,8 @@ void* Allocate(size_t size) {
     return block;
   }
   if (c.carve == nullptr || static_cast<size_t>(c.carveEnd - c.carve) < blockSize) {
-    auto* slab = static_cast<std::byte*>(::operator new(kSlabSize));
+    // Slabs start on a cache line, and so does every block of a size that is a multiple of 64.
+    auto* slab = static_cast<std::byte*>(::operator new(kSlabSize, std::align_val_t{kSlabAlign}));
     s.slabs.push_back(slab);
     c.carve = slab;
     c.carveEnd = slab + kSlabSize - kSlabSize % blockSize;

@@ -32,7 +32,7 @@ class GameObject final : public Object {
   void SetLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
-    if (transform_) transform_->Touch();
+    if (transform_) transform_->LayerChanged();
   }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }

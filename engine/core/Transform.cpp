@@ -18,10 +18,10 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 Transform::Transform(const Transform& other)
     : Component(other),
+      z_(other.z_),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_),
-      z_(other.z_) {}
+      localScale_(other.localScale_) {}
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
   Vec2 p{local.x * localScale_.x, local.y * localScale_.y};
@@ -54,9 +54,8 @@ Vec2 Transform::lossyScale() const {
   return {p.x * localScale_.x, p.y * localScale_.y};
 }
 
-Transform::Pose Transform::worldPose() const {
+Transform::Pose Transform::TurnedOrDeepWorldPose() const {
   const Transform* p = parent_;
-  if (!p) return {localPosition_, localRotation_, localScale_};
   if (!p->parent_) {
     // A root parent's local values are its world values: the sums of TransformPoint, rotation()
     // and lossyScale() from one read of it.

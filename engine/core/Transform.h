@@ -39,7 +39,36 @@ class Transform final : public Component {
     float rotation;
     Vec2 scale;
   };
-  Pose worldPose() const;
+  Pose worldPose() const {
+    const Transform* p = parent_;
+    if (!p) return {localPosition_, localRotation_, localScale_};
+    if (!p->parent_ && p->localRotation_ == 0.f) {
+      // An unturned root parent: the sums of TransformPoint, rotation() and lossyScale() from one
+      // read of it, with no turn to make.
+      return {{localPosition_.x * p->localScale_.x + p->localPosition_.x,
+               localPosition_.y * p->localScale_.y + p->localPosition_.y},
+              p->localRotation_ + localRotation_,
+              {p->localScale_.x * localScale_.x, p->localScale_.y * localScale_.y}};
+    }
+    return TurnedOrDeepWorldPose();
+  }
+  // The world pose, when a transform on the way to the root has a stamp later than `since`
+  // (else false and `pose` untouched): one read of the transform and its parent for both.
+  bool WorldPoseIfChangedSince(uint64_t since, Pose& pose) const {
+    const Transform* p = parent_;
+    if (!p) {
+      if (stamp_ <= since) return false;
+      pose = {localPosition_, localRotation_, localScale_};
+      return true;
+    }
+    if (p->parent_) {
+      if (worldChangeStamp() <= since) return false;
+    } else if (stamp_ <= since && p->stamp_ <= since) {
+      return false;
+    }
+    pose = worldPose();
+    return true;
+  }
 
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
@@ -72,22 +101,32 @@ class Transform final : public Component {
     return latest;
   }
   static uint64_t latestChangeStamp() { return s_lastStamp; }
+  // How many times the object's layer changed (each change stamps the transform too): whoever
+  // keeps a copy of the layer reads the object only when this moved.
+  uint32_t layerChangeCount() const { return layerChanges_; }
 
  private:
   friend class GameObject;
   friend class SceneManager;
   void DetachFromParent();
   void Touch() { stamp_ = ++s_lastStamp; }
+  void LayerChanged() {
+    ++layerChanges_;
+    Touch();
+  }
+  Pose TurnedOrDeepWorldPose() const;
 
   static inline uint64_t s_lastStamp = 0;
 
-  // What a world pose and its stamp read lies together, ahead of the rest.
+  float z_ = 0.f;
+  // What a world pose, its stamp and the layer count read lies together in one cache line: the
+  // component's fields take the block's first 56 bytes, and blocks of this size start on a line.
   uint64_t stamp_ = ++s_lastStamp;
   Transform* parent_ = nullptr;
   Vec2 localPosition_{};
   float localRotation_ = 0.f;
+  uint32_t layerChanges_ = 0;
   Vec2 localScale_{1.f, 1.f};
-  float z_ = 0.f;
   std::vector<Transform*> children_;
 };
 

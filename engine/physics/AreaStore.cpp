@@ -9,11 +9,11 @@ namespace {
 
 constexpr uint64_t kCompactThreshold = 4096;
 
-Vec2 Scaled(Vec2 v, Vec2 offset, Vec2 scale) { return {(v.x + offset.x) * scale.x, (v.y + offset.y) * scale.y}; }
-
 bool Finite(const geom::Aabb& b) {
   return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
+
+Vec2 Scaled(Vec2 v, Vec2 offset, Vec2 scale) { return {(v.x + offset.x) * scale.x, (v.y + offset.y) * scale.y}; }
 
 // Gives a slot room for `count` items in a pool: in place when its range is big enough, else a
 // new range at the end (the old one is counted as waste until the pools are compacted).
@@ -165,6 +165,7 @@ float AreaStore::ScaledRadius(uint32_t index) const {
 
 bool AreaStore::UpdateWorld(uint32_t index) {
   AreaRecord& r = records[index];
+  r.centred = r.offset.x == 0.f && r.offset.y == 0.f;
   if (r.shape == AreaShape::Circle && r.rotation == 0.f) {
     // Unturned: the same sums as the pose below, without its products by one and zero.
     const Vec2 local = ScaledCircleCenter(index);

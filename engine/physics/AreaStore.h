@@ -2,7 +2,10 @@
 // Dense storage of the trigger areas of one world, shared by the world and its overlap backends.
 // Slots are reused; a slot's generation grows when it is released, which makes old handles stale.
 // World geometry (bounds, circle centre, convex pieces) is refreshed by `UpdateWorld`.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -18,8 +21,8 @@ enum DirtyBits : uint8_t {
   kDirtyActivity = 1 << 3,
 };
 
-// What a step reads and writes of every area (flags, pose, circle geometry) lies in the first cache
-// line; the rest is read on changes, by queries and in delivery.
+// What a step reads and writes of every area (flags, pose, circle geometry and bounds) lies in the
+// first cache line; the rest is read on changes of shape, by queries and in delivery.
 struct alignas(64) AreaRecord {
   uint32_t generation = 1;
   bool alive = false;       // created and not destroyed
@@ -33,16 +36,17 @@ struct alignas(64) AreaRecord {
   AreaShape shape = AreaShape::Circle;
   BodyType body = BodyType::None;
   uint8_t layer = 0;
+  bool centred = true;      // no offset (as the world geometry was last made)
   Vec2 position;
   float rotation = 0.f;
   Vec2 scale{1.f, 1.f};
   // World geometry of a circle.
   float worldRadius = 0.f;
   Vec2 worldCenter;
+  geom::Aabb bounds;  // world bounds of every shape
+
   Vec2 offset;
   float radius = 0.f;
-
-  geom::Aabb bounds;  // world bounds of every shape
   Vec2 velocity;
   Vec2 size;
   // Box and polygon: local pieces (before offset, scale and pose) in `localPieces`, mirrored by
@@ -51,6 +55,7 @@ struct alignas(64) AreaRecord {
   uint32_t outlineFirst = 0, outlineCount = 0, outlineCapacity = 0;
   uint32_t bodySlot = 0;
 };
+static_assert(offsetof(AreaRecord, bounds) + sizeof(geom::Aabb) <= 64, "a step's fields fit one cache line");
 
 // Bounds of shapes other than circles are searched as centre ± half; the half is widened a little
 // so that rounding never drops a touching pair before the exact test.
@@ -101,6 +106,20 @@ class AreaStore {
 
   // Recomputes world geometry from pose, scale and shape; false when it is not finite.
   bool UpdateWorld(uint32_t index);
+  // The same for an unturned circle whose world geometry is up to date but for a new position:
+  // the radius and the bounds' half size stay, only the centre moves.
+  // False when the bounds may not be finite (the caller then asks for the full update, which tells).
+  bool MoveUnturnedCircle(uint32_t index) {
+    AreaRecord& r = records[index];
+    const Vec2 local = r.centred ? Vec2{0.f * r.scale.x, 0.f * r.scale.y} : ScaledCircleCenter(index);
+    const Vec2 c{local.x + r.position.x, local.y + r.position.y};
+    const float radius = r.worldRadius;
+    r.worldCenter = c;
+    r.bounds = {c.x - radius, c.y - radius, c.x + radius, c.y + radius};
+    spots[index].center = c;
+    // Every bound lies within |x| + |y| + radius of zero: finite when that sum is (NaN fails too).
+    return std::fabs(c.x) + std::fabs(c.y) + radius <= std::numeric_limits<float>::max();
+  }
   // A local piece with offset and scale applied (counter-clockwise also under a mirroring scale).
   geom::ConvexPiece ScaledPiece(uint32_t index, uint32_t piece) const;
   // Circle centre and radius with offset and scale applied, before the pose.

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem2D.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -13,16 +14,18 @@ namespace engine {
 namespace {
 
 constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchParentAhead = 4;
 
 // An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
 struct Follower {
   TriggerArea2D* area;
   const Transform* transform;
-  const GameObject* object;
+  const Transform* parent;  // the transform's parent when last read: asked for early, never read
   AreaId id;
-  uint64_t seen;  // change stamp at which the pose was last taken
-  int layer;      // the layer last given to the world
-  bool solid;     // solid areas take the whole follow (body type, push) every step
+  uint64_t seen;            // change stamp at which the pose was last taken
+  uint32_t layerChanges;    // the transform's count of layer changes when the layer was last taken
+  int layer;                // the layer last given to the world
+  bool solid;               // solid areas take the whole follow (body type, push) every step
 };
 
 struct State {
@@ -72,7 +75,8 @@ void PhysicsSystem2D::Add(TriggerArea2D& area) {
   area.systemSlot_ = static_cast<uint32_t>(s.followers.size());
   area.registered_ = true;
   // The area was just placed from its transform.
-  s.followers.push_back({&area, &area.transform(), &area.gameObject(), area.area(), Transform::latestChangeStamp(),
+  const Transform& t = area.transform();
+  s.followers.push_back({&area, &t, t.parent(), area.area(), Transform::latestChangeStamp(), t.layerChangeCount(),
                          area.gameObject().layer(), area.solid()});
   if (area.solid()) s.solidsStale = true;
 }
@@ -118,29 +122,40 @@ void PhysicsSystem2D::FixedStep(float dt) {
     if (!(b->velocity_ == Vec2{})) b->transform().Translate(b->velocity_ * dt);
   PhysicsWorld2D& w = world();
   const uint64_t now = Transform::latestChangeStamp();
-  const size_t count = s.followers.size();
-  for (size_t i = 0; i < count; ++i) {
-    // The transforms lie apart from the followers: ask for the ones a few areas ahead early.
-    if (i + kPrefetchAhead < count) __builtin_prefetch(s.followers[i + kPrefetchAhead].transform);
-    Follower& f = s.followers[i];
-    if (f.solid) {
+  const auto follow = [&w, now](Follower& f) {
+    if (f.solid) [[unlikely]] {
       f.area->FollowTransform();
-      continue;
+      return;
     }
-    // A layer change stamps the object's own transform: an area whose own transform kept its stamp
-    // kept its layer, and one with no later stamp on the way to the root kept its pose too.
-    if (f.transform->worldChangeStamp() <= f.seen) continue;
-    if (f.transform->changeStamp() > f.seen) {
-      const int layer = f.object->layer();
+    // A layer change stamps the object's transform and counts on it: an area whose transform has no
+    // later stamp on the way to the root kept its pose and layer, and one whose count stayed kept
+    // its layer.
+    const Transform& t = *f.transform;
+    Transform::Pose pose;
+    if (!t.WorldPoseIfChangedSince(f.seen, pose)) return;
+    if (t.layerChangeCount() != f.layerChanges) [[unlikely]] {
+      f.layerChanges = t.layerChangeCount();
+      const int layer = t.gameObject().layer();
       if (layer != f.layer) {
         f.layer = layer;
         w.SetLayer(f.id, layer);
       }
     }
     f.seen = now;
-    const Transform::Pose pose = f.transform->worldPose();
+    f.parent = t.parent();
     w.SetTransform(f.id, pose.position, pose.rotation, pose.scale);
+  };
+  // The transforms lie apart from the followers: ask for the ones a few areas ahead early, and for
+  // their parents a little later (what the stamps walk reads). A prefetch never faults, of a null
+  // parent neither.
+  Follower* f = s.followers.data();
+  Follower* const end = f + s.followers.size();
+  for (; end - f > static_cast<std::ptrdiff_t>(kPrefetchAhead); ++f) {
+    __builtin_prefetch(f[kPrefetchAhead].transform);
+    __builtin_prefetch(f[kPrefetchParentAhead].parent);
+    follow(*f);
   }
+  for (; f != end; ++f) follow(*f);
   w.Step(dt);
   if (s.solidsStale) {
     s.solids.clear();

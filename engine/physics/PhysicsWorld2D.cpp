@@ -145,7 +145,8 @@ bool PhysicsWorld2D::SetPose(AreaId id, Vec2 position, float degrees) {
   return SetPosition(id, position) && SetRotation(id, degrees);
 }
 
-bool PhysicsWorld2D::SetTransform(AreaId id, Vec2 position, float degrees, Vec2 scale) {
+// What the inline SetTransform leaves: stale handles, turns, scale changes and the other shapes.
+bool PhysicsWorld2D::SetTransformAnyhow(AreaId id, Vec2 position, float degrees, Vec2 scale) {
   AreaRecord* r = Find(id);
   if (!r) return false;
   uint8_t bits = 0;

@@ -70,8 +70,22 @@ class PhysicsWorld2D {
   bool SetRotation(AreaId id, float degrees);
   bool SetPose(AreaId id, Vec2 position, float degrees);
   bool SetScale(AreaId id, Vec2 scale);
-  // Position, rotation and scale at once (as SetPose and SetScale).
-  bool SetTransform(AreaId id, Vec2 position, float degrees, Vec2 scale);
+  // Position, rotation and scale at once (as SetPose and SetScale). The scene's step calls it for
+  // every moved area: an unturned circle that only moved is placed here, in one pass.
+  bool SetTransform(AreaId id, Vec2 position, float degrees, Vec2 scale) {
+    if (store_.IsCurrent(id)) [[likely]] {
+      physics_detail::AreaRecord& r = store_.records[id.index];
+      if (degrees == 0.f && r.rotation == 0.f && r.scale == scale && r.shape == AreaShape::Circle && r.active &&
+          !r.inDirtyList && !backendTracksMoves_) {
+        if (r.position == position) return true;
+        r.position = position;
+        if (store_.MoveUnturnedCircle(id.index)) movedSinceSync_ = true;
+        else MarkDirty(id.index, physics_detail::kDirtyPose);
+        return true;
+      }
+    }
+    return SetTransformAnyhow(id, position, degrees, scale);
+  }
   bool SetOffset(AreaId id, Vec2 offset);
   bool SetCircle(AreaId id, float radius);
   bool SetBox(AreaId id, Vec2 size);
@@ -130,6 +144,7 @@ class PhysicsWorld2D {
   }
   [[gnu::cold, gnu::noinline]] static void WarnStale(AreaId id);
   void MarkDirty(uint32_t index, uint8_t bits);
+  bool SetTransformAnyhow(AreaId id, Vec2 position, float degrees, Vec2 scale);
   // Sets one field and marks the area dirty when the value changed.
   template <typename T>
   bool Assign(AreaId id, T physics_detail::AreaRecord::*field, T value, uint8_t dirtyBits);

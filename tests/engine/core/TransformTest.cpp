@@ -64,9 +64,16 @@ TEST_F(CoreTest, ReadingATransformStampsNothing) {
   (void)l.lossyScale();
   (void)l.TransformPoint({1, 1});
   (void)l.InverseTransformPoint({1, 1});
+  const uint32_t layerChanges = l.layerChangeCount();
   leaf.SetLayer(leaf.layer());  // the same layer again is no change
   EXPECT_EQ(Transform::latestChangeStamp(), taken);
   EXPECT_LE(l.worldChangeStamp(), taken);
+  EXPECT_EQ(l.layerChangeCount(), layerChanges);
+  // A change of layer counts on the object's own transform, not on its parent's.
+  const uint32_t rootChanges = root.transform().layerChangeCount();
+  leaf.SetLayer(leaf.layer() + 1);
+  EXPECT_EQ(l.layerChangeCount(), layerChanges + 1);
+  EXPECT_EQ(root.transform().layerChangeCount(), rootChanges);
 }
 
 }  // namespace
@@ -83,7 +90,7 @@ TEST_F(CoreTest, WorldPoseMatchesTheGettersExactly) {
   const Local cases[] = {
       {{0.f, 0.f}, 0.f, {1.f, 1.f}},        {{3.25f, -7.5f}, 0.f, {1.f, 1.f}},
       {{0.1f, 0.2f}, 33.3f, {-1.f, 1.f}},   {{-12.f, 4.f}, -170.f, {0.3f, 2.5f}},
-      {{1e4f, -3e3f}, 90.f, {1.f, -0.75f}},
+      {{1e4f, -3e3f}, 90.f, {1.f, -0.75f}}, {{5.5f, -2.f}, 0.f, {2.5f, -0.5f}},
   };
   for (const Local& a : cases) {
     for (const Local& b : cases) {
@@ -103,6 +110,13 @@ TEST_F(CoreTest, WorldPoseMatchesTheGettersExactly) {
           EXPECT_EQ(pose.position, t->position());
           EXPECT_EQ(pose.rotation, t->rotation());
           EXPECT_EQ(pose.scale, t->lossyScale());
+          // The read that first asks whether anything changed gives the same pose, or nothing.
+          Transform::Pose changed{};
+          ASSERT_TRUE(t->WorldPoseIfChangedSince(0, changed));
+          EXPECT_EQ(changed.position, pose.position);
+          EXPECT_EQ(changed.rotation, pose.rotation);
+          EXPECT_EQ(changed.scale, pose.scale);
+          EXPECT_FALSE(t->WorldPoseIfChangedSince(Transform::latestChangeStamp(), changed));
         }
         engine::DestroyImmediate(&root);
       }

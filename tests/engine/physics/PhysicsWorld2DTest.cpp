@@ -455,6 +455,8 @@ TEST_P(TriggerContract, StaleHandlesAreRefused) {
   EXPECT_EQ(world.UserData(a), nullptr);
   EXPECT_FALSE(world.IsValid(AreaId{}));
   EXPECT_FALSE(world.SetPosition(AreaId{77, 1}, {0, 0}));
+  EXPECT_FALSE(world.SetTransform(a, {1, 1}, 0.f, {1, 1}));
+  EXPECT_FALSE(world.SetTransform(AreaId{77, 1}, {0, 0}, 0.f, {1, 1}));
   EXPECT_EQ(world.AreaCount(), 0u);
 }
 
@@ -611,6 +613,99 @@ TEST_P(TriggerContract, BroadPhaseFindsExactlyTheOverlapsOfEveryPair) {
       EXPECT_GT(heard.events, 100);
     }
   }
+}
+
+// SetTransform places a moved, unturned circle at once; every area it places must end where
+// SetPose and SetScale would put it: two worlds given the same moves, one through each, hear the
+// same contacts and answer the same queries, step after step, through turns, scale changes,
+// offsets, reshaping, disabling and places that are not finite.
+TEST_P(TriggerContract, SetTransformPlacesAreasAsSetPoseAndSetScaleDo) {
+  struct Touching : TriggerListener {
+    std::set<std::pair<uintptr_t, uintptr_t>> pairs;
+    int events = 0;
+    void OnAreaEnter(const TriggerContact& c) override {
+      ++events;
+      pairs.insert({reinterpret_cast<uintptr_t>(c.selfUserData), reinterpret_cast<uintptr_t>(c.otherUserData)});
+    }
+    void OnAreaExit(const TriggerContact& c) override {
+      ++events;
+      pairs.erase({reinterpret_cast<uintptr_t>(c.selfUserData), reinterpret_cast<uintptr_t>(c.otherUserData)});
+    }
+  };
+  struct Placed {
+    Vec2 at;
+    float degrees = 0.f;
+    Vec2 scale{1.f, 1.f};
+    bool enabled = true;
+  };
+  PhysicsWorld2D byTransform(Options()), bySetters(Options());
+  Touching heardByTransform, heardBySetters;
+  Random r(29);
+  std::vector<AreaId> ids;
+  std::vector<Placed> placed;
+  for (int i = 0; i < 60; ++i) {
+    Placed p{{r.Range(-200.f, 200.f), r.Range(-200.f, 200.f)}};
+    AreaDesc d = i % 6 == 5 ? AreaDesc::Box({r.Range(5.f, 40.f), r.Range(5.f, 40.f)}, p.at, 0)
+                            : AreaDesc::Circle(r.Range(4.f, 30.f), p.at, 0);
+    if (i % 4 == 1) d.offset = {r.Range(-15.f, 15.f), r.Range(-15.f, 15.f)};
+    d.userData = reinterpret_cast<void*>(uintptr_t{static_cast<uintptr_t>(i)});
+    d.listener = &heardByTransform;
+    const AreaId id = byTransform.CreateArea(d);
+    d.listener = &heardBySetters;
+    ASSERT_EQ(bySetters.CreateArea(d), id);
+    ids.push_back(id);
+    placed.push_back(p);
+  }
+  const float kInf = std::numeric_limits<float>::infinity();
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      Placed& p = placed[i];
+      // Most areas walk; now and then one turns, grows or mirrors, goes nowhere finite, is
+      // disabled or enabled, reshaped or moved twice before the step.
+      const int what = r.Range(0, 20);
+      if (what == 0) p.degrees = r.Range(0, 2) == 0 ? 0.f : r.Range(0.f, 360.f);
+      if (what == 1) p.scale = r.Range(0, 2) == 0 ? Vec2{1.f, 1.f} : Vec2{r.Range(-2.f, 2.f), r.Range(0.5f, 2.f)};
+      if (what == 2) {
+        p.enabled = !p.enabled;
+        byTransform.SetEnabled(ids[i], p.enabled);
+        bySetters.SetEnabled(ids[i], p.enabled);
+      }
+      if (what == 3) {
+        const float radius = r.Range(4.f, 30.f);
+        byTransform.SetCircle(ids[i], radius);
+        bySetters.SetCircle(ids[i], radius);
+      }
+      if (what == 4) {
+        const Vec2 offset{r.Range(-15.f, 15.f), 0.f};
+        byTransform.SetOffset(ids[i], offset);
+        bySetters.SetOffset(ids[i], offset);
+      }
+      const int moves = what == 5 ? 2 : 1;
+      for (int m = 0; m < moves; ++m) {
+        if (what == 6) p.at = {kInf, p.at.y};
+        else if (!std::isfinite(p.at.x) || what == 7) p.at = {r.Range(-200.f, 200.f), r.Range(-200.f, 200.f)};
+        else if (what != 8) p.at += Vec2{r.Range(-12.f, 12.f), r.Range(-12.f, 12.f)};  // 8: stays put
+        EXPECT_TRUE(byTransform.SetTransform(ids[i], p.at, p.degrees, p.scale));
+        bySetters.SetPose(ids[i], p.at, p.degrees);
+        bySetters.SetScale(ids[i], p.scale);
+      }
+    }
+    byTransform.Step(1.f / 60);
+    bySetters.Step(1.f / 60);
+    EXPECT_EQ(heardByTransform.pairs, heardBySetters.pairs);
+    for (int q = 0; q < 10; ++q) {
+      const Vec2 at{r.Range(-220.f, 220.f), r.Range(-220.f, 220.f)};
+      const float radius = r.Range(1.f, 60.f);
+      std::vector<AreaId> one(ids.size()), two(ids.size());
+      one.resize(static_cast<size_t>(byTransform.OverlapCircle(at, radius, kAllLayers, one)));
+      two.resize(static_cast<size_t>(bySetters.OverlapCircle(at, radius, kAllLayers, two)));
+      EXPECT_EQ(one, two) << "query at " << at.x << "," << at.y << " radius " << radius;
+    }
+    for (const AreaId id : ids) EXPECT_EQ(byTransform.WorldRadius(id), bySetters.WorldRadius(id));
+  }
+  EXPECT_EQ(heardByTransform.events, heardBySetters.events);
+  EXPECT_GT(heardByTransform.events, 200);
 }
 
 // The nearest-first search finds what a look at every area finds: the nearest area of the asked

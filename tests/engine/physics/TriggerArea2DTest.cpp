@@ -136,6 +136,23 @@ TEST_F(TriggerArea2DTest, AreaTakesItsObjectsLayer) {
   child.SetLayer(0);  // unmoved, only the layer changes
   Steps(1);
   EXPECT_EQ(world.Layer(c.area()), 0);
+
+  // An area that moves every step takes its layer in the step of the change, also when it was
+  // changed twice since the last step; there and back again leaves it as it was.
+  TriggerArea2D& mover = Area("mover", {300, 0}, 10);
+  Steps(1);
+  const struct {
+    int first, then;
+  } changes[] = {{8, 8}, {8, 8}, {0, 8}, {0, 0}, {8, 0}, {8, 8}};
+  for (const auto& change : changes) {
+    mover.transform().Translate({1, 0});
+    mover.gameObject().SetLayer(change.first);
+    mover.gameObject().SetLayer(change.then);
+    const Vec2 at = mover.transform().position();
+    Steps(1);
+    EXPECT_EQ(world.Layer(mover.area()), change.then) << change.first << " then " << change.then;
+    EXPECT_EQ(world.Position(mover.area()), at);
+  }
 }
 
 TEST_F(TriggerArea2DTest, BodiesMoveTheirObjectsAndSolidsPushThemApart) {
