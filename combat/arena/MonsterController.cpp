@@ -141,7 +141,9 @@ void MonsterController::UpdateFacing(Vec2 v) {
   if (IsDead) return;
   if (BodyPivot && v.x != 0.f) {
     const float f = static_cast<float>(m_ScaleFactor) / 100.f;
-    BodyPivot->SetLocalScale({v.x > 0.f ? f : -f, f});
+    // Unchanged, the pivot keeps its stamp: nothing under it is looked at again.
+    const Vec2 scale{v.x > 0.f ? f : -f, f};
+    if (BodyPivot->localScale() != scale) BodyPivot->SetLocalScale(scale);
   }
   if (Armature && Armature->animation().lastAnimationName() == "Shoot") return;
   if (!mirro_sprite_with_movement) return;
