@@ -118,20 +118,18 @@ LateWaveArena::LateWaveArena(const LateWaveLoad& load) : load_(load) {
   zoneObject.AddComponent<engine::TriggerArea2D>().SetPolygon(outline);
   zoneObject.AddComponent<SpawnZone>().Setup();
 
-  // Monsters as a template would build them: a kinematic body, the controller and its walk, the
-  // contact area (touches players) and the hurt area (touched by shots and weapon ranges).
+  // Monsters as a template would build them: a kinematic body, the controller and its walk, and
+  // one area that is both the contact area (touches players) and the hurt area (touched by shots
+  // and found by the weapons' search), as the templates build a monster whose two are one circle.
   monsterTemplate_ = std::make_shared<engine::Prefab>("Walker", [](engine::GameObject& o) {
     o.AddComponent<engine::Body2D>().SetType(engine::BodyType::Kinematic);
     o.AddComponent<MonsterController>();
     o.AddComponent<TargetRandPosMovementBehavior>();
     engine::GameObject& body = engine::GameObject::Create("Body", &o.transform());
-    body.SetLayer(LayerOf("Enemy_Hit"));
+    body.SetLayer(LayerOf("Enemy_Body"));
     body.AddComponent<engine::TriggerArea2D>().SetCircle(L::kMonsterRadius);
     body.AddComponent<HitBox>();
-    engine::GameObject& hurt = engine::GameObject::Create("Hurt", &o.transform());
-    hurt.SetLayer(LayerOf("Enemy"));
-    hurt.AddComponent<engine::TriggerArea2D>().SetCircle(L::kMonsterRadius);
-    hurt.AddComponent<HurtBox>();
+    body.AddComponent<HurtBox>();
   });
   UnitTemplates::Register("Bench/Walker", monsterTemplate_);
   monsterStats_.PrefabPath = "Bench/Walker";

@@ -488,6 +488,13 @@ struct UnitSpec {
     if (kind->needs == Needs::Phases && Phases.empty()) return r.FailAt("Phases", "missing (a boss has one or more)");
   }
 
+  // A monster whose contact and hurt areas are the same circle on the two roles' layers gets one
+  // area (the physics then keeps and moves one entry per monster instead of two).
+  bool SharesBodyArea() const {
+    return kind->monster && hasBody && Body.Radius == Hurt.Radius && Body.Layer.index == RunLayers::IndexOf("Enemy_Hit") &&
+           Hurt.Layer.index == RunLayers::IndexOf("Enemy");
+  }
+
   void BuildInto(engine::GameObject& o) const {
     if (kind->monster) o.AddComponent<engine::Body2D>().SetType(engine::BodyType::Kinematic);
     engine::GameObject& bones = engine::GameObject::Create("Bones", &o.transform());
@@ -497,8 +504,17 @@ struct UnitSpec {
     unit.DataName = Figure;
     unit.BoneContainer = &bones;
     ApplyControllerFields(fields, unit);
-    if (hasBody) Body.Make(o, "Body").AddComponent<HitBox>();
-    Hurt.Make(o, "Hurt").AddComponent<HurtBox>();
+    if (SharesBodyArea()) {
+      // One area for both roles: the hurt area is the body hit area, on the layer of both.
+      AreaSpec shared = Body;
+      shared.Layer.index = RunLayers::IndexOf("Enemy_Body");
+      engine::GameObject& area = shared.Make(o, "Body");
+      area.AddComponent<HitBox>();
+      area.AddComponent<HurtBox>();
+    } else {
+      if (hasBody) Body.Make(o, "Body").AddComponent<HitBox>();
+      Hurt.Make(o, "Hurt").AddComponent<HurtBox>();
+    }
     if (hasAura) Aura.Make(o, "Aura").AddComponent<OnTriggerEvent>();
     if (Movement.add) Movement.add(o);
     if (Attack.add) Attack.add(o);

@@ -15,6 +15,8 @@ class EnemyProjectile : public Projectile {
 
 class EnemyProjectileRotating : public EnemyProjectile {
  public:
+  EnemyProjectileRotating() { ownFrameStep_ = true; }
+
   int MinTargetDistance = 100;
   int MaxTargetDistance = 100;  // exclusive
   int Speed = 100;              // local units per second

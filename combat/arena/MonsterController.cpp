@@ -7,7 +7,9 @@
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/ArenaStats.h"
 #include "combat/arena/Behavior.h"
+#include "combat/arena/RunLayers.h"
 #include "combat/units/HitBox.h"
+#include "combat/units/HurtBox.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "combat/units/RunStatCatalog.h"
@@ -19,6 +21,8 @@
 namespace {
 using engine::Vec2;
 using FigureDelegate = engine::Delegate<const engine::FigureEvent&>;
+constexpr int kHurtOnlyLayer = RunLayers::IndexOf("Enemy");
+static_assert(kHurtOnlyLayer > 0);
 }  // namespace
 
 MonsterController::Hooks& MonsterController::hooks() {
@@ -36,6 +40,8 @@ void MonsterController::StartUp() {
   IdlePlaybackSpeed = ArenaRandom::Range(1.f, 2.f);
   BodyHitBox = gameObject().GetComponentInChildren<HitBox>(true);
   bodyArea_ = BodyHitBox ? BodyHitBox->collider() : nullptr;
+  sharedArea_ = bodyArea_ && UnitHurtBox && UnitHurtBox->collider() == bodyArea_;
+  if (sharedArea_) contactLayer_ = bodyArea_->gameObject().layer();
   Attack = firstAttack_ = gameObject().GetComponentInChildren<AttackBehavior>(true);
   if (BodyHitBox) {
     BodyHitBox->From = this;
@@ -68,6 +74,7 @@ void MonsterController::Init() {
     BodyHitBox->Damage = CurrentStats.damage;
     BodyHitBox->EnableCollider();
   }
+  if (sharedArea_) bodyArea_->gameObject().SetLayer(contactLayer_);
   if (Attack) Attack->Init(this);
 }
 
@@ -86,7 +93,15 @@ void MonsterController::OnFixUpdate() {
     const float k = GetKnockBackValue().SqrMagnitude();
     const float m = GetMoveInput().SqrMagnitude();
     const bool wanted = k <= m;
-    if (wanted != bodyArea_->enabled()) bodyArea_->SetEnabled(wanted);
+    if (sharedArea_) {
+      // The hurt role stays: only the layer that also touches the players is left (its contacts
+      // with them end, and begin again when it comes back).
+      engine::GameObject& holder = bodyArea_->gameObject();
+      const int layer = wanted ? contactLayer_ : kHurtOnlyLayer;
+      if (holder.layer() != layer) holder.SetLayer(layer);
+    } else if (wanted != bodyArea_->enabled()) {
+      bodyArea_->SetEnabled(wanted);
+    }
   }
   if (Attack) Attack->OnFixUpdate();
 }
@@ -126,7 +141,9 @@ void MonsterController::UpdateFacing(Vec2 v) {
   if (IsDead) return;
   if (BodyPivot && v.x != 0.f) {
     const float f = static_cast<float>(m_ScaleFactor) / 100.f;
-    BodyPivot->SetLocalScale({v.x > 0.f ? f : -f, f});
+    // Unchanged, the pivot keeps its stamp: nothing under it is looked at again.
+    const Vec2 scale{v.x > 0.f ? f : -f, f};
+    if (BodyPivot->localScale() != scale) BodyPivot->SetLocalScale(scale);
   }
   if (Armature && Armature->animation().lastAnimationName() == "Shoot") return;
   if (!mirro_sprite_with_movement) return;

@@ -1,5 +1,6 @@
 #pragma once
-// The unit of every monster and boss: a contact hit area that hurts the players, a movement
+// The unit of every monster and boss: a contact hit area that hurts the players (the hurt area
+// itself where the template gives the two one area, on the Enemy_Body layer), a movement
 // behaviour and an attack behaviour driven by the unit's updates and the armature's events,
 // facing and the walk/idle animations from the movement, a speed loss on being hurt, extra
 // critical damage for a run stat, a boost state used by support monsters, and a way to ask the
@@ -84,5 +85,9 @@ class MonsterController : public Unit {
   MovementBehavior* firstMovement_ = nullptr;
   AttackBehavior* firstAttack_ = nullptr;
   engine::TriggerArea2D* bodyArea_ = nullptr;  // the body hit area's collider, on a child of this unit
+  // Set when the body hit area and the hurt area are one area: knocked back, the monster moves it
+  // to the hurt-only layer instead of switching it off, and back to its own layer after.
+  bool sharedArea_ = false;
+  int contactLayer_ = 0;
   bool monsterEnable_ = false;
 };

@@ -16,6 +16,8 @@ class WeaponBase;
 
 class PlayerProjectile : public Projectile {
  public:
+  PlayerProjectile() { ownFrameStep_ = true; }
+
   // --- template settings ---
   bool EnablePhysicsProcess = true;  // false: waits for EnableUpdate (the template's animation)
   int RotationSpeed = 0;             // not 0: spins 25 degrees per frame

@@ -118,10 +118,9 @@ void Projectile::SetTobeDisabled() {
   if (ProjectilesPool* pool = ProjectilesPool::Instance()) pool->EnqueueProjectile(this);
 }
 
-void Projectile::OnUpdate(float dt) {
-  engine::Transform& t = CachedTransform();
-  const engine::Vec2 position = t.position() + engine::Vec2{Velocity.x * dt, Velocity.y * dt};
-  t.SetPosition(position);
+void Projectile::OnUpdate(float dt) { Fly(dt); }
+
+void Projectile::TickOffScreen(engine::Vec2 position, float dt) {
   if (LeavingScreen) {
     OffScreenTime -= dt;
     if (OffScreenTime <= 0.f) SetTobeDisabled();

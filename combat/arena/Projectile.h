@@ -10,10 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 class Prefab;
-class Transform;
 }  // namespace engine
 class HitBox;
 class ProjectilesPool;
@@ -23,6 +23,11 @@ class WeaponBase;
 class Projectile : public engine::Component {
   // First, beside the fields of the frame's move: the pool moves thousands of shots a frame.
   engine::Transform* cachedTransform_ = nullptr;
+
+ protected:
+  // Set by every kind that replaces OnUpdate; the others fly straight, and the pool moves them
+  // by Fly without the virtual call.
+  bool ownFrameStep_ = false;
 
  public:
   static constexpr float kOffScreenTime = 2.5f;
@@ -48,7 +53,16 @@ class Projectile : public engine::Component {
                          const std::optional<BurningData>& burning, bool healing);
   virtual void OnHitTarget(Unit* unit);
   virtual void InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit);
+  // The frame's move: Fly. A kind that replaces it sets ownFrameStep_ in its constructor.
   virtual void OnUpdate(float dt);
+  // A straight flight: one step of the velocity, then the off-screen clock.
+  void Fly(float dt) {
+    engine::Transform& t = *cachedTransform_;
+    const engine::Vec2 position = t.position() + engine::Vec2{Velocity.x * dt, Velocity.y * dt};
+    t.SetPosition(position);
+    if (LeavingScreen || DestroyOnLeavingScreen) TickOffScreen(position, dt);
+  }
+  bool HasOwnFrameStep() const { return ownFrameStep_; }
   // The creation step (run once, when the object wakes).
   virtual void OnCreated();
 
@@ -79,6 +93,9 @@ class Projectile : public engine::Component {
   engine::Ref<::WeaponBase> weapon_;
 
  private:
+  // Counts the time off screen down (retiring at its end), or starts it when the shot leaves.
+  void TickOffScreen(engine::Vec2 position, float dt);
+
   const engine::Prefab* prefab_ = nullptr;
   // The pool whose active list holds this projectile (set and cleared by the pool); a copy is in
   // no list.

@@ -262,7 +262,9 @@ void ProjectilesPool::Tick(float dt) {
     if (i >= moving_.size()) continue;
     if (i >= 2 * kPrefetchAhead) PrefetchLines(moving_[i - 2 * kPrefetchAhead]);
     if (i >= kPrefetchAhead) PrefetchLines(moving_[i - kPrefetchAhead]->cachedTransform_);
-    moving_[i]->OnUpdate(dt);
+    Projectile* p = moving_[i];
+    if (p->HasOwnFrameStep()) p->OnUpdate(dt);
+    else p->Fly(dt);
   }
   for (size_t i = liveExplosions_.size(); i-- > 0;) {
     LiveExplosion& live = liveExplosions_[i];

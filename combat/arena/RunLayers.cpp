@@ -50,6 +50,10 @@ void RunLayers::Install(engine::CollisionLayers& layers) {
     layers.SetCollidesWithAll(layer, false);
   }
   for (const auto& [a, b] : kTouching) layers.SetCollides(IndexOf(a), IndexOf(b), true);
+  // A monster's one area plays both roles: it touches what either role's layer touches.
+  constexpr int body = IndexOf("Enemy_Body"), hurt = IndexOf("Enemy"), contact = IndexOf("Enemy_Hit");
+  for (int layer = 0; layer < static_cast<int>(kNames.size()); ++layer)
+    if (layers.Collides(hurt, layer) || layers.Collides(contact, layer)) layers.SetCollides(body, layer, true);
 }
 
 void RunLayers::Install() { Install(engine::PhysicsSystem2D::world().layers()); }

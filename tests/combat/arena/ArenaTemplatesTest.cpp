@@ -70,6 +70,7 @@ TEST_F(ArenaTemplatesTest, AMonsterGetsItsControllerAreasBehavioursAndChargeShot
   EXPECT_EQ(lamprey->BodyHitBox->gameObject().layer(), LayerOf("Enemy_Hit"));
   ASSERT_NE(lamprey->UnitHurtBox, nullptr);
   EXPECT_EQ(lamprey->UnitHurtBox->gameObject().layer(), LayerOf("Enemy"));
+  EXPECT_NE(lamprey->UnitHurtBox->collider(), lamprey->BodyHitBox->collider()) << "circles of two sizes stay two areas";
   EXPECT_NE(o.GetComponent<engine::Body2D>(), nullptr);
 
   auto* movement = dynamic_cast<StayInRangeFromPlayerMovementBehavior*>(lamprey->FirstMovement());
@@ -122,6 +123,13 @@ TEST_F(ArenaTemplatesTest, BossesTreesAndSupportMonstersGetWhatTheirKindWorksWit
   EXPECT_EQ(orbiting->MinTargetDistance, 150);
   EXPECT_EQ(orbiting->gameObject().layer(), LayerOf("Enemy_Projectiles"));
   EXPECT_EQ(boss.BodyHitBox->gameObject().name(), "Body") << "the contact area is the first hit area";
+  // Its contact and hurt areas are one circle on the two roles' layers: one area plays both.
+  ASSERT_NE(boss.UnitHurtBox, nullptr);
+  EXPECT_EQ(boss.UnitHurtBox->collider(), boss.BodyHitBox->collider());
+  EXPECT_EQ(boss.BodyHitBox->gameObject().layer(), LayerOf("Enemy_Body"));
+  std::vector<engine::TriggerArea2D*> areas;
+  boss.BodyHitBox->gameObject().GetComponents(areas);
+  EXPECT_EQ(areas.size(), 1u);
 
   const auto tree = Good(R"({"Controller": "Neutral", "Fields": {"NumberOfHitsBeforeDying": 3},
                              "Hurt": {"Radius": 40, "Layer": "Neutral"}})");
@@ -251,6 +259,11 @@ TEST(RunLayers, WhoTouchesWhom) {
       {"Enemy_Hit", "Enemy", false},          {"Enemy_Projectiles", "Enemy", false}, {"Player_Projectiles", "Player", false},
       {"Enemy_Hit", "Neutral", false},        {"Aura", "Player", false},             {"SpawnZone", "Enemy", false},
       {"Enemy", "Enemy", false},              {"Player", "Player", false},           {"Pickup", "Enemy", false},
+      // A monster's shared area touches what either role's layer touches, and nothing else.
+      {"Enemy_Body", "Player", true},         {"Enemy_Body", "AIPlayer", true},      {"Enemy_Body", "Player_Projectiles", true},
+      {"Enemy_Body", "Player_Weapon", true},  {"Enemy_Body", "Structure", true},     {"Enemy_Body", "Aura", true},
+      {"Enemy_Body", "Neutral_Weapon", true}, {"Enemy_Body", "Enemy", false},        {"Enemy_Body", "Enemy_Body", false},
+      {"Enemy_Body", "Enemy_Projectiles", false}, {"Enemy_Body", "Pickup", false},   {"Enemy_Body", "Neutral", false},
   };
   for (const Case& c : cases) {
     const int a = layers.IndexOf(c.a), b = layers.IndexOf(c.b);

@@ -1,7 +1,9 @@
-// The monster controller: one death, contact area off while knocked back, speed loss per hit, the
-// critical-health bonus, facing and the walk/idle animations, boosting once, animation events.
+// The monster controller: one death, contact area off while knocked back (a shared area: off for
+// the players only), speed loss per hit, the critical-health bonus, facing and the walk/idle
+// animations, boosting once, animation events.
 #include "engine/motion/Figure.h"
 #include "engine/motion/FigureFactory.h"
+#include "combat/arena/RunLayers.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
 namespace monsters {
@@ -74,6 +76,81 @@ TEST_F(MonsterControllerTest, ContactAreaIsOffWhileKnockedBackHarderThanItWalks)
     m.OnFixUpdate();
     EXPECT_EQ(!m.BodyHitBox->ColliderIsDisabled(), c.contact);
   }
+}
+
+// A monster whose contact and hurt areas are one area (on the run's layers): knocked back, it stops
+// touching the players but is still hit; walking again, it touches a player it stands on anew.
+TEST_F(MonsterControllerTest, OneAreaForBothRolesLeavesThePlayersWhileKnockedBackAndIsStillHit) {
+  RunLayers::Install();
+  const int bodyLayer = RunLayers::IndexOf("Enemy_Body");
+  auto prefab = std::make_shared<engine::Prefab>("OneArea", [bodyLayer](engine::GameObject& o) {
+    o.AddComponent<engine::Body2D>().SetType(engine::BodyType::Kinematic);
+    o.AddComponent<MonsterController>();
+    engine::GameObject& body = engine::GameObject::Create("Body", &o.transform());
+    body.SetLayer(bodyLayer);
+    body.AddComponent<engine::TriggerArea2D>().SetCircle(30.f);
+    body.AddComponent<HitBox>();
+    body.AddComponent<HurtBox>();
+  });
+  UnitTemplates::Register("Prefabs/Monsters/OneArea", prefab);
+  MonsterController* spawned = Spawn(UnitType::ENEMY, StatsFor("Prefabs/Monsters/OneArea", 500, 200));
+  ASSERT_NE(spawned, nullptr);
+  MonsterController& m = *spawned;
+  ASSERT_EQ(m.UnitHurtBox->collider(), m.BodyHitBox->collider());
+  m.SpeedOffset = 0;
+
+  // A player's area standing on the monster, counting the contacts it is told of.
+  engine::GameObject& player = engine::GameObject::Create("PlayerHurt");
+  player.SetLayer(RunLayers::IndexOf("Player"));
+  engine::TriggerArea2D& playerArea = player.AddComponent<engine::TriggerArea2D>();
+  playerArea.SetCircle(25.f);
+  int enters = 0, exits = 0;
+  static const char kKey = 0;
+  playerArea.onTriggerEnter.Add(engine::Delegate<engine::TriggerArea2D*>::Lambda(this, &kKey, [&](engine::TriggerArea2D* other) {
+    if (other == m.BodyHitBox->collider()) ++enters;
+  }));
+  playerArea.onTriggerExit.Add(engine::Delegate<engine::TriggerArea2D*>::Lambda(this, &kKey, [&](engine::TriggerArea2D* other) {
+    if (other == m.BodyHitBox->collider()) ++exits;
+  }));
+  Frames(2);
+  EXPECT_EQ(enters, 1);
+
+  // Knocked back (it stands, so any push is harder than its walk): the players' contact ends.
+  // (The spawner, which steps its units, is not driven by the test's frames.)
+  m.KnockbackVector = {0.f, 3.f};
+  m.OnFixUpdate();
+  Frames(2);
+  EXPECT_EQ(m.BodyHitBox->gameObject().layer(), RunLayers::IndexOf("Enemy"));
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(m.BodyHitBox->ColliderIsDisabled());
+
+  // A player's shot still hits it meanwhile.
+  engine::GameObject& shot = engine::GameObject::Create("Shot");
+  shot.SetLayer(RunLayers::IndexOf("Player_Projectiles"));
+  shot.AddComponent<engine::TriggerArea2D>().SetCircle(8.f);
+  shot.AddComponent<HitBox>().Damage = 10;
+  const int before = m.CurrentStats.health;
+  Frames(1);
+  EXPECT_EQ(m.CurrentStats.health, before - 10);
+  engine::Destroy(&shot);
+
+  // Walking again, it touches the player it stands on anew.
+  m.KnockbackVector = {};
+  m.OnFixUpdate();
+  Frames(2);
+  EXPECT_EQ(m.BodyHitBox->gameObject().layer(), bodyLayer);
+  EXPECT_EQ(enters, 2);
+
+  // Reused from its pool after dying knocked back, it starts on its own layer.
+  m.KnockbackVector = {0.f, 3.f};
+  m.OnFixUpdate();
+  Frames(1);
+  ASSERT_EQ(m.BodyHitBox->gameObject().layer(), RunLayers::IndexOf("Enemy"));
+  m.Die(nullptr, {}, false);
+  FinishDeaths();
+  MonsterController* again = Spawn(UnitType::ENEMY, StatsFor("Prefabs/Monsters/OneArea", 500, 200));
+  ASSERT_EQ(again, &m);
+  EXPECT_EQ(m.BodyHitBox->gameObject().layer(), bodyLayer);
 }
 
 TEST_F(MonsterControllerTest, EachHitSlowsByRemoveSpeedWhileFast) {
