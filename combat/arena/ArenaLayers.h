@@ -28,9 +28,11 @@ inline int LayerNamed(std::string_view name, int fallback) {
 }
 
 // A simulated player of a Live game, whose shots use the neutral layers.
+// The setting is read first: every shot asks, and outside such games no cast is needed.
 inline bool IsNeutralShooter(const Unit* source) {
+  if (!MatchSettings::NeutralAIPlayers) return false;
   const auto* player = dynamic_cast<const PlayerBody*>(source);
-  return player && player->IsSimulatedPlayer() && MatchSettings::NeutralAIPlayers;
+  return player && player->IsSimulatedPlayer();
 }
 
 }  // namespace arena_layers

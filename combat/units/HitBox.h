@@ -28,7 +28,7 @@ struct ProjectileSpawnData {
   bool AutoTarget = false;
 };
 
-class HitBox : public engine::Component {
+class HitBox final : public engine::Component {
  public:
   using UnitCallback = std::function<void(Unit*)>;
 

@@ -9,7 +9,7 @@ class TriggerArea2D;
 }
 class Unit;
 
-class HurtBox : public engine::Component {
+class HurtBox final : public engine::Component {
  public:
   // The first unit among the parents, found at creation.
   engine::Ref<Unit> owner;

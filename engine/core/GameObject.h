@@ -3,6 +3,7 @@
 // Objects live in a scene, which owns them; create them with `GameObject::Create` or `Instantiate`,
 // and end them with `Destroy` (at the end of the frame) or `DestroyImmediate`.
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,9 +123,15 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <typename T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  if constexpr (std::is_final_v<T>) {
+    // A class with no subclasses is named by its kind alone: no cast.
+    for (const auto& c : components_)
+      if (c->kind_ == &detail::KindOf<T>() && c->IsAlive()) return static_cast<T*>(c.get());
+  } else {
+    for (const auto& c : components_)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
   return nullptr;
 }
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Body2D : public Component {
+class Body2D final : public Component {
  public:
   Body2D() = default;
   Body2D(const Body2D& other);

@@ -231,3 +231,50 @@ TEST_F(CoreTest, HooksRemovedOrAddedWhileRunningLeaveTheOthersTheirFrame) {
   engine::MainLoop::RemoveHook(after);
   engine::MainLoop::RemoveHook(added);
 }
+
+namespace {
+class Plain : public Component {};
+class Special : public Plain {};
+class Sealed final : public Component {
+ public:
+  int id = 0;
+};
+}  // namespace
+
+// A search by class finds the first live component of that class or a subclass; a class with no
+// subclasses (final) is found by its kind alone, also on copies made from a template.
+TEST_F(CoreTest, ComponentSearchesFindTheFirstLiveOneOfTheClass) {
+  auto& parent = GameObject::Create("parent");
+  parent.AddComponent<Sealed>().id = 1;
+  auto& o = GameObject::Create("o", &parent.transform());
+  o.AddComponent<Recorder>("x");
+  Special& special = o.AddComponent<Special>();
+  Sealed& first = o.AddComponent<Sealed>();
+  first.id = 2;
+  o.AddComponent<Sealed>().id = 3;
+  EXPECT_EQ(o.GetComponent<Plain>(), &special) << "a subclass answers for its base";
+  EXPECT_EQ(o.GetComponent<Special>(), &special);
+  EXPECT_EQ(o.GetComponent<Sealed>(), &first);
+  EXPECT_EQ(o.GetComponentInParent<Sealed>()->id, 2);
+  std::vector<Sealed*> all;
+  o.GetComponents(all);
+  EXPECT_EQ(all.size(), 2u);
+
+  Destroy(&first);
+  Frames(1);
+  ASSERT_NE(o.GetComponent<Sealed>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Sealed>()->id, 3) << "a destroyed one is passed over";
+  auto& bare = GameObject::Create("bare", &parent.transform());
+  bare.AddComponent<Special>();
+  EXPECT_EQ(bare.GetComponent<Sealed>(), nullptr);
+  EXPECT_EQ(bare.GetComponentInParent<Sealed>()->id, 1) << "found on the parent";
+
+  Prefab p("Sealed", [](GameObject& t) {
+    t.AddComponent<Plain>();
+    t.AddComponent<Sealed>().id = 7;
+  });
+  auto& copy = Instantiate(Instantiate(p));
+  ASSERT_NE(copy.GetComponent<Sealed>(), nullptr);
+  EXPECT_EQ(copy.GetComponent<Sealed>()->id, 7);
+  EXPECT_EQ(copy.GetComponent<Special>(), nullptr);
+}
