@@ -148,7 +148,9 @@ void ProjectilesPool::Prefill() {
   for (const auto& [prefab, peak] : lastPeaks_) {
     RingQueue<engine::Ref<Projectile>>& idle = projectiles_[prefab];
     InPlay& count = inPlay_[prefab];
-    while (count.made < peak) {
+    // A quarter more than the last peak: the weapons and their fire rates grow from wave to wave.
+    const int want = peak + peak / 4 + 2;
+    while (count.made < want) {
       engine::GameObject& object = Make(*prefab);
       Projectile* projectile = object.GetComponent<Projectile>();
       if (!projectile) {

@@ -7,8 +7,8 @@
 //
 // Steady state allocates nothing: queues are rings that keep their storage, and a projectile
 // leaves the active list in constant time (the last entry takes its slot). Each wave's cache starts
-// with as many idle projectiles of each template as the last wave had in play at once at its
-// peak, so that a fight makes new ones only past the last wave's peak (explosions are made when
+// with a quarter more idle projectiles of each template than the last wave had in play at once
+// at its peak, so that a fight makes new ones only well past the last wave's peak (explosions are made when
 // first needed: switching one on plays its sound).
 #include <memory>
 #include <unordered_map>

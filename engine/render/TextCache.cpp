@@ -93,7 +93,8 @@ void* TextCache::Font(int pixelSize, bool bold) {
 
 bool TextCache::MeasureNumber(void* font, std::string_view text, float& width) {
   constexpr std::string_view kSigns = "0123456789+-.,:/%()x ";
-  if (text.size() > 32) return false;
+  // Bold glyphs are widened when drawn: those runs are shaped.
+  if (text.size() > 32 || TTF_GetFontStyle(static_cast<TTF_Font*>(font)) != TTF_STYLE_NORMAL) return false;
   for (char c : text)
     if (kSigns.find(c) == std::string_view::npos) return false;
   auto it = numberAdvances_.find(font);
