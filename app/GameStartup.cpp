@@ -397,6 +397,7 @@ void GameStartup::Wire() {
   StartupHooks::ReportMission = [](int32_t kind, int32_t add, int32_t value, int32_t param) {
     MissionData_SO::ReportMission(kind, add, value, param);
   };
+  StartupHooks::HoldMissionReports = &MissionData_SO::HoldReports;
   StartupHooks::ResetDailyMissions = &MissionData_SO::ResetDailyMissions;
   GameManager::links().reportStatMissions = &MissionData_SO::ReportStatMissions;
   // The short-video platform's hooks: screen recording over a run and the lobby's sidebar (this

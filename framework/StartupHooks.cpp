@@ -22,6 +22,7 @@ void StartupHooks::Reset() {
   WriteDailyReset = nullptr;
   ResetDailyMissions = nullptr;
   ReportMission = nullptr;
+  HoldMissionReports = nullptr;
   InitMyPlayer = nullptr;
   HasSavedRun = nullptr;
   DeleteGameData = nullptr;

@@ -52,6 +52,9 @@ struct StartupHooks {
   // MissionData_SO.ReportMission (kind, add, value, param).
   static inline std::function<void(engine::KeyValueStore::Batch&)> ResetDailyMissions;
   static inline std::function<void(int32_t, int32_t, int32_t, int32_t)> ReportMission;
+  // MissionData_SO.HoldReports: true from the fight's start, false (the held reports written in
+  // one transaction) at the wave's end and the run's end.
+  static inline std::function<void(bool)> HoldMissionReports;
 
   // --- the lobby ---
   // PlayerManager.InitMyPlayer.

@@ -341,7 +341,43 @@ void MissionData_SO::ReportMission(int kind, int add, int value, int param) {
   MissionData_SO* missions = Instance();
   if (!missions) return;
   const Report report{kind, add, value, param};
+  if (holding_) {
+    // A report like one already held adds to it; the kinds that remember each parameter they
+    // counted are kept one by one.
+    const bool summable = kind != static_cast<int>(MissionKind::UseDifferentCharacters) &&
+                          kind != static_cast<int>(MissionKind::DailyLogin);
+    for (Report& r : held_) {
+      if (summable && r.kind == kind && r.value == value && r.param == param && (r.add >= 0) == (add >= 0)) {
+        r.add += add;
+        return;
+      }
+    }
+    held_.push_back(report);
+    return;
+  }
   missions->Apply(std::span<const Report>(&report, 1));
+}
+
+void MissionData_SO::HoldReports(bool hold) {
+  if (hold) {
+    if (held_.capacity() == 0) held_.reserve(16);
+    holding_ = true;
+    return;
+  }
+  holding_ = false;
+  WriteHeld();
+}
+
+bool MissionData_SO::WriteHeld() {
+  if (held_.empty()) return true;
+  MissionData_SO* missions = Instance();
+  if (!missions) return false;
+  if (!missions->Apply(held_)) {
+    engine::log::Error("missions: {} reports of the fight are kept for the next write", held_.size());
+    return false;
+  }
+  held_.clear();
+  return true;
 }
 
 void MissionData_SO::ReportStatMissions() {
@@ -383,7 +419,7 @@ void MissionData_SO::ApplyTo(const MissionConfig& m, const Report& r, bool& chan
   changed_.push_back(&m);
 }
 
-void MissionData_SO::Apply(std::span<const Report> reports) {
+bool MissionData_SO::Apply(std::span<const Report> reports) {
   bool newPlayerChanged = false, dailyChanged = false;
   const int unlocked = UnlockedDays();
   for (const Report& r : reports) {
@@ -391,7 +427,7 @@ void MissionData_SO::Apply(std::span<const Report> reports) {
       for (const MissionConfig& m : NewPlayerMissionConfig[static_cast<size_t>(d)].missions) ApplyTo(m, r, newPlayerChanged);
     for (const MissionConfig& m : DailyMissionConfig) ApplyTo(m, r, dailyChanged);
   }
-  if (changed_.empty()) return;
+  if (changed_.empty()) return true;
   const bool stored = engine::Store().Atomically([this](engine::KeyValueStore::Batch& batch) {
     for (const MissionConfig* m : changed_) {
       batch.SetInt(m->valueKey, m->state_.cur);
@@ -407,9 +443,10 @@ void MissionData_SO::Apply(std::span<const Report> reports) {
   if (!stored) {
     engine::log::Error("missions: the progress of a report (kind {}) could not be stored; it is not counted",
                        reports.empty() ? 0 : reports.front().kind);
-    return;
+    return false;
   }
   Broadcast(dailyChanged ? MetaEventType::UpgradeDailyTask : MetaEventType::UpgradeMissionProgress);
+  return true;
 }
 
 // --- reads ---

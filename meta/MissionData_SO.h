@@ -8,7 +8,9 @@
 // Progress is cached for reads (a kill costs no store read) and written through at once when it
 // changes: one transaction per report, nothing written when no mission changed, and one event per
 // report that changed something (UpgradeDailyTask when a daily mission changed, else
-// UpgradeMissionProgress). The rules that grant (claims, score boxes) live here and test again
+// UpgradeMissionProgress). During a fight the reports are held in memory instead (like reports
+// summed) and written together, in one transaction, when the hold ends: at the wave's end and
+// the run's end. The rules that grant (claims, score boxes) live here and test again
 // that the grant is due when they are called; a grant and its mark are one transaction.
 #include <nlohmann/json.hpp>
 
@@ -141,6 +143,13 @@ class MissionData_SO : public SignletonsDataBase<MissionData_SO> {
 
   // --- reports (the instance is the asset; nothing happens while it is missing) ---
   static void ReportMission(int kind, int add, int value, int param);
+  // true: reports are kept in memory from now on; false: the kept ones are written (one
+  // transaction, one event) and reports are written at once again. A write the store refuses
+  // keeps them for the next one, so nothing counted is lost while the store is out.
+  static void HoldReports(bool hold);
+  static bool HoldingReports() { return holding_; }
+  // The reports kept and not written yet.
+  static size_t HeldReportCount() { return held_.size(); }
   // The stat-threshold kinds from the local player's run stats, in one pass.
   static void ReportStatMissions();
   // Every daily mission's progress, flag and parameter memory cleared, in the caller's transaction.
@@ -150,8 +159,9 @@ class MissionData_SO : public SignletonsDataBase<MissionData_SO> {
   struct Report {
     int kind = 0, add = 0, value = 0, param = 0;
   };
-  // The reports applied in order, written in one transaction, one event raised.
-  void Apply(std::span<const Report> reports);
+  // The reports applied in order, written in one transaction, one event raised. False when the
+  // store refused the write (nothing of them is counted then).
+  bool Apply(std::span<const Report> reports);
 
   // --- reads ---
   const MissionData* GetMissionData(MissionKind kind) const;
@@ -188,7 +198,10 @@ class MissionData_SO : public SignletonsDataBase<MissionData_SO> {
 
  private:
   void ApplyTo(const MissionConfig& m, const Report& r, bool& changed);
+  static bool WriteHeld();
   std::vector<const MissionConfig*> changed_;  // reused between reports
+  static inline bool holding_ = false;
+  static inline std::vector<Report> held_;
   mutable int64_t registerTime_ = 0;
   mutable uint64_t registerGeneration_ = 0;
 };

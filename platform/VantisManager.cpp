@@ -132,6 +132,8 @@ void VantisManager::Send(ReportRecord& record, bool immediate) {
 void VantisManager::Post(ReportRecord& record) {
   // Every report carries the moment it is sent, the reused records included.
   record.timestamp = UnixNow();
+  // Without an address nothing is posted, so nothing is built or signed either.
+  if (baseAddress.empty()) return;
   Fields form = {{"appid", record.appid},          {"userId", record.userId},
                  {"platform", Number(platform)},   {"source", Number(source)},
                  {"node", Number(node)},           {"timestamp", Number(record.timestamp)}};
@@ -143,7 +145,6 @@ void VantisManager::Post(ReportRecord& record) {
   }
   const std::map<std::string, std::string> fields(form.begin(), form.end());
   record.sign = getMD5(BuildSignText(fields, "&", appSecret));
-  if (baseAddress.empty()) return;
   const std::string address = AddressOf(record.kind);
   engine::log::Info("send: {}", address);
   form.emplace_back("sign", record.sign);

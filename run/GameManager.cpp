@@ -45,6 +45,9 @@ void ReportMission(int32_t kind, int32_t amount, int32_t value, int32_t paramete
   StartupHooks::Run(StartupHooks::ReportMission, "ReportMission", kind, amount, value, parameter);
 }
 
+// The fight's mission reports are kept in memory and written at the wave's end and the run's end.
+void HoldMissionReports(bool hold) { StartupHooks::Run(StartupHooks::HoldMissionReports, "HoldMissionReports", hold); }
+
 template <typename F, typename... Args>
 void Call(const F& link, const char* name, Args&&... args) {
   if (link) link(std::forward<Args>(args)...);
@@ -219,6 +222,7 @@ engine::Routine GameManager::GameStartRoutine(bool restart) {
 
 void GameManager::EndRunScene() {
   StopAllRoutines();
+  HoldMissionReports(false);
   if (ProjectilesPool::Instance() == ProjectilesPool) ProjectilesPool::SetInstance(nullptr);
   SpawnZone::SetInstance(nullptr);
   if (PlayerEntry* me = PlayerManager::GetMyPlayer(); me && localBody_ && me->Controller == localBody_) {
@@ -329,6 +333,7 @@ void GameManager::StartWave() {
 void GameManager::StartPlayGame() {
   if (finishing_) return;
   SetMatchState(MatchState::Playing);
+  HoldMissionReports(true);
   CombatStartTime = engine::Time::time();
   if (EntitySpawnerManager) EntitySpawnerManager->StartStructureTimer();
 }
@@ -336,6 +341,7 @@ void GameManager::StartPlayGame() {
 void GameManager::GameRoundOver() {
   // A wave that closes after the run ended (a death after the timer ran out) changes nothing.
   if (finishing_) return;
+  HoldMissionReports(false);
   PlayerRunData* mine = PlayerRunData::Mine();
   if (localBody_ && localBody_->CurrentStats.health == 1) ReportMission(kMissionWaveWithOneHp, 1, 0, 0);
   if (mine && mine->WaveGoldTicks == 9) {
@@ -374,6 +380,7 @@ void GameManager::GameFinish(bool win) {
     return;
   }
   finishing_ = true;
+  HoldMissionReports(false);
   if (stageTimer_) {
     StopRoutine(stageTimer_);
     stageTimer_ = 0;

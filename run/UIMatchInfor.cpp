@@ -1,6 +1,9 @@
 #include "run/UIMatchInfor.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -85,7 +88,14 @@ engine::Tween MoveTo(engine::RectTransform& target, Vec2 to, float seconds, bool
   });
 }
 
-std::string Coloured(const char* open, int value) { return std::string(open) + std::to_string(value) + "</color>"; }
+// The countdown's text, written into `out` (its storage kept from second to second): the number,
+// in the colour tag `open` when one is given.
+std::string_view CountdownText(std::string& out, const char* open, int value) {
+  out.clear();
+  if (open) fmt::format_to(std::back_inserter(out), "{}{}</color>", open, value);
+  else fmt::format_to(std::back_inserter(out), "{}", value);
+  return out;
+}
 
 const EffectList<ConvertStatEffect>* HalfWaveList(const PlayerRunData& data) {
   return data.GetList<EffectList<ConvertStatEffect>>(StatKeys::ConvertStatsHalfWave);
@@ -363,6 +373,16 @@ void UIMatchInfor::EnterLevel(const WaveData& wave) {
       }
     }
   }
+  PrefillSpawnerPools();
+}
+
+void UIMatchInfor::PrefillSpawnerPools() {
+  if (!Spawner) Spawner = ArenaHost::Current().Spawner();
+  if (!Spawner) return;
+  std::vector<const WaveGroupData*> groups;
+  groups.reserve(Schedule.PendingCount());
+  for (size_t i = 0; i < Schedule.PendingCount(); ++i) groups.push_back(&Schedule.Pending(i));
+  Spawner->PrefillPools(groups, WaveDuration);
 }
 
 void UIMatchInfor::CleaupRoom() {
@@ -551,11 +571,11 @@ void UIMatchInfor::RefreshCountdown() {
     if (TickSounds) {
       if (AudioManager* audio = AudioManager::Instance()) audio->Play2D(TickSounds, 0.f, 0.1f, true);
     }
-    SetCountdownText(Coloured(kRedCountdown, r));
+    SetCountdownText(CountdownText(countdownText_, kRedCountdown, r));
   } else if (!HasHalfWaveConversion(mine)) {
-    SetCountdownText(std::to_string(r));
+    SetCountdownText(CountdownText(countdownText_, nullptr, r));
   } else {
-    SetCountdownText(secondHalf ? Coloured(kBlueCountdown, r) : std::to_string(r));
+    SetCountdownText(CountdownText(countdownText_, secondHalf ? kBlueCountdown : nullptr, r));
   }
   if (!HalfWaveApplied && secondHalf) {
     ApplyHalfWaveConversion();

@@ -189,6 +189,7 @@ class UIMatchInfor : public engine::Component {
   float elapsed_ = 0.f;
 
  private:
+  std::string countdownText_;  // the countdown's text, its storage reused
   void ResetLook();
   void OnStart();
   void OnFrame();
@@ -207,6 +208,8 @@ class UIMatchInfor : public engine::Component {
   void ApplyHalfWaveConversion();
   bool RunFinishing() const;
   void SpawnGroup(const WaveGroupData& group, bool repeat);
+  // The spawner makes the idle units the wave's groups can have in play, before the wave starts.
+  void PrefillSpawnerPools();
   void SetCountdownText(std::string_view text);
   void UpdateClock();
 

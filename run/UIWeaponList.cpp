@@ -58,9 +58,10 @@ void UIWeaponList::UpdateWeaponList() {
     if (i < run->Weapons.size()) {
       WeaponCard* weapon = run->Weapons[i];
       if (cell->Icon) cell->Icon->gameObject().SetActive(true);
-      engine::Ref<UIWeaponList> self(this);
-      cell->ItemSetData(weapon, [self](UIItemBase& item) {
-        UIWeaponList* list = self.get();
+      // The list is found from the cell (its cells live under it): a callback that holds nothing
+      // is set again on every refresh without a heap call.
+      cell->ItemSetData(weapon, [](UIItemBase& item) {
+        UIWeaponList* list = item.gameObject().GetComponentInParent<UIWeaponList>();
         if (list && list->onWeapon) list->onWeapon(item.propertyBase());
       });
       cell->InitData(weapon);

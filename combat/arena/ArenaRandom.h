@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/RandomSource.h"
+#include "engine/core/Random.h"
 
 class ArenaRandom {
  public:
@@ -24,4 +25,17 @@ class ArenaRandom {
 
  private:
   static inline RandomSource* source_ = nullptr;
+};
+
+// Puts the engine source's state back at the end of a scope: what is drawn inside it (objects made
+// ahead of their use, which draw again when they are used) leaves the run's sequence as it was.
+class KeepRandomState {
+ public:
+  KeepRandomState() : state_(engine::Random::Global().state()) {}
+  ~KeepRandomState() { engine::Random::Global().SetState(state_); }
+  KeepRandomState(const KeepRandomState&) = delete;
+  KeepRandomState& operator=(const KeepRandomState&) = delete;
+
+ private:
+  engine::Random::State state_;
 };

@@ -7,6 +7,7 @@
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/ArenaStats.h"
 #include "combat/arena/EntityBirth.h"
+#include "combat/arena/MonsterController.h"
 #include "combat/arena/SpawnZone.h"
 #include "combat/arena/Structure.h"
 #include "combat/arena/UnitTemplates.h"
@@ -130,6 +131,9 @@ int EntitySpawnerManager::CleanUpRoom() {
 }
 
 void EntitySpawnerManager::ClearCache() {
+  // The most markers shown at once so far: the next wave starts with as many idle ones.
+  markersAhead_ = std::max(markersAhead_, birthPeak_);
+  birthPeak_ = 0;
   enemyPools_.clear();
   bossPools_.clear();
   neutralPools_.clear();
@@ -249,7 +253,7 @@ void EntitySpawnerManager::OnUnitDeathFinished(uint32_t slot, uint32_t generatio
     FreeRecord(slot);
     return;
   }
-  it->second.push({slot, r.generation});
+  it->second.returned.push({slot, r.generation});
   r.pooled = true;
 }
 
@@ -261,11 +265,9 @@ engine::GameObject& EntitySpawnerManager::Make(const engine::Prefab& prefab, eng
   return object;
 }
 
-Unit* EntitySpawnerManager::TakeOrCreateUnit(UnitType kind, const engine::Prefab& prefab) {
-  LiveList& list = *ListOf(kind);
-  RingQueue<PoolEntry>& pool = (*PoolsOf(kind))[&prefab];
-  while (!pool.empty()) {
-    const PoolEntry e = pool.pop();
+bool EntitySpawnerManager::TakeFrom(RingQueue<PoolEntry>& queue, LiveList& list, uint32_t& slot) {
+  while (!queue.empty()) {
+    const PoolEntry e = queue.pop();
     UnitRecord& r = records_[e.slot];
     if (!r.used || r.generation != e.generation || !r.pooled) continue;
     r.pooled = false;
@@ -274,15 +276,19 @@ Unit* EntitySpawnerManager::TakeOrCreateUnit(UnitType kind, const engine::Prefab
       continue;
     }
     ListAdd(list, e.slot);
-    return r.unit.get();
+    slot = e.slot;
+    return true;
   }
+  return false;
+}
 
+int64_t EntitySpawnerManager::MakeUnit(UnitType kind, const engine::Prefab& prefab) {
   engine::GameObject& object = Make(prefab, UnitsSceneHandle);
   Unit* unit = object.GetComponent<Unit>();
   if (!unit) {
     engine::log::Error("unit template '{}' has no unit", prefab.name());
     engine::Destroy(&object);
-    return nullptr;
+    return -1;
   }
   const uint32_t slot = NewRecord();
   UnitRecord& r = records_[slot];
@@ -294,8 +300,112 @@ Unit* EntitySpawnerManager::TakeOrCreateUnit(UnitType kind, const engine::Prefab
       this, unit, [this, slot, generation](Unit*) { OnUnitDeathFinished(slot, generation); }, this));
   OnEntitySpawn(unit, kind);
   records_[slot].ownListeners = unit->UnitDeadListeners;
-  ListAdd(list, slot);
-  return unit;
+  // Room for the listeners others add during a life (turrets watching it), kept across its reuse.
+  unit->UnitDeadListeners.reserve(unit->UnitDeadListeners.size() + 8);
+  return slot;
+}
+
+Unit* EntitySpawnerManager::TakeOrCreateUnit(UnitType kind, const engine::Prefab& prefab) {
+  LiveList& list = *ListOf(kind);
+  UnitPool& pool = (*PoolsOf(kind))[&prefab];
+  uint32_t slot = 0;
+  if (TakeFrom(pool.returned, list, slot) || TakeFrom(pool.madeAhead, list, slot)) return records_[slot].unit.get();
+  const int64_t made = MakeUnit(kind, prefab);
+  if (made < 0) return nullptr;
+  ListAdd(list, static_cast<uint32_t>(made));
+  return records_[static_cast<size_t>(made)].unit.get();
+}
+
+namespace {
+
+// The most units one firing of a wave entry can bring in: its count with the player's extra trees,
+// and every extra an enemy-count bonus can add.
+int MostPerFiring(const WaveUnitData& entry) {
+  int count = entry.min_number;
+  if (entry.UnitType == UnitType::NEUTRAL) {
+    const int extra = arena_stats::Value(arena_stats::Trees);
+    count += MatchSettings::mode == GameMode::Live ? std::max(5, extra) * 3 : extra;
+  }
+  const float c = static_cast<float>(arena_stats::Value(arena_stats::NumberOfEnemies)) / 100.f;
+  if (entry.UnitType == UnitType::ENEMY && c > 0.f)
+    count += engine::math::CeilToInt(static_cast<float>(count) + std::max(0.f, (c - 1.f) * static_cast<float>(count)));
+  return std::max(0, count);
+}
+
+// How often a group can fire in a wave of `seconds`: once, and each repeat that comes due before
+// the timer runs out (the interval shrinking to its minimum at once, the soonest it can).
+int MostFirings(const WaveGroupData& group, float seconds) {
+  if (group.repeating < 1) return 1;
+  const int left = engine::math::CeilToInt(seconds) - group.spawn_timing;
+  const int soonest = std::max(1, std::min(group.repeating_interval, group.min_repeating_interval));
+  return 1 + std::clamp(left / soonest + 1, 0, group.repeating);
+}
+
+}  // namespace
+
+int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& groups, float waveSeconds) {
+  struct Demand {
+    UnitType kind;
+    const engine::Prefab* prefab;
+    int64_t wave = 0;    // every unit the wave can bring in
+    int64_t firing = 0;  // one firing of each of its groups
+  };
+  std::vector<Demand> demands;
+  const int difficulty = PlayerRunData::Difficulty ? PlayerRunData::Difficulty->Level() : 0;
+  for (const WaveGroupData* group : groups) {
+    if (!group || group->min_difficulty > difficulty || group->spawn_chance <= 0.f) continue;
+    const int firings = MostFirings(*group, waveSeconds);
+    for (const WaveUnitData& entry : group->wave_units_data) {
+      if (!entry.UnitData || entry.spawn_chance <= 0.f) continue;
+      if (entry.UnitType != UnitType::ENEMY && entry.UnitType != UnitType::BOSS && entry.UnitType != UnitType::NEUTRAL)
+        continue;
+      const engine::Prefab* prefab = UnitTemplates::Find(entry.UnitData->Settings.PrefabPath);
+      if (!prefab) continue;
+      auto it = std::find_if(demands.begin(), demands.end(),
+                             [&](const Demand& d) { return d.kind == entry.UnitType && d.prefab == prefab; });
+      if (it == demands.end()) it = demands.insert(demands.end(), Demand{entry.UnitType, prefab});
+      const int most = MostPerFiring(entry);
+      it->wave += static_cast<int64_t>(most) * firings;
+      it->firing += most;
+    }
+  }
+
+  // The making's draws are left to the units' first Init; what a part draws when it is switched on
+  // (a circling projectile's distance) it draws again when the unit comes in, so the draws made
+  // here are taken back.
+  const KeepRandomState kept;
+  MonsterController::DrawAtFirstInit = true;
+  int made = 0;
+  for (const Demand& d : demands) {
+    int64_t want = d.wave;
+    if (d.kind == UnitType::ENEMY && PlayerRunData::Difficulty)
+      want = std::min<int64_t>(want, static_cast<int64_t>(PlayerRunData::LiveEnemyCap()) + d.firing);
+    UnitPool& pool = (*PoolsOf(d.kind))[d.prefab];
+    // Room for all of them back from their deaths at once.
+    if (pool.returned.empty() && static_cast<int64_t>(pool.returned.capacity()) < want)
+      pool.returned = RingQueue<PoolEntry>(static_cast<size_t>(want));
+    for (int64_t have = static_cast<int64_t>(pool.size()); have < want; ++have) {
+      const int64_t slot = MakeUnit(d.kind, *d.prefab);
+      if (slot < 0) break;
+      UnitRecord& r = records_[static_cast<size_t>(slot)];
+      // Its own copy of the slots' material, with room for the flash's value, made now: its Init
+      // fills them again in place.
+      r.unit->SetSlotsMaterial(Unit::hooks().flashMaterial ? Unit::hooks().flashMaterial() : nullptr);
+      r.unit->SetHintRange(r.unit->HintRange());
+      r.unit->gameObject().SetActive(false);
+      r.pooled = true;
+      pool.madeAhead.push({static_cast<uint32_t>(slot), r.generation});
+      ++made;
+    }
+  }
+  MonsterController::DrawAtFirstInit = false;
+  for (size_t have = freeBirths_.size() + activeBirths_.size(); have < markersAhead_; ++have) {
+    EntityBirth* marker = MakeMarker();
+    if (!marker) break;
+    marker->QueueFree();
+    freeBirths_.push(marker);
+  }
+  return made;
 }
 
 Structure* EntitySpawnerManager::TakeOrCreateStructure(const engine::Prefab& prefab) {
@@ -353,19 +463,14 @@ void EntitySpawnerManager::OnSpawnEnemyRequested(const UnitStats* stats, Vec2 po
 void EntitySpawnerManager::StartBirth(SpawnRequest* request) {
   EntityBirth* marker = nullptr;
   while (!marker && !freeBirths_.empty()) marker = freeBirths_.pop().get();
+  if (!marker) marker = MakeMarker();
   if (!marker) {
-    const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
-    engine::GameObject& object = Make(prefab, BirthesSceneHandle);
-    marker = object.GetComponent<EntityBirth>();
-    if (!marker) {
-      engine::log::Error("marker template '{}' has no EntityBirth", prefab.name());
-      engine::Destroy(&object);
-      RecycleRequest(request);
-      return;
-    }
+    RecycleRequest(request);
+    return;
   }
   marker->activeIndex = static_cast<int>(activeBirths_.size());
   activeBirths_.emplace_back(marker);
+  birthPeak_ = std::max(birthPeak_, activeBirths_.size());
 
   switch (request->Kind) {
     case UnitType::ENEMY:
@@ -381,6 +486,17 @@ void EntitySpawnerManager::StartBirth(SpawnRequest* request) {
   marker->CachedTransform().SetPosition(request->Position);
   marker->SetEntity(request);
   marker->SetBirthTimeoutCall([this](EntityBirth* b, SpawnRequest* r) { OnBirthFinished(b, r); });
+}
+
+EntityBirth* EntitySpawnerManager::MakeMarker() {
+  const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
+  engine::GameObject& object = Make(prefab, BirthesSceneHandle);
+  EntityBirth* marker = object.GetComponent<EntityBirth>();
+  if (!marker) {
+    engine::log::Error("marker template '{}' has no EntityBirth", prefab.name());
+    engine::Destroy(&object);
+  }
+  return marker;
 }
 
 void EntitySpawnerManager::OnBirthFinished(EntityBirth* marker, SpawnRequest* request) {

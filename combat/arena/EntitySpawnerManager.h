@@ -97,6 +97,13 @@ class EntitySpawnerManager : public BehaviourBase {
 
   // --- called from outside ---
   void EnterWave(const WaveData& wave);
+  // Makes, ahead of the wave, the idle units its spawn groups can have in play at once, so that the
+  // fight takes them from the pools instead of making them: each template's every firing and
+  // repeat within `waveSeconds`, but enemies no more than the live-enemy cap and one firing of
+  // their groups besides; and as many idle markers as were ever shown at once. Making them does
+  // not draw from the run's random source (a unit draws the values of its making when it first
+  // comes in). Returns how many units were made.
+  int PrefillPools(const std::vector<const WaveGroupData*>& groups, float waveSeconds);
   void StartStructureTimer();
   bool StructureTimerRunning() const { return structureTimerRunning_; }
   void OnGroupSpawnTimingReached(const WaveGroupData& group, bool repeat);
@@ -149,7 +156,13 @@ class EntitySpawnerManager : public BehaviourBase {
     uint32_t slot = 0;
     uint32_t generation = 0;
   };
-  using UnitPools = std::unordered_map<const engine::Prefab*, RingQueue<PoolEntry>>;
+  // Units back from their death first, in the order they died; then those made ahead of the wave.
+  struct UnitPool {
+    RingQueue<PoolEntry> returned;
+    RingQueue<PoolEntry> madeAhead;
+    size_t size() const { return returned.size() + madeAhead.size(); }
+  };
+  using UnitPools = std::unordered_map<const engine::Prefab*, UnitPool>;
   struct LiveList {
     std::vector<engine::Ref<Unit>> units;
     std::vector<uint32_t> slots;
@@ -165,8 +178,12 @@ class EntitySpawnerManager : public BehaviourBase {
   void SweepRecords();
   void OnUnitDeathFinished(uint32_t slot, uint32_t generation);
   Unit* TakeOrCreateUnit(UnitType kind, const engine::Prefab& prefab);
+  bool TakeFrom(RingQueue<PoolEntry>& queue, LiveList& list, uint32_t& slot);
+  // A new unit of the template with its record; -1 when the template has no unit.
+  int64_t MakeUnit(UnitType kind, const engine::Prefab& prefab);
   Structure* TakeOrCreateStructure(const engine::Prefab& prefab);
   engine::GameObject& Make(const engine::Prefab& prefab, engine::Scene* scene) const;
+  EntityBirth* MakeMarker();
   SpawnRequest* TakeRequest();
   void RecycleRequest(SpawnRequest* request);
   void ResolveSceneRefs();
@@ -196,4 +213,6 @@ class EntitySpawnerManager : public BehaviourBase {
   bool structureTimerRunning_ = false;
   float structureTimerLeft_ = 0.f;
   bool subscribed_ = false;
+  size_t birthPeak_ = 0;      // the most markers shown at once in this wave
+  size_t markersAhead_ = 0;   // idle markers made before a wave: the most shown at once so far
 };

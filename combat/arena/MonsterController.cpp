@@ -36,8 +36,8 @@ void MonsterController::StartUp() {
   if (BoneContainer) BodyPivot = &BoneContainer->transform();
   else if (Armature) BodyPivot = &Armature->transform();
   firstMovement_ = dynamic_cast<MovementBehavior*>(Movement);
-  if (firstMovement_) firstMovement_->Init(this);
-  IdlePlaybackSpeed = ArenaRandom::Range(1.f, 2.f);
+  if (DrawAtFirstInit) madeDrawsPending_ = true;
+  else DrawMadeValues();
   BodyHitBox = gameObject().GetComponentInChildren<HitBox>(true);
   bodyArea_ = BodyHitBox ? BodyHitBox->collider() : nullptr;
   sharedArea_ = bodyArea_ && UnitHurtBox && UnitHurtBox->collider() == bodyArea_;
@@ -59,7 +59,14 @@ void MonsterController::OnDestroy() {
 
 void MonsterController::OnFigureComplete(const engine::FigureEvent& event) { AnimationListener("complete", event); }
 
+void MonsterController::DrawMadeValues() {
+  madeDrawsPending_ = false;
+  if (firstMovement_) firstMovement_->Init(this);
+  IdlePlaybackSpeed = ArenaRandom::Range(1.f, 2.f);
+}
+
 void MonsterController::Init() {
+  if (madeDrawsPending_) DrawMadeValues();
   Unit::Init();
   // A unit taken from its pool walks again, whatever it was doing when it died.
   if (ActiveCharge) ActiveCharge->StopCharge();

@@ -48,6 +48,10 @@ class MonsterController : public Unit {
   AttackBehavior* ActiveCharge = nullptr;
 
   bool MonsterEnable() const { return monsterEnable_; }
+  // While set, a unit being made leaves the draws of its making (the movement's values, the idle
+  // speed) to its first Init, so that a unit made ahead of its wave draws when it first comes in,
+  // as one made on the spot would.
+  static inline bool DrawAtFirstInit = false;
 
   // --- Unit and Entity slots ---
   void StartUp() override;
@@ -81,6 +85,7 @@ class MonsterController : public Unit {
  private:
   void OnFigureComplete(const engine::FigureEvent& event);
   void PlayLooping(std::string_view name, float timeScale);
+  void DrawMadeValues();
 
   MovementBehavior* firstMovement_ = nullptr;
   AttackBehavior* firstAttack_ = nullptr;
@@ -90,4 +95,5 @@ class MonsterController : public Unit {
   bool sharedArea_ = false;
   int contactLayer_ = 0;
   bool monsterEnable_ = false;
+  bool madeDrawsPending_ = false;
 };

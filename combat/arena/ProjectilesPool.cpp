@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/arena/ArenaRandom.h"
 #include "combat/arena/PlayerExplosion.h"
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectileTemplates.h"
@@ -137,9 +138,45 @@ const engine::Prefab* ProjectilesPool::DefaultExplosionTemplate() const {
 void ProjectilesPool::CreateCache() {
   cacheScene_ = ArenaHost::Current().CreateCacheScene("ProjectilesScene");
   if (!cacheScene_) engine::log::Warn("projectiles: no run manager; pooled objects go to the active scene");
+  Prefill();
+}
+
+void ProjectilesPool::Prefill() {
+  // What a template draws when it is switched on it draws again when it is fired; the draws of
+  // this making are taken back, so that the run's sequence is the one of a pool made on demand.
+  const KeepRandomState kept;
+  for (const auto& [prefab, peak] : lastPeaks_) {
+    RingQueue<engine::Ref<Projectile>>& idle = projectiles_[prefab];
+    InPlay& count = inPlay_[prefab];
+    // A quarter more than the last peak: the weapons and their fire rates grow from wave to wave.
+    const int want = peak + peak / 4 + 2;
+    while (count.made < want) {
+      engine::GameObject& object = Make(*prefab);
+      Projectile* projectile = object.GetComponent<Projectile>();
+      if (!projectile) {
+        engine::Destroy(&object);
+        break;
+      }
+      ++count.made;
+      object.SetActive(false);
+      idle.push(engine::Ref<Projectile>(projectile));
+    }
+  }
+}
+
+int ProjectilesPool::PeakInPlay(const engine::Prefab* prefab) const {
+  const auto it = inPlay_.find(prefab ? prefab : DefaultProjectileTemplate());
+  return it == inPlay_.end() ? 0 : it->second.peak;
 }
 
 void ProjectilesPool::ClearCache() {
+  // This wave's peaks are the next wave's start.
+  lastPeaks_.clear();
+  for (const auto& [prefab, count] : inPlay_)
+    if (count.peak > 0) lastPeaks_.emplace_back(prefab, count.peak);
+  // In template order by name, so that the next wave makes them in the same order every run.
+  std::sort(lastPeaks_.begin(), lastPeaks_.end(), [](const auto& a, const auto& b) { return a.first->name() < b.first->name(); });
+  inPlay_.clear();
   explosions_.clear();
   projectiles_.clear();
   ReleaseActive();
@@ -202,11 +239,13 @@ Projectile* ProjectilesPool::DequeueProjectile(const engine::Prefab* prefab) {
       engine::Ref<Projectile> idle = it->second.pop();
       if (Projectile* p = idle.get()) {  // skips one destroyed with an unloaded scene
         AddActive(p);
+        InPlay& count = inPlay_[prefab];
+        count.peak = std::max(count.peak, count.made - static_cast<int>(it->second.size()));
         return p;
       }
     }
   } else {
-    projectiles_.try_emplace(prefab);
+    it = projectiles_.try_emplace(prefab).first;
   }
   engine::GameObject& object = Make(*prefab);
   Projectile* projectile = object.GetComponent<Projectile>();
@@ -216,6 +255,9 @@ Projectile* ProjectilesPool::DequeueProjectile(const engine::Prefab* prefab) {
     return nullptr;
   }
   AddActive(projectile);
+  InPlay& count = inPlay_[prefab];
+  ++count.made;
+  count.peak = std::max(count.peak, count.made - static_cast<int>(it->second.size()));
   return projectile;
 }
 

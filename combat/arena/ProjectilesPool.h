@@ -6,7 +6,10 @@
 // scene, which the run manager unloads between waves after ClearCache.
 //
 // Steady state allocates nothing: queues are rings that keep their storage, and a projectile
-// leaves the active list in constant time (the last entry takes its slot).
+// leaves the active list in constant time (the last entry takes its slot). Each wave's cache starts
+// with a quarter more idle projectiles of each template than the last wave had in play at once
+// at its peak, so that a fight makes new ones only well past the last wave's peak (explosions are made when
+// first needed: switching one on plays its sound).
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,8 +41,11 @@ class ProjectilesPool : public BehaviourBase {
   const engine::Prefab* DefaultProjectileTemplate() const;
   const engine::Prefab* DefaultExplosionTemplate() const;
 
-  // The wave's cache scene, at the start of every wave.
+  // The wave's cache scene, at the start of every wave, with the idle projectiles of the last
+  // wave's peaks made in it (the making's draws are taken back).
   void CreateCache();
+  // The most projectiles of the template (null: the default) in play at once in this wave.
+  int PeakInPlay(const engine::Prefab* prefab) const;
   // Forgets every queue and active entry (before the cache scene is unloaded).
   void ClearCache();
 
@@ -81,7 +87,17 @@ class ProjectilesPool : public BehaviourBase {
   // Every active projectile forgets this pool, and the lists are emptied.
   void ReleaseActive();
 
+  void Prefill();
+
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
+  // Per template: made in this wave's cache, and the most in play at once.
+  struct InPlay {
+    int made = 0;
+    int peak = 0;
+  };
+  std::unordered_map<const engine::Prefab*, InPlay> inPlay_;
+  // The last wave's peaks, made ahead at the next wave's start.
+  std::vector<std::pair<const engine::Prefab*, int>> lastPeaks_;
   std::vector<engine::Ref<Projectile>> active_;
   // The same projectiles, in the same slots, as plain pointers for the frame's move: a projectile
   // leaves the list when it is destroyed (Projectile::OnDestroy and its destructor), so every

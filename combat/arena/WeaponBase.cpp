@@ -190,13 +190,26 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   std::shared_ptr<::WeaponStats> live;
   if (card_->IsRangedWeapon()) {
     cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Ranged);
-    live = WeaponStatsCalculator::CalculateRangedStats(OwnerRunData, static_cast<const RangedWeaponStats*>(cardAsset_.get()),
-                                                       card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
+    const auto* asset = static_cast<const RangedWeaponStats*>(cardAsset_.get());
+    live = TakeSpareStats(::WeaponStats::Kind::Ranged);
+    if (live)
+      WeaponStatsCalculator::CalculateRangedStatsInto(static_cast<RangedWeaponStats&>(*live), OwnerRunData, asset,
+                                                      card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
+    else
+      live = WeaponStatsCalculator::CalculateRangedStats(OwnerRunData, asset, card_->CardNumber, &card_->CardTypes,
+                                                         &cardEffects_, false, this);
   } else {
     cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Melee);
-    live = WeaponStatsCalculator::CalculateMeleeStats(OwnerRunData, static_cast<const MeleeWeaponStats*>(cardAsset_.get()),
-                                                      card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
+    const auto* asset = static_cast<const MeleeWeaponStats*>(cardAsset_.get());
+    live = TakeSpareStats(::WeaponStats::Kind::Melee);
+    if (live)
+      WeaponStatsCalculator::CalculateMeleeStatsInto(static_cast<MeleeWeaponStats&>(*live), OwnerRunData, asset,
+                                                     card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
+    else
+      live = WeaponStatsCalculator::CalculateMeleeStats(OwnerRunData, asset, card_->CardNumber, &card_->CardTypes,
+                                                        &cardEffects_, false, this);
   }
+  KeepSpareStats(live);
   live->BurningData.From = this;
 
   projectilesOnHit_.reset();
@@ -225,6 +238,23 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
     CurrentCooldown = MaxCooldown = static_cast<float>(live->coolDown);
   }
   stats_ = std::move(live);
+}
+
+std::shared_ptr<::WeaponStats> WeaponBase::TakeSpareStats(::WeaponStats::Kind kind) {
+  for (const std::shared_ptr<::WeaponStats>& spare : spareStats_)
+    if (spare && spare.use_count() == 1 && spare->kind() == kind) return spare;
+  return nullptr;
+}
+
+void WeaponBase::KeepSpareStats(const std::shared_ptr<::WeaponStats>& stats) {
+  for (const std::shared_ptr<::WeaponStats>& spare : spareStats_)
+    if (spare == stats) return;
+  for (std::shared_ptr<::WeaponStats>& spare : spareStats_) {
+    if (!spare || spare.use_count() == 1) {
+      spare = stats;
+      return;
+    }
+  }
 }
 
 void WeaponBase::SetProjectileOnHit(int count, std::shared_ptr<const RangedWeaponStats> stats, bool autoTarget) {

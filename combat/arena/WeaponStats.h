@@ -42,13 +42,17 @@ class WeaponStats {
 
   WeaponStats() : WeaponStats(Kind::Plain) {}
   virtual ~WeaponStats() = default;
-  WeaponStats& operator=(const WeaponStats&) = delete;
 
   Kind kind() const { return kind_; }
   bool IsRanged() const { return kind_ == Kind::Ranged; }
   bool IsMelee() const { return kind_ == Kind::Melee; }
   // A full copy of the same kind (sharing the asset's loaded assets).
   virtual std::unique_ptr<WeaponStats> Clone() const { return std::unique_ptr<WeaponStats>(new WeaponStats(*this)); }
+  // Takes every value of `other`, of the same kind (of another kind: nothing), into this record's
+  // own storage: a copy made again in a record that is reused.
+  virtual void CopyFrom(const WeaponStats& other) {
+    if (other.kind_ == kind_) *this = other;
+  }
 
   // The stat block of a data file, as the kind reads it; fields left out keep their defaults, and
   // empty text formats take the default formats.
@@ -102,6 +106,7 @@ class WeaponStats {
  protected:
   explicit WeaponStats(Kind kind);
   WeaponStats(const WeaponStats&) = default;
+  WeaponStats& operator=(const WeaponStats&) = default;
   void ReadCommon(const nlohmann::json& block);
 
   // What every copy of one asset shares: assets loaded once.
@@ -126,6 +131,9 @@ class RangedWeaponStats : public WeaponStats {
     return std::unique_ptr<WeaponStats>(new RangedWeaponStats(*this));
   }
   std::unique_ptr<RangedWeaponStats> CloneRanged() const { return std::unique_ptr<RangedWeaponStats>(new RangedWeaponStats(*this)); }
+  void CopyFrom(const WeaponStats& other) override {
+    if (other.IsRanged()) *this = static_cast<const RangedWeaponStats&>(other);
+  }
 
   int NbProjectiles = 1;
   float ProjectileSpread = 0.f;  // radians, half-width
@@ -145,6 +153,7 @@ class RangedWeaponStats : public WeaponStats {
  private:
   friend class WeaponStats;
   RangedWeaponStats(const RangedWeaponStats&) = default;
+  RangedWeaponStats& operator=(const RangedWeaponStats&) = default;
   void ReadOwn(const nlohmann::json& block);
 };
 
@@ -154,6 +163,9 @@ class MeleeWeaponStats : public WeaponStats {
   std::unique_ptr<WeaponStats> Clone() const override {
     return std::unique_ptr<WeaponStats>(new MeleeWeaponStats(*this));
   }
+  void CopyFrom(const WeaponStats& other) override {
+    if (other.IsMelee()) *this = static_cast<const MeleeWeaponStats&>(other);
+  }
 
   bool DealDmgOnReturen = false;
   bool AlternateAttackType = false;
@@ -162,6 +174,7 @@ class MeleeWeaponStats : public WeaponStats {
  private:
   friend class WeaponStats;
   MeleeWeaponStats(const MeleeWeaponStats&) = default;
+  MeleeWeaponStats& operator=(const MeleeWeaponStats&) = default;
   void ReadOwn(const nlohmann::json& block);
 };
 

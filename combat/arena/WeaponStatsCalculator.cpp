@@ -90,14 +90,11 @@ const T* As(const Effect* e, EffectKind kind) {
   return e && e->IsA(kind) ? static_cast<const T*>(e) : nullptr;
 }
 
-// The common calculation of a ranged or melee asset, as that kind.
+// The stats an absent asset stands for, built once.
 template <typename T>
-std::unique_ptr<T> KindCopy(const T& base, PlayerRunData* runData, int weaponId, const std::vector<CardType>* classes,
-                            const WeaponStatsCalculator::EffectPtrs* effects, bool skipPlayerStats,
-                            const WeaponBase* weapon) {
-  std::unique_ptr<WeaponStats> common =
-      WeaponStatsCalculator::CalculateWeaponStats(runData, &base, weaponId, classes, effects, skipPlayerStats, weapon);
-  return std::unique_ptr<T>(static_cast<T*>(common.release()));
+const T& Defaults() {
+  static const T defaults;
+  return defaults;
 }
 
 }  // namespace
@@ -166,15 +163,23 @@ void WeaponStatsCalculator::CardEffects(const CardBase& card, EffectPtrs& out) {
 std::unique_ptr<WeaponStats> WeaponStatsCalculator::CalculateWeaponStats(
     PlayerRunData* runData, const WeaponStats* baseStats, int weaponId, const std::vector<CardType>* weaponClasses,
     const EffectPtrs* effects, bool skipPlayerStats, const WeaponBase* weapon) {
+  std::unique_ptr<WeaponStats> s = baseStats ? baseStats->Clone() : std::make_unique<WeaponStats>();
+  CalculateWeaponStatsInto(*s, runData, baseStats, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
+  return s;
+}
+
+void WeaponStatsCalculator::CalculateWeaponStatsInto(WeaponStats& out, PlayerRunData* runData, const WeaponStats* baseStats,
+                                                     int weaponId, const std::vector<CardType>* weaponClasses,
+                                                     const EffectPtrs* effects, bool skipPlayerStats,
+                                                     const WeaponBase* weapon) {
   // 1. Copy; meta-game upgrades only for the local player.
-  std::unique_ptr<WeaponStats> s;
-  if (baseStats) {
-    s = baseStats->Clone();
-    if (runData && runData == PlayerRunData::Mine() && weaponId >= 0) ApplyWeaponUpgradeLevels(*s, weaponId);
-  } else {
-    s = std::make_unique<WeaponStats>();
-  }
-  RangedWeaponStats* ranged = s->IsRanged() ? static_cast<RangedWeaponStats*>(s.get()) : nullptr;
+  WeaponStats* const s = &out;
+  if (baseStats) out.CopyFrom(*baseStats);
+  else if (out.IsRanged()) out.CopyFrom(Defaults<RangedWeaponStats>());
+  else if (out.IsMelee()) out.CopyFrom(Defaults<MeleeWeaponStats>());
+  else out.CopyFrom(Defaults<WeaponStats>());
+  if (baseStats && runData && runData == PlayerRunData::Mine() && weaponId >= 0) ApplyWeaponUpgradeLevels(out, weaponId);
+  RangedWeaponStats* ranged = s->IsRanged() ? static_cast<RangedWeaponStats*>(s) : nullptr;
   const auto lvl = [weapon](StatKey key) { return weapon ? weapon->GetLevelUpEffectStat(key) : 0; };
 
   // 2. Class bonuses.
@@ -255,7 +260,7 @@ std::unique_ptr<WeaponStats> WeaponStatsCalculator::CalculateWeaponStats(
   // 11. Structures stop here.
   if (skipPlayerStats) {
     s->knockback = std::max(0, s->knockback + Raw(runData, keys::Knockback));
-    return s;
+    return;
   }
 
   // 12. Crit and level-up bonuses.
@@ -287,15 +292,23 @@ std::unique_ptr<WeaponStats> WeaponStatsCalculator::CalculateWeaponStats(
 
   // 15. Knockback.
   s->knockback = std::max(0, s->knockback + lvl(keys::Knockback) + Raw(runData, keys::Knockback));
-  return s;
 }
 
 std::unique_ptr<RangedWeaponStats> WeaponStatsCalculator::CalculateRangedStats(
     PlayerRunData* runData, const RangedWeaponStats* baseStats, int weaponId, const std::vector<CardType>* weaponClasses,
     const EffectPtrs* effects, bool skipPlayerStats, const WeaponBase* weapon) {
-  const RangedWeaponStats defaults;
-  const RangedWeaponStats& base = baseStats ? *baseStats : defaults;
-  auto s = KindCopy(base, runData, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
+  std::unique_ptr<RangedWeaponStats> s = (baseStats ? *baseStats : Defaults<RangedWeaponStats>()).CloneRanged();
+  CalculateRangedStatsInto(*s, runData, baseStats, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
+  return s;
+}
+
+void WeaponStatsCalculator::CalculateRangedStatsInto(RangedWeaponStats& out, PlayerRunData* runData,
+                                                     const RangedWeaponStats* baseStats, int weaponId,
+                                                     const std::vector<CardType>* weaponClasses, const EffectPtrs* effects,
+                                                     bool skipPlayerStats, const WeaponBase* weapon) {
+  const RangedWeaponStats& base = baseStats ? *baseStats : Defaults<RangedWeaponStats>();
+  CalculateWeaponStatsInto(out, runData, &base, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
+  RangedWeaponStats* const s = &out;
 
   const float pd = runData ? runData->GetBaseStat(keys::PiercingDamage) : 0.f;
   const float bd = runData ? runData->GetBaseStat(keys::BounceDamage) : 0.f;
@@ -319,18 +332,25 @@ std::unique_ptr<RangedWeaponStats> WeaponStatsCalculator::CalculateRangedStats(
     v = TruncToInt(std::min(6000.f, fv * 0.0033f * Stat(runData, keys::Range) + fv));
   }
   s->ProjectileSpeed = v;
-  return s;
 }
 
 std::unique_ptr<MeleeWeaponStats> WeaponStatsCalculator::CalculateMeleeStats(
     PlayerRunData* runData, const MeleeWeaponStats* baseStats, int weaponId, const std::vector<CardType>* weaponClasses,
     const EffectPtrs* effects, bool skipPlayerStats, const WeaponBase* weapon) {
-  const MeleeWeaponStats defaults;
-  const MeleeWeaponStats& base = baseStats ? *baseStats : defaults;
-  auto s = KindCopy(base, runData, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
-  s->AlternateAttackType = baseStats && baseStats->AlternateAttackType;
-  s->maxRange = TruncToInt(std::max(25.f, static_cast<float>(s->maxRange) - 0.5f * Stat(runData, keys::Range)));
+  std::unique_ptr<MeleeWeaponStats> s(
+      static_cast<MeleeWeaponStats*>((baseStats ? *baseStats : Defaults<MeleeWeaponStats>()).Clone().release()));
+  CalculateMeleeStatsInto(*s, runData, baseStats, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
   return s;
+}
+
+void WeaponStatsCalculator::CalculateMeleeStatsInto(MeleeWeaponStats& out, PlayerRunData* runData,
+                                                    const MeleeWeaponStats* baseStats, int weaponId,
+                                                    const std::vector<CardType>* weaponClasses, const EffectPtrs* effects,
+                                                    bool skipPlayerStats, const WeaponBase* weapon) {
+  const MeleeWeaponStats& base = baseStats ? *baseStats : Defaults<MeleeWeaponStats>();
+  CalculateWeaponStatsInto(out, runData, &base, weaponId, weaponClasses, effects, skipPlayerStats, weapon);
+  out.AlternateAttackType = baseStats && baseStats->AlternateAttackType;
+  out.maxRange = TruncToInt(std::max(25.f, static_cast<float>(out.maxRange) - 0.5f * Stat(runData, keys::Range)));
 }
 
 std::unique_ptr<WeaponStats> WeaponStatsCalculator::CalculateCardStats(PlayerRunData* runData, const WeaponCard& card,

@@ -71,6 +71,17 @@ class WeaponStatsCalculator {
                                                                int weaponId, const std::vector<CardType>* weaponClasses,
                                                                const EffectPtrs* effects, bool skipPlayerStats,
                                                                const WeaponBase* weapon);
+  // The same calculations into a record the caller reuses (its storage kept: no heap call once it
+  // has held such stats).
+  static void CalculateWeaponStatsInto(WeaponStats& out, PlayerRunData* runData, const WeaponStats* baseStats, int weaponId,
+                                       const std::vector<CardType>* weaponClasses, const EffectPtrs* effects,
+                                       bool skipPlayerStats, const WeaponBase* weapon);
+  static void CalculateRangedStatsInto(RangedWeaponStats& out, PlayerRunData* runData, const RangedWeaponStats* baseStats,
+                                       int weaponId, const std::vector<CardType>* weaponClasses, const EffectPtrs* effects,
+                                       bool skipPlayerStats, const WeaponBase* weapon);
+  static void CalculateMeleeStatsInto(MeleeWeaponStats& out, PlayerRunData* runData, const MeleeWeaponStats* baseStats,
+                                      int weaponId, const std::vector<CardType>* weaponClasses, const EffectPtrs* effects,
+                                      bool skipPlayerStats, const WeaponBase* weapon);
   // The card's stats asset computed for the run: ranged or melee by the card's attack kind.
   static std::unique_ptr<WeaponStats> CalculateCardStats(PlayerRunData* runData, const WeaponCard& card,
                                                          bool skipPlayerStats, const WeaponBase* weapon);

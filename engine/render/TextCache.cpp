@@ -17,6 +17,7 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei
 constexpr uint64_t kKeepFrames = 120;  // a text not drawn for this many frames is dropped
 constexpr uint64_t kSweepEvery = 30;
 constexpr size_t kMaxEntries = 4096;  // past this, a sweep keeps only what this frame used
+constexpr size_t kSpareLayouts = 256;  // swept layouts kept to be filled again
 
 uint64_t Fnv(std::string_view text, uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
@@ -90,8 +91,36 @@ void* TextCache::Font(int pixelSize, bool bold) {
   return f;
 }
 
+bool TextCache::MeasureNumber(void* font, std::string_view text, float& width) {
+  constexpr std::string_view kSigns = "0123456789+-.,:/%()x ";
+  // Bold glyphs are widened when drawn: those runs are shaped.
+  if (text.size() > 32 || TTF_GetFontStyle(static_cast<TTF_Font*>(font)) != TTF_STYLE_NORMAL) return false;
+  for (char c : text)
+    if (kSigns.find(c) == std::string_view::npos) return false;
+  auto it = numberAdvances_.find(font);
+  if (it == numberAdvances_.end()) {
+    it = numberAdvances_.emplace(font, std::array<int16_t, 128>{}).first;
+    it->second.fill(-1);
+  }
+  std::array<int16_t, 128>& advances = it->second;
+  int total = 0;
+  for (char c : text) {
+    int16_t& a = advances[static_cast<unsigned char>(c)];
+    if (a < 0) {
+      int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+      if (TTF_GlyphMetrics32(static_cast<TTF_Font*>(font), static_cast<uint32_t>(c), &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return false;
+      a = static_cast<int16_t>(advance);
+    }
+    total += a;
+  }
+  width = static_cast<float>(total);
+  return true;
+}
+
 float TextCache::MeasureRun(void* font, std::string_view text) {
   if (text.empty()) return 0.f;
+  if (float w = 0.f; MeasureNumber(font, text, w)) return w;
   scratch_.assign(text);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(static_cast<TTF_Font*>(font), scratch_.c_str(), &w, &h) != 0) return 0.f;
@@ -185,7 +214,13 @@ const TextCache::Layout& TextCache::LayoutOf(std::string_view text, float size, 
     it->second.lastUsed = frame_;
     return it->second.layout;
   }
-  LayoutEntry& e = layouts_[key];
+  if (it == layouts_.end() && !spareLayouts_.empty()) {
+    auto node = std::move(spareLayouts_.back());
+    spareLayouts_.pop_back();
+    node.key() = key;
+    it = layouts_.insert(std::move(node)).position;
+  }
+  LayoutEntry& e = it != layouts_.end() ? it->second : layouts_[key];
   e.text.assign(text);
   e.size = size;
   e.bold = bold;
@@ -284,7 +319,17 @@ void TextCache::Tick() {
       ++it;
     }
   }
-  std::erase_if(layouts_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+  if (spareLayouts_.capacity() < kSpareLayouts) spareLayouts_.reserve(kSpareLayouts);
+  for (auto it = layouts_.begin(); it != layouts_.end();) {
+    if (!stale(it->second.lastUsed)) {
+      ++it;
+      continue;
+    }
+    auto next = std::next(it);
+    if (spareLayouts_.size() < kSpareLayouts) spareLayouts_.push_back(layouts_.extract(it));
+    else layouts_.erase(it);
+    it = next;
+  }
 }
 
 void TextCache::ForgetRenderer(uint64_t serial) {

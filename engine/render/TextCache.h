@@ -4,6 +4,7 @@
 // reference size so measuring does not depend on the target; rendered texts are kept as device
 // textures while they are drawn and dropped some frames after their last use, so a text drawn
 // every frame is laid out and rendered once.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,11 +76,19 @@ class TextCache {
 
   void Tick();
   void* Font(int pixelSize, bool bold);
+  // The width of a run of digits and the signs numbers are written with, from the font's glyph
+  // advances (kept per font); false for any other run.
+  bool MeasureNumber(void* font, std::string_view text, float& width);
   void BuildLayout(std::string_view text, int pixelSize, bool bold, float wrapWidth, Layout& out);
   float MeasureRun(void* font, std::string_view text);
 
   std::unordered_map<uint64_t, void*> fonts_;  // (pixel size, bold) -> TTF_Font
   std::unordered_map<Key, LayoutEntry, KeyHash> layouts_;
+  // Entries swept out, kept to take the next new texts (their text and lines keep their storage),
+  // so that a counter changing during play lays its new values out without a heap call.
+  std::vector<std::unordered_map<Key, LayoutEntry, KeyHash>::node_type> spareLayouts_;
+  // Glyph advances of the number signs, per font (-1: not measured yet).
+  std::unordered_map<void*, std::array<int16_t, 128>> numberAdvances_;
   std::unordered_map<Key, RenderEntry, KeyHash> rendered_;
   std::string scratch_;
   uint64_t frame_ = 0, lastSweep_ = 0;

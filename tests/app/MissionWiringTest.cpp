@@ -1,7 +1,8 @@
 // The missions in the wired game: the start-up's daily reset on the meta-game's clock resets the
 // daily missions and refills the daily counters on a new day only (a month later on the same day
 // number included, a clock moved back excluded) and leaves the new-player missions alone; the
-// start-up login and a kill in a run reach the missions through the installed hooks; the lobby
+// start-up login and a kill in a run reach the missions through the installed hooks (the kill
+// written at the wave's end, not when it happens); the lobby
 // opens the daily task menu and its claim grants.
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(MissionWiringTest, TheDailyResetOnTheClockResetsDailyMissionsAndRefillsTh
   }
 }
 
-TEST_F(MissionWiringTest, AKillInARunReachesTheMissionsThroughTheInstalledHook) {
+TEST_F(MissionWiringTest, AKillInARunReachesTheMissionsAtTheWavesEndThroughTheInstalledHooks) {
   ASSERT_NO_FATAL_FAILURE(StartFirstWave());
   EXPECT_EQ(M(kDailyLogin).CurValue(), 1) << "the start-up's login";
   EXPECT_EQ(M(9005).CurValue(), 1) << "the run's start reports its character";
@@ -118,8 +119,16 @@ TEST_F(MissionWiringTest, AKillInARunReachesTheMissionsThroughTheInstalledHook) 
   const int before = M(kDailyKills).CurValue();
   monster->TakeDamage(monster->CurrentStats.health * 10 + 1000, nullptr, false, false, nullptr, 0.f, false);
   Frames(2);
+  // The fight's kills are kept in memory: nothing reaches the store until the wave ends.
+  EXPECT_TRUE(MissionData_SO::HoldingReports());
+  EXPECT_EQ(MissionData_SO::HeldReportCount(), 1u);
+  EXPECT_EQ(engine::Store().GetInt(M(kDailyKills).valueKey, 0), before) << "not written per kill";
+  UIMatchInfor::Instance()->SetGameTimeDownToOver();
+  ASSERT_TRUE(Settle([] { return GameManager::GetMatchState() != MatchState::Playing; })) << "the wave did not end";
+  EXPECT_FALSE(MissionData_SO::HoldingReports());
+  EXPECT_EQ(MissionData_SO::HeldReportCount(), 0u);
   EXPECT_EQ(M(kDailyKills).CurValue(), before + 1);
-  EXPECT_EQ(engine::Store().GetInt(M(kDailyKills).valueKey, 0), before + 1) << "written through";
+  EXPECT_EQ(engine::Store().GetInt(M(kDailyKills).valueKey, 0), before + 1) << "written at the wave's end";
 }
 
 TEST_F(MissionWiringTest, TheLobbyOpensTheDailyTaskMenuAndItsClaimGrants) {

@@ -1,6 +1,7 @@
 // The missions: progress by kind (comparisons, clamping, parameter memory, the days open since
 // registration), the write-through cache (one transaction and at most one event per report,
-// nothing written or read when nothing matches), the table's checks at load, the claims and score
+// nothing written or read when nothing matches; a fight's reports held and written together, kept
+// over a refused write), the table's checks at load, the claims and score
 // boxes (tested again when called, the grant saved before the mark, a killed game finding
 // everything once), and the score bar.
 #include <gtest/gtest.h>
@@ -203,17 +204,33 @@ class CountingStore final : public engine::KeyValueStore {
   void Save() override {}
 };
 
-TEST_F(MissionTest, AKillWritesOnceRaisesOneEventAndReadsNothingOnceCached) {
-  auto owned = std::make_unique<CountingStore>();
-  CountingStore& store = *owned;
-  engine::SetStore(std::move(owned));
-  ASSERT_TRUE(SaveManager::RegisterTime.Set(now));
-  Use(Table());
+// The missions over a counting store, with the progress events counted.
+class CountingMissionTest : public MissionTest {
+ protected:
+  void SetUp() override {
+    MissionTest::SetUp();
+    auto owned = std::make_unique<CountingStore>();
+    store_ = owned.get();
+    engine::SetStore(std::move(owned));
+    ASSERT_TRUE(SaveManager::RegisterTime.Set(now));
+    Use(Table());
+    EventCenter::AddListener<MetaEventArg>(MetaEventType::UpgradeDailyTask, count_);
+    EventCenter::AddListener<MetaEventArg>(MetaEventType::UpgradeMissionProgress, count_);
+  }
+  void TearDown() override {
+    EventCenter::RemoveListener<MetaEventArg>(MetaEventType::UpgradeDailyTask, count_);
+    EventCenter::RemoveListener<MetaEventArg>(MetaEventType::UpgradeMissionProgress, count_);
+    MissionTest::TearDown();
+  }
+  CountingStore* store_ = nullptr;
   int events = 0;
-  const char key = 0;
-  auto count = EventCallback<MetaEventArg>::Lambda(this, &key, [&events](const MetaEventArg&) { ++events; });
-  EventCenter::AddListener<MetaEventArg>(MetaEventType::UpgradeDailyTask, count);
-  EventCenter::AddListener<MetaEventArg>(MetaEventType::UpgradeMissionProgress, count);
+  EventCallback<MetaEventArg> count_ =
+      EventCallback<MetaEventArg>::Lambda(this, &kKey, [this](const MetaEventArg&) { ++events; });
+  static inline const char kKey = 0;
+};
+
+TEST_F(CountingMissionTest, AKillWritesOnceRaisesOneEventAndReadsNothingOnceCached) {
+  CountingStore& store = *store_;
 
   Report(Kind::KillMonsters);  // the first report reads the state once
   store.reads = store.writes = store.batches = events = 0;
@@ -242,8 +259,49 @@ TEST_F(MissionTest, AKillWritesOnceRaisesOneEventAndReadsNothingOnceCached) {
   // Another store in use: the cache made from this one is not read.
   engine::SetStore(nullptr);
   EXPECT_EQ(M(1).CurValue(), 0);
-  EventCenter::RemoveListener<MetaEventArg>(MetaEventType::UpgradeDailyTask, count);
-  EventCenter::RemoveListener<MetaEventArg>(MetaEventType::UpgradeMissionProgress, count);
+}
+
+TEST_F(CountingMissionTest, AFightsReportsAreHeldAndWrittenTogetherWhenTheHoldEnds) {
+  CountingStore& store = *store_;
+  // A daily mission claimed before the fight: the fight's writes never undo its mark.
+  Complete(101);
+  ASSERT_EQ(Missions().ClaimDaily(M(101)), MissionData_SO::Claim::Claimed);
+  store.batches = store.writes = events = 0;
+
+  MissionData_SO::HoldReports(true);
+  for (int i = 0; i < 4; ++i) Report(Kind::KillMonsters);
+  // The kinds that remember each parameter keep each report: the same character twice counts once.
+  for (int character : {7, 7, 8}) Report(Kind::UseDifferentCharacters, 1, 0, character);
+  EXPECT_EQ(store.batches + store.writes, 0) << "nothing written during the fight";
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(MissionData_SO::HeldReportCount(), 4u) << "the kills summed, the characters one by one";
+  MissionData_SO::HoldReports(false);
+  EXPECT_EQ(store.batches, 1) << "one transaction at the end of the hold";
+  EXPECT_EQ(store.writes, 0);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(MissionData_SO::HeldReportCount(), 0u);
+  EXPECT_EQ(store.inner.GetInt("MissionConfig1", 0), 4);
+  EXPECT_EQ(store.inner.GetInt("MissionConfig3", 0), 2);
+  EXPECT_EQ(M(101).CurValue(), M(101).Value);
+
+  // The store cut short at the hold's end: what was written stays, the held kills wait for the
+  // next write, and the claim keeps its mark.
+  MissionData_SO::HoldReports(true);
+  Report(Kind::KillMonsters);
+  Report(Kind::KillMonsters);
+  store.failBatches = true;
+  MissionData_SO::HoldReports(false);
+  EXPECT_EQ(store.inner.GetInt("MissionConfig1", 0), 4);
+  EXPECT_EQ(store.inner.GetInt("MissionIsGet101", 0), 1);
+  EXPECT_EQ(MissionData_SO::HeldReportCount(), 1u);
+  EXPECT_EQ(M(1).CurValue(), 4);
+  store.failBatches = false;
+  MissionData_SO::HoldReports(true);
+  Report(Kind::KillMonsters);
+  MissionData_SO::HoldReports(false);
+  EXPECT_EQ(store.inner.GetInt("MissionConfig1", 0), 7) << "the kills of both holds, once each";
+  EXPECT_EQ(MissionData_SO::HeldReportCount(), 0u);
+  EXPECT_TRUE(M(101).IsGet());
 }
 
 // --- the table's checks ---

@@ -62,6 +62,7 @@ class MissionTest : public rewardpage::RewardPageTest {
     Use(Table());
   }
   void TearDown() override {
+    if (MissionData_SO::HoldingReports()) MissionData_SO::HoldReports(false);
     MissionData_SO::SetInstance(nullptr);
     MetaClock::source = nullptr;
     RewardPageTest::TearDown();

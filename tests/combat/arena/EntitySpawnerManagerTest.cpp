@@ -1,6 +1,7 @@
 // The entity spawner: the count rule of a wave entry, the live-enemy and structure caps (distinct
 // living entities, counted as they die), marker pacing, boss entries on the last wave, pools keyed
-// by template for every kind, listeners that do not follow a unit into its pool, the random enemy
+// by template for every kind, units made ahead of the wave (as many as its groups can bring in,
+// drawing nothing until they come in), listeners that do not follow a unit into its pool, the random enemy
 // and the visible spawn point with bounded draws, the wave's clean-up and the structure timer.
 #include <set>
 
@@ -294,6 +295,85 @@ TEST_F(SpawnerTest, EveryKindIsPooledByItsTemplate) {
     EXPECT_EQ(made.size(), 2u);
     EXPECT_EQ(spawner->PooledCount(c.kind, templateA[c.family]), 0);
   }
+}
+
+TEST_F(SpawnerTest, UnitsMadeAheadOfTheWaveAreAsManyAsItsGroupsCanBringIn) {
+  MonsterSettings& a = Monster("Prefabs/Monsters/A");
+  MonsterSettings& tree = Monster("Prefabs/Trees/A");
+  const engine::Prefab* templateA = UnitTemplates::Find("Prefabs/Monsters/A");
+  struct Case {
+    int repeating;
+    int cap;
+    int enemies;  // made ahead: firings × 2, at most the cap and one firing besides
+  };
+  for (const Case& c : {Case{0, 100, 2}, Case{2, 100, 6}, Case{2, 3, 5}}) {
+    SCOPED_TRACE(c.repeating * 1000 + c.cap);
+    spawner->ClearCache();
+    PlayerRunData::CurMaxEnemies = c.cap;
+    WaveGroupData enemies;
+    enemies.repeating = c.repeating;
+    enemies.wave_units_data = {Entry(UnitType::ENEMY, a, 2)};
+    WaveGroupData trees;
+    trees.repeating = 0;
+    trees.wave_units_data = {Entry(UnitType::NEUTRAL, tree, 3)};
+    WaveGroupData never;  // below the difficulty: it never fires
+    never.min_difficulty = 5;
+    never.wave_units_data = {Entry(UnitType::BOSS, a, 4)};
+    made.clear();
+    EXPECT_EQ(spawner->PrefillPools({&enemies, &trees, &never}, 20.f), c.enemies + 3);
+    EXPECT_EQ(spawner->PooledCount(UnitType::ENEMY, templateA), c.enemies);
+    EXPECT_EQ(spawner->PooledCount(UnitType::NEUTRAL, UnitTemplates::Find("Prefabs/Trees/A")), 3);
+    EXPECT_EQ(spawner->PooledCount(UnitType::BOSS, templateA), 0);
+    EXPECT_EQ(made.size(), static_cast<size_t>(c.enemies + 3));
+    for (Unit* u : made) EXPECT_FALSE(u->gameObject().activeSelf());
+    // A second call for the same wave makes only what is missing.
+    EXPECT_EQ(spawner->PrefillPools({&enemies, &trees, &never}, 20.f), 0);
+  }
+}
+
+TEST_F(SpawnerTest, AUnitMadeAheadDrawsWhenItComesInAsOneMadeOnTheSpot) {
+  MonsterSettings& a = Monster("Prefabs/Monsters/A");
+  const UnitStats& onTheSpot = StatsFor("Prefabs/Monsters/B");
+  WaveGroupData group;
+  group.repeating = 0;
+  group.wave_units_data = {Entry(UnitType::ENEMY, a, 2)};
+  const engine::Random::State engineBefore = engine::Random::Global().state();
+  const int drawsBefore = random.valueDraws;
+  ASSERT_EQ(spawner->PrefillPools({&group}, 20.f), 2);
+  // Making draws nothing, from the arena's source or the engine's.
+  EXPECT_EQ(random.valueDraws, drawsBefore);
+  const engine::Random::State engineAfter = engine::Random::Global().state();
+  EXPECT_EQ(engineAfter.w, engineBefore.w);
+  EXPECT_EQ(engineAfter.x, engineBefore.x);
+  ASSERT_EQ(made.size(), 2u);
+  const std::vector<Unit*> ahead = made;
+
+  // The first one to come in draws its idle speed then, and only then; it is not made again.
+  random.values = {0.25f};
+  MonsterController* first = Spawn(UnitType::ENEMY, a.Settings);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, ahead[0]);
+  EXPECT_TRUE(first->gameObject().activeSelf());
+  EXPECT_EQ(made.size(), 2u);
+  EXPECT_EQ(random.valueDraws, drawsBefore + 1);
+  EXPECT_FLOAT_EQ(first->IdlePlaybackSpeed, 1.75f);
+  // One made on the spot draws the same, once.
+  random.values = {0.25f};
+  MonsterController* fresh = Spawn(UnitType::ENEMY, onTheSpot);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(made.size(), 3u);
+  EXPECT_EQ(random.valueDraws, drawsBefore + 2);
+  EXPECT_FLOAT_EQ(fresh->IdlePlaybackSpeed, first->IdlePlaybackSpeed);
+
+  // Back from its death it draws nothing more, and it comes in before the one still waiting.
+  first->Die(nullptr, {}, false);
+  EXPECT_EQ(spawner->PooledCount(UnitType::ENEMY, UnitTemplates::Find("Prefabs/Monsters/A")), 2);
+  MonsterController* again = Spawn(UnitType::ENEMY, a.Settings);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(random.valueDraws, drawsBefore + 2);
+  EXPECT_EQ(Spawn(UnitType::ENEMY, a.Settings), ahead[1]);
+  EXPECT_EQ(random.valueDraws, drawsBefore + 3);
+  EXPECT_EQ(made.size(), 3u);
 }
 
 TEST_F(SpawnerTest, OnlyTheListenersAUnitWasMadeWithFollowItIntoItsPool) {

@@ -3,6 +3,9 @@
 #include "RenderFixture.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
+
+#include <SDL_ttf.h>
 
 using namespace engine;
 using rendertest::kBlue;
@@ -222,6 +225,22 @@ TEST_F(RenderTest, TextMeasureWrapsAtWordsAndBetweenChineseCharacters) {
   // Explicit line breaks count.
   EXPECT_GT(Renderer::MeasureText("a\nb", 24.f).y, one.y * 1.8f);
   EXPECT_EQ(Renderer::MeasureText("", 24.f).x, 0.f);
+}
+
+TEST_F(RenderTest, NumbersMeasureAsTheFontShapesThem) {
+  // Counters are measured from the font's glyph advances: the widths match the shaped text's.
+  if (!TextCache::instance().fontAvailable()) GTEST_SKIP() << "no font";
+  TTF_Font* font = TTF_OpenFontIndex(TextCache::FontPath().c_str(), 24, 0);
+  if (!font) GTEST_SKIP() << "no font to shape with";
+  for (const char* text : {"0", "1234567890", "38/46", "12.5%", "+7", "(3)", "1:05"}) {
+    SCOPED_TRACE(text);
+    int w = 0, h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(font, text, &w, &h), 0);
+    EXPECT_NEAR(Renderer::MeasureText(text, 24.f).x, static_cast<float>(w), 1.f);
+  }
+  // A number inside other text is shaped with it.
+  EXPECT_GT(Renderer::MeasureText("Wave 12", 24.f).x, Renderer::MeasureText("12", 24.f).x);
+  TTF_CloseFont(font);
 }
 
 TEST_F(RenderTest, TextInABoxIsAlignedAndClipped) {
