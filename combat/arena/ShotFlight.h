@@ -29,7 +29,9 @@ struct ShotFlight {
   // the time off screen ran out: the caller retires the shot.
   bool Step(engine::Transform& transform, float dt, bool mayStartClock) {
     const engine::Vec2 position = transform.position() + engine::Vec2{velocity.x * dt, velocity.y * dt};
-    transform.SetPosition(position);
+    // A pooled shot is a root, whose world position is its local one: set without a call.
+    if (transform.parent()) transform.SetPosition(position);
+    else transform.SetLocalPosition(position);
     if (!(state & (kLeaving | kDestroyOnLeaving))) return false;
     return TickClock(position, dt, mayStartClock);
   }
