@@ -95,13 +95,13 @@ LateWaveArena::LateWaveArena(const LateWaveLoad& load) : load_(load) {
     o.SetLayer(LayerOf("Player_Projectiles"));
     o.AddComponent<engine::TriggerArea2D>().SetCircle(L::kShotRadius);
     o.AddComponent<HitBox>();
-    o.AddComponent<PlayerProjectile>().DestroyOnLeavingScreen = false;  // the gunners roam the whole arena
+    o.AddComponent<PlayerProjectile>().SetDestroyOnLeavingScreen(false);  // the gunners roam the whole arena
   });
   monsterShotTemplate_ = std::make_unique<engine::Prefab>("MonsterShot", [](engine::GameObject& o) {
     o.SetLayer(LayerOf("Enemy_Projectiles"));
     o.AddComponent<engine::TriggerArea2D>().SetCircle(L::kEnemyShotRadius);
     o.AddComponent<HitBox>();
-    o.AddComponent<EnemyProjectile>().DestroyOnLeavingScreen = false;  // retired by its flight time
+    o.AddComponent<EnemyProjectile>().SetDestroyOnLeavingScreen(false);  // retired by its flight time
   });
   flying_.resize(static_cast<size_t>(load_.monsters) * L::kEnemyShotFrames / L::kEnemyShotTicks + 64);
   pool_ = &run.AddComponent<ProjectilesPool>();
@@ -274,8 +274,7 @@ void LateWaveArena::StepGunners() {
 void LateWaveArena::MonsterShots() {
   ++frame_;
   while (flyingCount_ > 0 && flying_[flyingHead_].until <= frame_) {
-    Projectile* shot = flying_[flyingHead_].shot;
-    if (!shot->IsDisabled) shot->SetTobeDisabled();
+    if (Projectile* shot = pool_->Resolve(flying_[flyingHead_].shot)) shot->SetTobeDisabled();
     flyingHead_ = (flyingHead_ + 1) % flying_.size();
     --flyingCount_;
   }
@@ -293,7 +292,7 @@ void LateWaveArena::MonsterShots() {
     shot->SetFrom(monster, false, nullptr);
     shot->InitData(direction * L::kEnemyShotSpeed, from, monsterShotTemplate_.get(), nullptr);
     shot->SetDamage(5, 1.f, 0.f, 0.f, std::nullopt, false);
-    flying_[(flyingHead_ + flyingCount_++) % flying_.size()] = {shot, frame_ + L::kEnemyShotFrames};
+    flying_[(flyingHead_ + flyingCount_++) % flying_.size()] = {shot->Handle(), frame_ + L::kEnemyShotFrames};
   }
 }
 

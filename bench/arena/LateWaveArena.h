@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/arena/LateWaveLoad.h"
+#include "combat/arena/ShotFlight.h"
 #include "combat/arena/LootPools.h"
 #include "data/DifficultyCard.h"
 #include "data/UnitStats.h"
@@ -95,9 +96,10 @@ class LateWaveArena {
   EntitySpawnerManager* spawner_ = nullptr;
   std::shared_ptr<engine::Prefab> monsterTemplate_;
   std::unique_ptr<engine::Prefab> shotTemplate_, dropTemplate_, weaponTemplate_, sparksTemplate_, monsterShotTemplate_;
-  // The monsters' shots in flight, oldest first, in a ring: all fly the same time.
+  // The monsters' shots in flight, oldest first, in a ring: all fly the same time. A handle names
+  // nothing once its shot retired, so a shot handed out again is never retired for an old flight.
   struct Flying {
-    Projectile* shot;
+    ShotHandle shot;
     uint64_t until;
   };
   std::vector<Flying> flying_;

@@ -177,7 +177,7 @@ void BM_FlightFrame(benchmark::State& state) {
   auto& behaviour = static_cast<RangedWeaponShootingBehavior&>(*a.gun->ShootingBehavior);
   std::vector<PlayerProjectile*> flying;
   for (int64_t i = 0; i < state.range(0); ++i) flying.push_back(behaviour.ShootProjectile(static_cast<float>(i % 360), {}));
-  for (PlayerProjectile* p : flying) p->Velocity = {0.f, 0.f};
+  for (PlayerProjectile* p : flying) p->SetVelocity({0.f, 0.f});
   a.pool->Tick(1.f / 60.f);
   const uint64_t since = bench::Allocations();
   for (auto _ : state) a.pool->Tick(1.f / 60.f);

@@ -660,7 +660,7 @@ struct ShotSpec {
       }
       case Kind::Enemy: projectile = &o.AddComponent<EnemyProjectile>(); break;
     }
-    if (DestroyOnLeavingScreen) projectile->DestroyOnLeavingScreen = *DestroyOnLeavingScreen;
+    if (DestroyOnLeavingScreen) projectile->SetDestroyOnLeavingScreen(*DestroyOnLeavingScreen);
     if (player && EnablePhysicsProcess) player->EnablePhysicsProcess = *EnablePhysicsProcess;
     if (player && RotationSpeed) player->RotationSpeed = *RotationSpeed;
   }

@@ -133,7 +133,7 @@ void PlayerProjectile::OnHitTarget(Unit* unit) {
       angle = static_cast<float>(ArenaRandom::Range(-180, 180));
     }
     const float r = angle * engine::math::kDeg2Rad;
-    Velocity = engine::Vec2{std::cos(r), std::sin(r)} * Velocity.Magnitude();
+    SetVelocity(engine::Vec2{std::cos(r), std::sin(r)} * Velocity().Magnitude());
     CachedTransform().SetLocalRotation(angle);
     FlightRange = kBouncedRange;
     hit->SetKnockBack({0.f, 0.f}, 0.f);

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "framework/GameUtils.h"
 
 // The pool's list never holds a projectile whose memory is gone (one destroyed before it woke
 // has no OnDestroy).
@@ -34,12 +33,13 @@ HitBox* Projectile::GetHitBox() {
 
 void Projectile::InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit) {
   IsDisabled = false;
-  LeavingScreen = false;
-  OffScreenTime = kOffScreenTime;
+  ShotFlight& flight = Flight();
+  flight.SetBit(ShotFlight::kLeaving, false);
+  flight.offScreenLeft = kOffScreenTime;
   gameObject().SetActive(true);
   if (!cachedTransform_) cachedTransform_ = &transform();
   cachedTransform_->SetPosition(position);
-  Velocity = velocity;
+  Flight().velocity = velocity;  // read again: switching the object on may fire other shots
   BoundUnit = boundUnit;
   if (::HitBox* hit = GetHitBox()) {
     hit->Active = true;
@@ -115,16 +115,23 @@ void Projectile::SetTobeDisabled() {
   gameObject().SetActive(false);
   if (Unit* bound = BoundUnit.get()) bound->RemoveDeadAction(Unit::DeadAction::Bind<&Projectile::OnEntityDied>(this));
   BoundUnit.reset();
-  if (ProjectilesPool* pool = ProjectilesPool::Instance()) pool->EnqueueProjectile(this);
+  ProjectilesPool* pool = ProjectilesPool::Instance();
+  // Out of the list that holds it, even when that is not the run's pool: a retired shot never moves.
+  if (activeIn_.pool && activeIn_.pool != pool) activeIn_.pool->ForgetActive(this);
+  if (pool) pool->EnqueueProjectile(this);
 }
 
 void Projectile::OnUpdate(float dt) { Fly(dt); }
 
-void Projectile::TickOffScreen(engine::Vec2 position, float dt) {
-  if (LeavingScreen) {
-    OffScreenTime -= dt;
-    if (OffScreenTime <= 0.f) SetTobeDisabled();
-  } else if (DestroyOnLeavingScreen && !IsDisabled && GameUtils::IsOffScreen(position)) {
-    LeavingScreen = true;
-  }
+void Projectile::Fly(float dt) {
+  if (!cachedTransform_) cachedTransform_ = &transform();
+  if (Flight().Step(*cachedTransform_, dt, !IsDisabled)) SetTobeDisabled();
+}
+
+const ShotFlight& Projectile::Flight() const {
+  return activeIn_.pool ? activeIn_.pool->FlightAt(static_cast<size_t>(poolIndex)) : ownFlight_;
+}
+
+ShotFlight& Projectile::Flight() {
+  return activeIn_.pool ? activeIn_.pool->FlightAt(static_cast<size_t>(poolIndex)) : ownFlight_;
 }

@@ -2,10 +2,13 @@
 // Every shot in the arena (the players', the monsters', the structures'): a scene object with a
 // hit area that moves by a fixed velocity, knows the unit that fired it, and goes back to the pool
 // when it hits, when its bound unit dies, or 2.5 s after it first left the screen. The pool moves
-// it every frame (OnUpdate); the engine does not.
+// it every frame (OnUpdate); the engine does not. While it is in the pool's active list, its
+// velocity and off-screen clock live in the pool's flight arrays (ShotFlight), and its transform
+// shows where the pool's move put it.
 #include <optional>
 #include <span>
 
+#include "combat/arena/ShotFlight.h"
 #include "combat/units/BurningData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -21,21 +24,26 @@ class Unit;
 class WeaponBase;
 
 class Projectile : public engine::Component {
-  // First, beside the fields of the frame's move: the pool moves thousands of shots a frame.
   engine::Transform* cachedTransform_ = nullptr;
 
  protected:
   // Set by every kind that replaces OnUpdate; the others fly straight, and the pool moves them
-  // by Fly without the virtual call.
+  // from its flight arrays without reading the object.
   bool ownFrameStep_ = false;
 
  public:
-  static constexpr float kOffScreenTime = 2.5f;
+  static constexpr float kOffScreenTime = ShotFlight::kOffScreenTime;
 
-  engine::Vec2 Velocity;               // world units per second
-  float OffScreenTime = kOffScreenTime;
-  bool DestroyOnLeavingScreen = true;  // template setting
-  bool LeavingScreen = false;
+  // The flight (the pool's record while the shot is in its active list, else the shot's own).
+  engine::Vec2 Velocity() const { return Flight().velocity; }  // world units per second
+  void SetVelocity(engine::Vec2 velocity) { Flight().velocity = velocity; }
+  float OffScreenTime() const { return Flight().offScreenLeft; }
+  bool LeavingScreen() const { return Flight().Leaving(); }
+  // Template setting: the shot retires 2.5 s after it first leaves the screen (default on).
+  bool DestroyOnLeavingScreen() const { return Flight().DestroysOnLeaving(); }
+  void SetDestroyOnLeavingScreen(bool on) { Flight().SetBit(ShotFlight::kDestroyOnLeaving, on); }
+  // The shot in flight by slot and generation; the empty handle while it is in no active list.
+  ShotHandle Handle() const { return activeIn_.pool ? activeIn_.handle : ShotHandle{}; }
   bool IsDisabled = false;
   engine::Ref<Unit> BoundUnit;
   int m_Layer = 0;
@@ -53,15 +61,11 @@ class Projectile : public engine::Component {
                          const std::optional<BurningData>& burning, bool healing);
   virtual void OnHitTarget(Unit* unit);
   virtual void InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit);
-  // The frame's move: Fly. A kind that replaces it sets ownFrameStep_ in its constructor.
+  // The frame's move: Fly. A kind that replaces it sets ownFrameStep_ in its constructor; the pool
+  // moves the others from its arrays without calling it.
   virtual void OnUpdate(float dt);
-  // A straight flight: one step of the velocity, then the off-screen clock.
-  void Fly(float dt) {
-    engine::Transform& t = *cachedTransform_;
-    const engine::Vec2 position = t.position() + engine::Vec2{Velocity.x * dt, Velocity.y * dt};
-    t.SetPosition(position);
-    if (LeavingScreen || DestroyOnLeavingScreen) TickOffScreen(position, dt);
-  }
+  // A straight flight: one step of the velocity, then the off-screen clock (retiring at its end).
+  void Fly(float dt);
   bool HasOwnFrameStep() const { return ownFrameStep_; }
   // The creation step (run once, when the object wakes).
   virtual void OnCreated();
@@ -93,15 +97,19 @@ class Projectile : public engine::Component {
   engine::Ref<::WeaponBase> weapon_;
 
  private:
-  // Counts the time off screen down (retiring at its end), or starts it when the shot leaves.
-  void TickOffScreen(engine::Vec2 position, float dt);
+  const ShotFlight& Flight() const;
+  ShotFlight& Flight();
 
   const engine::Prefab* prefab_ = nullptr;
-  // The pool whose active list holds this projectile (set and cleared by the pool); a copy is in
-  // no list.
+  // The flight while the shot is in no active list (the pool copies it in when it hands the shot
+  // out and back when the shot leaves the list).
+  ShotFlight ownFlight_;
+  // The pool whose active list holds this projectile, with its handle there (set and cleared by
+  // the pool); a copy is in no list, and takes the flight the original had when handed out.
   friend class ProjectilesPool;
   struct PoolLink {
     ProjectilesPool* pool = nullptr;
+    ShotHandle handle;
     PoolLink() = default;
     PoolLink(const PoolLink&) {}
     PoolLink& operator=(const PoolLink&) { return *this; }

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -81,16 +82,19 @@ const engine::Prefab& BuiltInExplosion() {
   return prefab;
 }
 
-// Shots are scattered in memory: the move asks for a shot's lines (its class and moving fields)
-// two steps of this many ahead, and for its transform's one step ahead, once the shot's own
-// lines have come.
-constexpr size_t kPrefetchAhead = 4;
+// Projectiles of a template made ahead for a wave: a quarter more than the last wave's peak (the
+// weapons and their fire rates grow from wave to wave).
+int MadeAhead(int peak) { return peak + peak / 4 + 2; }
 
-void PrefetchLines(const void* object) {
-  if (!object) return;  // a projectile that never woke has no transform yet
-  const char* at = static_cast<const char*>(object);
-  __builtin_prefetch(at);
-  __builtin_prefetch(at + 64);
+// The shots' transforms are scattered in memory: the move asks for the one this many shots ahead,
+// for the line that holds its position, stamp and parent (the second: the first holds the
+// component's own fields; a prefetch of the wrong line costs a little bandwidth, never a fault).
+constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kTransformPoseLine = 64;
+static_assert(sizeof(engine::Transform) == 2 * kTransformPoseLine);
+
+void PrefetchPose(const engine::Transform* transform) {
+  __builtin_prefetch(reinterpret_cast<const char*>(transform) + kTransformPoseLine);
 }
 
 }  // namespace
@@ -117,7 +121,7 @@ ProjectilesPool::~ProjectilesPool() { ReleaseActive(); }
 void ProjectilesPool::Awake() {
   BehaviourBase::Awake();
   WeaponStatsCalculator::InstallUnitHooks();
-  active_.reserve(256);
+  ReserveActive(256);
   liveExplosions_.reserve(32);
 }
 
@@ -145,11 +149,14 @@ void ProjectilesPool::Prefill() {
   // What a template draws when it is switched on it draws again when it is fired; the draws of
   // this making are taken back, so that the run's sequence is the one of a pool made on demand.
   const KeepRandomState kept;
+  // The active list and its arrays, sized for every projectile made ahead in play at once.
+  size_t all = active_.size();
+  for (const auto& entry : lastPeaks_) all += static_cast<size_t>(MadeAhead(entry.second));
+  ReserveActive(all);
   for (const auto& [prefab, peak] : lastPeaks_) {
     RingQueue<engine::Ref<Projectile>>& idle = projectiles_[prefab];
     InPlay& count = inPlay_[prefab];
-    // A quarter more than the last peak: the weapons and their fire rates grow from wave to wave.
-    const int want = peak + peak / 4 + 2;
+    const int want = MadeAhead(peak);
     while (count.made < want) {
       engine::GameObject& object = Make(*prefab);
       Projectile* projectile = object.GetComponent<Projectile>();
@@ -184,12 +191,12 @@ void ProjectilesPool::ClearCache() {
 }
 
 void ProjectilesPool::ReleaseActive() {
-  for (Projectile* p : moving_) {
+  while (!moving_.empty()) {
+    Projectile* p = moving_.back();
+    RemoveActiveAt(moving_.size() - 1);
     p->poolIndex = -1;
     p->activeIn_.pool = nullptr;
   }
-  moving_.clear();
-  active_.clear();
 }
 
 engine::Scene* ProjectilesPool::LiveCacheScene() const {
@@ -205,22 +212,60 @@ engine::GameObject& ProjectilesPool::Make(const engine::Prefab& prefab) {
   return object;
 }
 
+void ProjectilesPool::ReserveActive(size_t count) {
+  active_.reserve(count);
+  moving_.reserve(count);
+  flights_.reserve(count);
+  transforms_.reserve(count);
+  handles_.reserve(count);
+  freeHandles_.reserve(count);
+}
+
 void ProjectilesPool::AddActive(Projectile* projectile) {
+  if (!projectile->cachedTransform_) projectile->cachedTransform_ = &projectile->transform();
+  ShotFlight flight = projectile->ownFlight_;
+  flight.SetBit(ShotFlight::kOwnFrameStep, projectile->HasOwnFrameStep());
+  uint32_t slot;
+  if (freeHandles_.empty()) {
+    slot = static_cast<uint32_t>(handles_.size());
+    handles_.emplace_back();
+  } else {
+    slot = freeHandles_.back();
+    freeHandles_.pop_back();
+  }
+  HandleSlot& h = handles_[slot];
+  h.shot = projectile;
+  ++h.generation;
+  projectile->activeIn_.handle = {slot, h.generation};
   projectile->poolIndex = static_cast<int>(active_.size());
   projectile->activeIn_.pool = this;
   active_.emplace_back(projectile);
   moving_.push_back(projectile);
+  flights_.push_back(flight);
+  transforms_.push_back(projectile->cachedTransform_);
 }
 
 void ProjectilesPool::RemoveActiveAt(size_t i) {
+  // The flight goes back to the projectile, and its handle names nothing from now on.
+  Projectile* leaving = moving_[i];
+  leaving->ownFlight_ = flights_[i];
+  HandleSlot& h = handles_[leaving->activeIn_.handle.slot];
+  h.shot = nullptr;
+  ++h.generation;
+  freeHandles_.push_back(leaving->activeIn_.handle.slot);
+  leaving->activeIn_.handle = {};
   const size_t last = moving_.size() - 1;
   if (i != last) {
     active_[i] = std::move(active_[last]);
     moving_[i] = moving_[last];
+    flights_[i] = flights_[last];
+    transforms_[i] = transforms_[last];
     moving_[i]->poolIndex = static_cast<int>(i);
   }
   active_.pop_back();
   moving_.pop_back();
+  flights_.pop_back();
+  transforms_.pop_back();
 }
 
 void ProjectilesPool::ForgetActive(Projectile* projectile) {
@@ -300,13 +345,17 @@ void ProjectilesPool::OnUpdate() { Tick(engine::Time::deltaTime()); }
 
 void ProjectilesPool::Tick(float dt) {
   // From the end: a projectile that retires leaves its slot to the last one, already moved.
-  for (size_t i = moving_.size(); i-- > 0;) {
-    if (i >= moving_.size()) continue;
-    if (i >= 2 * kPrefetchAhead) PrefetchLines(moving_[i - 2 * kPrefetchAhead]);
-    if (i >= kPrefetchAhead) PrefetchLines(moving_[i - kPrefetchAhead]->cachedTransform_);
-    Projectile* p = moving_[i];
-    if (p->HasOwnFrameStep()) p->OnUpdate(dt);
-    else p->Fly(dt);
+  // A straight shot's step reads its flight record and writes its transform; the object itself is
+  // read only by a kind with its own frame step, or to retire the shot.
+  for (size_t i = flights_.size(); i-- > 0;) {
+    if (i >= flights_.size()) continue;
+    if (i >= kPrefetchAhead) PrefetchPose(transforms_[i - kPrefetchAhead]);
+    ShotFlight& flight = flights_[i];
+    if (flight.state & ShotFlight::kOwnFrameStep) [[unlikely]] {
+      moving_[i]->OnUpdate(dt);
+    } else if (flight.Step(*transforms_[i], dt, true)) {
+      moving_[i]->SetTobeDisabled();
+    }
   }
   for (size_t i = liveExplosions_.size(); i-- > 0;) {
     LiveExplosion& live = liveExplosions_[i];

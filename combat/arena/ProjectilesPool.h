@@ -6,7 +6,11 @@
 // scene, which the run manager unloads between waves after ClearCache.
 //
 // Steady state allocates nothing: queues are rings that keep their storage, and a projectile
-// leaves the active list in constant time (the last entry takes its slot). Each wave's cache starts
+// leaves the active list in constant time (the last entry takes its slot). Beside the list, in the
+// same slots, flat arrays hold each active projectile's flight and transform: the frame's move
+// steps the straight shots from them in one pass and writes each transform, where the hit area
+// and the picture take it; kinds with a frame step of their own run it instead. Whoever keeps a
+// shot for later keeps its handle (slot and generation), which names nothing once it retired. Each wave's cache starts
 // with a quarter more idle projectiles of each template than the last wave had in play at once
 // at its peak, so that a fight makes new ones only well past the last wave's peak (explosions are made when
 // first needed: switching one on plays its sound).
@@ -14,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "combat/arena/ShotFlight.h"
 #include "engine/core/Object.h"
 #include "framework/BehaviourBase.h"
 #include "framework/RingQueue.h"
@@ -21,6 +26,7 @@
 namespace engine {
 class Prefab;
 class Scene;
+class Transform;
 }  // namespace engine
 class PlayerExplosion;
 class Projectile;
@@ -73,6 +79,16 @@ class ProjectilesPool : public BehaviourBase {
   // Out of the active list, without going to a queue: the projectile is being destroyed.
   void ForgetActive(Projectile* projectile);
 
+  // The projectile in flight that the handle names, or null once it retired or was destroyed.
+  Projectile* Resolve(ShotHandle handle) const {
+    if (handle.slot >= handles_.size()) return nullptr;
+    const HandleSlot& s = handles_[handle.slot];
+    return s.generation == handle.generation ? s.shot : nullptr;
+  }
+  // The flight record of the projectile in the active list's slot `index`.
+  ShotFlight& FlightAt(size_t index) { return flights_[index]; }
+  const ShotFlight& FlightAt(size_t index) const { return flights_[index]; }
+
   ProjectilesPool() = default;
   ProjectilesPool(const ProjectilesPool& other);
   ~ProjectilesPool() override;
@@ -82,6 +98,7 @@ class ProjectilesPool : public BehaviourBase {
  private:
   engine::GameObject& Make(const engine::Prefab& prefab);
   engine::Scene* LiveCacheScene() const;
+  void ReserveActive(size_t count);
   void AddActive(Projectile* projectile);
   void RemoveActiveAt(size_t index);
   // Every active projectile forgets this pool, and the lists are emptied.
@@ -103,6 +120,17 @@ class ProjectilesPool : public BehaviourBase {
   // leaves the list when it is destroyed (Projectile::OnDestroy and its destructor), so every
   // entry is a projectile whose memory is still there.
   std::vector<Projectile*> moving_;
+  // By the same slots: each one's flight and transform (the move's flat arrays).
+  std::vector<ShotFlight> flights_;
+  std::vector<engine::Transform*> transforms_;
+  // Handles: a slot per projectile in flight, its generation counting every hand-out and
+  // retirement; free slots are taken again last-freed first.
+  struct HandleSlot {
+    Projectile* shot = nullptr;
+    uint32_t generation = 0;
+  };
+  std::vector<HandleSlot> handles_;
+  std::vector<uint32_t> freeHandles_;
   RingQueue<engine::Ref<PlayerExplosion>> explosions_;
   struct LiveExplosion {
     engine::Ref<PlayerExplosion> explosion;

@@ -45,7 +45,7 @@ class AttackTest : public MonsterTest {
   std::vector<float> ShotAngles() const {
     std::vector<float> out;
     for (const auto& p : pool->ActiveProjectiles())
-      if (p) out.push_back(std::atan2(p->Velocity.y, p->Velocity.x));
+      if (p) out.push_back(std::atan2(p->Velocity().y, p->Velocity().x));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -156,7 +156,7 @@ TEST_F(AttackTest, ShooterDirectionsAndStartPoints) {
     for (size_t i = 0; i < angles.size(); ++i) EXPECT_NEAR(angles[i], expected[i], 1e-4f);
     for (const auto& p : pool->ActiveProjectiles()) {
       EXPECT_EQ(p->From.get(), m);
-      EXPECT_NEAR(p->Velocity.Magnitude(), 3000.f, 0.1f);
+      EXPECT_NEAR(p->Velocity().Magnitude(), 3000.f, 0.1f);
     }
     m->Die(nullptr, {}, true);
   }

@@ -97,12 +97,12 @@ TEST_F(Projectiles, ABounceTurnsTowardALiveEnemyOtherThanTheUnitJustHit) {
     return u;
   };
   PlayerProjectile& p = Fire(Stats(10, 0, 1), &player, nullptr, {100.f, 0.f});
-  p.Velocity = {300.f, 0.f};
+  p.SetVelocity({300.f, 0.f});
   p.GetHitBox()->HitSomething(&hitUnit);
   ASSERT_FALSE(p.IsDisabled);
   // Toward (0, -100) from (100, 0): down and left, at the same speed.
-  EXPECT_NEAR(p.Velocity.x, -212.132f, 1e-2f);
-  EXPECT_NEAR(p.Velocity.y, -212.132f, 1e-2f);
+  EXPECT_NEAR(p.Velocity().x, -212.132f, 1e-2f);
+  EXPECT_NEAR(p.Velocity().y, -212.132f, 1e-2f);
   EXPECT_FLOAT_EQ(p.CachedTransform().localRotation(), -135.f);
   EXPECT_EQ(p.FlightRange, 99999);
   EXPECT_FLOAT_EQ(p.GetHitBox()->Knockback_amount, 0.f);
@@ -116,10 +116,10 @@ TEST_F(Projectiles, ABounceWithNoLiveEnemyFliesOffAtARandomAngle) {
   WeaponStatsCalculator::hooks().getRandEnemy = [&](EntitySpawnerManager*, const Unit*) { return &only; };
   random.ints = {90};
   PlayerProjectile& p = Fire(Stats(10, 0, 1), &player, nullptr, {100.f, 0.f});
-  const float speed = p.Velocity.Magnitude();
+  const float speed = p.Velocity().Magnitude();
   p.GetHitBox()->HitSomething(&only);
-  EXPECT_NEAR(p.Velocity.x, 0.f, 1e-2f);
-  EXPECT_NEAR(p.Velocity.y, speed, 1e-2f);
+  EXPECT_NEAR(p.Velocity().x, 0.f, 1e-2f);
+  EXPECT_NEAR(p.Velocity().y, speed, 1e-2f);
 }
 
 TEST_F(Projectiles, HitsStealLifeOnlyForAPlayerOwnerAndNeedNoOwner) {
@@ -180,8 +180,8 @@ TEST_F(Projectiles, AShotCarriesItsStatsByReferenceAndSetsItsHitArea) {
   EXPECT_EQ(p->WeaponStats(), stats.get());
   EXPECT_EQ(p->PiercesLeft, 1);
   EXPECT_EQ(p->BouncesLeft, 2);
-  EXPECT_NEAR(p->Velocity.x, 0.f, 1e-3f);
-  EXPECT_NEAR(p->Velocity.y, 1000.f, 1e-3f);
+  EXPECT_NEAR(p->Velocity().x, 0.f, 1e-3f);
+  EXPECT_NEAR(p->Velocity().y, 1000.f, 1e-3f);
   EXPECT_EQ(p->CachedTransform().position(), (Vec2{5.f, 6.f}));
   EXPECT_EQ(p->SpawnPosition, (Vec2{5.f, 6.f}));
   EXPECT_EQ(p->CachedTransform().localScale(), (Vec2{1.5f, 1.5f}));

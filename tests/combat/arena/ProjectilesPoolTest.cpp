@@ -92,6 +92,93 @@ TEST_F(ProjectilePool, RetiringLeavesTheActiveListInPlaceAndEveryOtherProjectile
   EXPECT_FLOAT_EQ(shots[1]->CachedTransform().position().x, 0.f);
 }
 
+// A handle names its shot for one flight: retired, destroyed or forgotten with the cache, it names
+// nothing, and the same object or slot handed out again never answers to the old handle.
+TEST_F(ProjectilePool, AHandleNamesItsShotForOneFlightOnly) {
+  const engine::Prefab& a = Template<EnemyProjectile>("Spit");
+  std::vector<Projectile*> shots;
+  std::vector<ShotHandle> handles;
+  for (int i = 0; i < 4; ++i) {
+    shots.push_back(&Take(&a, {0.f, 10.f * i}, {100.f, 0.f}));
+    handles.push_back(shots.back()->Handle());
+    EXPECT_EQ(pool->Resolve(handles.back()), shots.back());
+  }
+  // Retired while its handle is held; the last in the list takes its slot, and keeps its handle.
+  shots[1]->SetTobeDisabled();
+  EXPECT_EQ(pool->Resolve(handles[1]), nullptr);
+  EXPECT_EQ(shots[1]->Handle(), ShotHandle{});
+  for (int i : {0, 2, 3}) EXPECT_EQ(pool->Resolve(handles[static_cast<size_t>(i)]), shots[static_cast<size_t>(i)]);
+
+  // Handed out again: the same object, a new handle; the stale one still names nothing, even when
+  // the slot it named is taken again.
+  Projectile& again = Take(&a, {}, {0.f, 50.f});
+  ASSERT_EQ(&again, shots[1]);
+  EXPECT_EQ(pool->Resolve(handles[1]), nullptr);
+  EXPECT_EQ(pool->Resolve(again.Handle()), &again);
+  EXPECT_NE(again.Handle(), handles[1]);
+  EXPECT_EQ(again.Handle().slot, handles[1].slot) << "the freed slot is taken again";
+  // The stale holder's retiring (as a timer would) cannot end the new flight.
+  if (Projectile* stale = pool->Resolve(handles[1])) stale->SetTobeDisabled();
+  pool->Tick(0.5f);
+  EXPECT_FALSE(again.IsDisabled);
+  EXPECT_FLOAT_EQ(again.CachedTransform().position().y, 25.f) << "the new flight's velocity, not the old one's";
+
+  // Destroyed in flight.
+  engine::DestroyImmediate(&shots[2]->gameObject());
+  EXPECT_EQ(pool->Resolve(handles[2]), nullptr);
+  EXPECT_EQ(pool->Resolve(handles[3]), shots[3]);
+  // Forgotten with the cache: no handle of the wave names a shot afterwards.
+  const ShotHandle last = shots[3]->Handle();
+  pool->ClearCache();
+  EXPECT_EQ(pool->Resolve(last), nullptr);
+  EXPECT_EQ(pool->Resolve(again.Handle()), nullptr);
+  EXPECT_EQ(pool->Resolve(ShotHandle{}), nullptr);
+}
+
+// The pool moves a straight shot from its own record of the flight: what is set on the shot before
+// it is handed out, in flight, and after it retired is the one flight, and the kinds with a frame
+// step of their own run theirs (a monster's orbiting shot moves out along its parent, never off
+// screen).
+TEST_F(ProjectilePool, AShotsFlightIsOneRecordWhereverItIsKept) {
+  const engine::Prefab& a = Template<EnemyProjectile>("Spit");
+  Projectile& shot = Take(&a, {0.f, 0.f}, {100.f, 0.f});
+  pool->Tick(0.5f);
+  shot.SetVelocity({0.f, -40.f});
+  shot.SetDestroyOnLeavingScreen(false);
+  pool->Tick(0.5f);
+  EXPECT_EQ(shot.CachedTransform().position(), (Vec2{50.f, -20.f}));
+  // Moved by something else between frames: it flies on from where it was put.
+  shot.CachedTransform().SetPosition({5.f, 5.f});
+  pool->Tick(0.25f);
+  EXPECT_EQ(shot.CachedTransform().position(), (Vec2{5.f, -5.f}));
+  shot.SetTobeDisabled();
+  EXPECT_EQ(shot.Velocity(), (Vec2{0.f, -40.f})) << "the flight goes back to the shot with it";
+  EXPECT_FALSE(shot.DestroyOnLeavingScreen());
+  // Handed out again: the velocity given, the setting kept, the off-screen clock from the start.
+  Projectile& again = Take(&a, {}, {10.f, 0.f});
+  ASSERT_EQ(&again, &shot);
+  EXPECT_EQ(again.Velocity(), (Vec2{10.f, 0.f}));
+  EXPECT_FALSE(again.DestroyOnLeavingScreen());
+  EXPECT_FALSE(again.LeavingScreen());
+  EXPECT_FLOAT_EQ(again.OffScreenTime(), Projectile::kOffScreenTime);
+  again.SetTobeDisabled();
+
+  templates.push_back(std::make_unique<engine::Prefab>("Orbit", [](engine::GameObject& o) {
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+    o.AddComponent<HitBox>();
+    o.AddComponent<EnemyProjectileRotating>().Speed = 100;
+  }));
+  const engine::Prefab* orbit = templates.back().get();
+  Projectile& ring = Take(orbit, {0.f, 0.f}, {1000.f, 0.f});
+  auto& rotating = static_cast<EnemyProjectileRotating&>(ring);
+  rotating.OrbitDistance = 30.f;
+  const float edge = camera->worldRect().xMax();
+  ring.CachedTransform().SetPosition({edge + 50.f, 0.f});
+  for (int i = 0; i < 40; ++i) pool->Tick(0.125f);
+  EXPECT_FALSE(ring.IsDisabled) << "its own step, not the straight flight with its clock";
+  EXPECT_FLOAT_EQ(ring.CachedTransform().localPosition().x, edge + 50.f) << "past its orbit: it stays";
+}
+
 TEST_F(ProjectilePool, ARetiredProjectileKeepsNoIgnoredUnitsAndLeavesItsBoundUnit) {
   const engine::Prefab& a = Template<EnemyProjectile>("Spit");
   Unit& monster = MakeUnit("monster", 10, {});
@@ -120,12 +207,12 @@ TEST_F(ProjectilePool, AShotRetiresTwoAndAHalfSecondsAfterItFirstLeavesTheScreen
   const Row rows[] = {{true, false, 21}, {true, true, 21}, {false, false, 0}};
   for (const Row& r : rows) {
     Projectile& p = Take(&a, {edge - 5.f, 0.f}, {100.f, 0.f});
-    p.DestroyOnLeavingScreen = r.destroyOnLeaving;
+    p.SetDestroyOnLeavingScreen(r.destroyOnLeaving);
     int frames = 0;
     while (!p.IsDisabled && frames < 100) {
       pool->Tick(0.125f);
       ++frames;
-      if (r.comesBack && frames == 3) p.Velocity = {-100.f, 0.f};  // back on screen from the fifth frame
+      if (r.comesBack && frames == 3) p.SetVelocity({-100.f, 0.f});  // back on screen from the fifth frame
     }
     // Off screen in the first frame; 2.5 s more are 20 frames.
     EXPECT_EQ(p.IsDisabled ? frames : 0, r.wantFrames)
