@@ -10,6 +10,7 @@
 
 void Behavior::Init(Unit* unit) {
   OwnerUnit = unit;
+  ownerTransform_ = unit ? &unit->transform() : nullptr;
   if (unit && unit->IsLocalPlayerController()) TargetTransform = &unit->transform();
   if (!TargetTransform) {
     TargetTransform = ArenaHost::Current().PlayerTransform();
@@ -23,7 +24,7 @@ engine::Vec2 Behavior::TargetPosition() const {
   return target ? target->position() : engine::Vec2{};
 }
 
-engine::Vec2 Behavior::OwnerPosition() const { return OwnerUnit ? OwnerUnit->transform().position() : engine::Vec2{}; }
+engine::Vec2 Behavior::OwnerPosition() const { return ownerTransform_ ? ownerTransform_->position() : engine::Vec2{}; }
 
 float AttackBehavior::DrawCooldown(float coolDown, int spread) {
   const float s = static_cast<float>(spread);

@@ -18,11 +18,16 @@ class Unit;
 
 class Behavior : public engine::Component {
  public:
-  Unit* OwnerUnit = nullptr;
+  Unit* OwnerUnit = nullptr;  // set by Init
   // Set on the first Init that finds one and kept: the unit itself for the local player's
   // controller, else the local player's references object of the run manager.
   engine::Ref<engine::Transform> TargetTransform;
 
+ private:
+  // OwnerUnit's, set with it; read every frame, so it sits next to the movements' own fields.
+  const engine::Transform* ownerTransform_ = nullptr;
+
+ public:
   virtual void Init(Unit* unit);
   // OwnerUnit when it is a monster, else null.
   MonsterController* OwnerMonster() const;

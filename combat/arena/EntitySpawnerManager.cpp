@@ -46,6 +46,20 @@ bool IsLiving(const engine::Ref<T>& ref) {
   return e && !e->IsDead;
 }
 
+// The units' steps are bound by memory: each unit's fields lie apart from the next one's. The
+// lines a step reads (the unit's first four and the first fields of its kind, where a monster
+// keeps those of its steps) are asked for this many units ahead, so that their loads overlap the
+// steps before. Only a hint to the processor: nothing is read through the address.
+constexpr size_t kLookAhead = 4;
+
+void AskAhead(const std::vector<const Unit*>& ahead, size_t i) {
+  if (i < kLookAhead) return;
+  const char* p = reinterpret_cast<const char*>(ahead[i - kLookAhead]);
+  for (size_t offset = 0; offset < 256; offset += 64) __builtin_prefetch(p + offset);
+  __builtin_prefetch(p + sizeof(Unit));
+  __builtin_prefetch(p + sizeof(Unit) + 63);
+}
+
 }  // namespace
 
 EntitySpawnerManager::Hooks& EntitySpawnerManager::hooks() {
@@ -124,6 +138,7 @@ int EntitySpawnerManager::CleanUpRoom() {
     for (uint32_t slot : list->slots) records_[slot].listIndex = -1;
     list->units.clear();
     list->slots.clear();
+    list->ahead.clear();
   }
   died += KillAllLiving(structures_);
   structures_.clear();
@@ -220,6 +235,7 @@ void EntitySpawnerManager::ListAdd(LiveList& list, uint32_t slot) {
   records_[slot].listIndex = static_cast<int>(list.units.size());
   list.units.push_back(records_[slot].unit);
   list.slots.push_back(slot);
+  list.ahead.push_back(records_[slot].unit.get());
 }
 
 void EntitySpawnerManager::ListRemoveAt(LiveList& list, size_t index) {
@@ -228,10 +244,12 @@ void EntitySpawnerManager::ListRemoveAt(LiveList& list, size_t index) {
   if (index != last) {
     list.units[index] = std::move(list.units[last]);
     list.slots[index] = list.slots[last];
+    list.ahead[index] = list.ahead[last];
     records_[list.slots[index]].listIndex = static_cast<int>(index);
   }
   list.units.pop_back();
   list.slots.pop_back();
+  list.ahead.pop_back();
 }
 
 void EntitySpawnerManager::OnUnitDeathFinished(uint32_t slot, uint32_t generation) {
@@ -816,6 +834,7 @@ void EntitySpawnerManager::UpdateEntities() {
   for (LiveList* list : {&enemies_, &bosses_}) {
     for (size_t i = list->units.size(); i-- > 0;) {
       if (i >= list->units.size()) continue;
+      AskAhead(list->ahead, i);
       if (Unit* u = list->units[i].get()) u->OnUpdate();
       else ListRemoveAt(*list, i);
     }
@@ -840,6 +859,7 @@ void EntitySpawnerManager::OnFixedUpdate() {
   for (LiveList* list : {&enemies_, &bosses_}) {
     for (size_t i = list->units.size(); i-- > 0;) {
       if (i >= list->units.size()) continue;
+      AskAhead(list->ahead, i);
       if (Unit* u = list->units[i].get()) u->OnFixUpdate();
     }
   }

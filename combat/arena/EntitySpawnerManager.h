@@ -166,6 +166,9 @@ class EntitySpawnerManager : public BehaviourBase {
   struct LiveList {
     std::vector<engine::Ref<Unit>> units;
     std::vector<uint32_t> slots;
+    // The same units' addresses, only to ask for their memory ahead of their steps: never read
+    // through (a unit may have been destroyed since).
+    std::vector<const Unit*> ahead;
   };
 
   LiveList* ListOf(UnitType kind);

@@ -41,7 +41,10 @@ void MonsterController::StartUp() {
   BodyHitBox = gameObject().GetComponentInChildren<HitBox>(true);
   bodyArea_ = BodyHitBox ? BodyHitBox->collider() : nullptr;
   sharedArea_ = bodyArea_ && UnitHurtBox && UnitHurtBox->collider() == bodyArea_;
-  if (sharedArea_) contactLayer_ = bodyArea_->gameObject().layer();
+  if (sharedArea_) {
+    contactLayer_ = bodyArea_->gameObject().layer();
+    onContactLayer_ = true;
+  }
   Attack = firstAttack_ = gameObject().GetComponentInChildren<AttackBehavior>(true);
   if (BodyHitBox) {
     BodyHitBox->From = this;
@@ -81,7 +84,7 @@ void MonsterController::Init() {
     BodyHitBox->Damage = CurrentStats.damage;
     BodyHitBox->EnableCollider();
   }
-  if (sharedArea_) bodyArea_->gameObject().SetLayer(contactLayer_);
+  if (sharedArea_) PlaceSharedArea(true);
   if (Attack) Attack->Init(this);
 }
 
@@ -103,14 +106,17 @@ void MonsterController::OnFixUpdate() {
     if (sharedArea_) {
       // The hurt role stays: only the layer that also touches the players is left (its contacts
       // with them end, and begin again when it comes back).
-      engine::GameObject& holder = bodyArea_->gameObject();
-      const int layer = wanted ? contactLayer_ : kHurtOnlyLayer;
-      if (holder.layer() != layer) holder.SetLayer(layer);
+      if (onContactLayer_ != wanted) PlaceSharedArea(wanted);
     } else if (wanted != bodyArea_->enabled()) {
       bodyArea_->SetEnabled(wanted);
     }
   }
   if (Attack) Attack->OnFixUpdate();
+}
+
+void MonsterController::PlaceSharedArea(bool onContactLayer) {
+  onContactLayer_ = onContactLayer;
+  bodyArea_->gameObject().SetLayer(onContactLayer ? contactLayer_ : kHurtOnlyLayer);
 }
 
 void MonsterController::OnHurt() {

@@ -34,18 +34,32 @@ class MonsterController : public Unit {
   };
   static Hooks& hooks();
 
+  // --- read by every frame step and fixed step: kept together, first after the unit's fields ---
+  AttackBehavior* Attack = nullptr;
+  engine::Transform* BodyPivot = nullptr;
+  // The behaviour whose charge is under way, if any; its timer runs in this unit's fixed steps.
+  AttackBehavior* ActiveCharge = nullptr;
+
+ private:
+  engine::TriggerArea2D* bodyArea_ = nullptr;  // the body hit area's collider, on a child of this unit
+  int contactLayer_ = 0;
+  // Set when the body hit area and the hurt area are one area: knocked back, the monster moves it
+  // to the hurt-only layer instead of switching it off, and back to its own layer after.
+  bool sharedArea_ = false;
+  // Whether the shared area is on its own layer: the monster alone moves it between the two
+  // layers, so the fixed step knows where it is without looking at the area's object.
+  bool onContactLayer_ = true;
+
+ public:
+  MoveState WalkState = MoveState::Idle;
+
   // --- template fields ---
   bool CanBeBoosted = true;
   bool CanSwitchToOutLineShader = true;
 
   // --- found at creation / run-time ---
-  AttackBehavior* Attack = nullptr;
-  engine::Transform* BodyPivot = nullptr;
   HitBox* BodyHitBox = nullptr;
   bool IsBoosted = false;
-  MoveState WalkState = MoveState::Idle;
-  // The behaviour whose charge is under way, if any; its timer runs in this unit's fixed steps.
-  AttackBehavior* ActiveCharge = nullptr;
 
   bool MonsterEnable() const { return monsterEnable_; }
   // While set, a unit being made leaves the draws of its making (the movement's values, the idle
@@ -87,13 +101,11 @@ class MonsterController : public Unit {
   void PlayLooping(std::string_view name, float timeScale);
   void DrawMadeValues();
 
+  // Puts the shared area on its own layer or on the hurt-only one.
+  void PlaceSharedArea(bool onContactLayer);
+
   MovementBehavior* firstMovement_ = nullptr;
   AttackBehavior* firstAttack_ = nullptr;
-  engine::TriggerArea2D* bodyArea_ = nullptr;  // the body hit area's collider, on a child of this unit
-  // Set when the body hit area and the hurt area are one area: knocked back, the monster moves it
-  // to the hurt-only layer instead of switching it off, and back to its own layer after.
-  bool sharedArea_ = false;
-  int contactLayer_ = 0;
   bool monsterEnable_ = false;
   bool madeDrawsPending_ = false;
 };

@@ -75,17 +75,20 @@ void PickupLoot::InitData() {
 void PickupLoot::OnUpdate() { Step(engine::Time::deltaTime()); }
 
 void PickupLoot::Step(float dt) {
-  engine::Transform& t = CachedTransform();
-  const engine::Vec2 position = t.position();
-
+  // The transform is read only by the steps that move the drop: a drop lying still reads none.
   // Slide to the landing point.
-  if (PushBack && (position - PushBackDestination).SqrMagnitude() > kSlideStopSqr) {
-    t.SetPosition(engine::Vec2::Lerp(position, PushBackDestination, dt * PushBackSpeed));
-    t.SetZ(0.f);
-    return;
+  if (PushBack) {
+    engine::Transform& t = CachedTransform();
+    const engine::Vec2 position = t.position();
+    if ((position - PushBackDestination).SqrMagnitude() > kSlideStopSqr) {
+      t.SetPosition(engine::Vec2::Lerp(position, PushBackDestination, dt * PushBackSpeed));
+      t.SetZ(0.f);
+      return;
+    }
   }
   // Settle: the trigger opens, food starts to bob.
   if (AttractDelay > 0.f) {
+    engine::Transform& t = CachedTransform();
     if (!TriggerEnabled()) {
       if (PickupType == ::PickupType::Food && !AttractedBy) {
         engine::Tweens::LocalMoveY(t, t.localPosition().y + 20.f, ArenaRandom::Range(0.3f, 0.5f))
@@ -99,13 +102,15 @@ void PickupLoot::Step(float dt) {
   }
   // Fly to a collector; its pickup area picks the drop.
   if (engine::Transform* collector = AttractedBy.get()) {
-    t.SetPosition(engine::Vec2::MoveTowards(position, collector->position(), dt * AttractSpeed));
+    engine::Transform& t = CachedTransform();
+    t.SetPosition(engine::Vec2::MoveTowards(t.position(), collector->position(), dt * AttractSpeed));
     AttractSpeed += kSpeedGainPerFrame;
     return;
   }
   // Fly to a point and pick itself there.
   if (AttractedPos != kNoPoint) {
-    const engine::Vec2 next = engine::Vec2::MoveTowards(position, AttractedPos, dt * AttractSpeed);
+    engine::Transform& t = CachedTransform();
+    const engine::Vec2 next = engine::Vec2::MoveTowards(t.position(), AttractedPos, dt * AttractSpeed);
     t.SetPosition(next);
     if ((next - AttractedPos).SqrMagnitude() < kArriveSqr) return Pickup();
     AttractSpeed += kSpeedGainPerFrame;

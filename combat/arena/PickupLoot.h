@@ -36,6 +36,22 @@ class PickupLoot : public engine::Component {
   using Clip = std::shared_ptr<engine::AudioClip>;
   static constexpr engine::Vec2 kNoPoint{0.f, 10000.f};
 
+  // --- state read by every frame's step: kept together at the front, so that a drop lying still
+  // is passed over by reading one or two cache lines ---
+  bool PushBack = true;
+  float AttractDelay = 0.f;    // sixtieths of a second
+  engine::Ref<engine::Transform> AttractedBy;
+  engine::Vec2 AttractedPos = kNoPoint;
+
+ private:
+  engine::Transform* cachedTransform_ = nullptr;
+
+ public:
+  engine::Vec2 PushBackDestination;
+  float AttractSpeed = 500.f;  // units per second; grows by 20 per flying frame
+  float PushBackSpeed = 5.f;
+  ::PickupType PickupType = ::PickupType::Gold;
+
   // --- template ---
   Clip BoxPickClip;                   // boxes, diamonds, equipment, wood
   std::vector<Clip> FruitPickClips;   // one is chosen for food
@@ -46,16 +62,8 @@ class PickupLoot : public engine::Component {
 
   // --- state ---
   bool ToBeProcessedAtEndOfWave = false;
-  bool PushBack = true;
   int Value = 1;
   int Boosted = 1;
-  engine::Ref<engine::Transform> AttractedBy;
-  engine::Vec2 AttractedPos = kNoPoint;
-  engine::Vec2 PushBackDestination;
-  float AttractSpeed = 500.f;  // units per second; grows by 20 per flying frame
-  float AttractDelay = 0.f;    // sixtieths of a second
-  float PushBackSpeed = 5.f;
-  ::PickupType PickupType = ::PickupType::Gold;
   engine::Event<PickupLoot*> OnPickup;
   std::shared_ptr<::EquipData> EquipData;
 
@@ -87,5 +95,4 @@ class PickupLoot : public engine::Component {
   void ShowLabel(bool show);
 
   bool picked_ = false;
-  engine::Transform* cachedTransform_ = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
+#include <unordered_map>
 
+#include "engine/core/FrameIdle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -19,6 +22,55 @@ struct BuildEntry {
   std::string name;
   int index;
   SceneManager::Builder builder;
+};
+
+// One per-frame pass: its components in the order they were added, each with a state byte kept
+// beside it, so that the pass skips a component that would do nothing without reading it. The
+// state follows the component's life (enabled, started, destroyed) and its own idle flag; the
+// table of places finds a component's entry when that changes.
+struct PassList {
+  static constexpr uint8_t kRunning = 1;  // alive, OnEnable ran (and no OnDisable since), started
+  static constexpr uint8_t kIdle = 2;     // the component said it has nothing to do
+  static constexpr uint8_t kDead = 4;     // destroyed: leaves the list at the end of the frame
+
+  std::vector<Component*> items;
+  std::vector<uint8_t> state;
+  std::unordered_map<const Component*, uint32_t, std::hash<const Component*>, std::equal_to<const Component*>,
+                     BlockAllocator<std::pair<const Component* const, uint32_t>>>
+      places;
+
+  void Add(Component& c) {
+    places[&c] = static_cast<uint32_t>(items.size());
+    items.push_back(&c);
+    state.push_back(0);
+  }
+  uint8_t* StateOf(const Component& c) {
+    const auto it = places.find(&c);
+    return it == places.end() ? nullptr : &state[it->second];
+  }
+  // Drops the destroyed entries, keeping the order of the others.
+  void Compact() {
+    size_t to = 0;
+    for (size_t from = 0; from < items.size(); ++from) {
+      if (state[from] & kDead) {
+        places.erase(items[from]);
+        continue;
+      }
+      if (to != from) {
+        items[to] = items[from];
+        state[to] = state[from];
+        places[items[to]] = static_cast<uint32_t>(to);
+      }
+      ++to;
+    }
+    items.resize(to);
+    state.resize(to);
+  }
+  void Clear() {
+    items.clear();
+    state.clear();
+    places.clear();
+  }
 };
 
 struct TimedDestroy {
@@ -38,7 +90,7 @@ struct State {
 
   // Per-frame lists; entries are removed at the end of the frame in which they die, before their
   // memory is released, so a pass never meets a freed component.
-  std::vector<Component*> update, fixed, late, gui;
+  PassList update, fixed, late, gui;
   std::vector<Component*> pendingStart;
   std::vector<Component*> startBatch;  // the batch being started; kept for its capacity
   int suspend = 0;
@@ -59,6 +111,16 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+// The passes a component is on, by its callback bits.
+template <typename F>
+void ForEachPassOf(uint8_t callbacks, F&& f) {
+  auto& s = S();
+  if (callbacks & kCallUpdate) f(s.update);
+  if (callbacks & kCallFixedUpdate) f(s.fixed);
+  if (callbacks & kCallLateUpdate) f(s.late);
+  if (callbacks & kCallGUI) f(s.gui);
 }
 
 void RebuildAll() {
@@ -99,13 +161,39 @@ void DestroyAllObjectsOf(Scene& scene, std::vector<std::unique_ptr<GameObject>>&
 // The loader's helpers, with access to the scene classes' internals.
 struct SceneInternals {
 template <void (Component::*Hook)()>
-static void Pass(std::vector<Component*>& list) {
-  // The list and its size are read again at every step: an entry added during the pass runs in it.
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (!c->IsAlive() || !c->enabledCalled_ || !c->started_) continue;
+static void Pass(PassList& list) {
+  // The list and its size are read again at every step: an entry added during the pass runs in it,
+  // and a state changed by an earlier call counts. The next entry to run is found by a search of
+  // the state bytes alone.
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const uint8_t* states = list.state.data();
+    const void* next = std::memchr(states + i, PassList::kRunning, list.items.size() - i);
+    if (!next) return;
+    i = static_cast<size_t>(static_cast<const uint8_t*>(next) - states);
+    Component* c = list.items[i];
     (c->*Hook)();
   }
+}
+
+// The pass entries' running bit and destroyed bit, from the component's own state; called after
+// every change of it.
+static void Refresh(Component& c) {
+  if (!c.callbacks_) return;  // on no pass
+  const bool alive = c.IsAlive();
+  const bool running = alive && c.enabledCalled_ && c.started_;
+  ForEachPassOf(c.callbacks_, [&](PassList& list) {
+    if (uint8_t* st = list.StateOf(c)) {
+      *st = static_cast<uint8_t>((*st & PassList::kIdle) | (running ? PassList::kRunning : 0) |
+                                 (alive ? 0 : PassList::kDead));
+    }
+  });
+}
+
+static void SetIdle(Component& c, bool idle) {
+  ForEachPassOf(c.callbacks_, [&](PassList& list) {
+    if (uint8_t* st = list.StateOf(c))
+      *st = static_cast<uint8_t>(idle ? (*st | PassList::kIdle) : (*st & ~PassList::kIdle));
+  });
 }
 
 static Scene* LoadNow(const BuildEntry& entry, LoadSceneMode mode) {
@@ -162,10 +250,10 @@ static void Sweep() {
   auto& s = S();
   if (!s.anyDead && !s.anyDeadComponent) return;
   auto dead = [](Component* c) { return !c->IsAlive(); };
-  std::erase_if(s.update, dead);
-  std::erase_if(s.fixed, dead);
-  std::erase_if(s.late, dead);
-  std::erase_if(s.gui, dead);
+  s.update.Compact();
+  s.fixed.Compact();
+  s.late.Compact();
+  s.gui.Compact();
   std::erase_if(s.pendingStart, dead);
   std::erase_if(s.pendingActivation, dead);
 
@@ -382,10 +470,7 @@ void SceneManager::Resume() {
 
 void SceneManager::OnComponentAttached(Component& c) {
   auto& s = S();
-  if (c.callbacks_ & kCallUpdate) s.update.push_back(&c);
-  if (c.callbacks_ & kCallFixedUpdate) s.fixed.push_back(&c);
-  if (c.callbacks_ & kCallLateUpdate) s.late.push_back(&c);
-  if (c.callbacks_ & kCallGUI) s.gui.push_back(&c);
+  ForEachPassOf(c.callbacks_, [&](PassList& list) { list.Add(c); });
   if (s.suspend > 0) {
     c.pendingActivation_ = true;
     s.pendingActivation.push_back(&c);
@@ -405,6 +490,7 @@ void SceneManager::ActivateComponent(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_) {
     c.enabledCalled_ = true;
+    I::Refresh(c);
     c.OnEnable();
     if (!c.started_) S().pendingStart.push_back(&c);
   }
@@ -413,6 +499,7 @@ void SceneManager::ActivateComponent(Component& c) {
 void SceneManager::DeactivateComponent(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  I::Refresh(c);
   Routines::StopAllOf(&c);
   c.OnDisable();
 }
@@ -439,6 +526,7 @@ void SceneManager::DestroyObjectNow(GameObject& object) {
     for (auto& c : o->components_) {
       Routines::StopAllOf(c.get());
       c->life()->alive = false;
+      I::Refresh(*c);
     }
     o->life()->alive = false;
   }
@@ -453,6 +541,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
   Routines::StopAllOf(&c);
   c.life()->alive = false;
+  I::Refresh(c);
   S().anyDeadComponent = true;
 }
 
@@ -490,11 +579,14 @@ void SceneManager::RunStarts() {
   for (Component* c : batch) {
     if (!c->IsAlive() || c->started_ || !c->enabledCalled_) continue;  // an inactive one is queued again when enabled
     c->started_ = true;
+    I::Refresh(*c);
     c->Start();
   }
   batch.clear();
   s.startBatch = std::move(batch);
 }
+
+void SetFrameCallsIdle(Component& c, bool idle) { I::SetIdle(c, idle); }
 
 void SceneManager::RunFixedUpdate() { I::Pass<&Component::FixedUpdate>(S().fixed); }
 void SceneManager::RunUpdate() { I::Pass<&Component::Update>(S().update); }
@@ -544,10 +636,10 @@ void SceneManager::Shutdown() {
   }
   s.anyDead = true;
   I::Sweep();
-  s.update.clear();
-  s.fixed.clear();
-  s.late.clear();
-  s.gui.clear();
+  s.update.Clear();
+  s.fixed.Clear();
+  s.late.Clear();
+  s.gui.Clear();
   s.pendingStart.clear();
   s.pendingActivation.clear();
   s.suspend = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameIdle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -44,12 +45,15 @@ void ParticleSystem::EnsurePool() {
   }
 }
 
+// Stopped, a system's frame update has nothing to do: the scene's pass skips it until it plays.
 void ParticleSystem::Awake() {
   if (settings_.playOnAwake) Play();
+  if (!playing_) SetFrameCallsIdle(*this, true);
 }
 
 void ParticleSystem::Play() {
   EnsurePool();
+  if (!playing_) SetFrameCallsIdle(*this, false);
   playing_ = emitting_ = true;
   elapsed_ = 0.f;
   rateCarry_ = 0.f;
@@ -74,6 +78,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::OnDisable() {
   // Put away: nothing lingers for the next use, and no stop notice (the owner did this).
   alive_ = 0;
+  if (playing_) SetFrameCallsIdle(*this, true);
   playing_ = emitting_ = false;
 }
 
@@ -101,6 +106,7 @@ void ParticleSystem::Emit(int count) {
   origin_ = transform().position();
   for (int i = 0; i < count; ++i) SpawnOne();
   if (count > 0 && !playing_) {  // stops by itself once they die
+    SetFrameCallsIdle(*this, false);
     playing_ = true;
     if (onPlayed_) onPlayed_(*this);
   }
@@ -153,6 +159,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::FinishIfDone() {
   if (!playing_ || emitting_ || alive_ > 0) return;
+  SetFrameCallsIdle(*this, true);
   playing_ = false;
   if (onStopped_) onStopped_(*this);
 }

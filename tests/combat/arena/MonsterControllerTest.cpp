@@ -151,6 +151,12 @@ TEST_F(MonsterControllerTest, OneAreaForBothRolesLeavesThePlayersWhileKnockedBac
   MonsterController* again = Spawn(UnitType::ENEMY, StatsFor("Prefabs/Monsters/OneArea", 500, 200));
   ASSERT_EQ(again, &m);
   EXPECT_EQ(m.BodyHitBox->gameObject().layer(), bodyLayer);
+  m.KnockbackVector = {0.f, 3.f};
+  m.OnFixUpdate();
+  EXPECT_EQ(m.BodyHitBox->gameObject().layer(), RunLayers::IndexOf("Enemy")) << "knocked back again in its new life";
+  m.KnockbackVector = {};
+  m.OnFixUpdate();
+  EXPECT_EQ(m.BodyHitBox->gameObject().layer(), bodyLayer);
 }
 
 TEST_F(MonsterControllerTest, EachHitSlowsByRemoveSpeedWhileFast) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "CoreFixture.h"
+#include "engine/core/FrameIdle.h"
 #include "engine/core/GameObject.h"
 
 using namespace engine;
@@ -277,4 +281,69 @@ TEST_F(CoreTest, ComponentSearchesFindTheFirstLiveOneOfTheClass) {
   ASSERT_NE(copy.GetComponent<Sealed>(), nullptr);
   EXPECT_EQ(copy.GetComponent<Sealed>()->id, 7);
   EXPECT_EQ(copy.GetComponent<Special>(), nullptr);
+}
+
+namespace {
+// Records its updates; on its first update it runs `first` once (to change others mid-pass).
+struct Ticker : Component {
+  std::string tag;
+  std::function<void()> first;
+  explicit Ticker(std::string t) : tag(std::move(t)) {}
+  void Update() override {
+    Journal::lines().push_back(tag);
+    if (first) std::exchange(first, nullptr)();
+  }
+  void FixedUpdate() override { Journal::lines().push_back(tag + ".fixed"); }
+};
+}  // namespace
+
+// An idle component keeps its place in the passes: it is skipped while idle, in every pass it is
+// on, and updates again in attach order once woken, even when woken by an earlier one in the same
+// pass. Entries that die leave the lists, and the others are still found where they now stand.
+TEST_F(CoreTest, IdleComponentsAreSkippedInPlaceAndWakeInOrder) {
+  std::vector<Ticker*> t;
+  for (const char* name : {"a", "b", "c", "d", "e"}) t.push_back(&GameObject::Create(name).AddComponent<Ticker>(name));
+  Frames(1, 0.0);  // Start
+  Journal::lines().clear();
+
+  SetFrameCallsIdle(*t[1], true);
+  SetFrameCallsIdle(*t[3], true);
+  Frames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"a", "c", "e"}));
+
+  // Woken or put to rest by an earlier one during the pass: it counts in this pass already.
+  t[0]->first = [&] {
+    SetFrameCallsIdle(*t[1], false);
+    SetFrameCallsIdle(*t[2], true);
+  };
+  Frames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"a", "b", "e"}));
+
+  // Idle covers the fixed steps too; being disabled and enabled again does not wake it.
+  Frames(1, Time::fixedDeltaTime());
+  EXPECT_EQ(Take(), (V{"a.fixed", "b.fixed", "e.fixed", "a", "b", "e"}));
+  t[2]->SetEnabled(false);
+  t[2]->SetEnabled(true);
+  t[1]->SetEnabled(false);
+  Frames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"a", "e"}));
+  t[1]->SetEnabled(true);
+
+  // The first two go; "d" and "c" are found at their new places and woken.
+  Destroy(&t[0]->gameObject());
+  DestroyImmediate(&t[1]->gameObject());
+  Frames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"a", "e"}));  // a destroyed one still has the rest of its frame
+  SetFrameCallsIdle(*t[3], false);
+  Frames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"d", "e"}));
+  SetFrameCallsIdle(*t[2], false);
+  SetFrameCallsIdle(*t[4], true);
+  auto& late = GameObject::Create("f").AddComponent<Ticker>("f");
+  Frames(1, 0.0);  // "f" starts this frame
+  EXPECT_EQ(Take(), (V{"c", "d", "f"}));
+  SetFrameCallsIdle(late, true);
+  SetFrameCallsIdle(*t[4], false);
+  Frames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"c", "d", "e"}));
 }

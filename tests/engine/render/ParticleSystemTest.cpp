@@ -155,6 +155,43 @@ TEST_F(RenderTest, DisablingPutsTheSystemAwayWithoutANotice) {
   EXPECT_EQ(ps.particleCount(), 5);
 }
 
+// A stopped system is passed over by the frame's update until something plays it again: a play,
+// an emit into a stopped system and a play after being put away each bring it back to the loop,
+// which ages its particles until it stops by itself.
+TEST_F(RenderTest, AStoppedSystemIsWokenByPlayOrEmitAndAgesInTheLoopAgain) {
+  auto& go = GameObject::Create("fx");
+  auto& ps = go.AddComponent<ParticleSystem>(Burst(3, 0.1f));
+  int stops = 0;
+  ps.SetStoppedCallback([&](ParticleSystem&) { ++stops; });
+  auto runUntilStopped = [&] {
+    for (int i = 0; i < 30 && ps.isPlaying(); ++i) Frame();
+  };
+  Frame();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 0) ps.Play();
+    if (round == 1) ps.Emit(2);
+    if (round == 2) {
+      go.SetActive(false);
+      go.SetActive(true);
+      Frame();
+      ps.Play();
+    }
+    ASSERT_TRUE(ps.isPlaying());
+    EXPECT_GT(ps.particleCount(), 0);
+    runUntilStopped();
+    EXPECT_FALSE(ps.isPlaying()) << "the loop aged its particles out";
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_EQ(stops, round + 1);
+  }
+  // Copies start out stopped and are woken the same way.
+  ParticleSystem& copy = *Instantiate(go).GetComponent<ParticleSystem>();
+  Frame();
+  copy.Play();
+  for (int i = 0; i < 30 && copy.isPlaying(); ++i) Frame();
+  EXPECT_FALSE(copy.isPlaying());
+}
+
 TEST(ColorGradient, InterpolatesBetweenKeys) {
   ColorGradient g;
   EXPECT_EQ(g.Evaluate(0.5f), Color::White());
