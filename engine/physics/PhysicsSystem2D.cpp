@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsSystem2D.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kPrefetchAhead = 8;
-constexpr size_t kNone = ~size_t{0};
+constexpr size_t kPrefetchParentAhead = 4;
+constexpr size_t kDisorder = 8;
 
 // An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
 struct Follower {
@@ -30,38 +31,14 @@ struct Follower {
   bool solid;               // solid areas take the whole follow (body type, push) every step
 };
 
-// The set bits of a bit array, lowest first.
-class BitWalk {
- public:
-  BitWalk(const uint64_t* words, size_t count) : words_(words), count_(count), bits_(count ? words[0] : 0) {}
-  // The next set bit, or kNone after the last.
-  size_t Next() {
-    while (bits_ == 0) {
-      if (++word_ >= count_) return kNone;
-      bits_ = words_[word_];
-    }
-    const size_t i = word_ * 64 + static_cast<size_t>(std::countr_zero(bits_));
-    bits_ &= bits_ - 1;
-    return i;
-  }
-
- private:
-  const uint64_t* words_;
-  size_t count_;
-  size_t word_ = 0;
-  uint64_t bits_;
-};
-
 struct State {
   std::unique_ptr<PhysicsWorld2D> world;
   bool installed = false;
   MainLoop::HookId hook = 0;
-  // By the area's slot in the world (TriggerArea2D::systemSlot_), which the world hands out in
-  // the order areas are made: the step walks the followers, their areas' records and, mostly, their
-  // transforms (made with their objects) in the order they lie in memory. `following` has a bit
-  // set for each slot that holds a follower.
+  // By TriggerArea2D::systemSlot_. The step walks them and their transforms together, so they are
+  // put back in the order of the transforms in memory whenever areas coming and going have left
+  // more than one in `kDisorder` out of that order.
   std::vector<Follower> followers;
-  std::vector<uint64_t> following;
   std::vector<Body2D*> bodies;      // by Body2D::systemSlot_
   std::vector<TriggerArea2D*> solids;  // rebuilt from the followers when `solidsStale`
   bool solidsStale = false;
@@ -101,34 +78,23 @@ PhysicsWorld2D& PhysicsSystem2D::world() {
 void PhysicsSystem2D::Add(TriggerArea2D& area) {
   State& s = S();
   if (area.registered_) return;
-  const uint32_t slot = area.area().index;
-  if (s.followers.size() <= slot) {
-    s.followers.resize(std::max<size_t>(slot + 1, s.followers.size() * 2), Follower{});
-    s.following.resize((s.followers.size() + 63) / 64, 0);
-  }
-  uint64_t& word = s.following[slot / 64];
-  const uint64_t bit = uint64_t{1} << (slot % 64);
-  // A slot names one live area at a time (an area leaves the step before it goes).
-  word |= bit;
-  area.systemSlot_ = slot;
+  area.systemSlot_ = static_cast<uint32_t>(s.followers.size());
   area.registered_ = true;
   // The area was just placed from its transform.
   const Transform& t = area.transform();
-  s.followers[slot] = {&area, &t, t.parent(), area.area(), Transform::latestChangeStamp(), t.layerChangeCount(),
-                       area.gameObject().layer(), area.solid()};
+  s.followers.push_back({&area, &t, t.parent(), area.area(), Transform::latestChangeStamp(), t.layerChangeCount(),
+                         area.gameObject().layer(), area.solid()});
   if (area.solid()) s.solidsStale = true;
 }
 
 void PhysicsSystem2D::Remove(TriggerArea2D& area) {
   State& s = S();
   if (!area.registered_) return;
+  if (s.followers[area.systemSlot_].solid) s.solidsStale = true;
+  s.followers[area.systemSlot_] = s.followers.back();
+  s.followers[area.systemSlot_].area->systemSlot_ = area.systemSlot_;
+  s.followers.pop_back();
   area.registered_ = false;
-  const uint32_t slot = area.systemSlot_;
-  if (slot >= s.followers.size() || s.followers[slot].area != &area) return;  // the world was reset since
-  Follower& f = s.followers[slot];
-  if (f.solid) s.solidsStale = true;
-  f.area = nullptr;
-  s.following[slot / 64] &= ~(uint64_t{1} << (slot % 64));
 }
 
 void PhysicsSystem2D::SolidChanged(TriggerArea2D& area) {
@@ -185,24 +151,31 @@ void PhysicsSystem2D::FixedStep(float dt) {
     f.parent = t.parent();
     w.SetTransform(f.id, pose.position, pose.rotation, pose.scale);
   };
-  // The transforms lie apart from the followers: ask for those of a few areas ahead early, and for
-  // their parents (what the stamps walk reads). A prefetch never faults, of a null parent neither.
-  Follower* const followers = s.followers.data();
-  BitWalk walk(s.following.data(), s.following.size()), ahead = walk;
-  for (size_t k = 0; k < kPrefetchAhead; ++k) ahead.Next();
-  for (size_t i = walk.Next(); i != kNone; i = walk.Next()) {
-    if (const size_t j = ahead.Next(); j != kNone) {
-      __builtin_prefetch(followers[j].transform);
-      __builtin_prefetch(followers[j].parent);
-    }
-    follow(followers[i]);
+  // The transforms lie apart from the followers: ask for the ones a few areas ahead early, and for
+  // their parents a little later (what the stamps walk reads). A prefetch never faults, of a null
+  // parent neither.
+  Follower* f = s.followers.data();
+  Follower* const end = f + s.followers.size();
+  // Followers whose transform lies below the one before them in memory.
+  size_t disorder = 0;
+  const std::less<const Transform*> below;
+  for (; end - f > static_cast<std::ptrdiff_t>(kPrefetchAhead); ++f) {
+    __builtin_prefetch(f[kPrefetchAhead].transform);
+    __builtin_prefetch(f[kPrefetchParentAhead].parent);
+    disorder += below(f[1].transform, f[0].transform);
+    follow(*f);
+  }
+  for (; f != end; ++f) follow(*f);
+  if (disorder * kDisorder > s.followers.size()) {
+    std::sort(s.followers.begin(), s.followers.end(),
+              [&below](const Follower& a, const Follower& b) { return below(a.transform, b.transform); });
+    for (size_t i = 0; i < s.followers.size(); ++i) s.followers[i].area->systemSlot_ = static_cast<uint32_t>(i);
   }
   w.Step(dt);
   if (s.solidsStale) {
     s.solids.clear();
-    BitWalk walk(s.following.data(), s.following.size());
-    for (size_t i = walk.Next(); i != kNone; i = walk.Next())
-      if (s.followers[i].solid) s.solids.push_back(s.followers[i].area);
+    for (const Follower& f : s.followers)
+      if (f.solid) s.solids.push_back(f.area);
     s.solidsStale = false;
   }
   for (TriggerArea2D* a : s.solids) a->HandPushToBody();
@@ -212,7 +185,6 @@ void PhysicsSystem2D::ResetForTests() {
   Uninstall();
   State& s = S();
   s.followers.clear();
-  s.following.clear();
   s.solids.clear();
   s.solidsStale = false;
   s.bodies.clear();

@@ -151,7 +151,6 @@ void TriggerArea2D::OnDisable() {
 }
 
 void TriggerArea2D::OnDestroy() {
-  PhysicsSystem2D::Remove(*this);
   PhysicsWorld2D& w = PhysicsSystem2D::world();
   if (w.IsValid(area_)) w.DestroyArea(area_);
   area_ = {};
