@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kPrefetchAhead = 8;
 constexpr size_t kPrefetchParentAhead = 4;
-constexpr size_t kDisorder = 8;
+constexpr size_t kDisorder = 2;
 
 // An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
 struct Follower {
