@@ -301,6 +301,9 @@ TEST_F(TriggerArea2DTest, AreasKeepFollowingTheirOwnObjectsThroughComingsAndGoin
     return (seed >> 8) % below;
   };
   for (int i = 0; i < 48; ++i) objects.push_back(&Area("a" + std::to_string(i), {0, 0}, 1).gameObject());
+  // Switched on again in the reverse order of their making (so, mostly, of their place in memory).
+  for (GameObject* o : objects) o->SetActive(false);
+  for (size_t i = objects.size(); i-- > 0;) objects[i]->SetActive(true);
   PhysicsWorld2D& world = PhysicsSystem2D::world();
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
