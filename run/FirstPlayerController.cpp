@@ -68,7 +68,7 @@ const engine::Prefab& FirstPlayerController::Template() {
   static const engine::Prefab prefab("Player", [](engine::GameObject& o) {
     const BodyParts parts = BuildBodyParts(o);
     engine::GameObject& pickup = engine::GameObject::Create("PickupArea", &o.transform());
-    pickup.SetLayer(o.layer());
+    pickup.SetLayer(RunLayers::IndexOf("Player_Reach"));
     pickup.AddComponent<engine::TriggerArea2D>().SetCircle(kPickupRadius);
     OnTriggerEvent& pickupEvents = pickup.AddComponent<OnTriggerEvent>();
     o.AddComponent<PlayerInput>();

@@ -111,7 +111,7 @@ PlayerController::BodyParts PlayerController::BuildBodyParts(engine::GameObject&
   parts.appearance = &engine::GameObject::Create("Appearance", &o.transform());
   parts.weapons = &engine::GameObject::Create("Weapons", &o.transform()).transform();
   engine::GameObject& loot = engine::GameObject::Create("AttractArea", &o.transform());
-  loot.SetLayer(layer);
+  loot.SetLayer(RunLayers::IndexOf("Player_Reach"));
   loot.AddComponent<engine::TriggerArea2D>().SetCircle(kBasePickRadius);
   parts.lootArea = &loot.AddComponent<OnTriggerEvent>();
   return parts;

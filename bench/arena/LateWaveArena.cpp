@@ -180,7 +180,7 @@ void LateWaveArena::AddGunner(int index) {
   area.SetCircle(L::kBodyRadius);
   area.onTriggerEnter += engine::Delegate<engine::TriggerArea2D*>::Bind<&LateWaveArena::OnBodyEntered>(this);
   engine::GameObject& magnet = engine::GameObject::Create("Magnet", &body.transform());
-  magnet.SetLayer(LayerOf("Player"));
+  magnet.SetLayer(LayerOf("Player_Reach"));
   auto& reach = magnet.AddComponent<engine::TriggerArea2D>();
   reach.SetCircle(L::kMagnetRadius);
   engine::Transform* at = &body.transform();

@@ -2,6 +2,7 @@
 
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/ArenaSounds.h"
+#include "combat/arena/RunLayers.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "data/EquipData.h"
@@ -28,6 +29,8 @@ const PickupLoot::Clip& PickOne(const std::vector<PickupLoot::Clip>& clips) {
 
 const engine::Prefab& PickupLoot::DefaultTemplate() {
   static const engine::Prefab prefab("Pickup", [](engine::GameObject& o) {
+    // On the drops' layer, where the players' loot areas meet it.
+    o.SetLayer(RunLayers::IndexOf("Pickup"));
     o.AddComponent<engine::SpriteRenderer>().SetPlaceholderSize({24.f, 24.f});
     o.AddComponent<engine::TriggerArea2D>().SetCircle(20.f);
     o.AddComponent<PickupLoot>();

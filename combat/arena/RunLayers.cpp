@@ -38,6 +38,13 @@ constexpr Pair kTouching[] = {
     {"Neutral_Projectiles", "Neutral_Weapon"},
     {"LiveCircle", "Player"},
     {"LiveCircle", "AIPlayer"},
+    // The players' loot areas: drops fly in and are picked, the NPCs open their panels (to any area
+    // of the local player), the Live circle tells whether a player stands in it (any of its areas),
+    // and a rival's weapon may aim at a player whose reach it meets.
+    {"Player_Reach", "Pickup"},
+    {"Player_Reach", "NPC"},
+    {"Player_Reach", "LiveCircle"},
+    {"Player_Reach", "Neutral_Weapon"},
 };
 }  // namespace
 

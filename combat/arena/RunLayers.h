@@ -20,6 +20,8 @@
 //   LiveCircle        the Live-mode circle of a map (tells the players whether they stand in it)
 //   Enemy_Body        a monster's one area where it hurts by contact and is hurt (touches what
 //                     Enemy and Enemy_Hit touch); knocked back, the area moves to Enemy for a while
+//   Player_Reach      the players' loot areas (attraction and pickup): they meet the drops, the NPCs,
+//                     the Live circle and the rivals' aim, never the monsters or any shot
 #include <array>
 #include <string_view>
 
@@ -29,10 +31,10 @@ class CollisionLayers;
 
 class RunLayers {
  public:
-  static constexpr std::array<std::string_view, 18> kNames = {
+  static constexpr std::array<std::string_view, 19> kNames = {
       "Default",   "Player",  "SpawnZone", "Enemy",   "Enemy_Hit",           "Enemy_Projectiles",
       "Player_Weapon", "Player_Projectiles", "Neutral", "Structure", "Pickup", "AIPlayer",
-      "Neutral_Projectiles", "Neutral_Weapon", "Aura", "NPC", "LiveCircle", "Enemy_Body"};
+      "Neutral_Projectiles", "Neutral_Weapon", "Aura", "NPC", "LiveCircle", "Enemy_Body", "Player_Reach"};
 
   // The index of a run layer, or -1 for a name that is not one.
   static constexpr int IndexOf(std::string_view name) {

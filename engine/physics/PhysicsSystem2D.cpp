@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsSystem2D.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr size_t kPrefetchAhead = 8;
 constexpr size_t kPrefetchParentAhead = 4;
+constexpr size_t kDisorder = 2;
 
 // An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
 struct Follower {
@@ -32,7 +35,10 @@ struct State {
   std::unique_ptr<PhysicsWorld2D> world;
   bool installed = false;
   MainLoop::HookId hook = 0;
-  std::vector<Follower> followers;  // by TriggerArea2D::systemSlot_
+  // By TriggerArea2D::systemSlot_. The step walks them and their transforms together, so they are
+  // put back in the order of the transforms in memory whenever areas coming and going have left
+  // more than one in `kDisorder` out of that order.
+  std::vector<Follower> followers;
   std::vector<Body2D*> bodies;      // by Body2D::systemSlot_
   std::vector<TriggerArea2D*> solids;  // rebuilt from the followers when `solidsStale`
   bool solidsStale = false;
@@ -150,12 +156,21 @@ void PhysicsSystem2D::FixedStep(float dt) {
   // parent neither.
   Follower* f = s.followers.data();
   Follower* const end = f + s.followers.size();
+  // Followers whose transform lies below the one before them in memory.
+  size_t disorder = 0;
+  const std::less<const Transform*> below;
   for (; end - f > static_cast<std::ptrdiff_t>(kPrefetchAhead); ++f) {
     __builtin_prefetch(f[kPrefetchAhead].transform);
     __builtin_prefetch(f[kPrefetchParentAhead].parent);
+    disorder += below(f[1].transform, f[0].transform);
     follow(*f);
   }
   for (; f != end; ++f) follow(*f);
+  if (disorder * kDisorder > s.followers.size()) {
+    std::sort(s.followers.begin(), s.followers.end(),
+              [&below](const Follower& a, const Follower& b) { return below(a.transform, b.transform); });
+    for (size_t i = 0; i < s.followers.size(); ++i) s.followers[i].area->systemSlot_ = static_cast<uint32_t>(i);
+  }
   w.Step(dt);
   if (s.solidsStale) {
     s.solids.clear();

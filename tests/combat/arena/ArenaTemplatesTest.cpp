@@ -264,6 +264,11 @@ TEST(RunLayers, WhoTouchesWhom) {
       {"Enemy_Body", "Player_Weapon", true},  {"Enemy_Body", "Structure", true},     {"Enemy_Body", "Aura", true},
       {"Enemy_Body", "Neutral_Weapon", true}, {"Enemy_Body", "Enemy", false},        {"Enemy_Body", "Enemy_Body", false},
       {"Enemy_Body", "Enemy_Projectiles", false}, {"Enemy_Body", "Pickup", false},   {"Enemy_Body", "Neutral", false},
+      // The players' loot areas meet the drops, the NPCs, the Live circle and the rivals' aim only.
+      {"Player_Reach", "Pickup", true},       {"Player_Reach", "NPC", true},         {"Player_Reach", "LiveCircle", true},
+      {"Player_Reach", "Neutral_Weapon", true}, {"Player_Reach", "Enemy_Body", false}, {"Player_Reach", "Enemy_Hit", false},
+      {"Player_Reach", "Enemy_Projectiles", false}, {"Player_Reach", "Player_Projectiles", false},
+      {"Player_Reach", "Neutral_Projectiles", false}, {"Player_Reach", "Player", false}, {"Player_Reach", "Player_Reach", false},
   };
   for (const Case& c : cases) {
     const int a = layers.IndexOf(c.a), b = layers.IndexOf(c.b);

@@ -290,5 +290,49 @@ TEST_F(TriggerArea2DTest, ListenersAddedOrRemovedLaterHearFromTheNextStep) {
   EXPECT_EQ(exits.size(), 1u);
 }
 
+TEST_F(TriggerArea2DTest, AreasKeepFollowingTheirOwnObjectsThroughComingsAndGoings) {
+  // Objects switched off and on, destroyed and made anew in a scrambled order, so that the step's
+  // list of areas is rearranged many times over; every active area must still stand where its own
+  // object stands, and every inactive one must be off.
+  std::vector<GameObject*> objects;
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  for (int i = 0; i < 48; ++i) objects.push_back(&Area("a" + std::to_string(i), {0, 0}, 1).gameObject());
+  // Switched on again in the reverse order of their making (so, mostly, of their place in memory).
+  for (GameObject* o : objects) o->SetActive(false);
+  for (size_t i = objects.size(); i-- > 0;) objects[i]->SetActive(true);
+  PhysicsWorld2D& world = PhysicsSystem2D::world();
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    for (int k = 0; k < 12; ++k) {
+      GameObject*& o = objects[next(static_cast<uint32_t>(objects.size()))];
+      switch (next(3)) {
+        case 0: o->SetActive(!o->activeSelf()); break;
+        case 1:
+          Destroy(o);
+          o = &Area("b" + std::to_string(round) + "_" + std::to_string(k), {0, 0}, 1).gameObject();
+          break;
+        default: break;
+      }
+    }
+    for (size_t i = 0; i < objects.size(); ++i)
+      objects[i]->transform().SetPosition({static_cast<float>(round * 100 + static_cast<int>(i)), static_cast<float>(next(1000))});
+    Steps(1);
+    for (GameObject* o : objects) {
+      const TriggerArea2D* a = o->GetComponent<TriggerArea2D>();
+      ASSERT_NE(a, nullptr);
+      if (!o->activeSelf()) {
+        EXPECT_FALSE(world.IsEnabled(a->area())) << o->name();
+        continue;
+      }
+      EXPECT_TRUE(world.IsEnabled(a->area())) << o->name();
+      EXPECT_EQ(world.Position(a->area()), o->transform().position()) << o->name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
