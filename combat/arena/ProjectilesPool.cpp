@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformPrefetch.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -86,16 +87,8 @@ const engine::Prefab& BuiltInExplosion() {
 // weapons and their fire rates grow from wave to wave).
 int MadeAhead(int peak) { return peak + peak / 4 + 2; }
 
-// The shots' transforms are scattered in memory: the move asks for the one this many shots ahead,
-// for the line that holds its position, stamp and parent (the second: the first holds the
-// component's own fields; a prefetch of the wrong line costs a little bandwidth, never a fault).
+// The shots' transforms are scattered in memory: the move asks for the one this many shots ahead.
 constexpr size_t kPrefetchAhead = 8;
-constexpr size_t kTransformPoseLine = 64;
-static_assert(sizeof(engine::Transform) == 2 * kTransformPoseLine);
-
-void PrefetchPose(const engine::Transform* transform) {
-  __builtin_prefetch(reinterpret_cast<const char*>(transform) + kTransformPoseLine);
-}
 
 }  // namespace
 
@@ -349,7 +342,7 @@ void ProjectilesPool::Tick(float dt) {
   // read only by a kind with its own frame step, or to retire the shot.
   for (size_t i = flights_.size(); i-- > 0;) {
     if (i >= flights_.size()) continue;
-    if (i >= kPrefetchAhead) PrefetchPose(transforms_[i - kPrefetchAhead]);
+    if (i >= kPrefetchAhead) engine::PrefetchPose(transforms_[i - kPrefetchAhead]);
     ShotFlight& flight = flights_[i];
     if (flight.state & ShotFlight::kOwnFrameStep) [[unlikely]] {
       moving_[i]->OnUpdate(dt);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformPrefetch.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/TriggerArea2D.h"
@@ -160,8 +161,8 @@ void PhysicsSystem2D::FixedStep(float dt) {
   size_t disorder = 0;
   const std::less<const Transform*> below;
   for (; end - f > static_cast<std::ptrdiff_t>(kPrefetchAhead); ++f) {
-    __builtin_prefetch(f[kPrefetchAhead].transform);
-    __builtin_prefetch(f[kPrefetchParentAhead].parent);
+    PrefetchPose(f[kPrefetchAhead].transform);
+    PrefetchPose(f[kPrefetchParentAhead].parent);
     disorder += below(f[1].transform, f[0].transform);
     follow(*f);
   }
