@@ -376,6 +376,13 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   const KeepRandomState kept;
   MonsterController::DrawAtFirstInit = true;
   int made = 0;
+  // Spawn requests for every group firing at once and every marker shown so far at once.
+  size_t requests = markersAhead_;
+  for (const Demand& d : demands) requests += static_cast<size_t>(d.firing);
+  while (requestStore_.size() < requests) {
+    requestStore_.push_back(std::make_unique<SpawnRequest>());
+    freeRequests_.push(requestStore_.back().get());
+  }
   for (const Demand& d : demands) {
     int64_t want = d.wave;
     if (d.kind == UnitType::ENEMY && PlayerRunData::Difficulty)

@@ -137,6 +137,12 @@ void WeaponBase::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
   StartParticles();
   DisableHitbox();
   InitWeaponStats(owner, true);
+  // Room for a reload of every carried weapon's stats during the fight while their shots fly.
+  if (card) {
+    const size_t carried = (owner ? owner->CurrentWeapons.size() : 0) + 1;
+    WeaponStatsRecords::KeepFree(card->IsRangedWeapon() ? ::WeaponStats::Kind::Ranged : ::WeaponStats::Kind::Melee,
+                                 carried + 1);
+  }
   PlaceMuzzle();
 }
 
@@ -192,13 +198,13 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   std::shared_ptr<::WeaponStats> live;
   if (card_->IsRangedWeapon()) {
     cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Ranged);
-    live = WeaponStatsRecords::Take(::WeaponStats::Kind::Ranged);
+    live = WeaponStatsRecords::Take(::WeaponStats::Kind::Ranged, cardAsset_.get());
     WeaponStatsCalculator::CalculateRangedStatsInto(static_cast<RangedWeaponStats&>(*live), OwnerRunData,
                                                     static_cast<const RangedWeaponStats*>(cardAsset_.get()),
                                                     card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
   } else {
     cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Melee);
-    live = WeaponStatsRecords::Take(::WeaponStats::Kind::Melee);
+    live = WeaponStatsRecords::Take(::WeaponStats::Kind::Melee, cardAsset_.get());
     WeaponStatsCalculator::CalculateMeleeStatsInto(static_cast<MeleeWeaponStats&>(*live), OwnerRunData,
                                                    static_cast<const MeleeWeaponStats*>(cardAsset_.get()),
                                                    card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
@@ -211,7 +217,7 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
     if (!e || !e->IsA(EffectKind::ProjectilesOnHitEffect)) continue;
     const auto* onHit = static_cast<const ProjectilesOnHitEffect*>(e);
     const auto asset = WeaponStatsAssetOf(onHit->weaponStats, ::WeaponStats::Kind::Ranged);
-    std::shared_ptr<RangedWeaponStats> onHitStats = WeaponStatsRecords::TakeRanged();
+    std::shared_ptr<RangedWeaponStats> onHitStats = WeaponStatsRecords::TakeRanged(asset.get());
     WeaponStatsCalculator::CalculateRangedStatsInto(*onHitStats, OwnerRunData,
                                                     static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr,
                                                     nullptr, false, nullptr);

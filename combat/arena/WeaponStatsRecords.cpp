@@ -1,26 +1,44 @@
 #include "combat/arena/WeaponStatsRecords.h"
 
-std::vector<std::shared_ptr<WeaponStats>>& WeaponStatsRecords::records() {
-  static std::vector<std::shared_ptr<WeaponStats>> all;
+std::vector<WeaponStatsRecords::Record>& WeaponStatsRecords::records() {
+  static std::vector<Record> all;
   return all;
 }
 
-std::shared_ptr<WeaponStats> WeaponStatsRecords::Take(WeaponStats::Kind kind) {
-  auto& all = records();
-  for (const std::shared_ptr<WeaponStats>& record : all)
-    if (record.use_count() == 1 && record->kind() == kind) return record;
-  std::shared_ptr<WeaponStats> made;
+std::shared_ptr<WeaponStats> WeaponStatsRecords::Make(WeaponStats::Kind kind) {
   switch (kind) {
-    case WeaponStats::Kind::Ranged: made = std::make_shared<RangedWeaponStats>(); break;
-    case WeaponStats::Kind::Melee: made = std::make_shared<MeleeWeaponStats>(); break;
-    default: made = std::make_shared<WeaponStats>(); break;
+    case WeaponStats::Kind::Ranged: return std::make_shared<RangedWeaponStats>();
+    case WeaponStats::Kind::Melee: return std::make_shared<MeleeWeaponStats>();
+    default: return std::make_shared<WeaponStats>();
   }
-  all.push_back(made);
-  return made;
 }
 
-std::shared_ptr<RangedWeaponStats> WeaponStatsRecords::TakeRanged() {
-  return std::static_pointer_cast<RangedWeaponStats>(Take(WeaponStats::Kind::Ranged));
+std::shared_ptr<WeaponStats> WeaponStatsRecords::Take(WeaponStats::Kind kind, const void* source) {
+  auto& all = records();
+  Record* free = nullptr;
+  for (Record& record : all) {
+    if (record.stats.use_count() != 1 || record.stats->kind() != kind) continue;
+    if (!free) free = &record;
+    if (record.source == source) {
+      free = &record;
+      break;
+    }
+  }
+  if (!free) free = &all.emplace_back(Record{Make(kind), nullptr});
+  free->source = source;
+  return free->stats;
+}
+
+std::shared_ptr<RangedWeaponStats> WeaponStatsRecords::TakeRanged(const void* source) {
+  return std::static_pointer_cast<RangedWeaponStats>(Take(WeaponStats::Kind::Ranged, source));
+}
+
+void WeaponStatsRecords::KeepFree(WeaponStats::Kind kind, size_t count) {
+  auto& all = records();
+  size_t free = 0;
+  for (const Record& record : all)
+    if (record.stats.use_count() == 1 && record.stats->kind() == kind) ++free;
+  for (; free < count; ++free) all.push_back(Record{Make(kind), nullptr});
 }
 
 size_t WeaponStatsRecords::Made() { return records().size(); }

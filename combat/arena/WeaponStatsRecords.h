@@ -14,11 +14,21 @@ class WeaponStatsRecords {
  public:
   // A record of `kind` that nothing else holds (it keeps the values last computed into it), or
   // a new one of default values when every record of that kind is held.
-  static std::shared_ptr<WeaponStats> Take(WeaponStats::Kind kind);
-  static std::shared_ptr<RangedWeaponStats> TakeRanged();
+  // Of the free records, one last taken with the same `source` comes first: computed again from
+  // the same card, its texts and lists fit the room they had.
+  static std::shared_ptr<WeaponStats> Take(WeaponStats::Kind kind, const void* source = nullptr);
+  static std::shared_ptr<RangedWeaponStats> TakeRanged(const void* source = nullptr);
+  // Makes records of `kind` until `count` of them are free: a weapon switched on before the
+  // fight keeps room for the reloads of its stats while its shots fly.
+  static void KeepFree(WeaponStats::Kind kind, size_t count);
   // Records made so far, held or free.
   static size_t Made();
 
  private:
-  static std::vector<std::shared_ptr<WeaponStats>>& records();
+  struct Record {
+    std::shared_ptr<WeaponStats> stats;
+    const void* source = nullptr;
+  };
+  static std::vector<Record>& records();
+  static std::shared_ptr<WeaponStats> Make(WeaponStats::Kind kind);
 };
