@@ -15,6 +15,7 @@
 #include "combat/arena/Structure.h"
 #include "combat/arena/WeaponBase.h"
 #include "combat/arena/WeaponStats.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/PlayerEntry.h"
 #include "combat/units/RunEvents.h"
 #include "combat/units/SpecialEffects.h"
@@ -618,7 +619,9 @@ void MainService::FireDeathProjectiles(Unit& unit) {
           DeathProjectileStats.erase(i);
           break;
         }
-        stats = WeaponStatsCalculator::CalculateRangedStats(mine, ranged, -1, nullptr, nullptr, false, nullptr);
+        std::shared_ptr<RangedWeaponStats> record = WeaponStatsRecords::TakeRanged();
+        WeaponStatsCalculator::CalculateRangedStatsInto(*record, mine, ranged, -1, nullptr, nullptr, false, nullptr);
+        stats = std::move(record);
       }
       WeaponStatsCalculator::SpawnProjectileFromUnit(shooter, unit, stats, effect.AutoTargetEnemy, SpawnerManager, 0.f);
     }

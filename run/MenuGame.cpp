@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -221,17 +223,34 @@ void MenuGame::OnDestroy() {
 // --- weapon slots ---
 
 void MenuGame::InitWeapon(const std::vector<WeaponBase*>& weapons) {
-  for (const engine::Ref<UIGameWeaponItem>& item : WeaponItems)
-    if (item) engine::Destroy(&item->gameObject());
-  WeaponItems.clear();
+  // The slots of the last waves are filled again in their places; a wave with more weapons makes
+  // the ones it lacks, and slots left over are hidden until a wave needs them.
+  WeaponItems.insert(WeaponItems.end(), spareWeaponItems_.begin(), spareWeaponItems_.end());  // row order
+  spareWeaponItems_.clear();
+  std::erase_if(WeaponItems, [](const engine::Ref<UIGameWeaponItem>& item) { return !item; });
   ShownWeapons.clear();
+  size_t used = 0;
   for (WeaponBase* weapon : weapons) {
     if (!weapon || !weapon->Card() || weapon->Card()->WeaponType == WeaponType::Money) continue;
     ShownWeapons.push_back(weapon);
     if (!WeaponParent) continue;
-    UIGameWeaponItem& item = UIGameWeaponItem::Create(WeaponParent->transform(), static_cast<int>(WeaponItems.size()));
-    item.Init(weapon);
-    WeaponItems.emplace_back(item);
+    UIGameWeaponItem* item = nullptr;
+    if (used < WeaponItems.size()) {
+      item = WeaponItems[used].get();
+      item->gameObject().SetActive(true);
+      item->SetSlot(static_cast<int>(used));
+    } else {
+      item = &UIGameWeaponItem::Create(WeaponParent->transform(), static_cast<int>(used));
+      WeaponItems.emplace_back(*item);
+    }
+    item->Init(weapon);
+    ++used;
+  }
+  spareWeaponItems_.assign(WeaponItems.begin() + static_cast<std::ptrdiff_t>(used), WeaponItems.end());
+  WeaponItems.erase(WeaponItems.begin() + static_cast<std::ptrdiff_t>(used), WeaponItems.end());
+  for (const engine::Ref<UIGameWeaponItem>& spare : spareWeaponItems_) {
+    spare->Init(nullptr);
+    spare->gameObject().SetActive(false);
   }
 }
 

@@ -138,4 +138,5 @@ class MenuGame : public UIMenuBase {
   engine::Routine Sweep();
 
   engine::RoutineId sweep_ = 0;
+  std::vector<engine::Ref<UIGameWeaponItem>> spareWeaponItems_;  // hidden slots, taken before new ones
 };

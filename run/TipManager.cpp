@@ -97,14 +97,21 @@ void TipManager::SetWords(FloatingText& text, const char* key) const {
 }
 
 TipManager::Tip& TipManager::TakeFromPool(size_t& cursor, Pool& pool, TipType type) {
-  if (cursor >= pool.size()) cursor = 0;
   // Idle: shrunk to nothing and not just taken (its growth starts at the next tween step, so two
-  // hits in one frame must not share a text).
-  if (!pool.empty() && pool[cursor]->floats == 0 && pool[cursor]->transform->localScale().x == 0.f)
-    return *pool[cursor++];
-  // Only the entry at the cursor is tried: the pool grows while many texts are in flight.
+  // hits in one frame must not share a text). The texts finish in the order they started, so the
+  // one at the cursor is nearly always idle; the others are tried before the pool grows.
+  for (size_t tried = 0; tried < pool.size(); ++tried, ++cursor) {
+    if (cursor >= pool.size()) cursor = 0;
+    const Tip& tip = *pool[cursor];
+    if (tip.floats == 0 && tip.transform->localScale().x == 0.f) return *pool[cursor++];
+  }
+  if (!pool.empty()) cursor %= pool.size();  // back where it started
   pool.push_back(MakeTip(type));
   return *pool.back();
+}
+
+void TipManager::MakeTextsAhead() {
+  while (damagePool_.size() < static_cast<size_t>(kMaxActive) + 1) damagePool_.push_back(MakeTip(TipType::Damage));
 }
 
 size_t TipManager::poolSize(TipType type) const {

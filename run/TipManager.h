@@ -86,6 +86,10 @@ class TipManager : public engine::Component {
   // A "+amount" text with its icon at a world position, 0.6 s from now.
   virtual void ShowTipPromote(float amount, engine::Vec2 position, const engine::Sprite* icon);
 
+  // Makes as many damage numbers as can float at once (before a fight), so that a crowded fight
+  // makes none.
+  void MakeTextsAhead();
+
   int activeTips() const { return active_; }
   // Objects made for a kind so far (Damage, Dodge, Health, Promote; 1 for LevelUp and Harvest).
   size_t poolSize(TipType type) const;

@@ -31,8 +31,8 @@ UIGameWeaponItem& UIGameWeaponItem::Create(engine::Transform& parent, int index)
   slot.SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
   slot.SetPivot({0.f, 0.5f});
   slot.SetSizeDelta({kSlotSize, kSlotSize});
-  slot.SetAnchoredPosition({static_cast<float>(index) * (kSlotSize + kSlotGap), 0.f});
   UIGameWeaponItem& item = slot.gameObject().AddComponent<UIGameWeaponItem>();
+  item.SetSlot(index);
   engine::Transform& t = slot.transform();
   item.Bg = &Layer(t, "Bg", 0.f, {0.18f, 0.2f, 0.25f, 1.f});
   item.Outline = &Layer(t, "Outline", 4.f, engine::Color{0.f, 0.f, 0.f, 1.f});
@@ -42,6 +42,11 @@ UIGameWeaponItem& UIGameWeaponItem::Create(engine::Transform& parent, int index)
   cooling.SetFillMethod(engine::UIImage::FillMethod::Vertical);
   item.Cooling = &cooling;
   return item;
+}
+
+void UIGameWeaponItem::SetSlot(int index) {
+  if (auto* slot = GetComponent<engine::RectTransform>())
+    slot->SetAnchoredPosition({static_cast<float>(index) * (kSlotSize + kSlotGap), 0.f});
 }
 
 engine::Color UIGameWeaponItem::OutlineColour(const WeaponCard& card) {

@@ -29,6 +29,8 @@ class UIGameWeaponItem : public engine::Component {
   // The outline colour of a card's tier: black below level 2, else the tier's colour.
   static engine::Color OutlineColour(const WeaponCard& card);
 
+  // Moves the slot to position `index` of its row.
+  void SetSlot(int index);
   // The weapon shown, or none (the cooldown fill hidden).
   void Init(WeaponBase* weapon);
   // The cooldown fill = cooldown left / cooldown of a shot.

@@ -38,6 +38,7 @@
 #include "run/GameManager.h"
 #include "run/ItemStatsPanel.h"
 #include "run/PlayerManager.h"
+#include "run/TipManager.h"
 #include "run/UICardList.h"
 
 namespace {
@@ -383,6 +384,7 @@ void UIMatchInfor::PrefillSpawnerPools() {
   groups.reserve(Schedule.PendingCount());
   for (size_t i = 0; i < Schedule.PendingCount(); ++i) groups.push_back(&Schedule.Pending(i));
   Spawner->PrefillPools(groups, WaveDuration);
+  if (TipManager* tips = TipManager::Instance()) tips->MakeTextsAhead();
 }
 
 void UIMatchInfor::CleaupRoom() {

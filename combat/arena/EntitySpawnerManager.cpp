@@ -394,14 +394,18 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   const KeepRandomState kept;
   MonsterController::DrawAtFirstInit = true;
   int made = 0;
+  // Spawn requests for every group firing at once and every marker shown so far at once.
+  size_t requests = markersAhead_;
+  for (const Demand& d : demands) requests += static_cast<size_t>(d.firing);
+  while (requestStore_.size() < requests) {
+    requestStore_.push_back(std::make_unique<SpawnRequest>());
+    freeRequests_.push(requestStore_.back().get());
+  }
   for (const Demand& d : demands) {
     int64_t want = d.wave;
     if (d.kind == UnitType::ENEMY && PlayerRunData::Difficulty)
       want = std::min<int64_t>(want, static_cast<int64_t>(PlayerRunData::LiveEnemyCap()) + d.firing);
     UnitPool& pool = (*PoolsOf(d.kind))[d.prefab];
-    // Room for all of them back from their deaths at once.
-    if (pool.returned.empty() && static_cast<int64_t>(pool.returned.capacity()) < want)
-      pool.returned = RingQueue<PoolEntry>(static_cast<size_t>(want));
     for (int64_t have = static_cast<int64_t>(pool.size()); have < want; ++have) {
       const int64_t slot = MakeUnit(d.kind, *d.prefab);
       if (slot < 0) break;
@@ -417,6 +421,22 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     }
   }
   MonsterController::DrawAtFirstInit = false;
+  // Room in the live lists for every unit made so far in play at once, and in each template's
+  // return queue for all of them back from their deaths at once.
+  for (const UnitType kind : {UnitType::ENEMY, UnitType::BOSS, UnitType::NEUTRAL}) {
+    LiveList& list = *ListOf(kind);
+    size_t all = list.units.size();
+    for (auto& [prefab, pool] : *PoolsOf(kind)) {
+      all += pool.size();
+      const size_t room = pool.size() + list.units.size();
+      if (pool.returned.capacity() >= room) continue;
+      RingQueue<PoolEntry> bigger(room);
+      while (!pool.returned.empty()) bigger.push(pool.returned.pop());
+      pool.returned = std::move(bigger);
+    }
+    list.units.reserve(all);
+    list.slots.reserve(all);
+  }
   for (size_t have = freeBirths_.size() + activeBirths_.size(); have < markersAhead_; ++have) {
     EntityBirth* marker = MakeMarker();
     if (!marker) break;

@@ -5,6 +5,7 @@
 #include "combat/arena/TurretEffect.h"
 #include "combat/arena/UnitTemplates.h"
 #include "combat/arena/WeaponStats.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/BurningEffects.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/SpecialEffects.h"
@@ -77,8 +78,10 @@ void Structure::SetData(const StructureEffect& effect) {
 void Structure::ReloadData() {
   if (!baseStats_) return;
   PlayerRunData* mine = PlayerRunData::Mine();
-  weaponsStats_ = WeaponStatsCalculator::CalculateRangedStats(mine, baseStats_.get(), -1, nullptr, effects_, true, nullptr);
-  if (!weaponsStats_) return;
+  // A record no turret shot holds; the shots in flight keep theirs.
+  weaponsStats_ = WeaponStatsRecords::TakeRanged();
+  WeaponStatsCalculator::CalculateRangedStatsInto(*weaponsStats_, mine, baseStats_.get(), -1, nullptr, effects_, true,
+                                                  nullptr);
   for (const ::Effect* e : *effects_) {
     if (!e || e->kind() != EffectKind::BurningEffect) continue;
     const BurningData& b = static_cast<const BurningEffect*>(e)->Burning;

@@ -7,6 +7,7 @@
 #include "combat/arena/ArenaLayers.h"
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/WeaponShootingBehavior.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/Effect.h"
 #include "combat/units/HitBox.h"
 #include "combat/units/PlayerRunData.h"
@@ -136,6 +137,12 @@ void WeaponBase::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
   StartParticles();
   DisableHitbox();
   InitWeaponStats(owner, true);
+  // Room for a reload of every carried weapon's stats during the fight while their shots fly.
+  if (card) {
+    const size_t carried = (owner ? owner->CurrentWeapons.size() : 0) + 1;
+    WeaponStatsRecords::KeepFree(card->IsRangedWeapon() ? ::WeaponStats::Kind::Ranged : ::WeaponStats::Kind::Melee,
+                                 carried + 1);
+  }
   PlaceMuzzle();
 }
 
@@ -187,29 +194,21 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
   OwnerRunData = owner ? owner->BindRunOwner() : PlayerRunData::Mine();
   if (!card_) return;
 
+  // Computed into a record no shot holds: shots in flight keep the stats they were fired with.
   std::shared_ptr<::WeaponStats> live;
   if (card_->IsRangedWeapon()) {
     cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Ranged);
-    const auto* asset = static_cast<const RangedWeaponStats*>(cardAsset_.get());
-    live = TakeSpareStats(::WeaponStats::Kind::Ranged);
-    if (live)
-      WeaponStatsCalculator::CalculateRangedStatsInto(static_cast<RangedWeaponStats&>(*live), OwnerRunData, asset,
-                                                      card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
-    else
-      live = WeaponStatsCalculator::CalculateRangedStats(OwnerRunData, asset, card_->CardNumber, &card_->CardTypes,
-                                                         &cardEffects_, false, this);
+    live = WeaponStatsRecords::Take(::WeaponStats::Kind::Ranged, cardAsset_.get());
+    WeaponStatsCalculator::CalculateRangedStatsInto(static_cast<RangedWeaponStats&>(*live), OwnerRunData,
+                                                    static_cast<const RangedWeaponStats*>(cardAsset_.get()),
+                                                    card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
   } else {
     cardAsset_ = WeaponStatsAssetOf(card_->Stats, ::WeaponStats::Kind::Melee);
-    const auto* asset = static_cast<const MeleeWeaponStats*>(cardAsset_.get());
-    live = TakeSpareStats(::WeaponStats::Kind::Melee);
-    if (live)
-      WeaponStatsCalculator::CalculateMeleeStatsInto(static_cast<MeleeWeaponStats&>(*live), OwnerRunData, asset,
-                                                     card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
-    else
-      live = WeaponStatsCalculator::CalculateMeleeStats(OwnerRunData, asset, card_->CardNumber, &card_->CardTypes,
-                                                        &cardEffects_, false, this);
+    live = WeaponStatsRecords::Take(::WeaponStats::Kind::Melee, cardAsset_.get());
+    WeaponStatsCalculator::CalculateMeleeStatsInto(static_cast<MeleeWeaponStats&>(*live), OwnerRunData,
+                                                   static_cast<const MeleeWeaponStats*>(cardAsset_.get()),
+                                                   card_->CardNumber, &card_->CardTypes, &cardEffects_, false, this);
   }
-  KeepSpareStats(live);
   live->BurningData.From = this;
 
   projectilesOnHit_.reset();
@@ -218,11 +217,11 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
     if (!e || !e->IsA(EffectKind::ProjectilesOnHitEffect)) continue;
     const auto* onHit = static_cast<const ProjectilesOnHitEffect*>(e);
     const auto asset = WeaponStatsAssetOf(onHit->weaponStats, ::WeaponStats::Kind::Ranged);
-    SetProjectileOnHit(onHit->value,
-                       WeaponStatsCalculator::CalculateRangedStats(
-                           OwnerRunData, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false,
-                           nullptr),
-                       onHit->AutoTargetEnemy);
+    std::shared_ptr<RangedWeaponStats> onHitStats = WeaponStatsRecords::TakeRanged(asset.get());
+    WeaponStatsCalculator::CalculateRangedStatsInto(*onHitStats, OwnerRunData,
+                                                    static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr,
+                                                    nullptr, false, nullptr);
+    SetProjectileOnHit(onHit->value, std::move(onHitStats), onHit->AutoTargetEnemy);
   }
 
   if (Hitbox) {
@@ -238,23 +237,6 @@ void WeaponBase::InitWeaponStats(PlayerBody* owner, bool resetCooldown) {
     CurrentCooldown = MaxCooldown = static_cast<float>(live->coolDown);
   }
   stats_ = std::move(live);
-}
-
-std::shared_ptr<::WeaponStats> WeaponBase::TakeSpareStats(::WeaponStats::Kind kind) {
-  for (const std::shared_ptr<::WeaponStats>& spare : spareStats_)
-    if (spare && spare.use_count() == 1 && spare->kind() == kind) return spare;
-  return nullptr;
-}
-
-void WeaponBase::KeepSpareStats(const std::shared_ptr<::WeaponStats>& stats) {
-  for (const std::shared_ptr<::WeaponStats>& spare : spareStats_)
-    if (spare == stats) return;
-  for (std::shared_ptr<::WeaponStats>& spare : spareStats_) {
-    if (!spare || spare.use_count() == 1) {
-      spare = stats;
-      return;
-    }
-  }
 }
 
 void WeaponBase::SetProjectileOnHit(int count, std::shared_ptr<const RangedWeaponStats> stats, bool autoTarget) {

@@ -142,15 +142,7 @@ class WeaponBase : public engine::Component {
   bool ShowingCooldownSprite() const;
   bool TargetStillInReach() const;
 
-  // A record of the kind that nothing else holds any more (shots in flight keep theirs), to take
-  // the next calculation; null when there is none.
-  std::shared_ptr<::WeaponStats> TakeSpareStats(::WeaponStats::Kind kind);
-  void KeepSpareStats(const std::shared_ptr<::WeaponStats>& stats);
-
   std::shared_ptr<const ::WeaponStats> stats_;
-  // The records this weapon's calculations made, reused once nothing else holds them, so that a
-  // stats reload during the fight makes none.
-  std::array<std::shared_ptr<::WeaponStats>, 8> spareStats_;
   std::shared_ptr<const ::WeaponStats> cardAsset_;
   WeaponStatsCalculator::EffectPtrs cardEffects_;
   std::optional<ProjectileSpawnData> projectilesOnHit_;

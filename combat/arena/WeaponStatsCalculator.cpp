@@ -17,6 +17,7 @@
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectilesPool.h"
 #include "combat/arena/WeaponBase.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/BurningEffects.h"
 #include "combat/units/Effect.h"
 #include "combat/units/HitBox.h"
@@ -577,16 +578,21 @@ void WeaponStatsCalculator::InstallUnitHooks() {
   };
   e.weaponDamage = [](const PlayerRunData* data, const nlohmann::json& block, bool ranged,
                       const ExplodingEffect* explosion) {
+    // Computed into a pooled record, free again as soon as the damage is read.
     auto* run = const_cast<PlayerRunData*>(data);
     if (ranged) {
       const auto asset = WeaponStatsAssetOf(block, WeaponStats::Kind::Ranged);
-      return CalculateRangedStats(run, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false,
-                                  nullptr)->damage;
+      const std::shared_ptr<RangedWeaponStats> s = WeaponStatsRecords::TakeRanged(asset.get());
+      CalculateRangedStatsInto(*s, run, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false,
+                               nullptr);
+      return s->damage;
     }
     const ExplodingEffect fresh;
     const EffectPtrs one{explosion ? explosion : &fresh};
     const auto asset = WeaponStatsAssetOf(block, WeaponStats::Kind::Plain);
-    return CalculateWeaponStats(run, asset.get(), -1, nullptr, &one, false, nullptr)->damage;
+    const std::shared_ptr<WeaponStats> s = WeaponStatsRecords::Take(WeaponStats::Kind::Plain, asset.get());
+    CalculateWeaponStatsInto(*s, run, asset.get(), -1, nullptr, &one, false, nullptr);
+    return s->damage;
   };
   e.calculateBurningData = [](const PlayerRunData* data, const BurningData& burning, bool skipPlayerStats,
                               bool skipRunBurn) { return CalculateBurningData(data, &burning, skipRunBurn, skipPlayerStats); };
@@ -607,10 +613,11 @@ void WeaponStatsCalculator::InstallUnitHooks() {
     const ExplodingEffect fresh;
     const EffectPtrs one{&fresh};
     int total = 0;
-    std::unique_ptr<WeaponStats> first;
+    std::shared_ptr<WeaponStats> first;  // pooled records, free again once the explosion is made
     for (const EffectRef<ItemExplodingEffect>& ref : list) {
       const auto asset = WeaponStatsAssetOf(ref->WeaponStats, WeaponStats::Kind::Plain);
-      std::unique_ptr<WeaponStats> s = CalculateWeaponStats(&data, asset.get(), -1, nullptr, &one, false, nullptr);
+      std::shared_ptr<WeaponStats> s = WeaponStatsRecords::Take(WeaponStats::Kind::Plain, asset.get());
+      CalculateWeaponStatsInto(*s, &data, asset.get(), -1, nullptr, &one, false, nullptr);
       total += s->damage;
       if (!first) first = std::move(s);
     }

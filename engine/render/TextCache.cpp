@@ -18,6 +18,7 @@ constexpr uint64_t kKeepFrames = 120;  // a text not drawn for this many frames 
 constexpr uint64_t kSweepEvery = 30;
 constexpr size_t kMaxEntries = 4096;  // past this, a sweep keeps only what this frame used
 constexpr size_t kSpareLayouts = 256;  // swept layouts kept to be filled again
+constexpr size_t kMaxRunWidths = 4096;  // shaped runs remembered
 
 uint64_t Fnv(std::string_view text, uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
@@ -121,10 +122,18 @@ bool TextCache::MeasureNumber(void* font, std::string_view text, float& width) {
 float TextCache::MeasureRun(void* font, std::string_view text) {
   if (text.empty()) return 0.f;
   if (float w = 0.f; MeasureNumber(font, text, w)) return w;
+  const Key key{Mix(Fnv(text), reinterpret_cast<uintptr_t>(font))};
+  if (const auto it = runWidths_.find(key); it != runWidths_.end() && it->second.font == font && it->second.text == text)
+    return it->second.width;
   scratch_.assign(text);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(static_cast<TTF_Font*>(font), scratch_.c_str(), &w, &h) != 0) return 0.f;
-  return static_cast<float>(w);
+  if (runWidths_.size() >= kMaxRunWidths) runWidths_.clear();
+  RunWidth& kept = runWidths_[key];
+  kept.font = font;
+  kept.text.assign(text);
+  kept.width = static_cast<float>(w);
+  return kept.width;
 }
 
 void TextCache::BuildLayout(std::string_view text, int px, bool bold, float wrap, Layout& out) {

@@ -89,6 +89,14 @@ class TextCache {
   std::vector<std::unordered_map<Key, LayoutEntry, KeyHash>::node_type> spareLayouts_;
   // Glyph advances of the number signs, per font (-1: not measured yet).
   std::unordered_map<void*, std::array<int16_t, 128>> numberAdvances_;
+  // Widths of shaped runs, per font, kept past the sweeps of the layouts: a text shown again
+  // (a title each wave, a label each time its panel opens) is shaped once. Cleared when full.
+  struct RunWidth {
+    void* font = nullptr;
+    std::string text;
+    float width = 0.f;
+  };
+  std::unordered_map<Key, RunWidth, KeyHash> runWidths_;
   std::unordered_map<Key, RenderEntry, KeyHash> rendered_;
   std::string scratch_;
   uint64_t frame_ = 0, lastSweep_ = 0;

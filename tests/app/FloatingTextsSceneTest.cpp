@@ -68,7 +68,10 @@ TEST_F(FloatingTextsSceneTest, AHitOnAMonsterShowsItsNumberAndOneOnThePlayerARed
   std::vector<std::string> shown = Numbers();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], std::to_string(taken));
-  const FloatingText* number = tips->texts(TipType::Damage).front();
+  const FloatingText* number = nullptr;
+  for (const FloatingText* text : tips->texts(TipType::Damage))
+    if (text->transform().localScale().x > 0.f) number = text;
+  ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->color, engine::Color::White());
   EXPECT_GT(number->transform().position().y, monster.transform().position().y - 1.f) << "it rises over the unit";
   Frames(70, kFrame);
@@ -84,7 +87,10 @@ TEST_F(FloatingTextsSceneTest, AHitOnAMonsterShowsItsNumberAndOneOnThePlayerARed
   if (hurt >= 1) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "-" + std::to_string(hurt));
-    EXPECT_EQ(tips->texts(TipType::Damage).front()->color, engine::Color::Red());
+    for (const FloatingText* text : tips->texts(TipType::Damage)) {
+      if (text->transform().localScale().x <= 0.f) continue;
+      EXPECT_EQ(text->color, engine::Color::Red()) << text->text();
+    }
   } else {
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(tips->texts(TipType::Dodge).empty()) << "a hit that took nothing shows the dodge text";

@@ -342,8 +342,9 @@ TEST_F(RunHudTest, EachCarriedWeaponButMoneyGetsASlotWithItsTierOutlineAndCooldo
   EXPECT_NEAR(first.Cooling->fillAmount(), gun.CurrentCooldown / 40.f, 1e-4f);
   EXPECT_GT(first.Cooling->fillAmount(), 0.f);
 
-  // The next wave's weapons replace the slots.
-  const engine::Ref<UIGameWeaponItem> old(first);
+  // The next wave's weapons fill the slots again; a slot left over is hidden, and a wave with
+  // more weapons shows it again in its place.
+  const engine::Ref<UIGameWeaponItem> old(first), spare(second);
   player.CleanUp();
   Frames(4);
   local->BagShapes = {&c};
@@ -351,8 +352,24 @@ TEST_F(RunHudTest, EachCarriedWeaponButMoneyGetsASlotWithItsTierOutlineAndCooldo
   Frames(3);
   ASSERT_EQ(hud.WeaponItems.size(), 1u);
   EXPECT_EQ(hud.WeaponItems[0]->Weapon.get(), player.CurrentWeapons[0]);
-  EXPECT_FALSE(old) << "the old slot is gone";
-  EXPECT_EQ(hud.WeaponParent->transform().childCount(), 1);
+  EXPECT_EQ(hud.WeaponItems[0].get(), old.get()) << "the first slot is filled again";
+  EXPECT_EQ(old->Outline->color(), GameData::Instance()->GetLevelColor(2, 1.f)) << "with the new weapon's tier";
+  ASSERT_TRUE(spare);
+  EXPECT_FALSE(spare->gameObject().activeSelf()) << "the slot left over is hidden";
+  EXPECT_EQ(hud.WeaponParent->transform().childCount(), 2);
+
+  player.CleanUp();
+  Frames(4);
+  local->BagShapes = {&a, &c};
+  player.Init();
+  Frames(4);
+  ASSERT_EQ(hud.WeaponItems.size(), 2u);
+  EXPECT_EQ(hud.WeaponItems[1].get(), spare.get());
+  EXPECT_TRUE(spare->gameObject().activeSelf());
+  EXPECT_EQ(spare->Weapon.get(), player.CurrentWeapons[1]);
+  EXPECT_LT(old->GetComponent<engine::RectTransform>()->anchoredPosition().x,
+            spare->GetComponent<engine::RectTransform>()->anchoredPosition().x);
+  EXPECT_EQ(hud.WeaponParent->transform().childCount(), 2) << "no slot made";
 }
 
 TEST_F(RunHudTest, TheSkillsSweepCrossesInHalfASecondOfGameTimeAndStartsAfreshWhenUsedAgain) {

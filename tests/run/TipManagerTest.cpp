@@ -222,6 +222,27 @@ TEST_F(TipManagerTest, Above100TextsInFlightNewOnesAreDroppedUntilOneFinishes) {
   EXPECT_EQ(tips->activeTips(), 1) << "numbers show again";
 }
 
+TEST_F(TipManagerTest, ABusyTextIsPassedOverForAnIdleOneAndTextsMadeAheadServeAFullCrowd) {
+  Hit(*monster, 1);
+  Seconds(0.5f);
+  Hit(*monster, 2);
+  ASSERT_EQ(tips->poolSize(TipType::Damage), 2u) << "the first still floats";
+  Seconds(0.7f);
+  ASSERT_EQ(tips->activeTips(), 1) << "the first has finished, the second floats on";
+  Hit(*monster, 3);
+  EXPECT_EQ(tips->poolSize(TipType::Damage), 2u) << "the idle first text is taken, not a new one";
+  Seconds(1.1f);
+
+  tips->MakeTextsAhead();
+  const size_t made = tips->poolSize(TipType::Damage);
+  EXPECT_EQ(made, static_cast<size_t>(TipManager::kMaxActive) + 1);
+  for (int i = 0; i < TipManager::kMaxActive + 1; ++i) Hit(*monster, i + 1);
+  EXPECT_EQ(tips->activeTips(), TipManager::kMaxActive + 1);
+  EXPECT_EQ(tips->poolSize(TipType::Damage), made) << "as many as can float at once were made ahead";
+  Seconds(1.1f);
+  EXPECT_EQ(tips->activeTips(), 0);
+}
+
 TEST_F(TipManagerTest, AfterWarmUpHitsMakeNoNewTextsNorTweenRecords) {
   // A steady fight: a hit every frame, each text living a second, so about 60 float at once.
   const auto fight = [&](int frames) {

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem2D.h"
 #include "engine/physics/TriggerArea2D.h"
 #include "combat/arena/Structure.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/SpecialEffects.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -242,6 +243,46 @@ TEST_F(Weapons, AccuracyTurnsTheWeaponByUpToItsSpread) {
     EXPECT_FLOAT_EQ(sharp.transform().localRotation(), 0.f);
     EXPECT_NEAR(loose.transform().localRotation(), draw == 0.f ? 11.4592f : -11.4592f, 1e-3f);
   }
+}
+
+// The weapon's stats are computed again whenever its owner's stats change, into records that are
+// reused: a shot in flight keeps the numbers it was fired with however often that happens, and
+// records nothing holds any more are taken again instead of new ones.
+TEST_F(Weapons, StatsComputedAgainNeverOverwriteTheRecordOfAShotInFlight) {
+  PlayerBody& player = Player();
+  RangeWeapon& weapon = MakeWeapon<RangeWeapon>(&player, Card(20750, {{"damage", 10}, {"maxRange", 500}}));
+  const auto fire = [&] {
+    PlayerProjectile* shot = WeaponStatsCalculator::SpawnProjectile(0.f, weapon.RangedStatsPtr(), {}, {1.f, 0.f},
+                                                                    nullptr, &player, false, &weapon);
+    EXPECT_NE(shot, nullptr);
+    return shot;
+  };
+  const auto recompute = [&](int percent) {
+    local->SetStat(StatKey("stat_percent_damage"), percent);
+    weapon.InitWeaponStats(&player, false);
+  };
+  std::vector<PlayerProjectile*> shots;
+  for (int i = 0; i < 12; ++i) {
+    recompute(10 * i);
+    ASSERT_EQ(weapon.RangedStatsPtr()->damage, 10 + i);
+    shots.push_back(fire());
+  }
+  recompute(500);
+  EXPECT_EQ(weapon.RangedStatsPtr()->damage, 60);
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_NE(shots[i]->WeaponStats(), nullptr);
+    EXPECT_EQ(shots[i]->WeaponStats()->damage, 10 + i) << "shot " << i << " keeps the record it was fired with";
+    EXPECT_EQ(shots[i]->GetHitBox()->Damage, 10 + i) << "shot " << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(shots[i]->WeaponStats(), shots[j]->WeaponStats());
+  }
+
+  // With the shots' records held, the weapon's own calculations take back the records they freed.
+  recompute(0);
+  const size_t made = WeaponStatsRecords::Made();
+  for (int i = 1; i < 20; ++i) recompute(10 * i);
+  EXPECT_EQ(WeaponStatsRecords::Made(), made) << "free records are taken again";
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(shots[i]->WeaponStats()->damage, 10 + i) << "shot " << i;
+  EXPECT_EQ(weapon.RangedStatsPtr()->damage, 29);
 }
 
 TEST_F(Weapons, KillEffectsAddTheirStatEveryNthKillOfTheWave) {
