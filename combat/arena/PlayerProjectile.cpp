@@ -47,6 +47,8 @@ void PlayerProjectile::OnCreated() {
   }
 }
 
+void PlayerProjectile::OnDisable() { stats_.reset(); }
+
 void PlayerProjectile::SetWeaponStats(std::shared_ptr<const RangedWeaponStats> stats) {
   stats_ = std::move(stats);
   PiercesLeft = stats_ ? stats_->Piercing : 0;
@@ -109,7 +111,8 @@ void PlayerProjectile::OnHitTarget(Unit* unit) {
   ::HitBox* hit = GetHitBox();
   if (!hit || !unit) return;
   hit->Ignore(unit);
-  const RangedWeaponStats* stats = stats_.get();
+  // Held for the whole hit: the last hit retires the shot, which gives its record back.
+  const std::shared_ptr<const RangedWeaponStats> stats = stats_;
   const int damage = hit->Damage;
   if (BouncesLeft < 1) {
     if (PiercesLeft < 1) {

@@ -48,6 +48,8 @@ class PlayerProjectile : public Projectile {
   void InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit) override;
   void OnUpdate(float dt) override;
   void OnCreated() override;
+  // Retired (its object switched off), the shot gives its stats record back to the store.
+  void OnDisable() override;
 
  protected:
   void OnCriticalHit(Unit* unit);

@@ -283,6 +283,20 @@ TEST_F(Weapons, StatsComputedAgainNeverOverwriteTheRecordOfAShotInFlight) {
   EXPECT_EQ(WeaponStatsRecords::Made(), made) << "free records are taken again";
   for (int i = 0; i < 12; ++i) EXPECT_EQ(shots[i]->WeaponStats()->damage, 10 + i) << "shot " << i;
   EXPECT_EQ(weapon.RangedStatsPtr()->damage, 29);
+
+  // Retired shots lying idle in the pool give their records back: a new crowd of recomputes and shots
+  // as large as the first makes no record.
+  for (PlayerProjectile* shot : shots) {
+    shot->SetTobeDisabled();
+    EXPECT_EQ(shot->WeaponStats(), nullptr);
+  }
+  shots.clear();
+  for (int i = 0; i < 12; ++i) {
+    recompute(10 * i);
+    shots.push_back(fire());
+  }
+  EXPECT_EQ(WeaponStatsRecords::Made(), made) << "the idle shots' records serve again";
+  EXPECT_EQ(shots.back()->WeaponStats()->damage, 21);
 }
 
 TEST_F(Weapons, KillEffectsAddTheirStatEveryNthKillOfTheWave) {
