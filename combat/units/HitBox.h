@@ -19,7 +19,7 @@ class TriggerArea2D;
 }
 class Effect;
 class Unit;
-struct RangedWeaponStats;
+class RangedWeaponStats;
 
 // Projectiles fired from a unit that is hit (the weapon code fills it).
 struct ProjectileSpawnData {

@@ -56,7 +56,7 @@ class PlayerEntry;
 class WeaponCard;
 struct AppearanceData;
 struct EquipData;
-struct WeaponStats;
+class WeaponStats;
 
 // An amount a recomputation added to a stat and must take off again.
 struct TempStatChange {
