@@ -1,5 +1,12 @@
 #include "combat/arena/WeaponStatsRecords.h"
 
+namespace {
+// Free: nothing but the store holds it.
+bool IsFree(const std::shared_ptr<WeaponStats>& stats, WeaponStats::Kind kind) {
+  return stats.use_count() == 1 && stats->kind() == kind;
+}
+}  // namespace
+
 std::vector<WeaponStatsRecords::Record>& WeaponStatsRecords::records() {
   static std::vector<Record> all;
   return all;
@@ -17,7 +24,7 @@ std::shared_ptr<WeaponStats> WeaponStatsRecords::Take(WeaponStats::Kind kind, co
   auto& all = records();
   Record* free = nullptr;
   for (Record& record : all) {
-    if (record.stats.use_count() != 1 || record.stats->kind() != kind) continue;
+    if (!IsFree(record.stats, kind)) continue;
     if (!free) free = &record;
     if (record.source == source) {
       free = &record;
@@ -37,7 +44,7 @@ void WeaponStatsRecords::KeepFree(WeaponStats::Kind kind, size_t count) {
   auto& all = records();
   size_t free = 0;
   for (const Record& record : all)
-    if (record.stats.use_count() == 1 && record.stats->kind() == kind) ++free;
+    if (IsFree(record.stats, kind)) ++free;
   for (; free < count; ++free) all.push_back(Record{Make(kind), nullptr});
 }
 
