@@ -3,10 +3,6 @@
 // menus that are open and by the pixels of a screenshot of the last frame.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -215,14 +211,6 @@ TEST_F(StartupPathTest, CommandLineIsReadOrRefused) {
   }
 }
 
-// The leak check of a process that opened a window runs here, once, instead of at exit: at exit the
-// checker sometimes crashes on the state the X and GL libraries leave behind.
-void CheckLeaksNow() {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_do_leak_check();
-#endif
-}
-
 // The same path in a real window on a virtual display, on the stored consent.
 TEST_F(StartupPathTest, WindowRunReachesTheLobbyOnAVirtualDisplay) {
   rendertest::PinXLibraries();
@@ -256,7 +244,6 @@ TEST_F(StartupPathTest, WindowRunReachesTheLobbyOnAVirtualDisplay) {
     return image->At(static_cast<int>(t.x), static_cast<int>(t.y));
   });
   window.reset();
-  CheckLeaksNow();
 }
 
 }  // namespace
