@@ -4,11 +4,15 @@
 // to its end; its heap calls are summed per wave and printed after the wave's own line, in the
 // benchmark's output, not the game's.
 //   BENCH_PILOT_SEED (default 1) and BENCH_PILOT_DIFFICULTY (default 0) choose the run.
+//   BENCH_PILOT_TRACE=<file> writes the call stacks of the fighting frames' heap calls there, most
+//   often seen first (BENCH_PILOT_TRACE_FROM_WAVE, default 1, skips the waves before it); read it with
+//   `python3 bench/common/resolve_heap_trace.py <file>`.
 #include <benchmark/benchmark.h>
 
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +32,8 @@ struct FightCount {
   bool playingAtStart = false;
   uint64_t frames = 0, calls = 0;
   uint64_t totalFrames = 0, totalCalls = 0;
+  int wave = 1;
+  int traceFromWave = 0;  // 0: no trace
 };
 FightCount fight;
 
@@ -41,6 +47,7 @@ ssize_t WriteLines(void*, const char* text, size_t size) {
     fight.totalFrames += fight.frames;
     fight.totalCalls += fight.calls;
     fight.frames = fight.calls = 0;
+    ++fight.wave;
   }
   return static_cast<ssize_t>(size);
 }
@@ -55,12 +62,20 @@ void BM_PilotedRunHeapCalls(benchmark::State& state) {
   const auto begin = engine::MainLoop::AddHook(engine::LoopPhase::FrameBegin, [] {
     fight.frameStart = bench::Allocations();
     fight.playingAtStart = MatchPhase::Get() == MatchState::Playing;
+    if (fight.traceFromWave && fight.playingAtStart && fight.wave >= fight.traceFromWave) bench::TraceAllocations(true);
   });
   const auto end = engine::MainLoop::AddHook(engine::LoopPhase::FrameEnd, [] {
-    if (!fight.playingAtStart || MatchPhase::Get() != MatchState::Playing) return;
+    const bool fighting = fight.playingAtStart && MatchPhase::Get() == MatchState::Playing;
+    if (fight.traceFromWave) {
+      bench::TraceAllocations(false);
+      bench::CommitAllocationTrace(fighting);
+    }
+    if (!fighting) return;
     ++fight.frames;
     fight.calls += bench::Allocations() - fight.frameStart;
   });
+  const char* tracePath = std::getenv("BENCH_PILOT_TRACE");
+  if (tracePath) fight.traceFromWave = std::max(1, EnvOr("BENCH_PILOT_TRACE_FROM_WAVE", 1));
   for (auto _ : state) {
     engine::SetStore(engine::MakeMemoryStore());
     Simulation::Settings settings;
@@ -76,6 +91,14 @@ void BM_PilotedRunHeapCalls(benchmark::State& state) {
   }
   engine::MainLoop::RemoveHook(begin);
   engine::MainLoop::RemoveHook(end);
+  if (tracePath) {
+    if (std::FILE* trace = std::fopen(tracePath, "w")) {
+      bench::WriteAllocationTrace(trace, 200);
+      std::fclose(trace);
+    } else {
+      std::fprintf(stderr, "bench_pilot: the trace file %s could not be written\n", tracePath);
+    }
+  }
   state.counters["fighting_frames"] = static_cast<double>(fight.totalFrames);
   state.counters["heap_calls"] = static_cast<double>(fight.totalCalls);
   state.counters["calls/frame"] =
