@@ -127,17 +127,19 @@ void GridBackend::BuildLayer(int layer) {
   for (size_t k = 0; k < count; ++k) {
     const uint32_t i = ids[k];
     const AreaSpot& s = spots[i];
+    // Every field read before the entry is written (a store to it could alias the spot), and no
+    // lane taken out of the vector (which goes through memory).
     Lanes v;
     std::memcpy(&v, &s, sizeof v);
-    if (std::max(v[2], v[3]) * 2.f > maxSpan) [[unlikely]] {
+    const float x = s.center.x, y = s.center.y, radius = s.radius;
+    if (std::max(s.half.x, s.half.y) * 2.f > maxSpan) [[unlikely]] {
       oversize[wide++] = i;
       continue;
     }
-    const float radius = s.radius;
     lowest = lowest < v ? lowest : v;
     highest = highest > v ? highest : v;
     shapes += radius < 0.f;
-    placed[n++] = {v[0], v[1], radius, i};
+    placed[n++] = {x, y, radius, i};
   }
   const float minX = lowest[0], minY = lowest[1], maxX = highest[0], maxY = highest[1];
   const float maxHalfX = highest[2], maxHalfY = highest[3];
@@ -183,7 +185,27 @@ void GridBackend::BuildLayer(int layer) {
       const int32_t i = static_cast<int32_t>(c);
       return i - static_cast<int32_t>(c < static_cast<float>(i));
     };
-    for (uint32_t k = 0; k < n; ++k) {
+    // Two entries at a time: their four coordinates scaled, truncated and floored together, with
+    // the same arithmetic as floorInside (a true lane of a comparison is -1).
+    using Ints = int32_t __attribute__((vector_size(16)));
+    static_assert(offsetof(Entry, x) == 0 && offsetof(Entry, y) == 4 && sizeof(Entry) == 16);
+    const Lanes scale{inv, inv, inv, inv};
+    uint32_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+      Lanes a, b;
+      std::memcpy(&a, &placed[k], sizeof a);
+      std::memcpy(&b, &placed[k + 1], sizeof b);
+      const Lanes c = __builtin_shufflevector(a, b, 0, 1, 4, 5) * scale;
+      Ints t = __builtin_convertvector(c, Ints);
+      t += c < __builtin_convertvector(t, Lanes);
+      const uint32_t one = static_cast<uint32_t>(t[1]) * width + static_cast<uint32_t>(t[0]) - origin;
+      const uint32_t two = static_cast<uint32_t>(t[3]) * width + static_cast<uint32_t>(t[2]) - origin;
+      cellOf[k] = one;
+      cellOf[k + 1] = two;
+      ++start[one + 1];
+      ++start[two + 1];
+    }
+    for (; k < n; ++k) {
       const uint32_t cx = static_cast<uint32_t>(floorInside(placed[k].x * inv));
       const uint32_t cy = static_cast<uint32_t>(floorInside(placed[k].y * inv));
       const uint32_t cell = cy * width + cx - origin;
@@ -443,6 +465,13 @@ bool GridBackend::VisitNearest(Vec2 point, float reach, LayerMask mask, float sl
     rings = std::max(rings, need);
   }
   const int32_t pcx = CellOf(point.x), pcy = CellOf(point.y);
+  // An entry outside the point's cell lies at least as far as the nearest side of that cell (less
+  // a little for the rounding of the cells' sides and of the point's cell).
+  const float cellX = static_cast<float>(pcx) * cellSize_, cellY = static_cast<float>(pcy) * cellSize_;
+  const float side = std::min(std::min(point.x - cellX, cellX + cellSize_ - point.x),
+                              std::min(point.y - cellY, cellY + cellSize_ - point.y));
+  const float rounding = cellSize_ * 1e-4f + (std::fabs(point.x) + std::fabs(point.y)) * 1e-6f;
+  const float nearestSide = std::max(side - rounding, 0.f);
   for (int32_t k = 0; walked != 0 && k <= rings; ++k) {
     for (LayerMask layers = walked; layers != 0; layers &= layers - 1) {
       const Grid& g = grids_[std::countr_zero(layers)];
@@ -471,8 +500,8 @@ bool GridBackend::VisitNearest(Vec2 point, float reach, LayerMask mask, float sl
         cell(static_cast<int32_t>(x1), static_cast<int32_t>(y));
       }
     }
-    // Entries of the rings past k lie more than k cells away.
-    if (best + slack <= static_cast<float>(k) * cellSize_) break;
+    // Entries of the rings past k lie k cells and the nearest side of the point's cell away.
+    if (best + slack <= static_cast<float>(k) * cellSize_ + nearestSide) break;
   }
   return true;
 }

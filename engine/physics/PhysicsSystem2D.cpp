@@ -18,6 +18,7 @@ namespace {
 
 constexpr size_t kPrefetchAhead = 8;
 constexpr size_t kPrefetchParentAhead = 4;
+constexpr size_t kPrefetchAreaAhead = 4;
 constexpr size_t kDisorder = 2;
 
 // An enabled area as the step sees it: where its pose comes from, and what it last gave the world.
@@ -153,8 +154,8 @@ void PhysicsSystem2D::FixedStep(float dt) {
     w.SetTransform(f.id, pose.position, pose.rotation, pose.scale);
   };
   // The transforms lie apart from the followers: ask for the ones a few areas ahead early, and for
-  // their parents a little later (what the stamps walk reads). A prefetch never faults, of a null
-  // parent neither.
+  // their parents and the areas' records a little later (what the stamps walk reads, and what
+  // placing an area reads). A prefetch never faults, of a null parent neither.
   Follower* f = s.followers.data();
   Follower* const end = f + s.followers.size();
   // Followers whose transform lies below the one before them in memory.
@@ -163,6 +164,7 @@ void PhysicsSystem2D::FixedStep(float dt) {
   for (; end - f > static_cast<std::ptrdiff_t>(kPrefetchAhead); ++f) {
     PrefetchPose(f[kPrefetchAhead].transform);
     PrefetchPose(f[kPrefetchParentAhead].parent);
+    w.PrefetchArea(f[kPrefetchAreaAhead].id);
     disorder += below(f[1].transform, f[0].transform);
     follow(*f);
   }

@@ -86,6 +86,12 @@ class PhysicsWorld2D {
     }
     return SetTransformAnyhow(id, position, degrees, scale);
   }
+  // Asks early for the part of the area's record that SetTransform reads, for loops that place many
+  // scattered areas. A prefetch never faults: the address is formed without indexing the vector.
+  void PrefetchArea(AreaId id) const {
+    __builtin_prefetch(reinterpret_cast<const char*>(store_.records.data()) +
+                       size_t{id.index} * sizeof(physics_detail::AreaRecord));
+  }
   bool SetOffset(AreaId id, Vec2 offset);
   bool SetCircle(AreaId id, float radius);
   bool SetBox(AreaId id, Vec2 size);

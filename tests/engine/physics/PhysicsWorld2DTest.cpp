@@ -817,6 +817,63 @@ TEST_P(TriggerContract, NearestSearchFindsTheNearestAreaInReachAsTheLastStepPlac
   EXPECT_EQ(nearestLoner({5000.f, -5000.f}), loner);
 }
 
+// With a slack, the search leaves out only areas farther than the best answer by more than the
+// slack, wherever in its cell the point lies: on a side or a corner, just inside one, or in the
+// middle, where the walk stops by the nearest side of the point's cell. The visitor's own measure
+// differs from the distance to the centre by up to half the slack, as a caller's does when areas
+// move between steps.
+TEST_P(TriggerContract, NearestSearchWithSlackLeavesOutOnlyAreasPastTheBestBySlack) {
+  world.layers().SetName(3, "Units");
+  const LayerMask asked = LayerBit(3);
+  Random rng{5};
+  struct Placed {
+    AreaId id;
+    Vec2 at;
+  };
+  std::vector<Placed> crowd;
+  for (int i = 0; i < 1500; ++i) {
+    const Vec2 at{rng.Range(-800.f, 800.f), rng.Range(-800.f, 800.f)};
+    crowd.push_back({Circle("c", at, 12.f, 3), at});
+  }
+  world.Step(1.f / 60);
+  const float cell = PhysicsWorld2D::Options{}.cellSize;
+  const float reach = 300.f;
+  // Where the point lies in its cell, in cells from its lower left corner.
+  const Vec2 inCell[] = {{0.f, 0.f}, {0.5f, 0.5f}, {0.001f, 0.5f}, {0.999f, 0.5f}, {0.5f, 0.999f}, {0.999f, 0.001f}, {0.2f, 0.7f}};
+  for (const float slack : {0.f, 8.f, 64.f, 150.f}) {
+    const auto own = [slack](AreaId id, float d) {
+      const float wobble = static_cast<float>((id.index * 2654435761u) % 1001u) / 1000.f - 0.5f;
+      return d + wobble * slack;
+    };
+    for (int c = 0; c < 25; ++c) {
+      const Vec2 corner{std::floor(rng.Range(-900.f, 900.f) / cell) * cell, std::floor(rng.Range(-900.f, 900.f) / cell) * cell};
+      for (const Vec2 at : inCell) {
+        const Vec2 p = corner + at * cell;
+        SCOPED_TRACE(testing::Message() << "slack " << slack << " point " << p.x << "," << p.y);
+        std::set<uint32_t> visited;
+        float best = std::numeric_limits<float>::infinity();
+        world.VisitNearest(p, reach, asked, slack, [&](AreaId id, void*, float d) {
+          visited.insert(id.index);
+          best = std::min(best, own(id, d));
+          return best;
+        });
+        float bestOfAll = std::numeric_limits<float>::infinity();
+        for (const Placed& a : crowd) {
+          const float d = Vec2::Distance(p, a.at);
+          if (d - 12.f <= reach) bestOfAll = std::min(bestOfAll, own(a.id, d));
+        }
+        EXPECT_EQ(best, bestOfAll);
+        for (const Placed& a : crowd) {
+          const float d = Vec2::Distance(p, a.at);
+          if (d - 12.f <= reach && d <= best + slack - 1e-3f) {
+            EXPECT_TRUE(visited.count(a.id.index)) << "left out an area " << d << " away, best " << best;
+          }
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TriggerContract,
                          ::testing::Values(PhysicsWorld2D::Backend::Grid, PhysicsWorld2D::Backend::Box2D),
                          [](const auto& info) {
