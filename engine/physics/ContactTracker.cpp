@@ -86,6 +86,21 @@ void ContactTracker::SortByKey(Event* events, size_t n) {
   std::copy_n(sorted, n, events);
 }
 
+void ContactTracker::Reserve(size_t contacts) {
+  // The table as Update sizes it for this many held and found.
+  const size_t most = contacts;
+  if (slots_.size() < most + most / 2) Rehash(std::bit_ceil(std::max<size_t>(1024, most + most / 2)));
+  Grow(pairs_, contacts);
+  Grow(told_, contacts);
+  free_.reserve(contacts);
+  Grow(exits_, most);
+  Grow(enters_, contacts);
+  Grow(stays_, contacts);
+  Grow(sortValues_, 2 * contacts);
+  Grow(sortCounts_, (size_t{1} << 11) + 1);
+  Grow(sortEvents_, contacts);
+}
+
 void ContactTracker::Update(std::span<const uint64_t> found, std::span<const uint32_t> epochs,
                             std::span<const uint8_t> wantsStay) {
   ++stamp_;

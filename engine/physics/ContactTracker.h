@@ -26,6 +26,10 @@ class ContactTracker {
     uint8_t told;   // exits: the sides that heard the enter
   };
 
+  // Room for `contacts` contacts held and found in a step together, and their events, made now so
+  // that the steps do not grow the arrays while the counts stay within it.
+  void Reserve(size_t contacts);
+
   // `found`: this step's overlapping pairs as pair keys, in any order, a pair possibly more than once.
   void Update(std::span<const uint64_t> found, std::span<const uint32_t> epochs, std::span<const uint8_t> wantsStay);
 

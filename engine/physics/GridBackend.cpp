@@ -38,8 +38,30 @@ inline int32_t FloorCell(float c) {
 GridBackend::GridBackend(const AreaStore& store, const CollisionLayers& layers, float cellSize)
     : store_(store), layers_(layers), cellSize_(cellSize > 0.f ? cellSize : 64.f), invCell_(1.f / cellSize_) {}
 
+void GridBackend::Reserve(size_t slots) {
+  slots_ = slots;
+  if (memberPos_.size() < slots) {
+    memberPos_.resize(slots, 0);
+    memberLayer_.resize(slots, 0);
+  }
+  // Every area lies in one layer and is built once per build of everything; the cells of a dense
+  // layer number at most max(4096, 4 × its areas) and a hashed one's at most twice its areas, so a
+  // few busy layers fit in this.
+  Grow(placed_, slots);
+  Grow(placedCell_, slots);
+  Grow(sorted_, slots);
+  Grow(oversize_, slots);
+  Grow(cellStart_, 4 * slots + 4 * 4097);
+  Grow(pairs_, slots);
+  for (std::vector<uint32_t>& members : members_)
+    if (members.capacity() != 0 && members.capacity() < slots) members.reserve(slots);
+}
+
 void GridBackend::Link(uint32_t index, uint32_t layer) {
   std::vector<uint32_t>& members = members_[layer];
+  // A layer's first member gives it room for every area the world holds: the layer never grows in
+  // the fight unless the world grows first.
+  if (members.size() == members.capacity()) members.reserve(std::max(members.size() * 2, slots_));
   memberPos_[index] = static_cast<uint32_t>(members.size());
   memberLayer_[index] = static_cast<uint8_t>(layer);
   members.push_back(index);

@@ -29,6 +29,7 @@ class GridBackend final : public TriggerBackend {
   void LayerChanged(uint32_t index) override;
   // The layers to pair are found from the matrix at every search.
   void MatrixChanged() override {}
+  void Reserve(size_t slots) override;
   bool TracksEachMove() const override { return false; }
   void AnyMoved() override { fresh_ = 0; }
   std::span<const uint64_t> FindPairs() override;
@@ -100,6 +101,7 @@ class GridBackend final : public TriggerBackend {
   std::vector<uint32_t> memberPos_;    // by slot index: place in its layer's members
   std::vector<uint8_t> memberLayer_;   // by slot index
   LayerMask occupied_ = 0;             // layers with members
+  size_t slots_ = 0;                   // the world's room for areas (Reserve): a layer's members grow to it at once
 
   // Built state: layers in `built_` have runs in the arrays below, those in `fresh_` too and are up
   // to date. Runs of layers that went stale stay until everything is built again.

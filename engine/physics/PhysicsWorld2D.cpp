@@ -77,8 +77,26 @@ void PhysicsWorld2D::SyncBodyList(uint32_t index) {
   r.inBodyList = want;
 }
 
+void PhysicsWorld2D::SizeForSlots() {
+  const size_t slots = store_.records.capacity();
+  if (slots <= sizedFor_) return;
+  sizedFor_ = slots;
+  constexpr size_t kAreasPerContact = 4;
+  dirty_.reserve(slots);
+  bodies_.reserve(slots);
+  destroyed_.reserve(slots);
+  releasing_.reserve(slots);
+  candidates_.reserve(slots);
+  triggerPairs_.reserve(slots / kAreasPerContact);
+  solidPairs_.reserve(slots / kAreasPerContact);
+  backend_->Reserve(slots);
+  tracker_.Reserve(slots / kAreasPerContact);
+}
+
 AreaId PhysicsWorld2D::CreateArea(const AreaDesc& desc) {
   const uint32_t i = store_.Allocate();
+  // The store doubles its room when it grows: the lists follow it then, not step by step.
+  if (store_.records.capacity() > sizedFor_) [[unlikely]] SizeForSlots();
   AreaRecord& r = store_.records[i];
   r.enabled = desc.enabled;
   r.solid = desc.solid;

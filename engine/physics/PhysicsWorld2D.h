@@ -156,6 +156,9 @@ class PhysicsWorld2D {
   bool Assign(AreaId id, T physics_detail::AreaRecord::*field, T value, uint8_t dirtyBits);
   void EndContacts(uint32_t index);
   void SyncBodyList(uint32_t index);
+  // Sizes the per-area lists, the backend and the contact arrays for the store's room for areas
+  // (when it grew), with about a contact for every four areas.
+  void SizeForSlots();
   void Sync();
   void Integrate(float dt);
   void PushApartSolids();
@@ -173,6 +176,7 @@ class PhysicsWorld2D {
   physics_detail::ContactTracker tracker_;
   uint32_t seenMatrixVersion_ = 0;
   size_t liveCount_ = 0;
+  size_t sizedFor_ = 0;  // the store's room for areas when the lists were last sized
   int solidCount_ = 0;  // live solid areas
   bool delivering_ = false;
   bool backendTracksMoves_ = true;

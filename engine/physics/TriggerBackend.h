@@ -41,6 +41,9 @@ class TriggerBackend {
   virtual void Reshaped(uint32_t index) = 0;
   virtual void LayerChanged(uint32_t index) = 0;
   virtual void MatrixChanged() = 0;
+  // The world holds room for `slots` areas: the backend sizes what it keeps per area (and per
+  // contact, about one an area) to match, so that a step does not grow it.
+  virtual void Reserve(size_t /*slots*/) {}
   // Every pair of active areas whose layers collide and whose shapes overlap, as pair keys, in
   // any order; a pair may be given more than once. Held by the backend until its next call.
   virtual std::span<const uint64_t> FindPairs() = 0;

@@ -1,7 +1,8 @@
 // The contact comparison against a plain model: a map of the held contacts, compared with each
 // step's pairs by set difference. The steps grow the contacts to thousands and shrink them again,
 // give pairs more than once and in any order, and end contacts by epoch, so that the table grows,
-// moves keys back on removal and reuses the places of ended contacts.
+// moves keys back on removal and reuses the places of ended contacts; room made ahead between
+// steps keeps the held contacts.
 #include "engine/physics/ContactTracker.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ TEST(ContactTracker, EventsMatchTheSetDifferenceOfEverySteps) {
     }
     std::sort(exits.begin(), exits.end(), [](const Expected& a, const Expected& b) { return a.key < b.key; });
 
+    // Now and then the world makes room ahead (a wave's areas made at once), with contacts held.
+    if (step % 13 == 5) tracker.Reserve(static_cast<size_t>(r.Range(0, 12000)));
     tracker.Update(found, epochs, wantsStay);
     ASSERT_EQ(Seen(tracker.exits()), exits);
     ASSERT_EQ(Seen(tracker.enters()), enters);
