@@ -87,13 +87,12 @@ void ContactTracker::SortByKey(Event* events, size_t n) {
 }
 
 void ContactTracker::Reserve(size_t contacts) {
-  // The table as Update sizes it for this many held and found.
-  const size_t most = contacts;
-  if (slots_.size() < most + most / 2) Rehash(std::bit_ceil(std::max<size_t>(1024, most + most / 2)));
+  // The table is left as the contacts held size it: a larger one than they need spreads every look-up
+  // over more memory (it starts with room for several hundred and doubles).
   Grow(pairs_, contacts);
   Grow(told_, contacts);
   free_.reserve(contacts);
-  Grow(exits_, most);
+  Grow(exits_, contacts);
   Grow(enters_, contacts);
   Grow(stays_, contacts);
   Grow(sortValues_, 2 * contacts);

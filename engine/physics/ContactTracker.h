@@ -27,7 +27,8 @@ class ContactTracker {
   };
 
   // Room for `contacts` contacts held and found in a step together, and their events, made now so
-  // that the steps do not grow the arrays while the counts stay within it.
+  // that the steps do not grow the arrays while the counts stay within it (the hash table is sized
+  // by the steps themselves).
   void Reserve(size_t contacts);
 
   // `found`: this step's overlapping pairs as pair keys, in any order, a pair possibly more than once.

@@ -53,8 +53,11 @@ void GridBackend::Reserve(size_t slots) {
   Grow(oversize_, slots);
   Grow(cellStart_, 4 * slots + 4 * 4097);
   Grow(pairs_, slots);
-  for (std::vector<uint32_t>& members : members_)
-    if (members.capacity() != 0 && members.capacity() < slots) members.reserve(slots);
+  // The layers in use so far, and the named ones, which are about to be.
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    std::vector<uint32_t>& members = members_[layer];
+    if ((members.capacity() != 0 || !layers_.NameOf(layer).empty()) && members.capacity() < slots) members.reserve(slots);
+  }
 }
 
 void GridBackend::Link(uint32_t index, uint32_t layer) {
