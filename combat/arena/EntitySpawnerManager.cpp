@@ -6,6 +6,7 @@
 #include "combat/arena/ArenaHost.h"
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/ArenaStats.h"
+#include "combat/arena/Behavior.h"
 #include "combat/arena/EntityBirth.h"
 #include "combat/arena/MonsterController.h"
 #include "combat/arena/SpawnZone.h"
@@ -15,6 +16,7 @@
 #include "combat/units/RunEvents.h"
 #include "combat/units/RunStatCatalog.h"
 #include "combat/units/SpecialEffects.h"
+#include "combat/units/UnitMovementSource.h"
 #include "data/DifficultyCard.h"
 #include "data/MonsterSettings.h"
 #include "data/UnitStats.h"
@@ -22,6 +24,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformPrefetch.h"
+#include "engine/physics/Body2D.h"
 #include "engine/render/Camera.h"
 #include "framework/MatchSettings.h"
 #include "combat/arena/PlayerBody.h"
@@ -46,18 +50,65 @@ bool IsLiving(const engine::Ref<T>& ref) {
   return e && !e->IsDead;
 }
 
-// The units' steps are bound by memory: each unit's fields lie apart from the next one's. The
-// lines a step reads (the unit's first four and the first fields of its kind, where a monster
-// keeps those of its steps) are asked for this many units ahead, so that their loads overlap the
-// steps before. Only a hint to the processor: nothing is read through the address.
+// The units' steps are bound by memory: each unit's fields, and the parts its steps read, lie
+// apart from the next one's. What a step reads is asked for this many units ahead, so that the
+// loads overlap the steps before. Only hints to the processor: nothing is read through them.
 constexpr size_t kLookAhead = 4;
 
-void AskAhead(const std::vector<const Unit*>& ahead, size_t i) {
+// The helpers are always inlined: a function whose only work is a prefetch counts to the compiler
+// as one without effects, and a call of it left standing is dropped, prefetch and all.
+[[gnu::always_inline]] inline void Ask(const void* p, uintptr_t offset = 0) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + offset));
+}
+
+// The unit's first four lines and the first fields of its kind, where a monster keeps those of
+// its steps.
+[[gnu::always_inline]] inline void AskUnit(const Unit* unit) {
+  for (uintptr_t offset = 0; offset < 256; offset += 64) Ask(unit, offset);
+  Ask(unit, sizeof(Unit));
+  Ask(unit, sizeof(Unit) + 63);
+}
+
+[[gnu::always_inline]] inline void AskAheadOfFrame(const std::vector<UnitStepLines>& ahead, size_t i) {
   if (i < kLookAhead) return;
-  const char* p = reinterpret_cast<const char*>(ahead[i - kLookAhead]);
-  for (size_t offset = 0; offset < 256; offset += 64) __builtin_prefetch(p + offset);
-  __builtin_prefetch(p + sizeof(Unit));
-  __builtin_prefetch(p + sizeof(Unit) + 63);
+  const UnitStepLines& a = ahead[i - kLookAhead];
+  AskUnit(a.unit);
+  Ask(a.life);
+  Ask(a.movement);
+  Ask(a.movement, 64);
+  Ask(a.pose, engine::kTransformPoseLine);
+  Ask(a.pivot, engine::kTransformPoseLine);
+  Ask(a.body);
+  Ask(a.bodyLife);
+}
+
+[[gnu::always_inline]] inline void AskAheadOfFixedStep(const std::vector<UnitStepLines>& ahead, size_t i) {
+  if (i < kLookAhead) return;
+  const UnitStepLines& a = ahead[i - kLookAhead];
+  AskUnit(a.unit);
+  Ask(a.life);
+  Ask(a.attack);
+  Ask(a.attack, 64);
+  Ask(a.area);
+}
+
+UnitStepLines StepLinesOf(const Unit& unit) {
+  UnitStepLines a;
+  a.unit = &unit;
+  a.life = unit.life().get();
+  if (unit.Movement) a.movement = dynamic_cast<const void*>(unit.Movement);
+  a.pose = &unit.transform();
+  if (const engine::Body2D* body = unit.Rigidbody.get()) {
+    a.body = body;
+    a.bodyLife = body->life().get();
+  }
+  if (unit.IsMonsterUnit) {
+    const auto& monster = static_cast<const MonsterController&>(unit);
+    a.pivot = monster.BodyPivot;
+    if (monster.Attack) a.attack = dynamic_cast<const void*>(monster.Attack);
+    a.area = monster.OwnContactArea();
+  }
+  return a;
 }
 
 }  // namespace
@@ -235,7 +286,7 @@ void EntitySpawnerManager::ListAdd(LiveList& list, uint32_t slot) {
   records_[slot].listIndex = static_cast<int>(list.units.size());
   list.units.push_back(records_[slot].unit);
   list.slots.push_back(slot);
-  list.ahead.push_back(records_[slot].unit.get());
+  list.ahead.push_back(StepLinesOf(*records_[slot].unit.get()));
 }
 
 void EntitySpawnerManager::ListRemoveAt(LiveList& list, size_t index) {
@@ -854,7 +905,7 @@ void EntitySpawnerManager::UpdateEntities() {
   for (LiveList* list : {&enemies_, &bosses_}) {
     for (size_t i = list->units.size(); i-- > 0;) {
       if (i >= list->units.size()) continue;
-      AskAhead(list->ahead, i);
+      AskAheadOfFrame(list->ahead, i);
       if (Unit* u = list->units[i].get()) u->OnUpdate();
       else ListRemoveAt(*list, i);
     }
@@ -879,7 +930,7 @@ void EntitySpawnerManager::OnFixedUpdate() {
   for (LiveList* list : {&enemies_, &bosses_}) {
     for (size_t i = list->units.size(); i-- > 0;) {
       if (i >= list->units.size()) continue;
-      AskAhead(list->ahead, i);
+      AskAheadOfFixedStep(list->ahead, i);
       if (Unit* u = list->units[i].get()) u->OnFixUpdate();
     }
   }

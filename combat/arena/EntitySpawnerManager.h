@@ -40,6 +40,22 @@ class EntityBirth;
 class Structure;
 class StructureEffect;
 
+// Where a listed unit's frame step and fixed step read, noted when it joins its live list (its
+// parts are found when it is made and stay for its life). The lists ask for this memory a few units
+// ahead of each one's turn. Never read through: the unit may have been destroyed since, and asking
+// for a stale or null address does no harm.
+struct UnitStepLines {
+  const Unit* unit = nullptr;                // its own first lines and its kind's fields
+  const void* life = nullptr;                // the life token its list handle reads
+  const void* movement = nullptr;            // the object of its movement source
+  const engine::Transform* pose = nullptr;   // its transform, read by its movement and its step
+  const engine::Transform* pivot = nullptr;  // a monster's facing pivot
+  const void* body = nullptr;                // its rigidbody, which takes its velocity,
+  const void* bodyLife = nullptr;            // and that body's life token
+  const void* attack = nullptr;              // a monster's attack behaviour (fixed steps)
+  const void* area = nullptr;                // a monster's own contact area (fixed steps)
+};
+
 class EntitySpawnerManager : public BehaviourBase {
   DECLARE_BEHAVIOUR(EntitySpawnerManager)
 
@@ -166,9 +182,8 @@ class EntitySpawnerManager : public BehaviourBase {
   struct LiveList {
     std::vector<engine::Ref<Unit>> units;
     std::vector<uint32_t> slots;
-    // The same units' addresses, only to ask for their memory ahead of their steps: never read
-    // through (a unit may have been destroyed since).
-    std::vector<const Unit*> ahead;
+    // Where the same units' steps read, only to ask for that memory ahead of their turns.
+    std::vector<UnitStepLines> ahead;
   };
 
   LiveList* ListOf(UnitType kind);

@@ -11,6 +11,9 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
+// How many drops ahead of its step a drop's memory is asked for.
+constexpr size_t kLookAhead = 6;
+
 // A uniform point of the unit disc, drawn as the engine draws it (angle, then radius).
 engine::Vec2 InsideUnitCircle() {
   const float angle = ArenaRandom::Range(0.f, 2.f * engine::math::kPi);
@@ -54,35 +57,49 @@ PickupLoot* LootPools::Spawn(PickupType type, std::shared_ptr<const engine::Spri
   loot->PushBackDestination = source + direction * static_cast<float>(ArenaRandom::Range(radiusMin, radiusMax));
   t.SetLocalRotation(type == PickupType::Diamond ? static_cast<float>(ArenaRandom::Range(-180, 180)) : 0.f);
   loot->InitData();
-  Add(gold ? gold_ : active_, loot);
+  Add(gold ? GoldList() : ActiveList(), loot);
   return loot;
 }
 
 void LootPools::Drive() {
-  for (size_t i = active_.size(); i-- > 0;) {
-    if (i >= active_.size()) continue;  // a pick removed more than itself
-    if (PickupLoot* loot = active_[i].get()) loot->OnUpdate();
-  }
-  for (size_t i = gold_.size(); i-- > 0;) {
-    if (i >= gold_.size()) continue;
-    if (PickupLoot* loot = gold_[i].get()) loot->OnUpdate();
+  Step(ActiveList());
+  Step(GoldList());
+}
+
+void LootPools::Step(List list) {
+  std::vector<engine::Ref<PickupLoot>>& drops = list.drops;
+  for (size_t i = drops.size(); i-- > 0;) {
+    if (i >= drops.size()) continue;  // a pick removed more than itself
+    // Most drops lie still and their step reads two scattered lines: asked for ahead, their loads
+    // overlap the steps before.
+    if (i >= kLookAhead) {
+      const StepLines& ahead = list.lines[i - kLookAhead];
+      __builtin_prefetch(ahead.life);
+      __builtin_prefetch(ahead.first);
+      __builtin_prefetch(ahead.last);
+    }
+    if (PickupLoot* loot = drops[i].get()) loot->OnUpdate();
   }
 }
 
-void LootPools::Add(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot) {
-  loot->poolIndex = static_cast<int>(list.size());
-  list.emplace_back(loot);
+void LootPools::Add(List list, PickupLoot* loot) {
+  loot->poolIndex = static_cast<int>(list.drops.size());
+  list.drops.emplace_back(loot);
+  list.lines.push_back({loot->life().get(), &loot->PushBack, &loot->AttractedPos});
 }
 
-bool LootPools::RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot) {
+bool LootPools::RemoveFrom(List list, PickupLoot* loot) {
+  std::vector<engine::Ref<PickupLoot>>& drops = list.drops;
   const int i = loot->poolIndex;
-  if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)].get() != loot) return false;
-  const size_t last = list.size() - 1;
+  if (i < 0 || static_cast<size_t>(i) >= drops.size() || drops[static_cast<size_t>(i)].get() != loot) return false;
+  const size_t last = drops.size() - 1;
   if (static_cast<size_t>(i) != last) {
-    list[static_cast<size_t>(i)] = std::move(list[last]);
-    if (PickupLoot* moved = list[static_cast<size_t>(i)].get()) moved->poolIndex = i;
+    drops[static_cast<size_t>(i)] = std::move(drops[last]);
+    list.lines[static_cast<size_t>(i)] = list.lines[last];
+    if (PickupLoot* moved = drops[static_cast<size_t>(i)].get()) moved->poolIndex = i;
   }
-  list.pop_back();
+  drops.pop_back();
+  list.lines.pop_back();
   loot->poolIndex = -1;
   return true;
 }
@@ -91,7 +108,7 @@ void LootPools::OnPicked(PickupLoot* loot) {
   if (!loot) return;
   const bool gold = loot->PickupType == PickupType::Gold;
   // Out of whichever list holds it; a drop no list holds was booked already.
-  if (!RemoveFrom(gold ? gold_ : active_, loot) && !RemoveFrom(gold ? active_ : gold_, loot)) return;
+  if (!RemoveFrom(gold ? GoldList() : ActiveList(), loot) && !RemoveFrom(gold ? ActiveList() : GoldList(), loot)) return;
   (gold ? freeGold_ : free_).push(loot);
   if (OnBooked) OnBooked(*loot);
 }
@@ -115,6 +132,8 @@ void LootPools::ClearCache() {
       if (PickupLoot* loot = ref.get()) loot->poolIndex = -1;
   active_.clear();
   gold_.clear();
+  activeLines_.clear();
+  goldLines_.clear();
   free_.clear();
   freeGold_.clear();
 }

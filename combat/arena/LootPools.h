@@ -56,12 +56,28 @@ class LootPools {
   size_t FreeGoldCount() const { return freeGold_.size(); }
 
  private:
+  // Where a listed drop's frame step reads (its life token and its step's fields), noted when it
+  // is listed: the walk asks for them a few drops ahead. Never read through.
+  struct StepLines {
+    const void* life = nullptr;
+    const void* first = nullptr;
+    const void* last = nullptr;
+  };
+  struct List {
+    std::vector<engine::Ref<PickupLoot>>& drops;
+    std::vector<StepLines>& lines;
+  };
+
   PickupLoot* Take(bool gold);
   void OnPicked(PickupLoot* loot);
-  static void Add(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot);
-  static bool RemoveFrom(std::vector<engine::Ref<PickupLoot>>& list, PickupLoot* loot);
+  List ActiveList() { return {active_, activeLines_}; }
+  List GoldList() { return {gold_, goldLines_}; }
+  static void Add(List list, PickupLoot* loot);
+  static bool RemoveFrom(List list, PickupLoot* loot);
+  static void Step(List list);
 
   std::vector<engine::Ref<PickupLoot>> active_, gold_;
+  std::vector<StepLines> activeLines_, goldLines_;
   RingQueue<engine::Ref<PickupLoot>> free_, freeGold_;
   // Drops outlive nothing of the pools: their pickup handler holds this weakly.
   std::shared_ptr<LootPools*> self_ = std::make_shared<LootPools*>(this);

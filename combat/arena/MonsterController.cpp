@@ -100,9 +100,10 @@ void MonsterController::OnFixUpdate() {
   // Knocked back harder than it walks, a monster does not hurt by contact.
   // The area is read through the pointer kept at start-up: every monster asks each step.
   if (bodyArea_) {
-    const float k = GetKnockBackValue().SqrMagnitude();
-    const float m = GetMoveInput().SqrMagnitude();
-    const bool wanted = k <= m;
+    // Without knockback the push is nothing, and no walk is less: the two are worked out only
+    // while a push is left.
+    const bool wanted =
+        KnockbackVector == Vec2{} || GetKnockBackValue().SqrMagnitude() <= GetMoveInput().SqrMagnitude();
     if (sharedArea_) {
       // The hurt role stays: only the layer that also touches the players is left (its contacts
       // with them end, and begin again when it comes back).
@@ -158,13 +159,15 @@ void MonsterController::UpdateFacing(Vec2 v) {
     const Vec2 scale{v.x > 0.f ? f : -f, f};
     if (BodyPivot->localScale() != scale) BodyPivot->SetLocalScale(scale);
   }
+  // Only a change between walking and standing plays anything: the armature is looked at then.
+  const bool moving = v != Vec2{};
+  if (moving ? WalkState != MoveState::Idle : WalkState != MoveState::Move) return;
   if (Armature && Armature->animation().lastAnimationName() == "Shoot") return;
   if (!mirro_sprite_with_movement) return;
-  const bool moving = v != Vec2{};
-  if (moving && WalkState == MoveState::Idle) {
+  if (moving) {
     PlayLooping("Walk", 2.f);
     WalkState = MoveState::Move;
-  } else if (!moving && WalkState == MoveState::Move) {
+  } else {
     PlayLooping("Idle", IdlePlaybackSpeed);
     WalkState = MoveState::Idle;
   }

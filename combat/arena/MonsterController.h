@@ -91,6 +91,9 @@ class MonsterController : public Unit {
   bool TheEnemyCanBeBoosted() const { return CanBeBoosted && !IsBoosted; }
   // The movement behaviour found at creation (the unit's first), typed.
   MovementBehavior* FirstMovement() const { return firstMovement_; }
+  // The contact area the fixed step switches on and off (null when it shares the hurt area, which
+  // changes layer instead).
+  const engine::TriggerArea2D* OwnContactArea() const { return sharedArea_ ? nullptr : bodyArea_; }
   AttackBehavior* FirstAttack() const { return firstAttack_; }
 
  protected:

@@ -52,14 +52,14 @@ Vec2 TargetRandPosAroundPlayerMovementBehavior::GetMovement() {
 
 Vec2 TargetRandPosMovementBehavior::GetMovement() {
   const Vec2 u = OwnerPosition();
-  const bool live = IsLive();
-  ArenaHost& run = ArenaHost::Current();
-  const bool circle = live && run.HasLiveCircle();
+  // Only a live match has a circle: the run host is asked then.
+  ArenaHost* run = IsLive() ? &ArenaHost::Current() : nullptr;
+  const bool circle = run && run->HasLiveCircle();
   const bool needNew = m_CurrentTarget == Vec2{} || Arrived(u, m_CurrentTarget) ||
-                       (circle && !run.IsInLiveCircle(m_CurrentTarget));
+                       (circle && !run->IsInLiveCircle(m_CurrentTarget));
   if (needNew) {
     if (circle) {
-      m_CurrentTarget = run.RandomPointInLiveCircle();
+      m_CurrentTarget = run->RandomPointInLiveCircle();
     } else if (SpawnZone* zone = SpawnZone::Instance()) {
       m_CurrentTarget = zone->GetRandomPoint();
     }

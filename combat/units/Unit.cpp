@@ -485,7 +485,9 @@ void Unit::OnUpdate() {
     }
   }
   CurrentMovement = CanMove ? GetMovement() : Vec2{};
-  Vec2 velocity = GetMoveInput() - GetKnockBackValue();
+  Vec2 velocity = GetMoveInput();
+  // No push left takes nothing off the walk (and leaves the stats' resistance unread).
+  if (KnockbackVector != Vec2{}) velocity = velocity - GetKnockBackValue();
   KnockbackVector = KnockbackVector + (Vec2{} - KnockbackVector) * 0.1f;
   if (FrozenTime > 0.f) {
     FrozenTime -= dt;

@@ -3,7 +3,9 @@
 // animations, boosting once, animation events.
 #include "engine/motion/Figure.h"
 #include "engine/motion/FigureFactory.h"
+#include "combat/arena/MovementBehaviors.h"
 #include "combat/arena/RunLayers.h"
+#include "engine/physics/Body2D.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
 namespace monsters {
@@ -157,6 +159,93 @@ TEST_F(MonsterControllerTest, OneAreaForBothRolesLeavesThePlayersWhileKnockedBac
   m.KnockbackVector = {};
   m.OnFixUpdate();
   EXPECT_EQ(m.BodyHitBox->gameObject().layer(), bodyLayer);
+}
+
+// Driven by the spawner's own steps on the run's layers, as in a fight: a monster with a figure
+// walks to the player at its speed and faces it, a push is taken off its walk and fades by a tenth
+// a frame, its contact with the players is off while the push is stronger than the walk, and near
+// the player it stands idle.
+TEST_F(MonsterControllerTest, ItsStepsWalkPushAndFaceOnTheRunLayers) {
+  RunLayers::Install();
+  const int bodyLayer = RunLayers::IndexOf("Enemy_Body");
+  engine::FigureFactory::LoadData("Figures/Monster_001/Monster_001_ske", "Monster_001");
+  auto prefab = std::make_shared<engine::Prefab>("Walker", [bodyLayer](engine::GameObject& o) {
+    o.AddComponent<engine::Body2D>().SetType(engine::BodyType::Kinematic);
+    o.AddComponent<MonsterController>().DataName = "Monster_001";
+    o.AddComponent<FollowPlayerMovementBehavior>();
+    engine::GameObject& body = engine::GameObject::Create("Body", &o.transform());
+    body.SetLayer(bodyLayer);
+    body.AddComponent<engine::TriggerArea2D>().SetCircle(30.f);
+    body.AddComponent<HitBox>();
+    body.AddComponent<HurtBox>();
+  });
+  UnitTemplates::Register("Prefabs/Monsters/Walker", prefab);
+  UnitStats& stats = StatsFor("Prefabs/Monsters/Walker", 500, 200);
+  stats.knockback_resistance = 0.25f;  // a push counts × 75
+  playerTransform->SetPosition({0.f, 0.f});
+  MonsterController* spawned = Spawn(UnitType::ENEMY, stats, {600.f, 0.f});
+  ASSERT_NE(spawned, nullptr);
+  MonsterController& m = *spawned;
+  ASSERT_NE(m.Armature.get(), nullptr);
+  m.SpeedOffset = 0;
+  engine::Body2D& body = *m.Rigidbody;
+  const engine::FigureAnimation& animation = m.Armature->animation();
+  const auto step = [&] {
+    spawner->OnFixedUpdate();
+    Frames(1);
+    spawner->UpdateEntities();
+  };
+  // The walk at speed 200 toward the player from where the monster stands now.
+  const auto walk = [&] { return (playerTransform->position() - m.transform().position()).Normalized() * 200.f; };
+  const auto expectVelocity = [&](Vec2 expected) {
+    EXPECT_NEAR(body.velocity().x, expected.x, 1e-3f);
+    EXPECT_NEAR(body.velocity().y, expected.y, 1e-3f);
+  };
+
+  // Walking left to the player, turned to face it, one fixed step of its velocity a frame.
+  step();
+  expectVelocity({-200.f, 0.f});
+  EXPECT_EQ(animation.lastAnimationName(), "Walk");
+  EXPECT_EQ(m.WalkState, MoveState::Move);
+  EXPECT_LT(m.BodyPivot->localScale().x, 0.f);
+  const float before = m.transform().position().x;
+  step();
+  EXPECT_NEAR(m.transform().position().x, before - 200.f / 60.f, 1e-3f);
+
+  // Pushed by 4 (300 after its resistance): the push is taken off the walk and fades, and the
+  // contact with the players is off while the push is stronger than the walk (4 × 0.9ⁿ × 75 is
+  // 196.8 at the fifth frame). It keeps walking and facing the player meanwhile.
+  m.KnockbackVector = {0.f, 4.f};
+  float push = 4.f;
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    step();
+    const bool contact = push * 75.f <= 200.f;
+    EXPECT_EQ(contact, frame >= 4);
+    EXPECT_EQ(m.BodyHitBox->gameObject().layer(), contact ? bodyLayer : RunLayers::IndexOf("Enemy"));
+    expectVelocity(walk() - Vec2{0.f, push * 75.f});
+    EXPECT_LT(m.BodyPivot->localScale().x, 0.f);
+    EXPECT_EQ(animation.lastAnimationName(), "Walk");
+    push *= 0.9f;
+    EXPECT_NEAR(m.KnockbackVector.y, push, 1e-5f);
+  }
+
+  // Beside the player it stands: no walk, the idle animation, and it keeps facing as it was.
+  m.KnockbackVector = {};
+  playerTransform->SetPosition(m.transform().position() + Vec2{-100.f, 0.f});
+  step();
+  expectVelocity({0.f, 0.f});
+  EXPECT_EQ(animation.lastAnimationName(), "Idle");
+  EXPECT_EQ(m.WalkState, MoveState::Idle);
+  EXPECT_LT(m.BodyPivot->localScale().x, 0.f);
+  EXPECT_EQ(m.BodyHitBox->gameObject().layer(), bodyLayer);
+
+  // The player goes off to its right: it turns and walks again.
+  playerTransform->SetPosition(m.transform().position() + Vec2{500.f, 0.f});
+  step();
+  expectVelocity({200.f, 0.f});
+  EXPECT_GT(m.BodyPivot->localScale().x, 0.f);
+  EXPECT_EQ(animation.lastAnimationName(), "Walk");
 }
 
 TEST_F(MonsterControllerTest, EachHitSlowsByRemoveSpeedWhileFast) {
