@@ -1,6 +1,7 @@
 #include "combat/arena/EntitySpawnerManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "combat/arena/ArenaHost.h"
@@ -447,7 +448,9 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   int made = 0;
   // Spawn requests for every group firing at once and every marker shown so far at once.
   size_t requests = markersAhead_;
-  for (const Demand& d : demands) requests += static_cast<size_t>(d.firing);
+  size_t firings = 0;  // units of one firing of every group at once
+  for (const Demand& d : demands) firings += static_cast<size_t>(d.firing);
+  requests += firings;
   while (requestStore_.size() < requests) {
     requestStore_.push_back(std::make_unique<SpawnRequest>());
     freeRequests_.push(requestStore_.back().get());
@@ -485,9 +488,17 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
       while (!pool.returned.empty()) bigger.push(pool.returned.pop());
       pool.returned = std::move(bigger);
     }
+    // Enemies past those made ahead are made in the fight up to the wave's cap: room for them too.
+    if (kind == UnitType::ENEMY && PlayerRunData::Difficulty) {
+      const int64_t cap = static_cast<int64_t>(PlayerRunData::LiveEnemyCap());
+      if (cap < std::numeric_limits<int>::max()) all = std::max(all, static_cast<size_t>(cap) + firings);
+    }
     list.units.reserve(all);
     list.slots.reserve(all);
+    list.ahead.reserve(all);
   }
+  // The list of every live enemy and boss handed to the run's per-frame checks.
+  allEnemiesBuffer_.reserve(enemies_.units.capacity() + bosses_.units.capacity());
   for (size_t have = freeBirths_.size() + activeBirths_.size(); have < markersAhead_; ++have) {
     EntityBirth* marker = MakeMarker();
     if (!marker) break;

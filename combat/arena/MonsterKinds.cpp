@@ -78,6 +78,8 @@ void Buffer::StartUp() {
   MonsterController::StartUp();
   if (!OnTriggerEvent) OnTriggerEvent = gameObject().GetComponentInChildren<::OnTriggerEvent>(true);
   if (!OnTriggerEvent) return;
+  // Room for a crowd in the aura, made now: monsters walk in and out of it all fight long.
+  InAura.reserve(kAuraRoom);
   OnTriggerEvent->AddTriggerEnterListener(this, [this](engine::TriggerArea2D* other) { OnAuraEntered(other); });
   OnTriggerEvent->AddTriggerExitListener([this](engine::TriggerArea2D* other) { OnAuraLeft(other); });
 }

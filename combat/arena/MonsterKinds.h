@@ -53,6 +53,7 @@ class Buffer : public MonsterController {
   float DamageBoost = 0.25f;
   float SpeedBoost = 0.5f;
   std::vector<engine::Ref<MonsterController>> InAura;
+  static constexpr size_t kAuraRoom = 32;
   float BoostTimer = 0.f;
   float UnusedBoostSpread = 0.f;
 

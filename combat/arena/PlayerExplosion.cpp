@@ -18,16 +18,26 @@ namespace {
 const StatKey kExplosionSize{"explosion_size"};
 }
 
-void PlayerExplosion::Awake() {
-  m_Layer = gameObject().layer();
+void PlayerExplosion::FindParts() {
   if (!ExplosionHitBox) ExplosionHitBox = gameObject().GetComponentInChildren<HitBox>(true);
   if (!ExplosionParticles) ExplosionParticles = gameObject().GetComponentInChildren<engine::ParticleSystem>(true);
   if (!FlashParticles) {
     if (engine::Transform* flash = transform().Find("Flash")) FlashParticles = flash->gameObject().GetComponent<engine::ParticleSystem>();
   }
+  if (ExplosionHitBox) ExplosionHitBox->IgnoredObjects.reserve(8);
+}
+
+void PlayerExplosion::MakeReady() {
+  FindParts();
+  if (ExplosionParticles) ExplosionParticles->MakePool();
+  if (FlashParticles) FlashParticles->MakePool();
+}
+
+void PlayerExplosion::Awake() {
+  m_Layer = gameObject().layer();
+  FindParts();
   if (ExplosionParticles && PlayerRunData::Difficulty)
     ExplosionParticles->settings().startColor = PlayerRunData::Difficulty->DifficultyMapInfor.MapColor;
-  if (ExplosionHitBox) ExplosionHitBox->IgnoredObjects.reserve(8);
 }
 
 void PlayerExplosion::OnEnable() {

@@ -44,10 +44,15 @@ class PlayerExplosion : public engine::Component {
   // Off, hit area emptied, back to the pool.
   void Recycle();
 
+  // Made ahead and not yet woken: finds its parts and makes the particles' pools and the hit
+  // area's ignore list now, so that its first use allocates as little as a reused one.
+  void MakeReady();
+
   void Awake() override;
   void OnEnable() override;
   void Update() override;
 
  private:
+  void FindParts();
   bool visualsDue_ = false;
 };

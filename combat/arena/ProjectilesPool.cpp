@@ -1,6 +1,7 @@
 #include "combat/arena/ProjectilesPool.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/PlayerExplosion.h"
@@ -9,6 +10,8 @@
 #include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponStatsCalculator.h"
 #include "combat/units/HitBox.h"
+#include "combat/units/PlayerRunData.h"
+#include "combat/units/SpecialEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -87,6 +90,18 @@ const engine::Prefab& BuiltInExplosion() {
 // weapons and their fire rates grow from wave to wave).
 int MadeAhead(int peak) { return peak + peak / 4 + 2; }
 
+// An item that explodes on a death sets off at most one blast a death, each counting down 3 s:
+// with one, the wave's cap on live monsters is how many may count down at once (more only when
+// they die faster than they come).
+const StatKey kExplodeOnDeath{"explode_on_death"};
+size_t BlastsFromDeaths() {
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  const auto* onDeath = mine ? mine->GetList<EffectList<ItemExplodingEffect>>(kExplodeOnDeath) : nullptr;
+  if (!onDeath || onDeath->empty()) return 0;
+  const int cap = PlayerRunData::LiveEnemyCap();
+  return cap > 0 && cap < std::numeric_limits<int>::max() ? static_cast<size_t>(cap) : 0;
+}
+
 // The shots' transforms are scattered in memory: the move asks for the one this many shots ahead.
 constexpr size_t kPrefetchAhead = 8;
 
@@ -107,6 +122,7 @@ ProjectilesPool::ProjectilesPool(const ProjectilesPool& other)
       projectiles_(other.projectiles_),
       explosions_(other.explosions_),
       liveExplosions_(other.liveExplosions_),
+      explosionsAhead_(other.explosionsAhead_),
       cacheScene_(other.cacheScene_) {}
 
 ProjectilesPool::~ProjectilesPool() { ReleaseActive(); }
@@ -162,6 +178,38 @@ void ProjectilesPool::Prefill() {
       idle.push(engine::Ref<Projectile>(projectile));
     }
   }
+  PrefillExplosions();
+}
+
+void ProjectilesPool::PrefillExplosions() {
+  const size_t want = std::max(explosionsAhead_ > 0 ? static_cast<size_t>(MadeAhead(explosionsAhead_)) : size_t{0},
+                               BlastsFromDeaths());
+  // Those held from earlier waves, less any that went with their scene.
+  for (size_t n = heldExplosions_.size(); n-- > 0;) {
+    engine::Ref<PlayerExplosion> held = heldExplosions_.pop();
+    if (held) heldExplosions_.push(std::move(held));
+  }
+  // Room for all of them back in this wave's queue and counting down at once.
+  liveExplosions_.reserve(std::max(want, liveExplosions_.capacity()));
+  if (explosions_.capacity() < want) explosions_ = RingQueue<engine::Ref<PlayerExplosion>>(want);
+  if (heldExplosions_.size() >= want) return;
+  // Made switched off before any part wakes: no sound, no draw, no physics area. They wait in the
+  // scene that makes them (the run's) until first taken, when they wake and join the wave's cache
+  // as one made then would, in the order they were made.
+  engine::SceneManager::Suspend();
+  while (heldExplosions_.size() < want) {
+    engine::GameObject& object = engine::Instantiate(*DefaultExplosionTemplate());
+    object.SetActive(false);
+    PlayerExplosion* explosion = object.GetComponent<PlayerExplosion>();
+    if (!explosion) {
+      engine::log::Error("explosions: the template has no explosion on its root");
+      engine::Destroy(&object);
+      break;
+    }
+    explosion->MakeReady();
+    heldExplosions_.push(engine::Ref<PlayerExplosion>(explosion));
+  }
+  engine::SceneManager::Resume();
 }
 
 int ProjectilesPool::PeakInPlay(const engine::Prefab* prefab) const {
@@ -177,6 +225,8 @@ void ProjectilesPool::ClearCache() {
   // In template order by name, so that the next wave makes them in the same order every run.
   std::sort(lastPeaks_.begin(), lastPeaks_.end(), [](const auto& a, const auto& b) { return a.first->name() < b.first->name(); });
   inPlay_.clear();
+  explosionsAhead_ = std::max(explosionsAhead_, explosionPeak_);
+  explosionPeak_ = 0;
   explosions_.clear();
   projectiles_.clear();
   ReleaseActive();
@@ -311,6 +361,11 @@ void ProjectilesPool::EnqueueProjectile(Projectile* projectile) {
 PlayerExplosion* ProjectilesPool::DequeueExplosion() {
   PlayerExplosion* explosion = nullptr;
   while (!explosion && !explosions_.empty()) explosion = explosions_.pop().get();
+  while (!explosion && !heldExplosions_.empty()) {
+    explosion = heldExplosions_.pop().get();
+    if (explosion)
+      if (engine::Scene* scene = LiveCacheScene()) engine::SceneManager::MoveGameObjectToScene(explosion->gameObject(), *scene);
+  }
   if (!explosion) {
     engine::GameObject& object = Make(*DefaultExplosionTemplate());
     explosion = object.GetComponent<PlayerExplosion>();
@@ -322,6 +377,7 @@ PlayerExplosion* ProjectilesPool::DequeueExplosion() {
   }
   explosion->gameObject().SetActive(true);
   liveExplosions_.push_back({engine::Ref<PlayerExplosion>(explosion), PlayerExplosion::kLifetime});
+  explosionPeak_ = std::max(explosionPeak_, static_cast<int>(liveExplosions_.size()));
   return explosion;
 }
 

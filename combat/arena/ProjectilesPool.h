@@ -12,8 +12,12 @@
 // and the picture take it; kinds with a frame step of their own run it instead. Whoever keeps a
 // shot for later keeps its handle (slot and generation), which names nothing once it retired. Each wave's cache starts
 // with a quarter more idle projectiles of each template than the last wave had in play at once
-// at its peak, so that a fight makes new ones only well past the last wave's peak (explosions are made when
-// first needed: switching one on plays its sound).
+// at its peak, so that a fight makes new ones only well past the last wave's peak. Explosions are
+// made ahead too, as many as the most counting down at once in any wave so far (and a quarter
+// more); they are made switched off and left unwoken in the run's scene, so that making one sounds
+// nothing, draws nothing and takes no physics area: all of that happens when it is first taken,
+// when it also joins the wave's cache scene, as one made then would.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -72,7 +76,13 @@ class ProjectilesPool : public BehaviourBase {
   int ActiveCount() const { return static_cast<int>(active_.size()); }
   const std::vector<engine::Ref<Projectile>>& ActiveProjectiles() const { return active_; }
   int IdleCount(const engine::Prefab* prefab) const;
+  // Idle in this wave's cache, and made ahead and never yet taken.
   int IdleExplosionCount() const { return static_cast<int>(explosions_.size()); }
+  int HeldExplosionCount() const { return static_cast<int>(heldExplosions_.size()); }
+  // The most explosions counting down at once in this wave.
+  int PeakExplosions() const { return explosionPeak_; }
+  // The explosions the next wave makes ahead at least (the most seen at once so far is kept too).
+  void ExpectExplosions(int atOnce) { explosionsAhead_ = std::max(explosionsAhead_, atOnce); }
   int ActiveExplosionCount() const { return static_cast<int>(liveExplosions_.size()); }
   engine::Scene* CacheScene() const { return cacheScene_; }
 
@@ -105,6 +115,7 @@ class ProjectilesPool : public BehaviourBase {
   void ReleaseActive();
 
   void Prefill();
+  void PrefillExplosions();
 
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
   // Per template: made in this wave's cache, and the most in play at once.
@@ -137,6 +148,12 @@ class ProjectilesPool : public BehaviourBase {
     float timeLeft = 0.f;
   };
   std::vector<LiveExplosion> liveExplosions_;
+  // Made ahead, never yet taken: off, unwoken, in the scene that made them, oldest first.
+  RingQueue<engine::Ref<PlayerExplosion>> heldExplosions_;
+  // The most counting down at once in this wave.
+  int explosionPeak_ = 0;
+  // The most counting down at once in any wave so far: made ahead at each wave's start.
+  int explosionsAhead_ = 0;
   engine::Scene* cacheScene_ = nullptr;
 
   static inline engine::Ref<ProjectilesPool> instance_;

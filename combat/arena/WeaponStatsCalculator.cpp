@@ -610,8 +610,9 @@ void WeaponStatsCalculator::InstallUnitHooks() {
   PlayerRunData::hooks().spawnItemExplosion = [](PlayerRunData& data, const EffectList<ItemExplodingEffect>& list,
                                                  engine::Vec2 position) {
     if (list.empty()) return;
-    const ExplodingEffect fresh;
-    const EffectPtrs one{&fresh};
+    // The stand-in effect and its list are the same for every death: made once.
+    static const ExplodingEffect fresh;
+    static const EffectPtrs one{&fresh};
     int total = 0;
     std::shared_ptr<WeaponStats> first;  // pooled records, free again once the explosion is made
     for (const EffectRef<ItemExplodingEffect>& ref : list) {

@@ -18,6 +18,11 @@ void BurningParticles::Awake() {
   if (!Owner) Owner = gameObject().GetComponentInParent<Unit>();
   if (RedColor.keys.empty()) RedColor.keys = {{0.f, {1.f, 0.55f, 0.1f, 1.f}}, {1.f, {0.8f, 0.1f, 0.f, 0.f}}};
   if (BlueColor.keys.empty()) BlueColor.keys = {{0.f, {0.3f, 0.7f, 1.f, 1.f}}, {1.f, {0.1f, 0.2f, 0.9f, 0.f}}};
+  // Burning starts in the fight: the flames' pool and the room for either colour are made now.
+  if (engine::ParticleSystem* flames = Particle.get()) {
+    flames->MakePool();
+    flames->settings().colorOverLifetime.keys.reserve(std::max(RedColor.keys.size(), BlueColor.keys.size()));
+  }
   Listen();
   DeactivateSpread();
 }

@@ -386,7 +386,9 @@ void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     log::Warn("'{}' has a parent in another scene and cannot move", object.name());
     return;
   }
-  std::vector<GameObject*> subtree;
+  // The moving calls no hooks, so one list kept between moves serves every move.
+  static std::vector<GameObject*> subtree;
+  subtree.clear();
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) {
     Scene* from = o->scene_;

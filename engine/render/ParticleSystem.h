@@ -64,6 +64,9 @@ class ParticleSystem : public Drawable {
   const ParticleSettings& settings() const { return settings_; }
 
   void Play();
+  // Makes the particle pool for the current `maxParticles` now, so that the first Play allocates
+  // nothing (an owner that plays it in the fight calls this when it is set up).
+  void MakePool() { EnsurePool(); }
   // Stops emitting; living particles finish unless `clear`.
   void Stop(bool clear = false);
   void Clear();

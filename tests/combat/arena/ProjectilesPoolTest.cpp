@@ -10,6 +10,9 @@
 #include "combat/units/HitBox.h"
 #include "combat/units/SpecialEffects.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/audio/AudioClip.h"
+#include "framework/AudioManager.h"
 #include "engine/physics/TriggerArea2D.h"
 
 #include "combat/arena/RunLayers.h"
@@ -283,6 +286,115 @@ TEST_F(ProjectilePool, ExplosionsLastThreeSecondsAndComeBackEmptied) {
   EXPECT_EQ(pool->IdleExplosionCount(), 1);
   EXPECT_EQ(pool->DequeueExplosion(), blast);
   EXPECT_TRUE(blast->gameObject().activeSelf());
+}
+
+// An explosion made ahead for the next wave: making it sounds nothing, draws nothing and wakes
+// nothing; taken in the fight, it sounds, hurts and shows its smoke as one made then does.
+TEST_F(ProjectilePool, AnExplosionMadeAheadActsWhenTakenAsOneMadeOnTheSpot) {
+  RunLayers::Install();
+  engine::GameObject::Create("Sounds").AddComponent<AudioManager>();
+  const auto boom = std::make_shared<engine::AudioClip>("boom", 0.2, 8000, 1);
+  const engine::Prefab loud("LoudExplosion", [&](engine::GameObject& o) {
+    o.SetLayer(RunLayers::IndexOf("Player_Projectiles"));
+    engine::GameObject& area = engine::GameObject::Create("HitBox", &o.transform());
+    area.SetLayer(RunLayers::IndexOf("Player_Projectiles"));
+    area.AddComponent<engine::TriggerArea2D>().SetCircle(60.f);
+    area.AddComponent<HitBox>();
+    engine::GameObject::Create("Smoke", &o.transform()).AddComponent<engine::ParticleSystem>();
+    o.AddComponent<PlayerExplosion>().ExplosionSounds = {boom, boom};
+  });
+  pool->DefaultExploionPrefabe = &loud;
+  const ExplodingEffect effect;
+  struct Case {
+    const char* name;
+    bool ahead;
+  };
+  int x = 0;
+  for (const Case& c : {Case{"made on the spot", false}, Case{"made ahead", true}}) {
+    SCOPED_TRACE(c.name);
+    // The next wave: its cache made with the explosions seen at once so far.
+    if (c.ahead) pool->ExpectExplosions(1);
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    AudioManager* audio = AudioManager::Instance();
+    const size_t soundsBefore = audio->pendingCount();
+    random.ints = {1, 0, 0};
+    pool->CreateCache();
+    EXPECT_EQ(pool->HeldExplosionCount(), c.ahead ? 3 : 0) << "a quarter more than the most at once, and two";
+    EXPECT_EQ(random.ints.size(), 3u) << "making ahead draws nothing";
+    EXPECT_EQ(audio->pendingCount(), soundsBefore) << "making ahead plays nothing";
+
+    x += 5000;
+    Unit& monster = MakeUnit("monster", 50, {static_cast<float>(x), 0.f});
+    monster.MainCollider->gameObject().SetLayer(RunLayers::IndexOf("Enemy"));
+    engine::PhysicsSystem2D::FixedStep(0.02f);
+    PlayerExplosion* blast = WeaponStatsCalculator::SpawnExplosion(nullptr, effect, {static_cast<float>(x), 0.f}, 12,
+                                                                   1.f, 0.f, 0.f, std::nullopt, false, {}, nullptr);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->gameObject().scene(), pool->CacheScene());
+    EXPECT_EQ(random.ints.size(), 2u) << "switched on, it draws its sound";
+    EXPECT_EQ(audio->pendingCount(), soundsBefore + 1) << "and plays it";
+    for (int i = 0; i < 3; ++i) engine::PhysicsSystem2D::FixedStep(0.02f);
+    EXPECT_EQ(monster.CurrentStats.health, 50 - 12) << "the blast hurt the monster it covers";
+    Frames(1);
+    ASSERT_NE(blast->ExplosionParticles, nullptr);
+    EXPECT_TRUE(blast->ExplosionParticles->isPlaying());
+    EXPECT_GT(blast->ExplosionParticles->particleCount(), 0) << "its smoke shows";
+    EXPECT_EQ(pool->PeakExplosions(), 1);
+    EXPECT_EQ(pool->HeldExplosionCount(), c.ahead ? 2 : 0) << "the others wait for the next";
+  }
+}
+
+// How many explosions a wave makes ahead: a quarter more than the most counting down at once in
+// any wave so far, and two; with an item that explodes on deaths, at least the live monsters' cap.
+TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCapOnDeaths) {
+  struct Case {
+    const char* name;
+    int mostSeen;
+    bool explodesOnDeath;
+    int cap;
+    int held;
+  };
+  bool itemHeld = false;
+  for (const Case& c : {Case{"none seen", 0, false, 40, 0}, Case{"one seen", 1, false, 40, 3},
+                        Case{"eight seen", 8, false, 40, 12}, Case{"an item on deaths", 0, true, 40, 40},
+                        Case{"more seen than the cap", 40, true, 20, 52}}) {
+    SCOPED_TRACE(c.name);
+    if (c.explodesOnDeath && !itemHeld) {
+      local->AddItem(&Prop(100410, {rundata::Def(EffectKind::ItemExplodingEffect, "explode_on_death", 0, {{"Chance", 0.2}})}));
+      itemHeld = true;
+    }
+    PlayerRunData::CurMaxEnemies = c.cap;
+    engine::GameObject& host = engine::GameObject::Create(c.name);
+    ProjectilesPool& fresh = host.AddComponent<ProjectilesPool>();
+    fresh.ExpectExplosions(c.mostSeen);
+    fresh.CreateCache();
+    EXPECT_EQ(fresh.HeldExplosionCount(), c.held);
+    EXPECT_EQ(fresh.IdleExplosionCount(), 0) << "held apart until first taken";
+    fresh.ClearCache();
+    engine::SceneManager::UnloadScene(fresh.CacheScene());
+    engine::DestroyImmediate(&host);
+  }
+  PlayerRunData::CurMaxEnemies = -1;
+}
+
+// Each death with an exploding item sets off a blast of the same strength: the effect computed on
+// the first death is not used up by it.
+TEST_F(ProjectilePool, EveryDeathWithAnExplodingItemExplodesAlike) {
+  local->AddItem(&Prop(100400, {rundata::Def(EffectKind::ItemExplodingEffect, "explode_on_death", 0,
+                                             {{"Chance", 1.0}, {"WeaponStats", {{"damage", 7}}}})}));
+  for (int death = 1; death <= 2; ++death) {
+    local->TriggerExplodingEffects(StatKey("explode_on_death"), {100.f * static_cast<float>(death), 0.f});
+    ASSERT_EQ(pool->ActiveExplosionCount(), death);
+  }
+  pool->Tick(PlayerExplosion::kLifetime + 0.1f);
+  ASSERT_EQ(pool->IdleExplosionCount(), 2);
+  const PlayerExplosion* first = pool->DequeueExplosion();
+  const PlayerExplosion* second = pool->DequeueExplosion();
+  ASSERT_TRUE(first && second && first != second);
+  EXPECT_EQ(first->ExplosionHitBox->Damage, 7);
+  EXPECT_EQ(second->ExplosionHitBox->Damage, first->ExplosionHitBox->Damage);
 }
 
 // The built-in shot and blast on the run's layers, with nothing set by hand: a blast hurts the

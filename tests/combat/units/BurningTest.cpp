@@ -43,6 +43,34 @@ TEST_F(BurningTest, StrongerBurningTakesOverDamageColourAndTheLongerDuration) {
   }
 }
 
+// The flames show at every burning: the first, one after the last went out, and one after the
+// unit was put away and taken again as the spawner's pool does.
+TEST_F(BurningTest, FlamesShowAtEveryBurningOfAUnitAndOfOneTakenAgain) {
+  Unit& unit = MakeUnit("flames", 100);
+  ASSERT_TRUE(unit.BurningFx && unit.BurningFx->Particle);
+  engine::ParticleSystem& flames = *unit.BurningFx->Particle;
+  const BurningData once(1.f, 1.f, 1, 0, BurningKind::ELEMENTAL);
+  struct Case {
+    const char* name;
+    bool reused;
+  };
+  for (const Case& c : {Case{"first", false}, Case{"again", false}, Case{"taken again from the pool", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.reused) {
+      unit.gameObject().SetActive(false);
+      unit.gameObject().SetActive(true);
+      EXPECT_EQ(flames.particleCount(), 0) << "put away, nothing lingers";
+    }
+    unit.ApplyBurning(once);
+    EXPECT_TRUE(flames.isEmitting());
+    flames.Simulate(0.25f);
+    EXPECT_GT(flames.particleCount(), 0);
+    Burn(unit, 0.5f);  // its one tick: the fire goes out
+    EXPECT_FALSE(unit.BurningData);
+    EXPECT_FALSE(flames.isEmitting());
+  }
+}
+
 TEST_F(BurningTest, DurationThreeDealsExactlyThreeTicksThatIgnoreArmourAndDodge) {
   local->SetStat("dodge_cap", 100);
   Unit& unit = MakeUnit("burning", 100, {}, 50);
