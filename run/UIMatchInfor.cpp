@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LocalizedText.h"
@@ -38,7 +39,10 @@
 #include "run/GameManager.h"
 #include "run/ItemStatsPanel.h"
 #include "run/PlayerManager.h"
+#include "run/MenuSelectProp.h"
 #include "run/TipManager.h"
+#include "run/UIPlayerBank.h"
+#include "run/UIWarehouse.h"
 #include "run/UICardList.h"
 
 namespace {
@@ -385,6 +389,10 @@ void UIMatchInfor::PrefillSpawnerPools() {
   for (size_t i = 0; i < Schedule.PendingCount(); ++i) groups.push_back(&Schedule.Pending(i));
   Spawner->PrefillPools(groups, WaveDuration);
   if (TipManager* tips = TipManager::Instance()) tips->MakeTextsAhead();
+  // The interface the fight may open or change, laid out before it.
+  MenuSelectProp::LoadAhead();
+  if (UIWarehouse* shop = UIWarehouse::Instance()) shop->WarmUpLabels();
+  if (UIPlayerBank* bank = engine::FindObjectOfType<UIPlayerBank>()) bank->WarmUpLevelTexts();
 }
 
 void UIMatchInfor::CleaupRoom() {
