@@ -127,6 +127,7 @@ void ReadMenu(engine::GameObject& object, const nlohmann::json&, const engine::U
 
 // The weapons' levels a slot label may start with.
 constexpr int kLabelLevels = 6;
+constexpr std::string_view kWeaponLevelMarks[] = {"Lv1", "Lv2", "Lv3", "Lv4", "Lv5", "Lv6"};
 
 }  // namespace
 
@@ -331,8 +332,7 @@ void UIWarehouse::WarmUpLabels() {
   const std::string& language = engine::Localization::Main().CurrentLanguage();
   if (!built_ || (labelsWarmed_ && labelsLanguage_ == language)) return;
   const ItemService* items = ItemService::Instance();
-  engine::Text* label = slots_[0].name;
-  if (!items || !label) return;
+  if (!items) return;
   labelsWarmed_ = true;
   labelsLanguage_ = language;
   std::vector<std::string> levels;
@@ -347,7 +347,24 @@ void UIWarehouse::WarmUpLabels() {
         if (card) texts.push_back(LocalizedName(card->ItemName));
   std::sort(texts.begin(), texts.end());
   texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-  engine::WarmUpText(*label, texts);
+  // The first slot shapes the words; the others then only make their own lists.
+  for (const Slot& slot : slots_)
+    if (slot.name) engine::WarmUpText(*slot.name, texts);
+  const PriceFormats& formats = CurrentFormats();
+  const auto warmPrice = [this](engine::Text* text, std::string_view format) {
+    if (!text) return;
+    FormatInto(label_, format, 10);
+    engine::WarmUpText(*text, label_);
+  };
+  warmPrice(rerollText_, formats.reroll);
+  warmPrice(recycleText_, formats.recycle);
+  warmPrice(buyText_, formats.buy + " {0}");
+  // The weapon strip's level marks ("Lv1" and on).
+  if (weaponList_) {
+    std::vector<engine::Text*> marks;
+    weaponList_->gameObject().GetComponentsInChildren<engine::Text>(marks, true);
+    for (engine::Text* mark : marks) engine::WarmUpText(*mark, std::span<const std::string_view>(kWeaponLevelMarks));
+  }
 }
 
 const UIWarehouse::PriceFormats& UIWarehouse::CurrentFormats() {

@@ -257,7 +257,7 @@ bool RichText::NamedColor(std::string_view name, Color& out) {
 void RichText::Parse(std::string_view source, bool richText, const RichStyle& base, ParsedText& out) {
   out.text.clear();
   out.spans.clear();
-  if (out.spans.capacity() == 0) out.spans.reserve(4);
+  if (out.spans.capacity() == 0 && !source.empty()) out.spans.reserve(4);
   if (!richText) {
     Append(out, source, base);
     return;
@@ -298,13 +298,12 @@ void TextLayout::Build(const ParsedText& parsed, float wrapWidth, float lineSpac
   out.lines.clear();
   out.runs.clear();
   out.size = {};
-  // Room for a usual text from its first layout on (a text laid out empty at start-up has it when
-  // its first words come in play).
+  if (parsed.text.empty() || parsed.spans.empty()) return;
+  // Room for a usual text at its first layout, in one go.
   if (out.lines.capacity() == 0) {
     out.lines.reserve(4);
     out.runs.reserve(8);
   }
-  if (parsed.text.empty() || parsed.spans.empty()) return;
   // Main thread only; kept between calls so laying out allocates nothing once warm.
   static std::vector<Atom> atoms;
   atoms.clear();
