@@ -24,6 +24,7 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UIImage.h"
 #include "framework/AudioManager.h"
 #include "framework/FixScreen.h"
@@ -39,6 +40,7 @@
 #include "run/GameManager.h"
 #include "run/ItemStatsPanel.h"
 #include "run/PlayerManager.h"
+#include "run/MenuGame.h"
 #include "run/MenuSelectProp.h"
 #include "run/TipManager.h"
 #include "run/UIPlayerBank.h"
@@ -393,6 +395,7 @@ void UIMatchInfor::PrefillSpawnerPools() {
   MenuSelectProp::LoadAhead();
   if (UIWarehouse* shop = UIWarehouse::Instance()) shop->WarmUpLabels();
   if (UIPlayerBank* bank = engine::FindObjectOfType<UIPlayerBank>()) bank->WarmUpLevelTexts();
+  if (MenuGame* hud = MenuGame::Instance()) engine::WarmUpTexts(hud->gameObject());
 }
 
 void UIMatchInfor::CleaupRoom() {

@@ -359,6 +359,7 @@ void UIWarehouse::WarmUpLabels() {
   warmPrice(rerollText_, formats.reroll);
   warmPrice(recycleText_, formats.recycle);
   warmPrice(buyText_, formats.buy + " {0}");
+  engine::WarmUpTexts(gameObject());
   // The weapon strip's level marks ("Lv1" and on).
   if (weaponList_) {
     std::vector<engine::Text*> marks;

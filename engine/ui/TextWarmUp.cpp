@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ void WarmUpText(Text& label, std::span<const std::string_view> texts) {
 void WarmUpText(Text& label, std::string_view text) { WarmUpText(label, std::span<const std::string_view>(&text, 1)); }
 
 void WarmUpTexts(GameObject& root) {
+  // Each rectangle's list of layout parts is made when a layout pass first meets it.
+  std::vector<RectTransform*> rects;
+  root.GetComponentsInChildren<RectTransform>(rects, true);
+  for (RectTransform* rect : rects) (void)rect->layoutComponents();
   std::vector<Text*> texts;
   root.GetComponentsInChildren<Text>(texts, true);
   for (Text* text : texts) LayOut(*text);
