@@ -3,12 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 
 #include "data/PropCard.h"
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/AudioManager.h"
 #include "framework/MenuTemplateParts.h"
@@ -82,6 +85,19 @@ void MenuSelectProp::OpenChoices() {
     engine::log::Warn("prop choice: no menus to open the choice on; the levels and boxes wait");
     return;
   }
+  if (MenuSelectProp* shown = Instance(); shown && aheadUnshown_) {
+    // The first showing of a menu loaded ahead comes through the main-thread queue, when the load
+    // of its template would have shown it: loading it ahead changes nothing of when it appears.
+    aheadUnshown_ = false;
+    loadPending_ = true;
+    loadAskedAt_ = engine::Time::frameCount();
+    engine::MainThreadQueue::Post([] {
+      loadPending_ = false;
+      UIManagers* queuedMenus = UIManagers::Instance();
+      if (MenuSelectProp* menu = Instance(); menu && queuedMenus) queuedMenus->AddOverlayMenu(menu);
+    });
+    return;
+  }
   if (MenuSelectProp* shown = Instance()) {
     loadPending_ = false;
     // Already an overlay: its model keeps the choice on show (Init is not run again).
@@ -89,11 +105,31 @@ void MenuSelectProp::OpenChoices() {
     return;
   }
   const uint64_t now = engine::Time::frameCount();
+  if (aheadPending_ && now - aheadAskedAt_ < kLoadPatienceFrames) {
+    openWhenLoaded_ = true;
+    return;
+  }
+  aheadPending_ = openWhenLoaded_ = false;
   if (loadPending_ && now - loadAskedAt_ < kLoadPatienceFrames) return;
   if (loadPending_) engine::log::Warn("prop choice: the menu asked for {} frames ago has not loaded; asked again", now - loadAskedAt_);
   loadPending_ = true;
   loadAskedAt_ = now;
   menus->AddOverlayMenu<MenuSelectProp>(MenuId::MenuSelectProp, [](MenuSelectProp*) { loadPending_ = false; });
+}
+
+void MenuSelectProp::LoadAhead() {
+  UIManagers* menus = UIManagers::Instance();
+  if (!menus || Instance() || loadPending_ || aheadPending_) return;
+  aheadPending_ = true;
+  openWhenLoaded_ = false;
+  aheadAskedAt_ = engine::Time::frameCount();
+  menus->GetMenu<MenuSelectProp>(MenuId::MenuSelectProp, [](MenuSelectProp* menu) {
+    if (!aheadPending_) return;  // a choice gave up waiting and loaded its own
+    aheadPending_ = false;
+    aheadUnshown_ = true;
+    engine::WarmUpTexts(menu->gameObject());
+    if (std::exchange(openWhenLoaded_, false)) OpenChoices();
+  });
 }
 
 PropChoice* MenuSelectProp::EnsureChoice() {

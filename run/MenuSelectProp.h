@@ -35,6 +35,10 @@ class MenuSelectProp : public UIMenuBase {
   // reward page). While its template loads, later calls wait for it: the levels that arrive
   // meanwhile join the queue and are shown in turn.
   static void OpenChoices();
+  // Loads the menu (hidden) and lays its texts out, before a wave's fight, so that the first level
+  // gained in the fight opens a menu that is there. A choice asked for while it loads opens when
+  // it has loaded.
+  static void LoadAhead();
 
   engine::Ref<engine::GameObject> BoxItem, LevelItem;
   engine::Ref<ItemStatsPanel> BoxItemPanel;
@@ -63,4 +67,8 @@ class MenuSelectProp : public UIMenuBase {
   engine::Ref<MainService> service_;
   static inline uint64_t loadAskedAt_ = 0;
   static inline bool loadPending_ = false;
+  static inline uint64_t aheadAskedAt_ = 0;
+  static inline bool aheadPending_ = false;
+  static inline bool openWhenLoaded_ = false;
+  static inline bool aheadUnshown_ = false;
 };

@@ -112,6 +112,9 @@ TipManager::Tip& TipManager::TakeFromPool(size_t& cursor, Pool& pool, TipType ty
 
 void TipManager::MakeTextsAhead() {
   while (damagePool_.size() < static_cast<size_t>(kMaxActive) + 1) damagePool_.push_back(MakeTip(TipType::Damage));
+  // Heals (regeneration, life steal) and dodges float far fewer at once.
+  while (healthPool_.size() < static_cast<size_t>(kFewAhead)) healthPool_.push_back(MakeTip(TipType::Health));
+  while (dodgePool_.size() < static_cast<size_t>(kFewAhead)) dodgePool_.push_back(MakeTip(TipType::Dodge));
 }
 
 size_t TipManager::poolSize(TipType type) const {

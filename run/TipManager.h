@@ -87,8 +87,9 @@ class TipManager : public engine::Component {
   virtual void ShowTipPromote(float amount, engine::Vec2 position, const engine::Sprite* icon);
 
   // Makes as many damage numbers as can float at once (before a fight), so that a crowded fight
-  // makes none.
+  // makes none, and a few heal and dodge numbers.
   void MakeTextsAhead();
+  static constexpr int kFewAhead = 16;
 
   int activeTips() const { return active_; }
   // Objects made for a kind so far (Damage, Dodge, Health, Promote; 1 for LevelUp and Harvest).

@@ -18,11 +18,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UIImage.h"
 #include "framework/AudioManager.h"
 #include "framework/FixScreen.h"
@@ -38,7 +40,11 @@
 #include "run/GameManager.h"
 #include "run/ItemStatsPanel.h"
 #include "run/PlayerManager.h"
+#include "run/MenuGame.h"
+#include "run/MenuSelectProp.h"
 #include "run/TipManager.h"
+#include "run/UIPlayerBank.h"
+#include "run/UIWarehouse.h"
 #include "run/UICardList.h"
 
 namespace {
@@ -385,6 +391,11 @@ void UIMatchInfor::PrefillSpawnerPools() {
   for (size_t i = 0; i < Schedule.PendingCount(); ++i) groups.push_back(&Schedule.Pending(i));
   Spawner->PrefillPools(groups, WaveDuration);
   if (TipManager* tips = TipManager::Instance()) tips->MakeTextsAhead();
+  // The interface the fight may open or change, laid out before it.
+  MenuSelectProp::LoadAhead();
+  if (UIWarehouse* shop = UIWarehouse::Instance()) shop->WarmUpLabels();
+  if (UIPlayerBank* bank = engine::FindObjectOfType<UIPlayerBank>()) bank->WarmUpLevelTexts();
+  if (MenuGame* hud = MenuGame::Instance()) engine::WarmUpTexts(hud->gameObject());
 }
 
 void UIMatchInfor::CleaupRoom() {

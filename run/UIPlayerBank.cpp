@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "combat/units/DamageVignette.h"
 #include "combat/units/PlayerRunData.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UIImage.h"
 
 namespace {
@@ -91,6 +95,18 @@ void UIPlayerBank::ShrinkPop(engine::Text* label, float dt) {
 void UIPlayerBank::RefreshLevelText() {
   const PlayerRunData* mine = PlayerRunData::Mine();
   if (LevelText && mine) LevelText->SetText(fmt::format(kLevelFormat, mine->Level));
+}
+
+void UIPlayerBank::WarmUpLevelTexts() {
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  if (!LevelText || !mine) return;
+  std::array<std::string, kLevelsAhead> texts;
+  std::array<std::string_view, kLevelsAhead> views;
+  for (int i = 0; i < kLevelsAhead; ++i) {
+    texts[static_cast<size_t>(i)] = fmt::format(kLevelFormat, mine->Level + 1 + i);
+    views[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
+  }
+  engine::WarmUpText(*LevelText, views);
 }
 
 void UIPlayerBank::OnExperienceChanged(float current, float next) {

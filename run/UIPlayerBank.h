@@ -53,6 +53,10 @@ class UIPlayerBank : public engine::Component {
 
   // --- run events ---
   void RefreshLevelText();
+  // Lays the level label's next values out before the wave's fight, so that a level gained in it
+  // finds its text's words shaped.
+  void WarmUpLevelTexts();
+  static constexpr int kLevelsAhead = 10;
   void OnExperienceChanged(float current, float next);
   void OnSilverChanged(float total);
   void OnGoldChanged(float total);

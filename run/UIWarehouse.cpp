@@ -3,11 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "combat/arena/NPCManager.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/CardBase.h"
+#include "data/ItemService.h"
+#include "data/TierItemPool.h"
 #include "data/LevelUpCard.h"
 #include "data/UITexts.h"
 #include "framework/GameUtils.h"
@@ -15,11 +20,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/MenuTemplateReaders.h"
@@ -75,9 +82,30 @@ void Bind(engine::Button& button, UIWarehouse* panel) {
   button.onClick().Add(engine::Delegate<>::Bind<Click>(panel));
 }
 
-std::string Formatted(std::string format, const std::string& value) {
-  if (const size_t at = format.find("{0}"); at != std::string::npos) format.replace(at, 3, value);
-  return format;
+// The format with its "{0}" replaced by the number, written into `out` (its room is kept, so a
+// redraw in the fight makes no new string).
+void AppendNumber(std::string& out, int value) {
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  if (ec == std::errc()) out.append(digits, end);
+}
+
+void FormatInto(std::string& out, std::string_view format, int value) {
+  out.clear();
+  const size_t at = format.find("{0}");
+  if (at == std::string_view::npos) {
+    out.append(format);
+    return;
+  }
+  out.append(format.substr(0, at));
+  AppendNumber(out, value);
+  out.append(format.substr(at + 3));
+}
+
+// A card's name in the current language, or its key when it has none (as GameUtils::Localize).
+std::string_view LocalizedName(std::string_view key) {
+  const std::string* text = engine::Localization::Main().Find(key);
+  return text && !text->empty() ? std::string_view(*text) : key;
 }
 
 // The backpack shop's tier colours, so that a weapon looks the same in both shops.
@@ -96,6 +124,10 @@ NpcShop::Context ContextOf(std::string_view source) {
 void ReadMenu(engine::GameObject& object, const nlohmann::json&, const engine::UITemplates::Resolve&) {
   object.AddComponent<UIWarehouse>().MenuID = MenuId::UIWarehouse;
 }
+
+// The weapons' levels a slot label may start with.
+constexpr int kLabelLevels = 6;
+constexpr std::string_view kWeaponLevelMarks[] = {"Lv1", "Lv2", "Lv3", "Lv4", "Lv5", "Lv6"};
 
 }  // namespace
 
@@ -296,6 +328,58 @@ void UIWarehouse::ShowGoodsOnNpc() {
   if (ShopNPC* shop = npcs ? npcs->GetNPC<ShopNPC>(NPCType::ShopNPC) : nullptr) shop->SetItems(model_.Goods());
 }
 
+void UIWarehouse::WarmUpLabels() {
+  const std::string& language = engine::Localization::Main().CurrentLanguage();
+  if (!built_ || (labelsWarmed_ && labelsLanguage_ == language)) return;
+  const ItemService* items = ItemService::Instance();
+  if (!items) return;
+  labelsWarmed_ = true;
+  labelsLanguage_ = language;
+  std::vector<std::string> levels;
+  for (int level = 1; level <= kLabelLevels; ++level) {
+    FormatInto(label_, "LV.{0}", level);
+    levels.push_back(label_);
+  }
+  std::vector<std::string_view> texts(levels.begin(), levels.end());
+  for (const TierItemPool& tier : items->m_TiersData)
+    for (const ItemPoolKey key : {ItemPoolKey::WEAPONS, ItemPoolKey::ITEMS, ItemPoolKey::UPGRADES})
+      for (const CardBase* card : tier.Pool(key))
+        if (card) texts.push_back(LocalizedName(card->ItemName));
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  // The first slot shapes the words; the others then only make their own lists.
+  for (const Slot& slot : slots_)
+    if (slot.name) engine::WarmUpText(*slot.name, texts);
+  const PriceFormats& formats = CurrentFormats();
+  const auto warmPrice = [this](engine::Text* text, std::string_view format) {
+    if (!text) return;
+    FormatInto(label_, format, 10);
+    engine::WarmUpText(*text, label_);
+  };
+  warmPrice(rerollText_, formats.reroll);
+  warmPrice(recycleText_, formats.recycle);
+  warmPrice(buyText_, formats.buy + " {0}");
+  engine::WarmUpTexts(gameObject());
+  // The weapon strip's level marks ("Lv1" and on).
+  if (weaponList_) {
+    std::vector<engine::Text*> marks;
+    weaponList_->gameObject().GetComponentsInChildren<engine::Text>(marks, true);
+    for (engine::Text* mark : marks) engine::WarmUpText(*mark, std::span<const std::string_view>(kWeaponLevelMarks));
+  }
+}
+
+const UIWarehouse::PriceFormats& UIWarehouse::CurrentFormats() {
+  const std::string& language = engine::Localization::Main().CurrentLanguage();
+  if (!formats_.read || formats_.language != language) {
+    formats_.read = true;
+    formats_.language = language;
+    formats_.reroll = UITexts::GetRerollFormat();
+    formats_.recycle = UITexts::GetRecycleFormat();
+    formats_.buy = UITexts::Translate("Txt_Warehouse_Buy");
+  }
+  return formats_;
+}
+
 void UIWarehouse::DrawSlots() {
   const NPCType mode = model_.Mode();
   goods_->gameObject().SetActive(mode != NPCType::None);
@@ -306,17 +390,21 @@ void UIWarehouse::DrawSlots() {
     const CardBase* card = nullptr;
     bool bought = false;
     bool locked = false;
-    std::string label;
+    std::string& label = label_;
+    label.clear();
     if (mode == NPCType::ShopNPC && at < model_.Goods().size()) {
       const ShopItem& good = model_.Goods()[at];
       card = good.Card;
       bought = good.IsBought;
       locked = card && model_.IsLocked(*card);
-      if (card) label = card->LevelUp() >= 1 ? "LV." + std::to_string(card->LevelUp()) + " " : "";
+      if (card && card->LevelUp() >= 1) {
+        FormatInto(label, "LV.{0}", card->LevelUp());
+        label += ' ';
+      }
     } else if (mode == NPCType::LevelNPC) {
       card = model_.LevelChoices()[at];
     }
-    if (card) label += GameUtils::Localize(card->ItemName);
+    if (card) label += LocalizedName(card->ItemName);
     slot.frame->SetColor(!card ? kEmptySlot : bought ? kBoughtSlot : TierColour(*card));
     slot.lockBand->gameObject().SetActive(locked);
     slot.name->SetText(label);
@@ -324,7 +412,8 @@ void UIWarehouse::DrawSlots() {
   }
   const int price = model_.CurrentRerollPrice();
   const PlayerRunData* run = PlayerRunData::Mine();
-  rerollText_->SetText(Formatted(UITexts::GetRerollFormat(), std::to_string(price)));
+  FormatInto(label_, CurrentFormats().reroll, price);
+  rerollText_->SetText(label_);
   rerollText_->SetColor(run && run->Materials < price ? kShort : Color::White());
 }
 
@@ -345,14 +434,20 @@ void UIWarehouse::DrawCard() {
     SetBuyPrice();
     lockText_->SetText(UITexts::Translate(model_.IsLocked(*card) ? "Txt_Warehouse_Unlock" : "Txt_Warehouse_Lock"));
   }
-  if (owned) recycleText_->SetText(Formatted(UITexts::GetRecycleFormat(), std::to_string(model_.RecycleValue(*card))));
+  if (owned) {
+    FormatInto(label_, CurrentFormats().recycle, model_.RecycleValue(*card));
+    recycleText_->SetText(label_);
+  }
 }
 
 // The price of the good shown, in materials or in health, red when the run cannot pay it.
 void UIWarehouse::SetBuyPrice() {
   const int price = model_.BuyPrice();
   const PlayerRunData* run = PlayerRunData::Mine();
-  buyText_->SetText(UITexts::Translate("Txt_Warehouse_Buy") + " " + std::to_string(price) +
-                    (model_.PaysInHealth() ? " HP" : ""));
+  std::string& text = label_;
+  text.assign(CurrentFormats().buy).append(" ");
+  AppendNumber(text, price);
+  if (model_.PaysInHealth()) text.append(" HP");
+  buyText_->SetText(text);
   buyText_->SetColor(run && run->GetShopCurrency() < price ? kShort : Color::White());
 }

@@ -6,6 +6,7 @@
 // not cover it), the card panel above them with the card's description and the actions that fit
 // the card, and a red tip line for a refused action.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "combat/arena/NPCType.h"
@@ -64,6 +65,10 @@ class UIWarehouse : public UIMenuBase {
   std::string_view TipText() const;
   // Redraws now when the model changed (also done every frame).
   void Redraw();
+  // Lays the slots' labels out with the name of every card the shop or the level choice can show
+  // (and the levels they are written with), before a wave's fight: the strip then opens in the
+  // fight with its words shaped. Done again only when the language changed.
+  void WarmUpLabels();
 
   void Awake() override;
   void Update() override;
@@ -95,6 +100,16 @@ class UIWarehouse : public UIMenuBase {
   void SetBuyPrice();
   void ShowGoodsOnNpc();
 
+  // The price formats, read again when the language changed.
+  struct PriceFormats {
+    bool read = false;
+    std::string language;
+    std::string reroll;
+    std::string recycle;
+    std::string buy;
+  };
+  const PriceFormats& CurrentFormats();
+
   void SetDataOncePerWave();
   void SyncPending();
 
@@ -121,4 +136,8 @@ class UIWarehouse : public UIMenuBase {
   UIWeaponList* weaponList_ = nullptr;
   engine::CanvasGroup* weaponListGroup_ = nullptr;
   float tipLeft_ = 0.f;
+  PriceFormats formats_;
+  std::string label_;  // the slots' and prices' texts are composed here
+  bool labelsWarmed_ = false;
+  std::string labelsLanguage_;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,9 @@
 namespace engine {
 
 namespace detail {
-struct RoutineTask {
+// From the block pools: a routine started in the middle of play (a wave's closing delay) takes a
+// freed block, not the heap.
+struct RoutineTask : PooledAllocation {
   RoutineId id = 0;
   const void* ownerKey = nullptr;
   std::shared_ptr<detail::Life> owner;  // null for a detached routine

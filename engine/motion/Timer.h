@@ -7,8 +7,11 @@
 // A timer given an owner (an engine object) is dropped without any call once the owner is
 // destroyed or asked to be. `Timer` is a handle that keeps answering after the timer is done.
 // Elapsed, remaining and ratio are clamped to the duration.
+//
+// Timer states come from a pool that keeps what it ever made: a handle holds its state (and so
+// keeps answering about its own timer) until the handle is dropped or set to another timer; only
+// then is the state given to a later timer. Handles are for the main thread only.
 #include <functional>
-#include <memory>
 
 #include "engine/core/Object.h"
 
@@ -17,6 +20,11 @@ namespace engine {
 class Timer {
  public:
   Timer() = default;
+  Timer(const Timer& other);
+  Timer(Timer&& other) noexcept : state_(other.state_) { other.state_ = nullptr; }
+  Timer& operator=(const Timer& other);
+  Timer& operator=(Timer&& other) noexcept;
+  ~Timer();
 
   // Completed (and not looped), cancelled, or dropped with its owner.
   bool IsDone() const;
@@ -40,8 +48,8 @@ class Timer {
 
  private:
   friend class Timers;
-  explicit Timer(std::shared_ptr<State> s) : state_(std::move(s)) {}
-  std::shared_ptr<State> state_;
+  explicit Timer(State* s);
+  State* state_ = nullptr;
 };
 
 class Timers {
@@ -60,6 +68,8 @@ class Timers {
   static void Step();
   // Forgets every timer without calling anything.
   static void ResetForTests();
+  // States made so far (in use or free); a pool grows in blocks and never shrinks.
+  static int PoolSize();
 };
 
 }  // namespace engine

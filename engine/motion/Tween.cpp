@@ -73,6 +73,8 @@ struct Entry {
   uint32_t generation;
 };
 
+constexpr uint32_t kRecordBlock = 64;
+
 struct Pool {
   std::deque<Record> records;  // a deque: records keep their address as the pool grows
   std::vector<uint32_t> freeList;
@@ -105,14 +107,17 @@ bool TargetAlive(const Record& r) { return !r.life || (r.life->alive && !r.life-
 uint32_t Create(Kind kind, const void* target, const Object* owner, float duration) {
   EnsureHook();
   Pool& p = P();
-  uint32_t index;
-  if (!p.freeList.empty()) {
-    index = p.freeList.back();
-    p.freeList.pop_back();
-  } else {
-    index = static_cast<uint32_t>(p.records.size());
-    p.records.emplace_back();
+  if (p.freeList.empty()) {
+    // The pool grows a block of records at a time, so a fight that goes past its busiest moment
+    // so far makes a new record once in a block, not with each tween.
+    const auto first = static_cast<uint32_t>(p.records.size());
+    for (uint32_t k = 0; k < kRecordBlock; ++k) p.records.emplace_back();
+    p.freeList.reserve(p.records.size());
+    for (uint32_t k = kRecordBlock; k-- > 0;) p.freeList.push_back(first + k);
+    if (p.active.capacity() < p.records.size()) p.active.reserve(p.records.size());
   }
+  const uint32_t index = p.freeList.back();
+  p.freeList.pop_back();
   Record& r = p.records[index];
   const uint32_t generation = r.generation;
   r.used = true;

@@ -89,21 +89,36 @@ void* TextCache::Font(int pixelSize, bool bold) {
   }
   if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   fonts_.emplace(key, f);
+  if (!bold) NumberAdvances(f);
   return f;
 }
 
+namespace {
+constexpr std::string_view kNumberSigns = "0123456789+-.,:/%()x ";
+}  // namespace
+
+std::array<int16_t, 128>& TextCache::NumberAdvances(void* font) {
+  auto it = numberAdvances_.find(font);
+  if (it != numberAdvances_.end()) return it->second;
+  it = numberAdvances_.emplace(font, std::array<int16_t, 128>{}).first;
+  std::array<int16_t, 128>& advances = it->second;
+  advances.fill(-1);
+  // Every sign at once, when the font is opened: a number first written in the middle of play
+  // then loads no glyph.
+  for (const char c : kNumberSigns) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(static_cast<TTF_Font*>(font), static_cast<uint32_t>(c), &minX, &maxX, &minY, &maxY, &advance) == 0)
+      advances[static_cast<unsigned char>(c)] = static_cast<int16_t>(advance);
+  }
+  return advances;
+}
+
 bool TextCache::MeasureNumber(void* font, std::string_view text, float& width) {
-  constexpr std::string_view kSigns = "0123456789+-.,:/%()x ";
   // Bold glyphs are widened when drawn: those runs are shaped.
   if (text.size() > 32 || TTF_GetFontStyle(static_cast<TTF_Font*>(font)) != TTF_STYLE_NORMAL) return false;
   for (char c : text)
-    if (kSigns.find(c) == std::string_view::npos) return false;
-  auto it = numberAdvances_.find(font);
-  if (it == numberAdvances_.end()) {
-    it = numberAdvances_.emplace(font, std::array<int16_t, 128>{}).first;
-    it->second.fill(-1);
-  }
-  std::array<int16_t, 128>& advances = it->second;
+    if (kNumberSigns.find(c) == std::string_view::npos) return false;
+  std::array<int16_t, 128>& advances = NumberAdvances(font);
   int total = 0;
   for (char c : text) {
     int16_t& a = advances[static_cast<unsigned char>(c)];

@@ -79,6 +79,8 @@ class TextCache {
   // The width of a run of digits and the signs numbers are written with, from the font's glyph
   // advances (kept per font); false for any other run.
   bool MeasureNumber(void* font, std::string_view text, float& width);
+  // The font's advances of those signs, measured when first asked for (as the font is opened).
+  std::array<int16_t, 128>& NumberAdvances(void* font);
   void BuildLayout(std::string_view text, int pixelSize, bool bold, float wrapWidth, Layout& out);
   float MeasureRun(void* font, std::string_view text);
 

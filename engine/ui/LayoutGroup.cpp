@@ -8,12 +8,16 @@ namespace engine {
 namespace {
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+// Room for the children a group usually has, taken when the group is made, so that its first
+// layout (often when its panel opens in the middle of play) finds its list ready.
+constexpr size_t kChildrenRoom = 16;
 }  // namespace
 
 void LayoutGroup::SetPadding(RectOffset p) { Set(padding_, p); }
 void LayoutGroup::SetChildAlignment(TextAnchor a) { Set(childAlignment_, a); }
 
 void LayoutGroup::Awake() {
+  rectChildren_.reserve(std::max(kChildrenRoom, transform().children().size()));
   rectTransform().AddLayoutPart(1);
   registered_ = true;
 }
@@ -27,6 +31,7 @@ void LayoutGroup::OnDestroy() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren_.clear();
+  rectChildren_.reserve(transform().children().size());
   for (Transform* child : transform().children()) {
     RectTransform* rt = RectTransform::Find(*child);
     if (rt && LayoutUtility::TakesPart(*rt)) rectChildren_.push_back(rt);

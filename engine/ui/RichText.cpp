@@ -257,11 +257,14 @@ bool RichText::NamedColor(std::string_view name, Color& out) {
 void RichText::Parse(std::string_view source, bool richText, const RichStyle& base, ParsedText& out) {
   out.text.clear();
   out.spans.clear();
+  if (out.spans.capacity() == 0 && !source.empty()) out.spans.reserve(4);
   if (!richText) {
     Append(out, source, base);
     return;
   }
-  std::vector<OpenTag> open;
+  // Main thread only; kept between calls (as the layout's atoms are).
+  static std::vector<OpenTag> open;
+  open.clear();
   RichStyle style = base;
   size_t i = 0, plainFrom = 0;
   while (i < source.size()) {
@@ -296,6 +299,11 @@ void TextLayout::Build(const ParsedText& parsed, float wrapWidth, float lineSpac
   out.runs.clear();
   out.size = {};
   if (parsed.text.empty() || parsed.spans.empty()) return;
+  // Room for a usual text at its first layout, in one go.
+  if (out.lines.capacity() == 0) {
+    out.lines.reserve(4);
+    out.runs.reserve(8);
+  }
   // Main thread only; kept between calls so laying out allocates nothing once warm.
   static std::vector<Atom> atoms;
   atoms.clear();

@@ -241,6 +241,11 @@ TEST_F(TipManagerTest, ABusyTextIsPassedOverForAnIdleOneAndTextsMadeAheadServeAF
   EXPECT_EQ(tips->poolSize(TipType::Damage), made) << "as many as can float at once were made ahead";
   Seconds(1.1f);
   EXPECT_EQ(tips->activeTips(), 0);
+  // A few heal numbers were made ahead too, and serve a burst of heals.
+  ASSERT_EQ(tips->poolSize(TipType::Health), static_cast<size_t>(TipManager::kFewAhead));
+  for (int i = 0; i < TipManager::kFewAhead; ++i) tips->ShowTip(TipType::Health, i + 1, {}, nullptr);
+  EXPECT_EQ(tips->activeTips(), TipManager::kFewAhead);
+  EXPECT_EQ(tips->poolSize(TipType::Health), static_cast<size_t>(TipManager::kFewAhead));
 }
 
 TEST_F(TipManagerTest, AfterWarmUpHitsMakeNoNewTextsNorTweenRecords) {

@@ -120,4 +120,72 @@ TEST_F(TimerTest, RegisteredInAFrameFirstStepsInTheNext) {
   EXPECT_NEAR(ratios[0], 1.f / 6.f, 1e-4);  // one frame of 1/60 s
 }
 
+// A timer started again, after it ran or after it was cancelled, fires as a fresh one; the handle of
+// the ended timer keeps naming that ended timer, so nothing done through it reaches the new one.
+TEST_F(TimerTest, TimerStartedAgainFiresAsAFreshOneAndTheEndedHandleNamesNothing) {
+  struct Case {
+    const char* name;
+    bool cancelFirst;
+  };
+  for (const Case c : {Case{"after it ran", false}, Case{"after it was cancelled", true}}) {
+    SCOPED_TRACE(c.name);
+    int first = 0;
+    int second = 0;
+    Timer t = Timers::Register(0.25f, [&] { ++first; });
+    if (c.cancelFirst) {
+      Frames(5);
+      t.Cancel();
+    } else {
+      Frames(15);
+      ASSERT_EQ(first, 1);
+    }
+    const Timer ended = t;
+    t = Timers::Register(0.5f, [&] { ++second; });
+    EXPECT_TRUE(ended.IsDone());
+    EXPECT_EQ(ended.IsCancelled(), c.cancelFirst);
+    // Cancelling or pausing the ended one leaves the new one alone.
+    Timer stale = ended;
+    stale.Cancel();
+    stale.Pause();
+    EXPECT_FALSE(t.IsDone());
+    EXPECT_FALSE(t.IsPaused());
+    Frames(29);
+    EXPECT_EQ(second, 0);
+    Frames(1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, c.cancelFirst ? 0 : 1);
+    EXPECT_TRUE(ended.IsDone());
+    EXPECT_EQ(ended.Duration(), 0.25f);
+    Reset();
+  }
+}
+
+// Started again and again, as the player's hit protection is, the timers take their states from the
+// pool: it stops growing once the states in use at one time are made.
+TEST_F(TimerTest, RestartedTimersReuseThePooledStates) {
+  GameObject& owner = GameObject::Create("owner");
+  Timer protection;
+  Timer music;
+  int ended = 0;
+  const auto restart = [&] {
+    protection.Cancel();
+    protection = Timers::Register(0.05f, [&] { ++ended; }, nullptr, false, false, &owner);
+    music.Cancel();
+    music = Timers::Register(1.f, [] {}, nullptr, false, true, &owner);
+  };
+  for (int i = 0; i < 10; ++i) {
+    restart();
+    Frames(2);
+  }
+  const int made = Timers::PoolSize();
+  for (int i = 0; i < 500; ++i) {
+    restart();
+    Frames(i % 5);
+  }
+  EXPECT_EQ(Timers::PoolSize(), made);
+  Frames(10);
+  EXPECT_GT(ended, 0);
+  EXPECT_EQ(Timers::ActiveCount(), 1);  // the last music timer
+}
+
 }  // namespace

@@ -1,0 +1,114 @@
+// What the fight's interface needs is made before the wave's fight, as the game wires it: the
+// level-up choice menu is loaded (hidden) when the wave is entered and is the one that opens on the
+// first level gained, with its choices; the level label's next values are laid out then, so a level
+// gained in the fight measures no text that was not measured before it.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "combat/units/PlayerRunData.h"
+#include "data/SaveManager.h"
+#include "engine/ui/Text.h"
+#include "framework/UIManagers.h"
+#include "run/MenuGame.h"
+#include "run/MenuSelectProp.h"
+#include "run/PropChoice.h"
+#include "run/UIPlayerBank.h"
+#include "tests/app/RunSceneFixture.h"
+
+namespace {
+
+using Piece = std::tuple<std::string, float, bool>;
+std::set<Piece>* g_seen = nullptr;
+engine::MeasureFn g_measure = nullptr;
+
+engine::Vec2 RecordingMeasure(std::string_view text, float size, bool bold) {
+  if (g_seen) g_seen->insert({std::string(text), size, bold});
+  return g_measure(text, size, bold);
+}
+
+class FightInterfaceAheadTest : public RunSceneTest {
+ protected:
+  void SetUp() override {
+    RunSceneTest::SetUp();
+    SaveManager::TeachProp.Set(true);  // the tutorial of the first showing was seen
+  }
+  void TearDown() override {
+    g_seen = nullptr;
+    if (g_measure) engine::Text::SetMeasure(g_measure);
+    g_measure = nullptr;
+    RunSceneTest::TearDown();
+  }
+  static void GainLevel(PlayerRunData& run) {
+    run.AddExperience(static_cast<int>(run.NextLevelExperience - run.Experience) + 1);
+  }
+};
+
+TEST_F(FightInterfaceAheadTest, TheLevelUpMenuLoadedAheadOpensOnTheFirstLevelWithItsChoices) {
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  UIManagers* menus = UIManagers::Instance();
+  MenuSelectProp* ahead = MenuSelectProp::Instance();
+  ASSERT_NE(ahead, nullptr) << "the menu was not loaded before the fight";
+  EXPECT_FALSE(menus->IsOverlayMenu(ahead)) << "loaded ahead, not shown";
+
+  PlayerRunData* mine = PlayerRunData::Mine();
+  ASSERT_NE(mine, nullptr);
+  GainLevel(*mine);
+  ASSERT_TRUE(Settle([&] {
+    const MenuSelectProp* menu = MenuSelectProp::Instance();
+    return menu && menus->IsOverlayMenu(menu) && menu->Choice() && menu->Choice()->IsOpen();
+  })) << "the level-up choice did not open";
+  MenuSelectProp* menu = MenuSelectProp::Instance();
+  EXPECT_EQ(menu, ahead) << "the menu loaded ahead is the one shown";
+  EXPECT_EQ(menu->Choice()->view(), PropChoice::View::Level);
+  ASSERT_EQ(menu->Choice()->Choices().size(), 3u);
+  ASSERT_EQ(menu->LevelItemPanel.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(menu->LevelItemPanel[i]);
+    EXPECT_EQ(menu->LevelItemPanel[i]->CurrentCard(), menu->Choice()->Choices()[i].Card);
+  }
+}
+
+TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeasuredBefore) {
+  g_measure = engine::Text::measure();
+  ASSERT_NE(g_measure, nullptr);
+  engine::Text::SetMeasure(&RecordingMeasure);
+  std::set<Piece> before;
+  g_seen = &before;
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  MenuGame* hud = MenuGame::Instance();
+  ASSERT_TRUE(hud && hud->PlayerBank);
+  UIPlayerBank& bank = *hud->PlayerBank;
+  ASSERT_TRUE(bank.LevelText);
+  PlayerRunData* mine = PlayerRunData::Mine();
+  ASSERT_NE(mine, nullptr);
+
+  std::set<Piece> fight;
+  g_seen = &fight;
+  const int level = mine->Level;
+  // Each level shown as the label's draw shows it (a test has no renderer to draw it).
+  for (int i = 0; i < 3; ++i) {
+    GainLevel(*mine);
+    Frames(2);
+    bank.LevelText->CalculateLayoutInputHorizontal();
+    (void)bank.LevelText->layout();
+  }
+  g_seen = nullptr;
+  ASSERT_EQ(mine->Level, level + 3);
+  EXPECT_EQ(bank.LevelText->text(), fmt::format("LV.{}", mine->Level));
+  int levelPieces = 0;
+  for (const Piece& piece : fight) {
+    if (!std::get<0>(piece).starts_with("LV.")) continue;
+    ++levelPieces;
+    EXPECT_TRUE(before.contains(piece)) << "\"" << std::get<0>(piece) << "\" at " << std::get<1>(piece)
+                                        << " was first measured in the fight";
+  }
+  EXPECT_GT(levelPieces, 0) << "the level label was not laid out again";
+}
+
+}  // namespace
