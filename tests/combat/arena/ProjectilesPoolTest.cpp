@@ -304,6 +304,7 @@ TEST_F(ProjectilePool, AnExplosionMadeAheadActsWhenTakenAsOneMadeOnTheSpot) {
     o.AddComponent<PlayerExplosion>().ExplosionSounds = {boom, boom};
   });
   pool->DefaultExploionPrefabe = &loud;
+  PlayerRunData::CurMaxEnemies = 0;  // no cap: the most seen alone sizes the next wave's
   const ExplodingEffect effect;
   struct Case {
     const char* name;
@@ -344,11 +345,13 @@ TEST_F(ProjectilePool, AnExplosionMadeAheadActsWhenTakenAsOneMadeOnTheSpot) {
     EXPECT_EQ(pool->PeakExplosions(), 1);
     EXPECT_EQ(pool->HeldExplosionCount(), c.ahead ? 2 : 0) << "the others wait for the next";
   }
+  PlayerRunData::CurMaxEnemies = -1;
 }
 
 // How many explosions a wave makes ahead: a quarter more than the most counting down at once in
-// any wave so far, and two; with an item that explodes on deaths, at least the live monsters' cap.
-TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCapOnDeaths) {
+// any wave so far, and two; once any was seen or with an item that explodes on deaths, at least the
+// live monsters' cap.
+TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCap) {
   struct Case {
     const char* name;
     int mostSeen;
@@ -357,8 +360,8 @@ TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCapOnDeaths) {
     int held;
   };
   bool itemHeld = false;
-  for (const Case& c : {Case{"none seen", 0, false, 40, 0}, Case{"one seen", 1, false, 40, 3},
-                        Case{"eight seen", 8, false, 40, 12}, Case{"an item on deaths", 0, true, 40, 40},
+  for (const Case& c : {Case{"none seen", 0, false, 40, 0}, Case{"one seen", 1, false, 40, 40},
+                        Case{"eight seen, a small cap", 8, false, 5, 12}, Case{"none seen, an item on deaths", 0, true, 40, 40},
                         Case{"more seen than the cap", 40, true, 20, 52}}) {
     SCOPED_TRACE(c.name);
     if (c.explodesOnDeath && !itemHeld) {
