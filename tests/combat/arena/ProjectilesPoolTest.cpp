@@ -15,7 +15,9 @@
 #include "framework/AudioManager.h"
 #include "engine/physics/TriggerArea2D.h"
 
+#include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/RunLayers.h"
+#include "combat/arena/WeaponStats.h"
 #include "engine/physics/PhysicsSystem2D.h"
 
 namespace weapons {
@@ -398,6 +400,23 @@ TEST_F(ProjectilePool, EveryDeathWithAnExplodingItemExplodesAlike) {
   ASSERT_TRUE(first && second && first != second);
   EXPECT_EQ(first->ExplosionHitBox->Damage, 7);
   EXPECT_EQ(second->ExplosionHitBox->Damage, first->ExplosionHitBox->Damage);
+}
+
+// Weapon stats look their shot's template up once and keep it; the registry is emptied when a run's
+// scene goes, so the template they kept must still be there to read afterwards.
+TEST_F(ProjectilePool, AShotTemplateKeptByWeaponStatsOutlivesTheRegistrysClear) {
+  const nlohmann::json block = {{"ProjectilePrefabPath", "Shots/Kept"}};
+  ProjectileTemplates::Register("Shots/Kept", std::make_shared<engine::Prefab>("Kept", [](engine::GameObject&) {}));
+  const auto stats = std::static_pointer_cast<const RangedWeaponStats>(WeaponStatsAssetOf(block, WeaponStats::Kind::Ranged));
+  const engine::Prefab* seen = stats->ProjectileScene();
+  ASSERT_NE(seen, nullptr);
+  ProjectileTemplates::Clear();
+  ProjectileTemplates::Register("Shots/Kept", std::make_shared<engine::Prefab>("Kept again", [](engine::GameObject&) {}));
+  ProjectileTemplates::Register("Shots/Kept", std::make_shared<engine::Prefab>("Kept a third time", [](engine::GameObject&) {}));
+  ASSERT_EQ(stats->ProjectileScene(), seen) << "looked up once";
+  EXPECT_EQ(seen->name(), "Kept") << "the template it kept is still there";
+  EXPECT_EQ(ProjectileTemplates::Find("Shots/Kept")->name(), "Kept a third time");
+  ProjectileTemplates::Clear();
 }
 
 // The built-in shot and blast on the run's layers, with nothing set by hand: a blast hurts the
