@@ -90,14 +90,16 @@ const engine::Prefab& BuiltInExplosion() {
 // weapons and their fire rates grow from wave to wave).
 int MadeAhead(int peak) { return peak + peak / 4 + 2; }
 
-// An item that explodes on a death sets off at most one blast a death, each counting down 3 s:
-// with one, the wave's cap on live monsters is how many may count down at once (more only when
-// they die faster than they come).
+// Explosions at once in a wave: at most one blast a death from an item that explodes on deaths, each
+// counting down 3 s, so the wave's cap on live monsters; weapons' blasts come one a hit, and once a
+// run has seen any the same cap is the measure (more only when they come faster than that).
 const StatKey kExplodeOnDeath{"explode_on_death"};
-size_t BlastsFromDeaths() {
-  const PlayerRunData* mine = PlayerRunData::Mine();
-  const auto* onDeath = mine ? mine->GetList<EffectList<ItemExplodingEffect>>(kExplodeOnDeath) : nullptr;
-  if (!onDeath || onDeath->empty()) return 0;
+size_t BlastsByTheCap(bool seenAny) {
+  if (!seenAny) {
+    const PlayerRunData* mine = PlayerRunData::Mine();
+    const auto* onDeath = mine ? mine->GetList<EffectList<ItemExplodingEffect>>(kExplodeOnDeath) : nullptr;
+    if (!onDeath || onDeath->empty()) return 0;
+  }
   const int cap = PlayerRunData::LiveEnemyCap();
   return cap > 0 && cap < std::numeric_limits<int>::max() ? static_cast<size_t>(cap) : 0;
 }
@@ -183,7 +185,7 @@ void ProjectilesPool::Prefill() {
 
 void ProjectilesPool::PrefillExplosions() {
   const size_t want = std::max(explosionsAhead_ > 0 ? static_cast<size_t>(MadeAhead(explosionsAhead_)) : size_t{0},
-                               BlastsFromDeaths());
+                               BlastsByTheCap(explosionsAhead_ > 0));
   // Those held from earlier waves, less any that went with their scene.
   for (size_t n = heldExplosions_.size(); n-- > 0;) {
     engine::Ref<PlayerExplosion> held = heldExplosions_.pop();

@@ -15,7 +15,9 @@
 #include "framework/AudioManager.h"
 #include "engine/physics/TriggerArea2D.h"
 
+#include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/RunLayers.h"
+#include "combat/arena/WeaponStats.h"
 #include "engine/physics/PhysicsSystem2D.h"
 
 namespace weapons {
@@ -304,6 +306,7 @@ TEST_F(ProjectilePool, AnExplosionMadeAheadActsWhenTakenAsOneMadeOnTheSpot) {
     o.AddComponent<PlayerExplosion>().ExplosionSounds = {boom, boom};
   });
   pool->DefaultExploionPrefabe = &loud;
+  PlayerRunData::CurMaxEnemies = 0;  // no cap: the most seen alone sizes the next wave's
   const ExplodingEffect effect;
   struct Case {
     const char* name;
@@ -344,11 +347,13 @@ TEST_F(ProjectilePool, AnExplosionMadeAheadActsWhenTakenAsOneMadeOnTheSpot) {
     EXPECT_EQ(pool->PeakExplosions(), 1);
     EXPECT_EQ(pool->HeldExplosionCount(), c.ahead ? 2 : 0) << "the others wait for the next";
   }
+  PlayerRunData::CurMaxEnemies = -1;
 }
 
 // How many explosions a wave makes ahead: a quarter more than the most counting down at once in
-// any wave so far, and two; with an item that explodes on deaths, at least the live monsters' cap.
-TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCapOnDeaths) {
+// any wave so far, and two; once any was seen or with an item that explodes on deaths, at least the
+// live monsters' cap.
+TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCap) {
   struct Case {
     const char* name;
     int mostSeen;
@@ -357,8 +362,8 @@ TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCapOnDeaths) {
     int held;
   };
   bool itemHeld = false;
-  for (const Case& c : {Case{"none seen", 0, false, 40, 0}, Case{"one seen", 1, false, 40, 3},
-                        Case{"eight seen", 8, false, 40, 12}, Case{"an item on deaths", 0, true, 40, 40},
+  for (const Case& c : {Case{"none seen", 0, false, 40, 0}, Case{"one seen", 1, false, 40, 40},
+                        Case{"eight seen, a small cap", 8, false, 5, 12}, Case{"none seen, an item on deaths", 0, true, 40, 40},
                         Case{"more seen than the cap", 40, true, 20, 52}}) {
     SCOPED_TRACE(c.name);
     if (c.explodesOnDeath && !itemHeld) {
@@ -395,6 +400,23 @@ TEST_F(ProjectilePool, EveryDeathWithAnExplodingItemExplodesAlike) {
   ASSERT_TRUE(first && second && first != second);
   EXPECT_EQ(first->ExplosionHitBox->Damage, 7);
   EXPECT_EQ(second->ExplosionHitBox->Damage, first->ExplosionHitBox->Damage);
+}
+
+// Weapon stats look their shot's template up once and keep it; the registry is emptied when a run's
+// scene goes, so the template they kept must still be there to read afterwards.
+TEST_F(ProjectilePool, AShotTemplateKeptByWeaponStatsOutlivesTheRegistrysClear) {
+  const nlohmann::json block = {{"ProjectilePrefabPath", "Shots/Kept"}};
+  ProjectileTemplates::Register("Shots/Kept", std::make_shared<engine::Prefab>("Kept", [](engine::GameObject&) {}));
+  const auto stats = std::static_pointer_cast<const RangedWeaponStats>(WeaponStatsAssetOf(block, WeaponStats::Kind::Ranged));
+  const engine::Prefab* seen = stats->ProjectileScene();
+  ASSERT_NE(seen, nullptr);
+  ProjectileTemplates::Clear();
+  ProjectileTemplates::Register("Shots/Kept", std::make_shared<engine::Prefab>("Kept again", [](engine::GameObject&) {}));
+  ProjectileTemplates::Register("Shots/Kept", std::make_shared<engine::Prefab>("Kept a third time", [](engine::GameObject&) {}));
+  ASSERT_EQ(stats->ProjectileScene(), seen) << "looked up once";
+  EXPECT_EQ(seen->name(), "Kept") << "the template it kept is still there";
+  EXPECT_EQ(ProjectileTemplates::Find("Shots/Kept")->name(), "Kept a third time");
+  ProjectileTemplates::Clear();
 }
 
 // The built-in shot and blast on the run's layers, with nothing set by hand: a blast hurts the
