@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -9,6 +10,9 @@ namespace {
 struct Registry {
   std::map<std::string, std::shared_ptr<const engine::Prefab>, std::less<>> templates;
   std::set<std::string, std::less<>> reported;
+  // Templates replaced or cleared. Weapon stat assets keep the template they looked up for the
+  // life of the process (WeaponStats::AssetCache), so a template once handed out stays alive.
+  std::vector<std::shared_ptr<const engine::Prefab>> retired;
 };
 Registry& R() {
   static Registry registry;
@@ -18,7 +22,9 @@ Registry& R() {
 
 void ProjectileTemplates::Register(std::string path, std::shared_ptr<const engine::Prefab> prefab) {
   R().reported.erase(path);
-  R().templates[std::move(path)] = std::move(prefab);
+  std::shared_ptr<const engine::Prefab>& slot = R().templates[std::move(path)];
+  if (slot) R().retired.push_back(std::move(slot));
+  slot = std::move(prefab);
 }
 
 const engine::Prefab* ProjectileTemplates::Find(std::string_view path) {
@@ -30,6 +36,7 @@ const engine::Prefab* ProjectileTemplates::Find(std::string_view path) {
 }
 
 void ProjectileTemplates::Clear() {
+  for (auto& [path, prefab] : R().templates) R().retired.push_back(std::move(prefab));
   R().templates.clear();
   R().reported.clear();
 }
