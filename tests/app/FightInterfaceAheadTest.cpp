@@ -22,8 +22,8 @@
 
 namespace {
 
-using Piece = std::tuple<std::string, float, bool>;
-std::set<Piece>* g_seen = nullptr;
+using MeasuredRun = std::tuple<std::string, float, bool>;
+std::set<MeasuredRun>* g_seen = nullptr;
 engine::MeasureFn g_measure = nullptr;
 
 engine::Vec2 RecordingMeasure(std::string_view text, float size, bool bold) {
@@ -78,7 +78,7 @@ TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeas
   g_measure = engine::Text::measure();
   ASSERT_NE(g_measure, nullptr);
   engine::Text::SetMeasure(&RecordingMeasure);
-  std::set<Piece> before;
+  std::set<MeasuredRun> before;
   g_seen = &before;
   ASSERT_NO_FATAL_FAILURE(StartFirstWave());
   MenuGame* hud = MenuGame::Instance();
@@ -88,7 +88,7 @@ TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeas
   PlayerRunData* mine = PlayerRunData::Mine();
   ASSERT_NE(mine, nullptr);
 
-  std::set<Piece> fight;
+  std::set<MeasuredRun> fight;
   g_seen = &fight;
   const int level = mine->Level;
   // Each level shown as the label's draw shows it (a test has no renderer to draw it).
@@ -101,14 +101,14 @@ TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeas
   g_seen = nullptr;
   ASSERT_EQ(mine->Level, level + 3);
   EXPECT_EQ(bank.LevelText->text(), fmt::format("LV.{}", mine->Level));
-  int levelPieces = 0;
-  for (const Piece& piece : fight) {
-    if (!std::get<0>(piece).starts_with("LV.")) continue;
-    ++levelPieces;
-    EXPECT_TRUE(before.contains(piece)) << "\"" << std::get<0>(piece) << "\" at " << std::get<1>(piece)
+  int levelRuns = 0;
+  for (const MeasuredRun& measured : fight) {
+    if (!std::get<0>(measured).starts_with("LV.")) continue;
+    ++levelRuns;
+    EXPECT_TRUE(before.contains(measured)) << "\"" << std::get<0>(measured) << "\" at " << std::get<1>(measured)
                                         << " was first measured in the fight";
   }
-  EXPECT_GT(levelPieces, 0) << "the level label was not laid out again";
+  EXPECT_GT(levelRuns, 0) << "the level label was not laid out again";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Texts laid out ahead: every piece a label measures when it later shows a warmed text was measured
-// by the warm-up, at the same size and style (so the text cache holds its shaped width), and the
+// Texts laid out ahead: every text run that a label measures when it later shows a warmed text was
+// measured by the warm-up, at the same size and style (so the text cache holds its shaped width), and the
 // label is left showing what it showed.
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ using namespace engine;
 
 namespace {
 
-using Piece = std::tuple<std::string, float, bool>;
-std::set<Piece>* g_seen = nullptr;
+using MeasuredRun = std::tuple<std::string, float, bool>;
+std::set<MeasuredRun>* g_seen = nullptr;
 
 Vec2 RecordingMeasure(std::string_view text, float size, bool bold) {
   if (g_seen) g_seen->insert({std::string(text), size, bold});
@@ -37,8 +37,8 @@ class TextWarmUpTest : public uitest::UiTest {
 
   // What the label measures to show `text` as the interface's passes do: its preferred sizes, then
   // its layout in its rectangle.
-  static std::set<Piece> MeasuredToShow(Text& label, std::string_view text) {
-    std::set<Piece> seen;
+  static std::set<MeasuredRun> MeasuredToShow(Text& label, std::string_view text) {
+    std::set<MeasuredRun> seen;
     g_seen = &seen;
     label.SetText(text);
     label.CalculateLayoutInputHorizontal();
@@ -80,7 +80,7 @@ TEST_F(TextWarmUpTest, ShowingAWarmedTextMeasuresOnlyWhatTheWarmUpMeasured) {
     label.CalculateLayoutInputHorizontal();
     const Vec2 before{label.preferredWidth(), label.layout().size.y};
 
-    std::set<Piece> warmed;
+    std::set<MeasuredRun> warmed;
     g_seen = &warmed;
     WarmUpText(label, c.texts);
     g_seen = nullptr;
@@ -93,9 +93,9 @@ TEST_F(TextWarmUpTest, ShowingAWarmedTextMeasuresOnlyWhatTheWarmUpMeasured) {
 
     for (const std::string_view text : c.texts) {
       SCOPED_TRACE(text);
-      for (const Piece& piece : MeasuredToShow(label, text))
-        EXPECT_TRUE(warmed.contains(piece)) << "not measured ahead: \"" << std::get<0>(piece) << "\" at "
-                                            << std::get<1>(piece) << (std::get<2>(piece) ? " bold" : "");
+      for (const MeasuredRun& run : MeasuredToShow(label, text))
+        EXPECT_TRUE(warmed.contains(run)) << "not measured ahead: \"" << std::get<0>(run) << "\" at "
+                                            << std::get<1>(run) << (std::get<2>(run) ? " bold" : "");
     }
   }
 }
@@ -112,18 +112,18 @@ TEST_F(TextWarmUpTest, WarmingATreeLaysOutItsHiddenTextsToo) {
   off.SetFontSize(31.f);
   hidden.gameObject().SetActive(false);
 
-  std::set<Piece> warmed;
+  std::set<MeasuredRun> warmed;
   g_seen = &warmed;
   WarmUpTexts(panel.gameObject());
   g_seen = nullptr;
-  EXPECT_TRUE(warmed.contains(Piece{"gained", 31.f, false}));
+  EXPECT_TRUE(warmed.contains(MeasuredRun{"gained", 31.f, false}));
   // A twin of each, shown with its text, measures nothing the warm-up did not.
   for (const Text* text : {&on, &off}) {
     Text& twin = Child(canvas, "twin", {0.f, 0.f}, {1.f, 1.f}, {}, {}).gameObject().AddComponent<Text>();
     twin.SetFontSize(text->fontSize());
-    const std::set<Piece> shownPieces = MeasuredToShow(twin, text->text());
-    EXPECT_FALSE(shownPieces.empty());
-    for (const Piece& piece : shownPieces) EXPECT_TRUE(warmed.contains(piece)) << std::get<0>(piece);
+    const std::set<MeasuredRun> shownRuns = MeasuredToShow(twin, text->text());
+    EXPECT_FALSE(shownRuns.empty());
+    for (const MeasuredRun& run : shownRuns) EXPECT_TRUE(warmed.contains(run)) << std::get<0>(run);
   }
 }
 
