@@ -14,7 +14,7 @@ for i in $(seq "$plays"); do
   log=$(mktemp)
   env -u ARENA_CONFIG_URL /usr/bin/time -o "$log.time" -f '%M' taskset -c "$core" \
     build/release/app/arena --runs 1 --seed "$seed" >"$log" 2>/dev/null
-  game=$(sed -n 's/.*game time \([0-9.]*\) s$/\1/p' "$log" | tail -1)
+  game=$(sed -n 's/^run 1: reached.*game time \([0-9.]*\) s\b.*/\1/p' "$log" | tail -1)
   wall=$(sed -n 's/^wall time \([0-9.]*\) s$/\1/p' "$log" | tail -1)
   peak=$(cat "$log.time")
   summary=$(grep '^run 1: reached' "$log")
