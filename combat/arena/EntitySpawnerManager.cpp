@@ -505,7 +505,45 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     marker->QueueFree();
     freeBirths_.push(marker);
   }
+  PrefillHeldMarkers();
   return made;
+}
+
+size_t EntitySpawnerManager::HeldMarkersAhead(size_t mostShown) { return mostShown / 4 + 4; }
+
+void EntitySpawnerManager::PrefillHeldMarkers() {
+  // Past the most shown at once so far: more held back unwoken, in the scene that makes them (the
+  // run's), taken only once the wave's own are all out.
+  for (size_t n = heldBirths_.size(); n-- > 0;) {  // less any that went with their scene
+    engine::Ref<EntityBirth> held = heldBirths_.pop();
+    if (held) heldBirths_.push(std::move(held));
+  }
+  const size_t want = HeldMarkersAhead(markersAhead_);
+  if (heldBirths_.size() >= want) return;
+  const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
+  engine::SceneManager::Suspend();
+  while (heldBirths_.size() < want) {
+    engine::GameObject& object = engine::Instantiate(prefab);
+    object.SetActive(false);
+    EntityBirth* marker = object.GetComponent<EntityBirth>();
+    if (!marker) {
+      engine::log::Error("marker template '{}' has no EntityBirth", prefab.name());
+      engine::Destroy(&object);
+      break;
+    }
+    heldBirths_.push(engine::Ref<EntityBirth>(marker));
+  }
+  engine::SceneManager::Resume();
+}
+
+EntityBirth* EntitySpawnerManager::TakeHeldMarker() {
+  EntityBirth* marker = nullptr;
+  while (!marker && !heldBirths_.empty()) marker = heldBirths_.pop().get();
+  if (!marker) return nullptr;
+  // It joins the wave's markers where one made now would, and wakes.
+  if (engine::Scene* target = LoadedOrNull(BirthesSceneHandle)) engine::SceneManager::MoveGameObjectToScene(marker->gameObject(), *target);
+  marker->gameObject().SetActive(true);
+  return marker;
 }
 
 Structure* EntitySpawnerManager::TakeOrCreateStructure(const engine::Prefab& prefab) {
@@ -563,6 +601,7 @@ void EntitySpawnerManager::OnSpawnEnemyRequested(const UnitStats* stats, Vec2 po
 void EntitySpawnerManager::StartBirth(SpawnRequest* request) {
   EntityBirth* marker = nullptr;
   while (!marker && !freeBirths_.empty()) marker = freeBirths_.pop().get();
+  if (!marker) marker = TakeHeldMarker();
   if (!marker) marker = MakeMarker();
   if (!marker) {
     RecycleRequest(request);

@@ -110,6 +110,9 @@ class EntitySpawnerManager : public BehaviourBase {
   // Idle objects of a template (units of that kind; structures for STRUCTURE).
   int PooledCount(UnitType kind, const engine::Prefab* prefab) const;
   int FreeBirthCount() const { return static_cast<int>(freeBirths_.size()); }
+  // Markers made ahead and never yet taken, and how many are held by the most shown at once so far.
+  int HeldBirthCount() const { return static_cast<int>(heldBirths_.size()); }
+  static size_t HeldMarkersAhead(size_t mostShown);
 
   // --- called from outside ---
   void EnterWave(const WaveData& wave);
@@ -202,6 +205,8 @@ class EntitySpawnerManager : public BehaviourBase {
   Structure* TakeOrCreateStructure(const engine::Prefab& prefab);
   engine::GameObject& Make(const engine::Prefab& prefab, engine::Scene* scene) const;
   EntityBirth* MakeMarker();
+  EntityBirth* TakeHeldMarker();
+  void PrefillHeldMarkers();
   SpawnRequest* TakeRequest();
   void RecycleRequest(SpawnRequest* request);
   void ResolveSceneRefs();
@@ -222,6 +227,8 @@ class EntitySpawnerManager : public BehaviourBase {
   std::vector<uint32_t> freeRecords_;
   std::vector<engine::Ref<EntityBirth>> activeBirths_;
   RingQueue<engine::Ref<EntityBirth>> freeBirths_;
+  // Made ahead, never yet taken: off, unwoken, in the run's scene, oldest first.
+  RingQueue<engine::Ref<EntityBirth>> heldBirths_;
   RingQueue<SpawnRequest*> pending_;
   RingQueue<SpawnRequest*> freeRequests_;
   std::vector<std::unique_ptr<SpawnRequest>> requestStore_;

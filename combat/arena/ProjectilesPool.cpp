@@ -180,7 +180,46 @@ void ProjectilesPool::Prefill() {
       idle.push(engine::Ref<Projectile>(projectile));
     }
   }
+  PrefillHeldProjectiles();
   PrefillExplosions();
+}
+
+int ProjectilesPool::HeldAhead(int peak) { return peak / 4 + 4; }
+
+void ProjectilesPool::PrefillHeldProjectiles() {
+  // Past the last wave's peak: more held back unwoken, taken only once the wave's own are all out.
+  for (const auto& [prefab, peak] : lastPeaks_) {
+    int& most = mostInPlay_[prefab];
+    most = std::max(most, peak);
+  }
+  bool suspended = false;
+  for (const auto& [prefab, peak] : lastPeaks_) {
+    RingQueue<engine::Ref<Projectile>>& held = heldProjectiles_[prefab];
+    for (size_t n = held.size(); n-- > 0;) {  // less any that went with their scene
+      engine::Ref<Projectile> p = held.pop();
+      if (p) held.push(std::move(p));
+    }
+    const size_t want = static_cast<size_t>(HeldAhead(mostInPlay_[prefab]));
+    if (held.size() >= want) continue;
+    if (!suspended) engine::SceneManager::Suspend();
+    suspended = true;
+    while (held.size() < want) {
+      engine::GameObject& object = engine::Instantiate(*prefab);
+      object.SetActive(false);
+      Projectile* projectile = object.GetComponent<Projectile>();
+      if (!projectile) {
+        engine::Destroy(&object);
+        break;
+      }
+      held.push(engine::Ref<Projectile>(projectile));
+    }
+  }
+  if (suspended) engine::SceneManager::Resume();
+}
+
+int ProjectilesPool::HeldProjectileCount(const engine::Prefab* prefab) const {
+  const auto it = heldProjectiles_.find(prefab ? prefab : DefaultProjectileTemplate());
+  return it == heldProjectiles_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 void ProjectilesPool::PrefillExplosions() {
@@ -337,8 +376,17 @@ Projectile* ProjectilesPool::DequeueProjectile(const engine::Prefab* prefab) {
   } else {
     it = projectiles_.try_emplace(prefab).first;
   }
-  engine::GameObject& object = Make(*prefab);
-  Projectile* projectile = object.GetComponent<Projectile>();
+  // One held back from before the fight joins the cache where one made now would, and wakes.
+  Projectile* projectile = nullptr;
+  if (const auto held = heldProjectiles_.find(prefab); held != heldProjectiles_.end()) {
+    while (!projectile && !held->second.empty()) projectile = held->second.pop().get();
+    if (projectile) {
+      if (engine::Scene* scene = LiveCacheScene()) engine::SceneManager::MoveGameObjectToScene(projectile->gameObject(), *scene);
+      projectile->gameObject().SetActive(true);
+    }
+  }
+  engine::GameObject& object = projectile ? projectile->gameObject() : Make(*prefab);
+  if (!projectile) projectile = object.GetComponent<Projectile>();
   if (!projectile) {
     engine::log::Error("projectiles: template \"{}\" has no projectile on its root", prefab->name());
     engine::Destroy(&object);

@@ -78,6 +78,10 @@ class ProjectilesPool : public BehaviourBase {
   int IdleCount(const engine::Prefab* prefab) const;
   // Idle in this wave's cache, and made ahead and never yet taken.
   int IdleExplosionCount() const { return static_cast<int>(explosions_.size()); }
+  // Projectiles of the template (null: the default) made ahead and never yet taken.
+  int HeldProjectileCount(const engine::Prefab* prefab) const;
+  // Held back per template beyond those made in the wave's cache, by the most in play at once so far.
+  static int HeldAhead(int mostInPlay);
   int HeldExplosionCount() const { return static_cast<int>(heldExplosions_.size()); }
   // The most explosions counting down at once in this wave.
   int PeakExplosions() const { return explosionPeak_; }
@@ -116,6 +120,7 @@ class ProjectilesPool : public BehaviourBase {
 
   void Prefill();
   void PrefillExplosions();
+  void PrefillHeldProjectiles();
 
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
   // Per template: made in this wave's cache, and the most in play at once.
@@ -150,6 +155,9 @@ class ProjectilesPool : public BehaviourBase {
   std::vector<LiveExplosion> liveExplosions_;
   // Made ahead, never yet taken: off, unwoken, in the scene that made them, oldest first.
   RingQueue<engine::Ref<PlayerExplosion>> heldExplosions_;
+  std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> heldProjectiles_;
+  // Per template: the most in play at once in any wave so far.
+  std::unordered_map<const engine::Prefab*, int> mostInPlay_;
   // The most counting down at once in this wave.
   int explosionPeak_ = 0;
   // The most counting down at once in any wave so far: made ahead at each wave's start.

@@ -3,6 +3,7 @@
 // by template for every kind, units made ahead of the wave (as many as its groups can bring in,
 // drawing nothing until they come in), listeners that do not follow a unit into its pool, the random enemy
 // and the visible spawn point with bounded draws, the wave's clean-up and the structure timer.
+#include <algorithm>
 #include <set>
 
 #include "combat/arena/Neutral.h"
@@ -328,6 +329,47 @@ TEST_F(SpawnerTest, UnitsMadeAheadOfTheWaveAreAsManyAsItsGroupsCanBringIn) {
     for (Unit* u : made) EXPECT_FALSE(u->gameObject().activeSelf());
     // A second call for the same wave makes only what is missing.
     EXPECT_EQ(spawner->PrefillPools({&enemies, &trees, &never}, 20.f), 0);
+  }
+}
+
+// Past the markers shown at once so far, more are made before the wave and held switched off
+// outside it; once the wave's own run out, one joins the wave's markers and brings its monster in.
+TEST_F(SpawnerTest, MarkersMadeAheadPastTheMostShownWaitOffAndBringTheirMonsterInWhenTaken) {
+  const UnitStats& s = StatsFor("Prefabs/Monsters/A");
+  struct Case {
+    int shown;  // at once in the wave before
+    int held;   // a quarter of the most shown so far, and four
+  };
+  float x = 0.f;
+  for (const Case& c : {Case{0, 4}, Case{8, 6}, Case{40, 14}}) {
+    SCOPED_TRACE(c.shown);
+    for (int i = 0; i < c.shown; ++i) RunEvents::RaiseSpawnEnemy(&s, {x, 0.f});
+    spawner->CleanUpRoom();
+    spawner->ClearCache();
+    spawner->EnterWave(WaveData{});
+    spawner->PrefillPools({}, 20.f);
+    ASSERT_EQ(spawner->FreeBirthCount(), c.shown);
+    ASSERT_EQ(spawner->HeldBirthCount(), c.held);
+    EXPECT_EQ(static_cast<size_t>(c.held), EntitySpawnerManager::HeldMarkersAhead(static_cast<size_t>(c.shown)));
+    EXPECT_EQ(spawner->PrefillPools({}, 20.f), 0);
+    EXPECT_EQ(spawner->HeldBirthCount(), c.held) << "a second call makes none";
+
+    // The wave's own first, then one held.
+    made.clear();
+    for (int i = 0; i <= c.shown; ++i) RunEvents::RaiseSpawnEnemy(&s, {x + static_cast<float>(i), 0.f});
+    ASSERT_EQ(spawner->ActiveBirths().size(), static_cast<size_t>(c.shown + 1));
+    EXPECT_EQ(spawner->FreeBirthCount(), 0);
+    EXPECT_EQ(spawner->HeldBirthCount(), c.held - 1);
+    EntityBirth* taken = spawner->ActiveBirths().back().get();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->gameObject().scene(), spawner->BirthesSceneHandle) << "it sits with the wave's markers";
+    EXPECT_TRUE(taken->gameObject().activeInHierarchy());
+    for (int frame = 0; frame < 61; ++frame) spawner->OnUpdate();
+    EXPECT_EQ(made.size(), static_cast<size_t>(c.shown + 1)) << "every marker brought its monster in";
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [&](Unit* u) {
+      return u->transform().position().x == x + static_cast<float>(c.shown);
+    })) << "where the held marker was shown";
+    x += 1000.f;
   }
 }
 

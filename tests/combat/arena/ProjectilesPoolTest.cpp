@@ -25,6 +25,16 @@ namespace {
 
 using engine::Vec2;
 
+// Counts its wakings, each with a draw, as a shot's parts that draw when they wake.
+class Waking final : public engine::Component {
+ public:
+  void Awake() override {
+    ++wakes;
+    ArenaRandom::Value();
+  }
+  static inline int wakes = 0;
+};
+
 class ProjectilePool : public WeaponTest {
  protected:
   // As the game links it: the screen test of a shot reads the run's camera.
@@ -386,6 +396,76 @@ TEST_F(ProjectilePool, ExplosionsMadeAheadFollowTheMostSeenAndTheCap) {
 
 // Each death with an exploding item sets off a blast of the same strength: the effect computed on
 // the first death is not used up by it.
+// A shot made ahead past the last wave's peak waits switched off outside the wave; taken once the
+// wave's own are all out, it joins the wave's cache, hits and retires as one made then.
+TEST_F(ProjectilePool, AShotMadeAheadActsWhenTakenAsOneMadeOnTheSpot) {
+  RunLayers::Install();
+  struct Case {
+    const char* name;
+    int peak;  // at once in the wave before
+  };
+  float x = 0.f;
+  for (const Case& c : {Case{"made on the spot", 0}, Case{"made ahead", 4}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<Projectile*> before;
+    for (int i = 0; i < c.peak; ++i) before.push_back(&Take(nullptr, {-9000.f, 0.f}));
+    for (Projectile* p : before) p->SetTobeDisabled();
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    pool->CreateCache();
+    const int held = pool->HeldProjectileCount(nullptr);
+    EXPECT_EQ(held, c.peak > 0 ? ProjectilesPool::HeldAhead(c.peak) : 0);
+    // The wave's own first.
+    for (int i = pool->IdleCount(nullptr); i > 0; --i) Take(nullptr, {-9000.f, 0.f});
+    EXPECT_EQ(pool->HeldProjectileCount(nullptr), held);
+
+    x += 5000.f;
+    Unit& monster = MakeUnit("monster", 50, {x, 0.f});
+    monster.MainCollider->gameObject().SetLayer(RunLayers::IndexOf("Enemy"));
+    engine::PhysicsSystem2D::FixedStep(0.02f);
+    Projectile& shot = Take(nullptr, {x, 0.f}, {1.f, 0.f});
+    EXPECT_EQ(pool->HeldProjectileCount(nullptr), std::max(held - 1, 0));
+    EXPECT_EQ(shot.gameObject().scene(), pool->CacheScene()) << "it sits with the wave's shots";
+    EXPECT_TRUE(shot.gameObject().activeInHierarchy());
+    shot.SetDamage(9, 1.f, 0.f, 0.f, std::nullopt, false);
+    const int idle = pool->IdleCount(nullptr);
+    for (int i = 0; i < 3; ++i) engine::PhysicsSystem2D::FixedStep(0.02f);
+    Frames(1);
+    EXPECT_EQ(monster.CurrentStats.health, 50 - 9) << "the shot hurt the monster it touched";
+    EXPECT_EQ(pool->IdleCount(nullptr), idle + 1) << "and retired to its queue";
+  }
+}
+
+// Shots held ahead by template: a quarter of the most in play at once in any wave so far, and four;
+// made switched off, they wake nothing: no draw, no physics area.
+TEST_F(ProjectilePool, ShotsHeldAheadFollowTheMostInPlayAndWakeNothing) {
+  const engine::Prefab& loud = *templates.emplace_back(std::make_unique<engine::Prefab>("Loud", [](engine::GameObject& o) {
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+    o.AddComponent<HitBox>();
+    o.AddComponent<Projectile>();
+    o.AddComponent<Waking>();
+  }));
+  struct Case {
+    int peak;  // in play at once in the wave
+    int held;  // held after it, by the most so far
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 4}, Case{8, 6}, Case{3, 6}, Case{40, 14}}) {
+    SCOPED_TRACE(c.peak);
+    std::vector<Projectile*> shots;
+    for (int i = 0; i < c.peak; ++i) shots.push_back(&Take(&loud, {-9000.f, 0.f}));
+    for (Projectile* p : shots) p->SetTobeDisabled();
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    const int wakes = Waking::wakes;
+    pool->CreateCache();
+    EXPECT_EQ(pool->HeldProjectileCount(&loud), c.held);
+    EXPECT_EQ(Waking::wakes - wakes, c.peak > 0 ? c.peak + c.peak / 4 + 2 : 0)
+        << "only the wave's own idle shots are made awake (and their making's draws taken back)";
+  }
+}
+
 TEST_F(ProjectilePool, EveryDeathWithAnExplodingItemExplodesAlike) {
   local->AddItem(&Prop(100400, {rundata::Def(EffectKind::ItemExplodingEffect, "explode_on_death", 0,
                                              {{"Chance", 1.0}, {"WeaponStats", {{"damage", 7}}}})}));

@@ -1,0 +1,33 @@
+// Birth markers in a run as the game wires it: the wave starts with markers made ahead, held
+// switched off outside it; the wave's first monsters come in under them, in the wave's marker scene.
+#include <gtest/gtest.h>
+
+#include "combat/arena/EntityBirth.h"
+#include "combat/arena/EntitySpawnerManager.h"
+#include "engine/core/Scene.h"
+#include "tests/app/RunSceneFixture.h"
+
+namespace {
+
+class MarkersAheadSceneTest : public RunSceneTest {};
+
+TEST_F(MarkersAheadSceneTest, TheFirstWavesMonstersComeInUnderMarkersMadeBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  EntitySpawnerManager* spawner = GameManager::Instance()->EntitySpawnerManager;
+  ASSERT_NE(spawner, nullptr);
+  const int held = spawner->HeldBirthCount();
+  EXPECT_GE(static_cast<size_t>(held), EntitySpawnerManager::HeldMarkersAhead(0));
+  EXPECT_EQ(spawner->FreeBirthCount(), 0) << "none shown yet in this run";
+  const auto shown = [spawner] { return static_cast<int>(spawner->ActiveBirths().size()); };
+  ASSERT_TRUE(Settle([&] { return shown() > 0; })) << "no marker was shown";
+  // Every marker shown so far came from those held, as long as they last.
+  EXPECT_EQ(spawner->HeldBirthCount() + shown() + spawner->FreeBirthCount(), held);
+  for (const auto& marker : spawner->ActiveBirths()) {
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->gameObject().scene(), spawner->BirthesSceneHandle) << "it sits with the wave's markers";
+    EXPECT_TRUE(marker->gameObject().activeInHierarchy());
+  }
+  ASSERT_TRUE(Settle([spawner] { return !spawner->GetllAllEnemies().empty(); })) << "no monster came in";
+}
+
+}  // namespace
