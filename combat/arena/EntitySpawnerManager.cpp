@@ -70,27 +70,33 @@ constexpr size_t kLookAhead = 4;
   Ask(unit, sizeof(Unit) + 63);
 }
 
-[[gnu::always_inline]] inline void AskAheadOfFrame(const std::vector<UnitStepLines>& ahead, size_t i) {
-  if (i < kLookAhead) return;
+// The record four places ahead of i in a walk from the back, with its unit asked for; none near
+// the front.
+[[gnu::always_inline]] inline const UnitStepLines* AskUnitAhead(const std::vector<UnitStepLines>& ahead, size_t i) {
+  if (i < kLookAhead) return nullptr;
   const UnitStepLines& a = ahead[i - kLookAhead];
   AskUnit(a.unit);
   Ask(a.life);
-  Ask(a.movement);
-  Ask(a.movement, 64);
-  Ask(a.pose, engine::kTransformPoseLine);
-  Ask(a.pivot, engine::kTransformPoseLine);
-  Ask(a.body);
-  Ask(a.bodyLife);
+  return &a;
+}
+
+[[gnu::always_inline]] inline void AskAheadOfFrame(const std::vector<UnitStepLines>& ahead, size_t i) {
+  const UnitStepLines* a = AskUnitAhead(ahead, i);
+  if (!a) return;
+  Ask(a->movement);
+  Ask(a->movement, 64);
+  Ask(a->pose, engine::kTransformPoseLine);
+  Ask(a->pivot, engine::kTransformPoseLine);
+  Ask(a->body);
+  Ask(a->bodyLife);
 }
 
 [[gnu::always_inline]] inline void AskAheadOfFixedStep(const std::vector<UnitStepLines>& ahead, size_t i) {
-  if (i < kLookAhead) return;
-  const UnitStepLines& a = ahead[i - kLookAhead];
-  AskUnit(a.unit);
-  Ask(a.life);
-  Ask(a.attack);
-  Ask(a.attack, 64);
-  Ask(a.area);
+  const UnitStepLines* a = AskUnitAhead(ahead, i);
+  if (!a) return;
+  Ask(a->attack);
+  Ask(a->attack, 64);
+  Ask(a->area);
 }
 
 UnitStepLines StepLinesOf(const Unit& unit) {
