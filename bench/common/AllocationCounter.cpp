@@ -48,7 +48,9 @@ void Touch(TracedStack& s, size_t slot) {
   if (s.pending++ == 0 && g_touchedCount < kTouchedMax) g_touched[g_touchedCount++] = slot;
 }
 
-void Trace() {
+// Neither is inlined, so that the two frames skipped are exactly these and the first kept is the
+// heap call itself (operator new or malloc), with its caller next.
+[[gnu::noinline]] void Trace() {
   if (t_inTrace) return;
   t_inTrace = true;
   void* pc[kTraceFrames + 2];
@@ -76,7 +78,7 @@ void Trace() {
   t_inTrace = false;
 }
 
-void CountAllocation() {
+[[gnu::noinline]] void CountAllocation() {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (g_tracing.load(std::memory_order_relaxed)) [[unlikely]] Trace();
 }
