@@ -585,13 +585,6 @@ void SceneManager::RunStarts() {
     c->Start();
   }
   batch.clear();
-  // The queue keeps the bigger of the two buffers (with what Starts queued, in order), so it grows
-  // only past the most ever queued at once.
-  if (batch.capacity() > s.pendingStart.capacity()) {
-    batch.assign(s.pendingStart.begin(), s.pendingStart.end());
-    batch.swap(s.pendingStart);
-    batch.clear();
-  }
   s.startBatch = std::move(batch);
 }
 

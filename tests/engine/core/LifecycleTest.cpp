@@ -199,7 +199,7 @@ TEST_F(CoreTest, ComponentAddedDuringUpdateStartsNextFrame) {
 }
 
 // A Start that wakes more components queues them for the frame's next starts, in order, after a
-// big batch as after a small one (the queue keeps the bigger of its two buffers).
+// big batch as after a small one.
 TEST_F(CoreTest, ComponentsWokenByAStartStartOnceInOrderAfterABigBatch) {
   struct Waker : Component {
     void Start() override {
