@@ -22,6 +22,12 @@ void WaveSchedule::Append(std::span<const WaveGroupData> groups) {
 void WaveSchedule::Append(const WaveGroupData& group) {
   groups_.push_back(group);
   pending_.push_back({&groups_.back(), false});
+  // Room for a repeat entry of every group that has not fired yet, so a tick adds none.
+  const size_t room = repeats_.size() + pending_.size();
+  if (repeats_.capacity() < room) {
+    repeats_.reserve(std::max(room, 2 * repeats_.capacity()));
+    finished_.reserve(repeats_.capacity());
+  }
 }
 
 void WaveSchedule::ClearRepeats() {

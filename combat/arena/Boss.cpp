@@ -22,6 +22,8 @@ using HealthDelegate = Unit::HealthEvent::DelegateType;
 void Boss::StartUp() {
   MonsterController::StartUp();
   OnHealthUpdate.Add(HealthDelegate::Bind<&Boss::OnHealthUpdated>(this));
+  // Found when it is made, so each spawn's search finds its room ready.
+  gameObject().GetComponentsInChildren(Phases, true);
 }
 
 void Boss::OnDestroy() {

@@ -99,6 +99,15 @@ constexpr size_t kLookAhead = 4;
   Ask(a->area);
 }
 
+// Room in the queue for `room` entries at once, its entries kept in order.
+template <typename T>
+void MakeRoom(RingQueue<T>& queue, size_t room) {
+  if (queue.capacity() >= room) return;
+  RingQueue<T> bigger(room);
+  while (!queue.empty()) bigger.push(queue.pop());
+  queue = std::move(bigger);
+}
+
 UnitStepLines StepLinesOf(const Unit& unit) {
   UnitStepLines a;
   a.unit = &unit;
@@ -452,15 +461,20 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   const KeepRandomState kept;
   MonsterController::DrawAtFirstInit = true;
   int made = 0;
-  // Spawn requests for every group firing at once and every marker shown so far at once.
-  size_t requests = markersAhead_;
+  // Spawn requests for the most ever in use at once (every marker shown, a backlog of firings, the
+  // monsters' own spawns) and every group firing at once besides; the queues they wait in have
+  // room for all of them.
   size_t firings = 0;  // units of one firing of every group at once
   for (const Demand& d : demands) firings += static_cast<size_t>(d.firing);
-  requests += firings;
+  const size_t requests = std::max(markersAhead_, requestsPeak_) + firings;
+  MakeRoom(freeRequests_, requests);
   while (requestStore_.size() < requests) {
     requestStore_.push_back(std::make_unique<SpawnRequest>());
     freeRequests_.push(requestStore_.back().get());
   }
+  MakeRoom(pending_, requestStore_.size());
+  // The first unit to come in reads the health scaling, whose data may load on its first use.
+  if (Unit::hooks().enemyHealthScaling) Unit::hooks().enemyHealthScaling();
   for (const Demand& d : demands) {
     int64_t want = d.wave;
     if (d.kind == UnitType::ENEMY && PlayerRunData::Difficulty)
@@ -488,11 +502,7 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     size_t all = list.units.size();
     for (auto& [prefab, pool] : *PoolsOf(kind)) {
       all += pool.size();
-      const size_t room = pool.size() + list.units.size();
-      if (pool.returned.capacity() >= room) continue;
-      RingQueue<PoolEntry> bigger(room);
-      while (!pool.returned.empty()) bigger.push(pool.returned.pop());
-      pool.returned = std::move(bigger);
+      MakeRoom(pool.returned, pool.size() + list.units.size());
     }
     // Enemies past those made ahead are made in the fight up to the wave's cap: room for them too.
     if (kind == UnitType::ENEMY && PlayerRunData::Difficulty) {
@@ -505,6 +515,9 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   }
   // The list of every live enemy and boss handed to the run's per-frame checks.
   allEnemiesBuffer_.reserve(enemies_.units.capacity() + bosses_.units.capacity());
+  // The caps' picks: every unit of the biggest list, or every structure and the one over the cap.
+  killScratch_.reserve(std::max({enemies_.units.capacity(), bosses_.units.capacity(), neutrals_.units.capacity(),
+                                 structures_.size() + MaxStructures + 1}));
   for (size_t have = freeBirths_.size() + activeBirths_.size(); have < markersAhead_; ++have) {
     EntityBirth* marker = MakeMarker();
     if (!marker) break;
@@ -512,6 +525,10 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     freeBirths_.push(marker);
   }
   PrefillHeldMarkers();
+  // Every marker there is can be shown at once, and back among the free ones at once.
+  const size_t markers = freeBirths_.size() + activeBirths_.size() + heldBirths_.size();
+  activeBirths_.reserve(markers);
+  MakeRoom(freeBirths_, markers);
   return made;
 }
 
@@ -525,21 +542,34 @@ void EntitySpawnerManager::PrefillHeldMarkers() {
     if (held) heldBirths_.push(std::move(held));
   }
   const size_t want = HeldMarkersAhead(markersAhead_);
-  if (heldBirths_.size() >= want) return;
-  const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
-  engine::SceneManager::Suspend();
-  while (heldBirths_.size() < want) {
-    engine::GameObject& object = engine::Instantiate(prefab);
-    object.SetActive(false);
-    EntityBirth* marker = object.GetComponent<EntityBirth>();
-    if (!marker) {
-      engine::log::Error("marker template '{}' has no EntityBirth", prefab.name());
-      engine::Destroy(&object);
-      break;
+  if (heldBirths_.size() < want) {
+    const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
+    engine::SceneManager::Suspend();
+    while (heldBirths_.size() < want) {
+      engine::GameObject& object = engine::Instantiate(prefab);
+      object.SetActive(false);
+      EntityBirth* marker = object.GetComponent<EntityBirth>();
+      if (!marker) {
+        engine::log::Error("marker template '{}' has no EntityBirth", prefab.name());
+        engine::Destroy(&object);
+        break;
+      }
+      heldBirths_.push(engine::Ref<EntityBirth>(marker));
     }
-    heldBirths_.push(engine::Ref<EntityBirth>(marker));
+    engine::SceneManager::Resume();
   }
-  engine::SceneManager::Resume();
+  // The wave's marker scene gets room for every held one taken into it: all go in, then back out
+  // to where they wait, in the same order.
+  engine::Scene* birthes = LoadedOrNull(BirthesSceneHandle);
+  if (!birthes) return;
+  std::vector<engine::Scene*> homes(heldBirths_.size());
+  for (size_t i = 0; i < heldBirths_.size(); ++i) {
+    engine::GameObject& object = heldBirths_.at(i)->gameObject();
+    homes[i] = object.scene();
+    if (homes[i] && homes[i] != birthes) engine::SceneManager::MoveGameObjectToScene(object, *birthes);
+  }
+  for (size_t i = 0; i < heldBirths_.size(); ++i)
+    if (homes[i] && homes[i] != birthes) engine::SceneManager::MoveGameObjectToScene(heldBirths_.at(i)->gameObject(), *homes[i]);
 }
 
 EntityBirth* EntitySpawnerManager::TakeHeldMarker() {
@@ -582,9 +612,15 @@ void EntitySpawnerManager::OnStructureDied(Entity* entity) {
 // --- requests and markers ---
 
 SpawnRequest* EntitySpawnerManager::TakeRequest() {
-  if (!freeRequests_.empty()) return freeRequests_.pop();
-  requestStore_.push_back(std::make_unique<SpawnRequest>());
-  return requestStore_.back().get();
+  SpawnRequest* request = nullptr;
+  if (!freeRequests_.empty()) {
+    request = freeRequests_.pop();
+  } else {
+    requestStore_.push_back(std::make_unique<SpawnRequest>());
+    request = requestStore_.back().get();
+  }
+  requestsPeak_ = std::max(requestsPeak_, requestStore_.size() - freeRequests_.size());
+  return request;
 }
 
 void EntitySpawnerManager::RecycleRequest(SpawnRequest* request) {

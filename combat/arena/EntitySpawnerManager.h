@@ -110,6 +110,9 @@ class EntitySpawnerManager : public BehaviourBase {
   // Idle objects of a template (units of that kind; structures for STRUCTURE).
   int PooledCount(UnitType kind, const engine::Prefab* prefab) const;
   int FreeBirthCount() const { return static_cast<int>(freeBirths_.size()); }
+  // Spawn requests made so far (in use or free) and how many of them are free.
+  size_t RequestCount() const { return requestStore_.size(); }
+  size_t FreeRequestCount() const { return freeRequests_.size(); }
   // Markers made ahead and never yet taken, and how many are held by the most shown at once so far.
   int HeldBirthCount() const { return static_cast<int>(heldBirths_.size()); }
   static size_t HeldMarkersAhead(size_t mostShown);
@@ -119,7 +122,9 @@ class EntitySpawnerManager : public BehaviourBase {
   // Makes, ahead of the wave, the idle units its spawn groups can have in play at once, so that the
   // fight takes them from the pools instead of making them: each template's every firing and
   // repeat within `waveSeconds`, but enemies no more than the live-enemy cap and one firing of
-  // their groups besides; and as many idle markers as were ever shown at once. Making them does
+  // their groups besides; as many idle markers as were ever shown at once; spawn requests for the
+  // most ever in use at once and one firing of every group besides; and room in the lists and
+  // queues the fight fills, for all of them at once. Making them does
   // not draw from the run's random source (a unit draws the values of its making when it first
   // comes in). Returns how many units were made.
   int PrefillPools(const std::vector<const WaveGroupData*>& groups, float waveSeconds);
@@ -240,4 +245,5 @@ class EntitySpawnerManager : public BehaviourBase {
   bool subscribed_ = false;
   size_t birthPeak_ = 0;      // the most markers shown at once in this wave
   size_t markersAhead_ = 0;   // idle markers made before a wave: the most shown at once so far
+  size_t requestsPeak_ = 0;   // the most spawn requests in use at once so far
 };

@@ -1,10 +1,12 @@
 // Birth markers in a run as the game wires it: the wave starts with markers made ahead, held
-// switched off outside it; the wave's first monsters come in under them, in the wave's marker scene.
+// switched off outside it; the wave's first monsters come in under them, in the wave's marker scene,
+// on spawn requests made before the wave, and the schedule's repeats fill room made before it.
 #include <gtest/gtest.h>
 
 #include "combat/arena/EntityBirth.h"
 #include "combat/arena/EntitySpawnerManager.h"
 #include "engine/core/Scene.h"
+#include "run/UIMatchInfor.h"
 #include "tests/app/RunSceneFixture.h"
 
 namespace {
@@ -18,6 +20,10 @@ TEST_F(MarkersAheadSceneTest, TheFirstWavesMonstersComeInUnderMarkersMadeBeforeI
   const int held = spawner->HeldBirthCount();
   EXPECT_GE(static_cast<size_t>(held), EntitySpawnerManager::HeldMarkersAhead(0));
   EXPECT_EQ(spawner->FreeBirthCount(), 0) << "none shown yet in this run";
+  const size_t requests = spawner->RequestCount();
+  EXPECT_GT(requests, 0u) << "no spawn request was made before the wave";
+  const WaveSchedule& schedule = UIMatchInfor::Instance()->Schedule;
+  const size_t repeatRoom = schedule.Repeats().capacity();
   const auto shown = [spawner] { return static_cast<int>(spawner->ActiveBirths().size()); };
   ASSERT_TRUE(Settle([&] { return shown() > 0; })) << "no marker was shown";
   // Every marker shown so far came from those held, as long as they last.
@@ -28,6 +34,8 @@ TEST_F(MarkersAheadSceneTest, TheFirstWavesMonstersComeInUnderMarkersMadeBeforeI
     EXPECT_TRUE(marker->gameObject().activeInHierarchy());
   }
   ASSERT_TRUE(Settle([spawner] { return !spawner->GetllAllEnemies().empty(); })) << "no monster came in";
+  EXPECT_EQ(spawner->RequestCount(), requests) << "the fight made a spawn request";
+  EXPECT_EQ(schedule.Repeats().capacity(), repeatRoom) << "the fight made room for a repeat";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The spawn schedule played second by second: when each group and each of its repeats fires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -109,6 +110,47 @@ TEST(WaveSchedule, GroupsAndRepeatsFireAtTheirSeconds) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Play(c.wave), c.fired);
   }
+}
+
+// Room for a repeat of every group not yet fired is made when the groups are added, so the ticks
+// that schedule the repeats find it there; one schedule serves wave after wave, as the run's does.
+TEST(WaveSchedule, RepeatsAreScheduledInRoomMadeWhenTheirGroupsWereAdded) {
+  struct Case {
+    const char* name;
+    std::vector<WaveGroupData> reset, appended;
+  };
+  const std::vector<Case> cases = {
+      {"all given at the reset", {Repeating(1, 1, 9, 5, 0, 5), Repeating(2, 3, 9, 5, 0, 5), G(3, 2)}, {}},
+      {"some appended before the first tick",
+       {Repeating(1, 1, 9, 5, 0, 5)},
+       {Repeating(2, 2, 9, 5, 0, 5), G(3, 2), Repeating(4, 4, 9, 5, 0, 5)}},
+      {"more than the wave before had",
+       {Repeating(1, 1, 9, 5, 0, 5), Repeating(2, 1, 9, 5, 0, 5), Repeating(3, 2, 9, 5, 0, 5)},
+       {Repeating(4, 2, 9, 5, 0, 5), Repeating(5, 3, 9, 5, 0, 5), Repeating(6, 3, 9, 5, 0, 5)}},
+  };
+  WaveSchedule s;
+  Draws always;
+  s.random = &always;
+  int spawns = 0;
+  s.spawn = [&](const WaveGroupData&, bool) { ++spawns; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Reset(c.reset);
+    s.Append(c.appended);
+    size_t repeating = 0;
+    for (const std::vector<WaveGroupData>* list : {&c.reset, &c.appended})
+      for (const WaveGroupData& g : *list) repeating += g.repeating >= 1 ? 1 : 0;
+    const size_t room = s.Repeats().capacity();
+    EXPECT_GE(room, repeating);
+    size_t most = 0;
+    for (int r = 29; r > 0; --r) {
+      s.Tick(r, 30.f, false);
+      most = std::max(most, s.Repeats().size());
+      EXPECT_EQ(s.Repeats().capacity(), room) << "at " << r;
+    }
+    EXPECT_EQ(most, repeating) << "every repeating group was scheduled";
+  }
+  EXPECT_GT(spawns, 0);
 }
 
 TEST(WaveSchedule, TheChanceDecidesTheGroupsOwnSpawnButNotItsRepeats) {

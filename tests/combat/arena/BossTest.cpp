@@ -6,6 +6,7 @@
 #include "combat/arena/MovementBehaviors.h"
 #include "combat/arena/ShootingAttackBehavior.h"
 #include "engine/ui/CanvasGroup.h"
+#include "data/MonsterSettings.h"
 #include "framework/UIProgressBar.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
@@ -23,6 +24,14 @@ class BossTest : public MonsterTest {
   // A boss of kind B with its own first behaviours and one pair per phase.
   template <typename B = Boss>
   B& MakeBoss(std::vector<PhaseSpec> phases, int health = 1000) {
+    const std::string path = BossTemplate<B>(std::move(phases));
+    B* boss = Spawn<B>(UnitType::BOSS, StatsFor(path, health));
+    EXPECT_NE(boss, nullptr);
+    return *boss;
+  }
+  // The template of such a boss; returns its path.
+  template <typename B = Boss>
+  std::string BossTemplate(std::vector<PhaseSpec> phases) {
     const std::string path = "Prefabs/Bosses/Boss" + std::to_string(next++);
     MonsterTemplate<B>(path, [phases](engine::GameObject& o) {
       o.AddComponent<FollowPlayerMovementBehavior>();
@@ -36,9 +45,7 @@ class BossTest : public MonsterTest {
         state.AttackBehavior = &child.AddComponent<ShootingAttackBehavior>();
       }
     });
-    B* boss = Spawn<B>(UnitType::BOSS, StatsFor(path, health));
-    EXPECT_NE(boss, nullptr);
-    return *boss;
+    return path;
   }
   // Frames of the boss's own update until `seconds` of game time have passed, one a second.
   static void Seconds(Boss& boss, int seconds) {
@@ -152,6 +159,61 @@ TEST_F(BossTest, RhinoShootsOnlyWhileCharging) {
   rhino.OnUpdate();
   EXPECT_EQ(rhino.PhaseIndex, 0);
   EXPECT_EQ(rhino.ChargeShot, &second);
+}
+
+// A boss's phases are found when it is made: one made before the wave holds them, in its
+// children's order, before it first comes in, and its spawn finds them again where they are; it
+// enters them as one made on the spot does.
+TEST_F(BossTest, PhasesFoundWhenItIsMadeServeItsSpawnAsOnTheSpot) {
+  std::vector<std::unique_ptr<MonsterSettings>> kinds;
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "made before the wave" : "made on the spot");
+    spawner->ClearCache();
+    const std::string path = BossTemplate({{0.5f, 100.f}, {0.2f, 100.f}});
+    MonsterSettings& settings = *kinds.emplace_back(std::make_unique<MonsterSettings>());
+    settings.Settings = StatsFor(path, 1000);
+    const BossState* const* room = nullptr;
+    if (ahead) {
+      Boss* made = nullptr;
+      const auto watch = engine::Event<Unit*, UnitType>::DelegateType::Lambda(
+          this, &made, [&made](Unit* u, UnitType) { made = dynamic_cast<Boss*>(u); });
+      spawner->OnEntitySpawn += watch;
+      WaveGroupData group;
+      group.is_boss = true;
+      group.repeating = 0;
+      WaveUnitData entry;
+      entry.UnitType = UnitType::BOSS;
+      entry.UnitData = &settings;
+      entry.min_number = 1;
+      group.wave_units_data = {entry};
+      ASSERT_EQ(spawner->PrefillPools({&group}, 20.f), 1);
+      spawner->OnEntitySpawn.Remove(watch);
+      ASSERT_NE(made, nullptr);
+      ASSERT_EQ(made->Phases.size(), 2u) << "found when it was made";
+      EXPECT_FLOAT_EQ(made->Phases[0]->HpStart, 0.5f);
+      EXPECT_FLOAT_EQ(made->Phases[1]->HpStart, 0.2f);
+      room = made->Phases.data();
+    }
+    Boss* boss = Spawn<Boss>(UnitType::BOSS, settings.Settings);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->Phases.size(), 2u);
+    if (ahead) {
+      EXPECT_EQ(boss->Phases.data(), room) << "its spawn found them in the room made with it";
+    }
+    EXPECT_FLOAT_EQ(boss->Phases[0]->HpStart, 0.5f);
+    EXPECT_FLOAT_EQ(boss->Phases[1]->HpStart, 0.2f);
+    EXPECT_EQ(boss->PhaseIndex, -1);
+    boss->CurrentStats.health = boss->MaxStats.health / 2 - 1;
+    Seconds(*boss, 1);
+    EXPECT_EQ(boss->PhaseIndex, 0);
+    EXPECT_EQ(boss->Attack, boss->Phases[0]->AttackBehavior);
+    boss->CurrentStats.health = boss->MaxStats.health / 5 - 1;
+    Seconds(*boss, 1);
+    EXPECT_EQ(boss->PhaseIndex, 1);
+    EXPECT_EQ(boss->Movement, boss->Phases[1]->MovementBehavior);
+    boss->Die(nullptr, {}, false);
+    FinishDeaths();
+  }
 }
 
 TEST_F(BossTest, AReusedBossStartsAfresh) {

@@ -373,6 +373,52 @@ TEST_F(SpawnerTest, MarkersMadeAheadPastTheMostShownWaitOffAndBringTheirMonsterI
   }
 }
 
+// Spawn requests are made before a wave for the most in use at once so far and one firing of every
+// group besides; the wave's spawns take those, and each brings its monster in where it was asked
+// for, as a request made on the spot does.
+TEST_F(SpawnerTest, RequestsMadeAheadCoverTheMostInUseAndBringTheirMonstersInAsNewOnes) {
+  MonsterSettings& a = Monster("Prefabs/Monsters/A");
+  constexpr float kAsked = 1.0e5f;  // past the zone, where no drawn spawn point lies
+  std::vector<Vec2> placed;
+  const auto watch = engine::Event<Unit*, UnitType>::DelegateType::Lambda(
+      this, &placed, [&placed](Unit* u, UnitType) { placed.push_back(u->transform().position()); });
+  spawner->OnUnitPlaced += watch;
+  struct Case {
+    int inUse;   // monsters' own spawns in the wave before, all shown at once
+    int firing;  // units of one firing of the wave's group
+  };
+  for (const Case& c : {Case{0, 3}, Case{5, 2}, Case{30, 4}}) {
+    SCOPED_TRACE(c.inUse);
+    for (int i = 0; i < c.inUse; ++i) RunEvents::RaiseSpawnEnemy(&a.Settings, {0.f, 0.f});
+    spawner->CleanUpRoom();
+    spawner->ClearCache();
+    spawner->EnterWave(WaveData{});
+    WaveGroupData group;
+    group.repeating = 0;
+    group.wave_units_data = {Entry(UnitType::ENEMY, a, c.firing)};
+    spawner->PrefillPools({&group}, 20.f);
+    const size_t ahead = spawner->RequestCount();
+    EXPECT_GE(ahead, static_cast<size_t>(c.inUse + c.firing));
+    EXPECT_EQ(spawner->FreeRequestCount(), ahead) << "all wait free";
+
+    // As many in use again as the wave before, and the group firing: none is made.
+    placed.clear();
+    for (int i = 0; i < c.inUse; ++i) RunEvents::RaiseSpawnEnemy(&a.Settings, {kAsked + static_cast<float>(i), 0.f});
+    spawner->OnGroupSpawnTimingReached(group, false);
+    EXPECT_EQ(spawner->PendingCount(), static_cast<size_t>(c.firing));
+    for (int step = 0; step < 3 * c.firing; ++step) spawner->OnFixedUpdate();
+    EXPECT_EQ(spawner->RequestCount(), ahead) << "the wave made a request";
+    for (int frame = 0; frame < 61; ++frame) spawner->OnUpdate();
+    ASSERT_EQ(placed.size(), static_cast<size_t>(c.inUse + c.firing)) << "every request brought its monster in";
+    std::set<float> xs;
+    for (const Vec2& p : placed)
+      if (p.x >= kAsked) xs.insert(p.x);
+    EXPECT_EQ(xs.size(), static_cast<size_t>(c.inUse)) << "each where it was asked for";
+    EXPECT_EQ(spawner->FreeRequestCount(), ahead) << "every one back among the free";
+  }
+  spawner->OnUnitPlaced.Remove(watch);
+}
+
 TEST_F(SpawnerTest, AUnitMadeAheadDrawsWhenItComesInAsOneMadeOnTheSpot) {
   MonsterSettings& a = Monster("Prefabs/Monsters/A");
   const UnitStats& onTheSpot = StatsFor("Prefabs/Monsters/B");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -195,6 +196,37 @@ TEST_F(CoreTest, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(Take(), (V{"late.Awake", "late.OnEnable"}));
   Frames(1);
   EXPECT_EQ(Take(), (V{"late.Start", "late.Update"}));
+}
+
+// A Start that wakes more components queues them for the frame's next starts, in order, after a
+// big batch as after a small one.
+TEST_F(CoreTest, ComponentsWokenByAStartStartOnceInOrderAfterABigBatch) {
+  struct Waker : Component {
+    void Start() override {
+      GameObject::Create("a").AddComponent<Recorder>("a");
+      GameObject::Create("b").AddComponent<Recorder>("b");
+    }
+  };
+  for (const int many : {40, 2}) {
+    SCOPED_TRACE(many);
+    for (int i = 0; i < many; ++i) GameObject::Create("many").AddComponent<Recorder>("many");
+    GameObject::Create("w").AddComponent<Waker>();
+    Journal::lines().clear();
+    Frames(1);
+    const V first = Take();
+    EXPECT_EQ(std::count(first.begin(), first.end(), "many.Start"), many);
+    const auto lastMany = std::find(first.rbegin(), first.rend(), "many.Start");
+    const auto a = std::find(first.begin(), first.end(), "a.Start");
+    const auto b = std::find(first.begin(), first.end(), "b.Start");
+    ASSERT_NE(a, first.end());
+    ASSERT_NE(b, first.end());
+    EXPECT_LT(lastMany.base() - first.begin(), a - first.begin()) << "after the batch that woke them";
+    EXPECT_LT(a, b) << "in the order they woke";
+    Frames(2);
+    const V later = Take();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "a.Start"), 0) << "started once";
+    EXPECT_EQ(std::count(later.begin(), later.end(), "b.Start"), 0) << "started once";
+  }
 }
 
 TEST_F(CoreTest, FixedStepsFollowGameTimeAndCatchUpIsCapped) {
