@@ -117,6 +117,31 @@ constexpr float kRangeMargin = 100.f;
 // The longest way from a monster to the screen's edge.
 constexpr float kAcrossTheScreen = 2000.f;
 
+// Room in the wave's cache scene for every object held for it to join it: each moves in and straight
+// back to its own scene, so that its first move in the fight finds the cache's list grown.
+void MakeRoomForHeld(engine::Scene* cache,
+                     std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>>& shots,
+                     RingQueue<engine::Ref<PlayerExplosion>>& blasts) {
+  if (!cache) return;
+  std::vector<std::pair<engine::GameObject*, engine::Scene*>> moved;
+  const auto move = [&](engine::GameObject& object) {
+    engine::Scene* home = object.scene();
+    if (!home || home == cache) return;
+    moved.emplace_back(&object, home);
+    engine::SceneManager::MoveGameObjectToScene(object, *cache);
+  };
+  // By template name, so that they come back to their scene in the same order every run.
+  std::vector<std::pair<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>*>> byName;
+  for (auto& [prefab, held] : shots) byName.emplace_back(prefab, &held);
+  std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first->name() < b.first->name(); });
+  for (const auto& [prefab, held] : byName)
+    for (size_t i = 0; i < held->size(); ++i)
+      if (Projectile* p = held->at(i).get()) move(p->gameObject());
+  for (size_t i = 0; i < blasts.size(); ++i)
+    if (PlayerExplosion* e = blasts.at(i).get()) move(e->gameObject());
+  for (const auto& [object, home] : moved) engine::SceneManager::MoveGameObjectToScene(*object, *home);
+}
+
 // The shots' transforms are scattered in memory: the move asks for the one this many shots ahead.
 constexpr size_t kPrefetchAhead = 8;
 
@@ -196,6 +221,7 @@ void ProjectilesPool::Prefill() {
   ExpectWeaponShots();
   PrefillHeldProjectiles();
   PrefillExplosions();
+  MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
 }
 
 int ProjectilesPool::HeldAhead(int peak) { return peak / 4 + 4; }
@@ -245,11 +271,11 @@ void ProjectilesPool::ExpectWeaponShots(const PlayerRunData& data) {
     const auto asset = WeaponStatsAssetOf(card->Stats, WeaponStats::Kind::Ranged);
     const auto* stats = static_cast<const RangedWeaponStats*>(asset.get());
     if (!stats) continue;
-    // Out to its range and past it by the margin (a returning kind comes back as far), and once
-    // more for every bounce.
-    const float reach = 2.f * (static_cast<float>(std::max(stats->maxRange, 0)) + kRangeMargin) *
-                        static_cast<float>(1 + std::max(stats->Bounce, 0));
-    const float flight = reach / static_cast<float>(std::max(stats->ProjectileSpeed, 1));
+    // Out to its range and past it by the margin (a returning kind comes back as far); a bounce
+    // sends it on without a range, across the screen and on until its time off screen runs out.
+    const float speed = static_cast<float>(std::max(stats->ProjectileSpeed, 1));
+    const float flight = 2.f * (static_cast<float>(std::max(stats->maxRange, 0)) + kRangeMargin) / speed +
+                         static_cast<float>(std::max(stats->Bounce, 0)) * (kAcrossTheScreen / speed + ShotFlight::kOffScreenTime);
     ExpectShots(stats->ProjectileScene(),
                 ShotsInFlight(stats->NbProjectiles, static_cast<float>(stats->coolDown) / 60.f, flight));
     effects.clear();
@@ -322,6 +348,7 @@ void ProjectilesPool::PrefillHeldProjectiles() {
   if (suspended) engine::SceneManager::Resume();
   // The active list and its arrays, for every one of them in play at once.
   ReserveActive(all);
+  MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
 }
 
 int ProjectilesPool::HeldProjectileCount(const engine::Prefab* prefab) const {

@@ -593,6 +593,7 @@ TEST_F(ProjectilePool, AShotHeldAheadIsReadyBeforeItWakesAndWakesAsOneMadeOnTheS
         const auto it = std::find_if(held.begin(), held.end(), [&](PlayerProjectile* p) { return p->gameObject().name() == prefab->name(); });
         ASSERT_NE(it, held.end());
         EXPECT_FALSE((*it)->gameObject().activeSelf());
+        EXPECT_NE((*it)->gameObject().scene(), pool->CacheScene()) << "held apart from the wave's cache until taken";
         EXPECT_GE((*it)->GetHitBox()->Effects.capacity(), 8u) << "its room is made unwoken";
         EXPECT_GE((*it)->GetHitBox()->IgnoredObjects.capacity(), 8u);
         if (auto* t = dynamic_cast<TaserProjectile*>(*it)) {
