@@ -297,8 +297,7 @@ void ProjectilesPool::ExpectShotsOf(const engine::GameObject& monster, int gunne
 }
 
 void ProjectilesPool::PrefillHeldProjectiles() {
-  // Past the wave's own idle shots: more held back unwoken, taken only once those are all out. A
-  // template the wave is expected to fire has them for all it may have in play at once.
+  // Past the wave's own idle shots: more held back unwoken, taken only once those are all out.
   for (const auto& [prefab, peak] : lastPeaks_) {
     int& most = mostInPlay_[prefab];
     most = std::max(most, peak);
@@ -316,8 +315,11 @@ void ProjectilesPool::PrefillHeldProjectiles() {
     // Its entries in this wave's tables are made now, not at its first shot.
     RingQueue<engine::Ref<Projectile>>& idle = projectiles_[prefab];
     const int made = inPlay_[prefab].made;
-    const size_t want = static_cast<size_t>(std::max(HeldAhead(most == mostInPlay_.end() ? 0 : most->second),
-                                                     expected > 0 ? std::max(expected - made, 0) + HeldAhead(expected) : 0));
+    // A kind the wave is known to fire is held for the most it may have in play at once, this wave's
+    // gunners or any wave's peak, past the wave's own; any other for a margin past its peak.
+    const int mostSoFar = most == mostInPlay_.end() ? 0 : most->second;
+    const int need = std::max(mostSoFar, expected);
+    const size_t want = static_cast<size_t>(expected > 0 ? std::max(need - made, 0) + HeldAhead(need) : HeldAhead(mostSoFar));
     if (held.size() < want) {
       if (!suspended) engine::SceneManager::Suspend();
       suspended = true;

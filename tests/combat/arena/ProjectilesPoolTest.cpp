@@ -542,6 +542,36 @@ TEST_F(ProjectilePool, ShotsAWaveIsKnownToFireAreHeldBeforeItsFirstShot) {
   ProjectileTemplates::Clear();
 }
 
+// A kind the wave is known to fire is held for the most it ever had in play at once, past the wave's
+// own (sized by the last wave alone); a kind it is not known to fire keeps the margin past that peak.
+TEST_F(ProjectilePool, AKindTheWaveFiresIsHeldForItsMostInPlayInAnyWave) {
+  const auto shot = [](engine::GameObject& o) {
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+    o.AddComponent<HitBox>();
+    o.AddComponent<PlayerProjectile>();
+  };
+  ProjectileTemplates::Register("Shots/Fired", std::make_shared<engine::Prefab>("Fired", shot));
+  ProjectileTemplates::Register("Shots/Unknown", std::make_shared<engine::Prefab>("Unknown", shot));
+  local->AddWeapon(&Card(20902, {{"ProjectilePrefabPath", "Shots/Fired"}, {"maxRange", 400}, {"ProjectileSpeed", 1000}}), false);
+  const engine::Prefab* fired = ProjectileTemplates::Find("Shots/Fired");
+  const engine::Prefab* unknown = ProjectileTemplates::Find("Shots/Unknown");
+  // A wave with 30 of each in play at once, then one with 2.
+  for (const int peak : {30, 2}) {
+    for (const engine::Prefab* prefab : {fired, unknown}) {
+      std::vector<Projectile*> shots;
+      for (int i = 0; i < peak; ++i) shots.push_back(&Take(prefab, {-9000.f, 0.f}));
+      for (Projectile* p : shots) p->SetTobeDisabled();
+    }
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    pool->CreateCache();
+  }
+  EXPECT_GE(pool->IdleCount(fired) + pool->HeldProjectileCount(fired), 30);
+  EXPECT_EQ(pool->HeldProjectileCount(unknown), ProjectilesPool::HeldAhead(30));
+  ProjectileTemplates::Clear();
+}
+
 // A weapon that explodes on hits has the wave's blasts made before its first wave, as many as the
 // monsters that may live at once.
 TEST_F(ProjectilePool, AWeaponThatExplodesHasItsBlastsMadeBeforeItsFirstWave) {
