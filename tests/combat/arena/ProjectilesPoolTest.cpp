@@ -59,6 +59,15 @@ class ProjectilePool : public WeaponTest {
     }));
     return *templates.back();
   }
+  // A player's shot template registered under `path`, as the weapons' stats find theirs.
+  static const engine::Prefab* RegisterShot(const char* path, const char* name) {
+    ProjectileTemplates::Register(path, std::make_shared<engine::Prefab>(name, [](engine::GameObject& o) {
+      o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+      o.AddComponent<HitBox>();
+      o.AddComponent<PlayerProjectile>();
+    }));
+    return ProjectileTemplates::Find(path);
+  }
   Projectile& Take(const engine::Prefab* prefab, Vec2 at = {}, Vec2 velocity = {}) {
     Projectile* p = pool->DequeueProjectile(prefab);
     EXPECT_NE(p, nullptr);
@@ -491,15 +500,8 @@ TEST_F(ProjectilePool, AGunnersShotsInTheAirFollowItsVolleyCooldownAndFlight) {
 // switched on, as one made then.
 TEST_F(ProjectilePool, ShotsAWaveIsKnownToFireAreHeldBeforeItsFirstShot) {
   RunLayers::Install();
-  const auto shot = [](engine::GameObject& o) {
-    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
-    o.AddComponent<HitBox>();
-    o.AddComponent<PlayerProjectile>();
-  };
-  ProjectileTemplates::Register("Shots/Bolt", std::make_shared<engine::Prefab>("Bolt", shot));
-  ProjectileTemplates::Register("Shots/Spit", std::make_shared<engine::Prefab>("Spit", shot));
-  const engine::Prefab* bolt = ProjectileTemplates::Find("Shots/Bolt");
-  const engine::Prefab* spit = ProjectileTemplates::Find("Shots/Spit");
+  const engine::Prefab* bolt = RegisterShot("Shots/Bolt", "Bolt");
+  const engine::Prefab* spit = RegisterShot("Shots/Spit", "Spit");
   // Two a volley every half second, each out 400 and back at 1000 a second: three volleys in the air.
   local->AddWeapon(&Card(20900, {{"ProjectilePrefabPath", "Shots/Bolt"}, {"NbProjectiles", 2}, {"coolDown", 30},
                                 {"maxRange", 400}, {"ProjectileSpeed", 1000}}),
@@ -545,16 +547,9 @@ TEST_F(ProjectilePool, ShotsAWaveIsKnownToFireAreHeldBeforeItsFirstShot) {
 // A kind the wave is known to fire is held for the most it ever had in play at once, past the wave's
 // own (sized by the last wave alone); a kind it is not known to fire keeps the margin past that peak.
 TEST_F(ProjectilePool, AKindTheWaveFiresIsHeldForItsMostInPlayInAnyWave) {
-  const auto shot = [](engine::GameObject& o) {
-    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
-    o.AddComponent<HitBox>();
-    o.AddComponent<PlayerProjectile>();
-  };
-  ProjectileTemplates::Register("Shots/Fired", std::make_shared<engine::Prefab>("Fired", shot));
-  ProjectileTemplates::Register("Shots/Unknown", std::make_shared<engine::Prefab>("Unknown", shot));
+  const engine::Prefab* fired = RegisterShot("Shots/Fired", "Fired");
+  const engine::Prefab* unknown = RegisterShot("Shots/Unknown", "Unknown");
   local->AddWeapon(&Card(20902, {{"ProjectilePrefabPath", "Shots/Fired"}, {"maxRange", 400}, {"ProjectileSpeed", 1000}}), false);
-  const engine::Prefab* fired = ProjectileTemplates::Find("Shots/Fired");
-  const engine::Prefab* unknown = ProjectileTemplates::Find("Shots/Unknown");
   // A wave with 30 of each in play at once, then one with 2.
   for (const int peak : {30, 2}) {
     for (const engine::Prefab* prefab : {fired, unknown}) {
