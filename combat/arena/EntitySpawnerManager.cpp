@@ -8,6 +8,7 @@
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/ArenaStats.h"
 #include "combat/arena/Behavior.h"
+#include "combat/arena/ProjectilesPool.h"
 #include "combat/arena/EntityBirth.h"
 #include "combat/arena/MonsterController.h"
 #include "combat/arena/SpawnZone.h"
@@ -495,6 +496,17 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     }
   }
   MonsterController::DrawAtFirstInit = false;
+  // The shots of the wave's gunners are held ahead too, as many as all of a kind made ahead fire at once.
+  if (ProjectilesPool* shots = ProjectilesPool::Instance()) {
+    for (const Demand& d : demands) {
+      const UnitPool& pool = (*PoolsOf(d.kind))[d.prefab];
+      const RingQueue<PoolEntry>& any = pool.madeAhead.empty() ? pool.returned : pool.madeAhead;
+      if (any.empty()) continue;
+      const UnitRecord& r = records_[any.front().slot];
+      if (const Unit* unit = r.unit.get()) shots->ExpectShotsOf(unit->gameObject(), static_cast<int>(pool.size()));
+    }
+    shots->PrefillHeldProjectiles();
+  }
   // Room in the live lists for every unit made so far in play at once, and in each template's
   // return queue for all of them back from their deaths at once.
   for (const UnitType kind : {UnitType::ENEMY, UnitType::BOSS, UnitType::NEUTRAL}) {

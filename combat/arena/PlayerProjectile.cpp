@@ -35,12 +35,18 @@ Unit* BounceTarget(Unit* hit) {
 }
 }  // namespace
 
-void PlayerProjectile::OnCreated() {
-  Projectile::OnCreated();
+void PlayerProjectile::MakeReady() {
   critGrants_.reserve(8);
   if (::HitBox* hit = GetHitBox()) {
     hit->Effects.reserve(8);
     hit->IgnoredObjects.reserve(8);
+  }
+}
+
+void PlayerProjectile::OnCreated() {
+  Projectile::OnCreated();
+  MakeReady();
+  if (::HitBox* hit = GetHitBox()) {
     hit->OnHitSomeThins = [this](Unit* u) { OnHitTarget(u); };
     hit->OnCriticallyHitThins = [this](Unit* u) { OnCriticalHit(u); };
     hit->OnKilledThins = [this](Unit* u) { OnKilled(u); };
@@ -222,6 +228,16 @@ void ArmSlowHitBox(::HitBox*& slow, engine::GameObject& object) {
   slow->OnHitSomeThins = [](Unit* u) { Shock(u); };
 }
 }  // namespace
+
+void TaserProjectile::MakeReady() {
+  PlayerProjectile::MakeReady();
+  if (!SlowHitBox) SlowHitBox = SecondHitBox(gameObject());
+}
+
+void DelayedTaserProjectile::MakeReady() {
+  DelayedPlayerProjectile::MakeReady();
+  if (!SlowHitBox) SlowHitBox = SecondHitBox(gameObject());
+}
 
 void TaserProjectile::OnCreated() {
   PlayerProjectile::OnCreated();

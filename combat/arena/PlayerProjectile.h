@@ -48,6 +48,9 @@ class PlayerProjectile : public Projectile {
   void InitData(engine::Vec2 velocity, engine::Vec2 position, const engine::Prefab* prefab, Unit* boundUnit) override;
   void OnUpdate(float dt) override;
   void OnCreated() override;
+  // The room its first wake-up makes (its lists, the parts it looks up), made without waking it:
+  // a shot held ahead of the fight is ready before its first take.
+  virtual void MakeReady();
   // Retired (its object switched off), the shot gives its stats record back to the store.
   void OnDisable() override;
 
@@ -75,10 +78,12 @@ class TaserProjectile : public PlayerProjectile {
  public:
   ::HitBox* SlowHitBox = nullptr;  // the template's; else the second hit area among the children
   void OnCreated() override;
+  void MakeReady() override;
 };
 
 class DelayedTaserProjectile : public DelayedPlayerProjectile {
  public:
   ::HitBox* SlowHitBox = nullptr;
   void OnCreated() override;
+  void MakeReady() override;
 };

@@ -1,6 +1,7 @@
 #include "combat/arena/ProjectilesPool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "combat/arena/ArenaRandom.h"
@@ -8,10 +9,15 @@
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/RunLayers.h"
+#include "combat/arena/ShootingAttackBehavior.h"
+#include "combat/arena/WeaponStats.h"
 #include "combat/arena/WeaponStatsCalculator.h"
+#include "combat/units/BagShape.h"
 #include "combat/units/HitBox.h"
+#include "combat/units/PlayerEntry.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/SpecialEffects.h"
+#include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -104,6 +110,38 @@ size_t BlastsByTheCap(bool seenAny) {
   return cap > 0 && cap < std::numeric_limits<int>::max() ? static_cast<size_t>(cap) : 0;
 }
 
+// Cooldowns shorter than a frame fire once a frame.
+constexpr float kShortestCooldown = 1.f / 60.f;
+// A player's shot retires this far past its weapon's range.
+constexpr float kRangeMargin = 100.f;
+// The longest way from a monster to the screen's edge.
+constexpr float kAcrossTheScreen = 2000.f;
+
+// Room in the wave's cache scene for every object held for it to join it: each moves in and straight
+// back to its own scene, so that its first move in the fight finds the cache's list grown.
+void MakeRoomForHeld(engine::Scene* cache,
+                     std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>>& shots,
+                     RingQueue<engine::Ref<PlayerExplosion>>& blasts) {
+  if (!cache) return;
+  std::vector<std::pair<engine::GameObject*, engine::Scene*>> moved;
+  const auto move = [&](engine::GameObject& object) {
+    engine::Scene* home = object.scene();
+    if (!home || home == cache) return;
+    moved.emplace_back(&object, home);
+    engine::SceneManager::MoveGameObjectToScene(object, *cache);
+  };
+  // By template name, so that they come back to their scene in the same order every run.
+  std::vector<std::pair<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>*>> byName;
+  for (auto& [prefab, held] : shots) byName.emplace_back(prefab, &held);
+  std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first->name() < b.first->name(); });
+  for (const auto& [prefab, held] : byName)
+    for (size_t i = 0; i < held->size(); ++i)
+      if (Projectile* p = held->at(i).get()) move(p->gameObject());
+  for (size_t i = 0; i < blasts.size(); ++i)
+    if (PlayerExplosion* e = blasts.at(i).get()) move(e->gameObject());
+  for (const auto& [object, home] : moved) engine::SceneManager::MoveGameObjectToScene(*object, *home);
+}
+
 // The shots' transforms are scattered in memory: the move asks for the one this many shots ahead.
 constexpr size_t kPrefetchAhead = 8;
 
@@ -180,41 +218,139 @@ void ProjectilesPool::Prefill() {
       idle.push(engine::Ref<Projectile>(projectile));
     }
   }
+  ExpectWeaponShots();
   PrefillHeldProjectiles();
   PrefillExplosions();
+  MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
 }
 
 int ProjectilesPool::HeldAhead(int peak) { return peak / 4 + 4; }
 
+int ProjectilesPool::ShotsInFlight(int volley, float cooldownSeconds, float flightSeconds) {
+  if (volley <= 0 || flightSeconds <= 0.f) return 0;
+  const float between = std::max(cooldownSeconds, kShortestCooldown);
+  return volley * (1 + static_cast<int>(std::ceil(flightSeconds / between)));
+}
+
+void ProjectilesPool::ExpectShots(const engine::Prefab* prefab, int atOnce) {
+  if (atOnce <= 0) return;
+  if (!prefab) prefab = DefaultProjectileTemplate();
+  const auto it = std::find_if(expected_.begin(), expected_.end(), [prefab](const auto& e) { return e.first == prefab; });
+  if (it == expected_.end()) expected_.emplace_back(prefab, atOnce);
+  else it->second = std::max(it->second, atOnce);
+}
+
+int ProjectilesPool::ExpectedShots(const engine::Prefab* prefab) const {
+  if (!prefab) prefab = DefaultProjectileTemplate();
+  const auto it = std::find_if(expected_.begin(), expected_.end(), [prefab](const auto& e) { return e.first == prefab; });
+  return it == expected_.end() ? 0 : it->second;
+}
+
+void ProjectilesPool::ExpectWeaponShots() {
+  // The weapon bodies come in one a frame once the wave has started: their cards are read.
+  for (const auto& player : PlayerRoster::players)
+    if (player && player->RunData) ExpectWeaponShots(*player->RunData);
+}
+
+void ProjectilesPool::ExpectWeaponShots(const PlayerRunData& data) {
+  // A card held more than once is a weapon each time; a placed shape's weapon is one of the list's
+  // or a weapon of its own.
+  std::vector<const WeaponCard*> armed(data.Weapons.begin(), data.Weapons.end());
+  std::vector<const WeaponCard*> shaped;
+  for (const BagShape* shape : data.BagShapes)
+    if (const WeaponCard* card = shape ? shape->Weapon() : nullptr) shaped.push_back(card);
+  for (const WeaponCard* card : shaped) {
+    const auto it = std::find(armed.begin(), armed.end(), card);
+    if (it != armed.end()) *it = nullptr;
+  }
+  std::erase(armed, nullptr);
+  armed.insert(armed.end(), shaped.begin(), shaped.end());
+  WeaponStatsCalculator::EffectPtrs effects;
+  for (const WeaponCard* card : armed) {
+    if (!card->IsRangedWeapon()) continue;
+    const auto asset = WeaponStatsAssetOf(card->Stats, WeaponStats::Kind::Ranged);
+    const auto* stats = static_cast<const RangedWeaponStats*>(asset.get());
+    if (!stats) continue;
+    // Out to its range and past it by the margin (a returning kind comes back as far); a bounce
+    // sends it on without a range, across the screen and on until its time off screen runs out.
+    const float speed = static_cast<float>(std::max(stats->ProjectileSpeed, 1));
+    const float flight = 2.f * (static_cast<float>(std::max(stats->maxRange, 0)) + kRangeMargin) / speed +
+                         static_cast<float>(std::max(stats->Bounce, 0)) * (kAcrossTheScreen / speed + ShotFlight::kOffScreenTime);
+    ExpectShots(stats->ProjectileScene(),
+                ShotsInFlight(stats->NbProjectiles, static_cast<float>(stats->coolDown) / 60.f, flight));
+    effects.clear();
+    WeaponStatsCalculator::CardEffects(*card, effects);
+    for (const Effect* effect : effects)
+      if (effect && effect->IsA(EffectKind::ExplodingEffect)) weaponBlasts_ = true;
+  }
+}
+
+void ProjectilesPool::ExpectShotsOf(const engine::GameObject& monster, int gunners) {
+  if (gunners <= 0) return;
+  std::vector<ShootingAttackBehavior*> parts;
+  monster.GetComponentsInChildren(parts, true);
+  for (const ShootingAttackBehavior* part : parts) {
+    // A monster's shot flies to the screen's edge and on until its time off screen runs out.
+    const float flight = kAcrossTheScreen / static_cast<float>(std::max(part->ProjectileSpeed, 1)) + ShotFlight::kOffScreenTime;
+    ExpectShots(part->ProjectileScene, gunners * ShotsInFlight(part->NumberProjectiles, part->CoolDown / 60.f, flight));
+  }
+}
+
 void ProjectilesPool::PrefillHeldProjectiles() {
-  // Past the last wave's peak: more held back unwoken, taken only once the wave's own are all out.
+  // Past the wave's own idle shots: more held back unwoken, taken only once those are all out.
   for (const auto& [prefab, peak] : lastPeaks_) {
     int& most = mostInPlay_[prefab];
     most = std::max(most, peak);
   }
   bool suspended = false;
-  for (const auto& [prefab, peak] : lastPeaks_) {
+  size_t all = active_.size();
+  const auto hold = [&](const engine::Prefab* prefab) {
     RingQueue<engine::Ref<Projectile>>& held = heldProjectiles_[prefab];
     for (size_t n = held.size(); n-- > 0;) {  // less any that went with their scene
       engine::Ref<Projectile> p = held.pop();
       if (p) held.push(std::move(p));
     }
-    const size_t want = static_cast<size_t>(HeldAhead(mostInPlay_[prefab]));
-    if (held.size() >= want) continue;
-    if (!suspended) engine::SceneManager::Suspend();
-    suspended = true;
-    while (held.size() < want) {
-      engine::GameObject& object = engine::Instantiate(*prefab);
-      object.SetActive(false);
-      Projectile* projectile = object.GetComponent<Projectile>();
-      if (!projectile) {
-        engine::Destroy(&object);
-        break;
+    const auto most = mostInPlay_.find(prefab);
+    const int expected = ExpectedShots(prefab);
+    // Its entries in this wave's tables are made now, not at its first shot.
+    RingQueue<engine::Ref<Projectile>>& idle = projectiles_[prefab];
+    const int made = inPlay_[prefab].made;
+    // A kind the wave is known to fire is held for the most it may have in play at once, this wave's
+    // gunners or any wave's peak, past the wave's own; any other for a margin past its peak.
+    const int mostSoFar = most == mostInPlay_.end() ? 0 : most->second;
+    const int need = std::max(mostSoFar, expected);
+    const size_t want = static_cast<size_t>(expected > 0 ? std::max(need - made, 0) + HeldAhead(need) : HeldAhead(mostSoFar));
+    if (held.size() < want) {
+      if (!suspended) engine::SceneManager::Suspend();
+      suspended = true;
+      while (held.size() < want) {
+        engine::GameObject& object = engine::Instantiate(*prefab);
+        object.SetActive(false);
+        Projectile* projectile = object.GetComponent<Projectile>();
+        if (!projectile) {
+          engine::Destroy(&object);
+          break;
+        }
+        if (auto* shot = dynamic_cast<PlayerProjectile*>(projectile)) shot->MakeReady();
+        held.push(engine::Ref<Projectile>(projectile));
       }
-      held.push(engine::Ref<Projectile>(projectile));
     }
-  }
+    // Room in the wave's queue for all of them back at once.
+    const size_t room = static_cast<size_t>(made) + held.size();
+    if (idle.capacity() < room) {
+      RingQueue<engine::Ref<Projectile>> bigger(room);
+      while (!idle.empty()) bigger.push(idle.pop());
+      idle = std::move(bigger);
+    }
+    all += room;
+  };
+  for (const auto& entry : lastPeaks_) hold(entry.first);
+  for (const auto& entry : expected_)
+    if (std::none_of(lastPeaks_.begin(), lastPeaks_.end(), [&](const auto& p) { return p.first == entry.first; })) hold(entry.first);
   if (suspended) engine::SceneManager::Resume();
+  // The active list and its arrays, for every one of them in play at once.
+  ReserveActive(all);
+  MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
 }
 
 int ProjectilesPool::HeldProjectileCount(const engine::Prefab* prefab) const {
@@ -224,7 +360,7 @@ int ProjectilesPool::HeldProjectileCount(const engine::Prefab* prefab) const {
 
 void ProjectilesPool::PrefillExplosions() {
   const size_t want = std::max(explosionsAhead_ > 0 ? static_cast<size_t>(MadeAhead(explosionsAhead_)) : size_t{0},
-                               BlastsByTheCap(explosionsAhead_ > 0));
+                               BlastsByTheCap(explosionsAhead_ > 0 || weaponBlasts_));
   // Those held from earlier waves, less any that went with their scene.
   for (size_t n = heldExplosions_.size(); n-- > 0;) {
     engine::Ref<PlayerExplosion> held = heldExplosions_.pop();
@@ -266,6 +402,8 @@ void ProjectilesPool::ClearCache() {
   // In template order by name, so that the next wave makes them in the same order every run.
   std::sort(lastPeaks_.begin(), lastPeaks_.end(), [](const auto& a, const auto& b) { return a.first->name() < b.first->name(); });
   inPlay_.clear();
+  expected_.clear();
+  weaponBlasts_ = false;
   explosionsAhead_ = std::max(explosionsAhead_, explosionPeak_);
   explosionPeak_ = 0;
   explosions_.clear();

@@ -33,6 +33,7 @@ class Scene;
 class Transform;
 }  // namespace engine
 class PlayerExplosion;
+class PlayerRunData;
 class Projectile;
 
 class ProjectilesPool : public BehaviourBase {
@@ -54,6 +55,22 @@ class ProjectilesPool : public BehaviourBase {
   // The wave's cache scene, at the start of every wave, with the idle projectiles of the last
   // wave's peaks made in it (the making's draws are taken back).
   void CreateCache();
+  // Before the wave's fight: at least `atOnce` projectiles of the template (null: the default) may
+  // be in play at once in it. Shots past the wave's idle ones are held for them (PrefillHeldProjectiles).
+  void ExpectShots(const engine::Prefab* prefab, int atOnce);
+  int ExpectedShots(const engine::Prefab* prefab) const;
+  // The shots the run's players' ranged weapons may have in flight at once, and blasts for the
+  // weapons that explode on hits.
+  void ExpectWeaponShots();
+  void ExpectWeaponShots(const PlayerRunData& data);
+  // The shots of a monster's shooting parts, with `gunners` of its kind in play at once.
+  void ExpectShotsOf(const engine::GameObject& monster, int gunners);
+  // Shots in the air at once from one gunner that fires `volley` every `cooldownSeconds`, each
+  // flying `flightSeconds`: the volleys still flying when the next leaves, and that one.
+  static int ShotsInFlight(int volley, float cooldownSeconds, float flightSeconds);
+  // Held shots made for every template of the last wave's peaks and of this wave's expected shots
+  // (again when more were stated); each is taken only once the wave's own idle ones are all out.
+  void PrefillHeldProjectiles();
   // The most projectiles of the template (null: the default) in play at once in this wave.
   int PeakInPlay(const engine::Prefab* prefab) const;
   // Forgets every queue and active entry (before the cache scene is unloaded).
@@ -120,7 +137,6 @@ class ProjectilesPool : public BehaviourBase {
 
   void Prefill();
   void PrefillExplosions();
-  void PrefillHeldProjectiles();
 
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
   // Per template: made in this wave's cache, and the most in play at once.
@@ -158,6 +174,10 @@ class ProjectilesPool : public BehaviourBase {
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> heldProjectiles_;
   // Per template: the most in play at once in any wave so far.
   std::unordered_map<const engine::Prefab*, int> mostInPlay_;
+  // Per template: stated for this wave before its fight, in the order stated.
+  std::vector<std::pair<const engine::Prefab*, int>> expected_;
+  // A player's weapon in this wave explodes on hits.
+  bool weaponBlasts_ = false;
   // The most counting down at once in this wave.
   int explosionPeak_ = 0;
   // The most counting down at once in any wave so far: made ahead at each wave's start.

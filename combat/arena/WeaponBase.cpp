@@ -142,6 +142,9 @@ void WeaponBase::WeaponEnable(PlayerBody* owner, const WeaponCard* card) {
     const size_t carried = (owner ? owner->CurrentWeapons.size() : 0) + 1;
     WeaponStatsRecords::KeepFree(card->IsRangedWeapon() ? ::WeaponStats::Kind::Ranged : ::WeaponStats::Kind::Melee,
                                  carried + 1);
+    // And for as many reloads at once as this card's weapons have needed so far, shaped as its stats.
+    if (const ::WeaponStats* live = CurrentStatsPtr().get())
+      WeaponStatsRecords::KeepFreeLike(*live, cardAsset_.get(), std::max<size_t>(WeaponStatsRecords::MostHeld(cardAsset_.get()), 1) + 1);
   }
   PlaceMuzzle();
 }

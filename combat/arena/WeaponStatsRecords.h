@@ -21,6 +21,12 @@ class WeaponStatsRecords {
   // Makes records of `kind` until `count` of them are free: a weapon switched on before the
   // fight keeps room for the reloads of its stats while its shots fly.
   static void KeepFree(WeaponStats::Kind kind, size_t count);
+  // Makes records until `count` taken last with `source` are free, each a copy of `like`: computed
+  // into again from the same card, a reload in the fight fits the room of their texts and lists.
+  static void KeepFreeLike(const WeaponStats& like, const void* source, size_t count);
+  // The most records taken with `source` held at once so far (by the weapons of one card and the
+  // shots they fired), counted from the first KeepFreeLike with it.
+  static size_t MostHeld(const void* source);
   // Records made so far, held or free.
   static size_t Made();
 
@@ -30,5 +36,10 @@ class WeaponStatsRecords {
     const void* source = nullptr;
   };
   static std::vector<Record>& records();
+  struct Peak {
+    const void* source = nullptr;
+    size_t held = 0;
+  };
+  static std::vector<Peak>& peaks();
   static std::shared_ptr<WeaponStats> Make(WeaponStats::Kind kind);
 };

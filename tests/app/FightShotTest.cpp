@@ -19,6 +19,8 @@
 #include "combat/arena/Projectile.h"
 #include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/ProjectilesPool.h"
+#include "combat/arena/WeaponStats.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/Unit.h"
 #include "data/WeaponCard.h"
 #include "engine/render/Camera.h"
@@ -184,6 +186,36 @@ TEST_F(FightShotTest, ShotsAMonstersShotAndABlastStandOutFromTheGround) {
 // The number of a hit on the character floats over the character's own figure, not below it:
 // the figure is found as the pixels that change when it is hidden, the number as the red ink that
 // comes with the hit.
+// The weapon in the bag fires in its first wave only shots made before the wave, held for it, and its
+// stats computed again in the fight while its shots fly take records kept for them.
+TEST_F(FightShotTest, TheFirstWavesShotsAndReloadsAreMadeBeforeTheFight) {
+  // The weapons come in one a frame once the wave is in play.
+  ASSERT_TRUE(Settle([this] { return !player->CurrentWeapons.empty(); }));
+  Frames(3, kFrame);
+  const auto asset = WeaponStatsAssetOf(shotBy->Stats, WeaponStats::Kind::Ranged);
+  const engine::Prefab* own = static_cast<const RangedWeaponStats*>(asset.get())->ProjectileScene();
+  if (!own) own = pool->DefaultProjectileTemplate();
+  const int held = pool->HeldProjectileCount(own);
+  EXPECT_GT(held, 0) << "held before the run's first shot of the kind";
+  EXPECT_EQ(pool->IdleCount(own), 0);
+  const auto owned = [&] {
+    int n = pool->IdleCount(own) + pool->HeldProjectileCount(own);
+    for (const auto& p : pool->ActiveProjectiles())
+      if (p && p->Prefab() == own) ++n;
+    return n;
+  };
+  const int before = owned();
+  const size_t records = WeaponStatsRecords::Made();
+  MainService& service = *MainService::Instance();
+  for (int i = 0; i < 600 && pool->HeldProjectileCount(own) > held - 2; ++i) {
+    if (i % 20 == 0) service.ReloadStats();
+    Frames(1, kFrame);
+  }
+  EXPECT_LE(pool->HeldProjectileCount(own), held - 2) << "the weapon fired from the held shots";
+  EXPECT_EQ(owned(), before) << "and made none in the fight";
+  EXPECT_EQ(WeaponStatsRecords::Made(), records) << "its reloads made no record";
+}
+
 TEST_F(FightShotTest, TheNumberOfAHitOnTheCharacterFloatsOverItsFigure) {
   engine::OffscreenTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.valid());

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <set>
 
+#include "combat/arena/EnemyProjectile.h"
 #include "combat/arena/Neutral.h"
+#include "combat/arena/ProjectileTemplates.h"
+#include "combat/arena/ShootingAttackBehavior.h"
 #include "combat/arena/Structure.h"
 #include "combat/units/SpecialEffects.h"
 #include "data/MonsterSettings.h"
@@ -330,6 +333,33 @@ TEST_F(SpawnerTest, UnitsMadeAheadOfTheWaveAreAsManyAsItsGroupsCanBringIn) {
     // A second call for the same wave makes only what is missing.
     EXPECT_EQ(spawner->PrefillPools({&enemies, &trees, &never}, 20.f), 0);
   }
+}
+
+// A wave's shooting monsters have their shots held before its fight, of a kind the run never fired:
+// as many as all of that monster made ahead have in the air at once.
+TEST_F(SpawnerTest, TheShotsOfAWavesShootingMonstersAreHeldBeforeItsFight) {
+  ProjectileTemplates::Register("Shots/Spit", std::make_shared<engine::Prefab>("Spit", [](engine::GameObject& o) {
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+    o.AddComponent<HitBox>();
+    o.AddComponent<EnemyProjectile>();
+  }));
+  const engine::Prefab* spit = ProjectileTemplates::Find("Shots/Spit");
+  // A shot a second, flying 2000 at 1000 a second and 2.5 s more off the screen: six in the air.
+  MonsterTemplate("Prefabs/Monsters/Gunner", [spit](engine::GameObject& o) {
+    ShootingAttackBehavior& part = o.AddComponent<ShootingAttackBehavior>();
+    part.ProjectileScene = spit;
+    part.CoolDown = 60.f;
+    part.ProjectileSpeed = 1000;
+  });
+  MonsterSettings& gunner = Monster("Prefabs/Monsters/Gunner");
+  WaveGroupData group;
+  group.repeating = 0;
+  group.wave_units_data = {Entry(UnitType::ENEMY, gunner, 2)};
+  ASSERT_EQ(pool->HeldProjectileCount(spit), 0);
+  ASSERT_EQ(spawner->PrefillPools({&group}, 20.f), 2);
+  EXPECT_GE(pool->HeldProjectileCount(spit), 2 * 6);
+  EXPECT_EQ(pool->IdleCount(spit), 0) << "held apart from the wave's own until first taken";
+  ProjectileTemplates::Clear();
 }
 
 // Past the markers shown at once so far, more are made before the wave and held switched off

@@ -1,5 +1,6 @@
 // The projectile pool and the projectile base: queues by template, the active list, retiring,
 // leaving the screen, explosions counted down, and the monsters' projectile kinds.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "framework/GameUtils.h"
 #include "combat/arena/EnemyProjectile.h"
 #include "combat/arena/PlayerExplosion.h"
+#include "combat/arena/PlayerProjectile.h"
+#include "combat/arena/ShootingAttackBehavior.h"
 #include "combat/units/HitBox.h"
 #include "combat/units/SpecialEffects.h"
 #include "engine/core/Scene.h"
@@ -55,6 +58,15 @@ class ProjectilePool : public WeaponTest {
       o.AddComponent<P>();
     }));
     return *templates.back();
+  }
+  // A player's shot template registered under `path`, as the weapons' stats find theirs.
+  static const engine::Prefab* RegisterShot(const char* path, const char* name) {
+    ProjectileTemplates::Register(path, std::make_shared<engine::Prefab>(name, [](engine::GameObject& o) {
+      o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+      o.AddComponent<HitBox>();
+      o.AddComponent<PlayerProjectile>();
+    }));
+    return ProjectileTemplates::Find(path);
   }
   Projectile& Take(const engine::Prefab* prefab, Vec2 at = {}, Vec2 velocity = {}) {
     Projectile* p = pool->DequeueProjectile(prefab);
@@ -463,6 +475,168 @@ TEST_F(ProjectilePool, ShotsHeldAheadFollowTheMostInPlayAndWakeNothing) {
     EXPECT_EQ(pool->HeldProjectileCount(&loud), c.held);
     EXPECT_EQ(Waking::wakes - wakes, c.peak > 0 ? c.peak + c.peak / 4 + 2 : 0)
         << "only the wave's own idle shots are made awake (and their making's draws taken back)";
+  }
+}
+
+// Shots in the air at once from one gunner: the volleys still flying when the next leaves, and that
+// one; a cooldown under a frame fires once a frame.
+TEST_F(ProjectilePool, AGunnersShotsInTheAirFollowItsVolleyCooldownAndFlight) {
+  struct Case {
+    int volley;
+    float cooldown;
+    float flight;
+    int inTheAir;
+  };
+  for (const Case& c : {Case{1, 1.f, 0.5f, 2}, Case{2, 0.5f, 1.f, 6}, Case{3, 0.f, 0.5f, 3 * 31}, Case{0, 1.f, 2.f, 0},
+                        Case{4, 1.f, 0.f, 0}}) {
+    SCOPED_TRACE(c.volley * 100 + c.flight * 10);
+    EXPECT_EQ(ProjectilesPool::ShotsInFlight(c.volley, c.cooldown, c.flight), c.inTheAir);
+  }
+}
+
+// The shots a wave is known to fire before its fight (the players' weapons, the monsters' shooting
+// parts) are held before its first shot, even of a kind the run never fired, as many as its gunners
+// have in the air at once. Taken in the fight they make no new shot: each joins the wave's cache,
+// switched on, as one made then.
+TEST_F(ProjectilePool, ShotsAWaveIsKnownToFireAreHeldBeforeItsFirstShot) {
+  RunLayers::Install();
+  const engine::Prefab* bolt = RegisterShot("Shots/Bolt", "Bolt");
+  const engine::Prefab* spit = RegisterShot("Shots/Spit", "Spit");
+  // Two a volley every half second, each out 400 and back at 1000 a second: three volleys in the air.
+  local->AddWeapon(&Card(20900, {{"ProjectilePrefabPath", "Shots/Bolt"}, {"NbProjectiles", 2}, {"coolDown", 30},
+                                {"maxRange", 400}, {"ProjectileSpeed", 1000}}),
+                   false);
+  engine::GameObject& gunner = engine::GameObject::Create("Gunner");
+  ShootingAttackBehavior& part = gunner.AddComponent<ShootingAttackBehavior>();
+  part.ProjectileScene = spit;
+  part.CoolDown = 60.f;
+  part.ProjectileSpeed = 1000;
+
+  struct Case {
+    const char* name;
+    const engine::Prefab* prefab;
+    int inTheAir;  // at once in the wave
+  };
+  for (const Case& c : {Case{"a player's weapon", bolt, 6}, Case{"three monsters' shooting parts", spit, 3 * 6}}) {
+    SCOPED_TRACE(c.name);
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    pool->CreateCache();  // the players' weapons
+    pool->ExpectShotsOf(gunner, 3);
+    pool->PrefillHeldProjectiles();
+    const int held = pool->HeldProjectileCount(c.prefab);
+    EXPECT_GE(held, c.inTheAir);
+    EXPECT_EQ(pool->IdleCount(c.prefab), 0) << "a kind the last wave never fired";
+    std::vector<Projectile*> all;
+    engine::SceneManager::FindObjectsOfType(all, true);
+    const size_t made = all.size();
+    for (int i = 0; i < c.inTheAir; ++i) {
+      Projectile& p = Take(c.prefab, {-9000.f, 0.f});
+      EXPECT_EQ(p.gameObject().scene(), pool->CacheScene());
+      EXPECT_TRUE(p.gameObject().activeInHierarchy());
+    }
+    EXPECT_EQ(pool->HeldProjectileCount(c.prefab), held - c.inTheAir);
+    all.clear();
+    engine::SceneManager::FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), made) << "every shot of the fight was one held";
+  }
+  ProjectileTemplates::Clear();
+}
+
+// A kind the wave is known to fire is held for the most it ever had in play at once, past the wave's
+// own (sized by the last wave alone); a kind it is not known to fire keeps the margin past that peak.
+TEST_F(ProjectilePool, AKindTheWaveFiresIsHeldForItsMostInPlayInAnyWave) {
+  const engine::Prefab* fired = RegisterShot("Shots/Fired", "Fired");
+  const engine::Prefab* unknown = RegisterShot("Shots/Unknown", "Unknown");
+  local->AddWeapon(&Card(20902, {{"ProjectilePrefabPath", "Shots/Fired"}, {"maxRange", 400}, {"ProjectileSpeed", 1000}}), false);
+  // A wave with 30 of each in play at once, then one with 2.
+  for (const int peak : {30, 2}) {
+    for (const engine::Prefab* prefab : {fired, unknown}) {
+      std::vector<Projectile*> shots;
+      for (int i = 0; i < peak; ++i) shots.push_back(&Take(prefab, {-9000.f, 0.f}));
+      for (Projectile* p : shots) p->SetTobeDisabled();
+    }
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    pool->CreateCache();
+  }
+  EXPECT_GE(pool->IdleCount(fired) + pool->HeldProjectileCount(fired), 30);
+  EXPECT_EQ(pool->HeldProjectileCount(unknown), ProjectilesPool::HeldAhead(30));
+  ProjectileTemplates::Clear();
+}
+
+// A weapon that explodes on hits has the wave's blasts made before its first wave, as many as the
+// monsters that may live at once.
+TEST_F(ProjectilePool, AWeaponThatExplodesHasItsBlastsMadeBeforeItsFirstWave) {
+  PlayerRunData::CurMaxEnemies = 30;
+  local->AddWeapon(&Card(20901, {{"maxRange", 400}}, AttackType::SHOOT,
+                         {rundata::Def(EffectKind::ExplodingEffect, "explode", 0)}),
+                   false);
+  engine::GameObject& host = engine::GameObject::Create("Fresh");
+  ProjectilesPool& fresh = host.AddComponent<ProjectilesPool>();
+  fresh.CreateCache();
+  EXPECT_EQ(fresh.HeldExplosionCount(), 30);
+  fresh.ClearCache();
+  engine::SceneManager::UnloadScene(fresh.CacheScene());
+  engine::DestroyImmediate(&host);
+  PlayerRunData::CurMaxEnemies = -1;
+}
+
+// A player's shot held ahead has the room its first wake-up makes before it wakes, and a stunning
+// kind has found its second hit area; woken, each hits as one made on the spot.
+TEST_F(ProjectilePool, AShotHeldAheadIsReadyBeforeItWakesAndWakesAsOneMadeOnTheSpot) {
+  RunLayers::Install();
+  const auto twoAreas = [](engine::GameObject& o) {
+    o.AddComponent<engine::TriggerArea2D>().SetCircle(5.f);
+    o.AddComponent<HitBox>();
+    engine::GameObject& slow = engine::GameObject::Create("Slow", &o.transform());
+    slow.AddComponent<engine::TriggerArea2D>().SetCircle(50.f);
+    slow.AddComponent<HitBox>();
+  };
+  // A template of its own for every case: none has a peak or a queue from an earlier one.
+  const auto make = [&](bool stuns, bool ahead) -> const engine::Prefab& {
+    static constexpr const char* kNames[2][2] = {{"Plain on the spot", "Plain ahead"}, {"Taser on the spot", "Taser ahead"}};
+    const char* name = kNames[stuns][ahead];
+    return *templates.emplace_back(std::make_unique<engine::Prefab>(name, [twoAreas, stuns](engine::GameObject& o) {
+      twoAreas(o);
+      if (stuns) o.AddComponent<TaserProjectile>();
+      else o.AddComponent<PlayerProjectile>();
+    }));
+  };
+  for (const bool stuns : {false, true}) {
+    SCOPED_TRACE(stuns ? "a stunning shot" : "a plain shot");
+    for (const bool ahead : {false, true}) {
+      SCOPED_TRACE(ahead ? "held ahead" : "made on the spot");
+      const engine::Prefab* prefab = &make(stuns, ahead);
+      if (ahead) {
+        pool->ExpectShots(prefab, 1);
+        pool->PrefillHeldProjectiles();
+        std::vector<PlayerProjectile*> held;
+        engine::SceneManager::FindObjectsOfType(held, true);
+        const auto it = std::find_if(held.begin(), held.end(), [&](PlayerProjectile* p) { return p->gameObject().name() == prefab->name(); });
+        ASSERT_NE(it, held.end());
+        EXPECT_FALSE((*it)->gameObject().activeSelf());
+        EXPECT_NE((*it)->gameObject().scene(), pool->CacheScene()) << "held apart from the wave's cache until taken";
+        EXPECT_GE((*it)->GetHitBox()->Effects.capacity(), 8u) << "its room is made unwoken";
+        EXPECT_GE((*it)->GetHitBox()->IgnoredObjects.capacity(), 8u);
+        if (auto* t = dynamic_cast<TaserProjectile*>(*it)) {
+          EXPECT_NE(t->SlowHitBox, nullptr) << "its second hit area found unwoken";
+        }
+      }
+      const int heldBefore = pool->HeldProjectileCount(prefab);
+      Projectile& p = Take(prefab, {-9000.f, 0.f});
+      EXPECT_EQ(pool->HeldProjectileCount(prefab), ahead ? heldBefore - 1 : 0);
+      EXPECT_EQ(p.gameObject().scene(), pool->CacheScene());
+      std::vector<HitBox*> areas;
+      p.gameObject().GetComponentsInChildren(areas, true);
+      ASSERT_EQ(areas.size(), 2u);
+      EXPECT_EQ(areas[1]->Deals_damage, !stuns) << "the second area of a stunning shot only slows";
+      EXPECT_TRUE(static_cast<bool>(areas[0]->OnHitSomeThins)) << "the shot hears its hits";
+      EXPECT_EQ(static_cast<bool>(areas[1]->OnHitSomeThins), stuns);
+      p.SetTobeDisabled();
+    }
   }
 }
 

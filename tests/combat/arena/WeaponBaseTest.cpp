@@ -299,6 +299,51 @@ TEST_F(Weapons, StatsComputedAgainNeverOverwriteTheRecordOfAShotInFlight) {
   EXPECT_EQ(shots.back()->WeaponStats()->damage, 21);
 }
 
+// A weapon switched on keeps records free for the reloads of its stats, as many as its card's
+// weapons have held at once so far (and one more), each a copy of its stats: a reload computed into
+// one gives the numbers and texts of a record made on the spot, and taking them makes none.
+TEST_F(Weapons, RecordsKeptForAWeaponsReloadsFollowTheMostHeldAndComputeAsNewOnes) {
+  PlayerBody& player = Player();
+  WeaponCard& card = Card(20760, {{"damage", 10}, {"maxRange", 500}, {"ProjectilePrefabPath", "Shots/Kept/For/Its/Reloads"}});
+  RangeWeapon& first = MakeWeapon<RangeWeapon>(&player, card);
+  const void* source = first.CardAsset();
+  ASSERT_NE(source, nullptr);
+  // The first wave: five reloads, each with a shot in flight.
+  std::vector<PlayerProjectile*> shots;
+  for (int i = 1; i <= 5; ++i) {
+    local->SetStat(StatKey("stat_percent_damage"), 10 * i);
+    first.InitWeaponStats(&player, false);
+    shots.push_back(WeaponStatsCalculator::SpawnProjectile(0.f, first.RangedStatsPtr(), {}, {1.f, 0.f}, nullptr, &player,
+                                                           false, &first));
+  }
+  const size_t most = WeaponStatsRecords::MostHeld(source);
+  EXPECT_EQ(most, 5u) << "the five shots' records, the last the weapon's own";
+  EXPECT_EQ(WeaponStatsRecords::MostHeld(&card), 0u) << "a source never kept for is not counted";
+
+  // The next wave's weapon of the card: while every record the last wave used is still held, its
+  // reloads take the ones kept for them.
+  MakeWeapon<RangeWeapon>(&player, card);
+  const size_t made = WeaponStatsRecords::Made();
+  std::vector<std::shared_ptr<WeaponStats>> taken;
+  const auto* asset = static_cast<const RangedWeaponStats*>(first.CardAsset());
+  for (size_t i = 0; i < most; ++i) {
+    SCOPED_TRACE(i);
+    taken.push_back(WeaponStatsRecords::Take(WeaponStats::Kind::Ranged, source));
+    auto& kept = static_cast<RangedWeaponStats&>(*taken.back());
+    EXPECT_EQ(kept.ProjectilePrefabPath, "Shots/Kept/For/Its/Reloads") << "a copy of the weapon's stats";
+    RangedWeaponStats fresh;
+    WeaponStatsCalculator::CalculateRangedStatsInto(fresh, local, asset, card.CardNumber, &card.CardTypes, nullptr, false, nullptr);
+    WeaponStatsCalculator::CalculateRangedStatsInto(kept, local, asset, card.CardNumber, &card.CardTypes, nullptr, false, nullptr);
+    EXPECT_EQ(kept.damage, fresh.damage);
+    EXPECT_EQ(kept.maxRange, fresh.maxRange);
+    EXPECT_EQ(kept.ProjectilePrefabPath, fresh.ProjectilePrefabPath);
+  }
+  EXPECT_EQ(WeaponStatsRecords::Made(), made) << "every reload took a record kept for it";
+  for (PlayerProjectile* shot : shots)
+    if (shot) shot->SetTobeDisabled();
+  local->SetStat(StatKey("stat_percent_damage"), 0);
+}
+
 TEST_F(Weapons, KillEffectsAddTheirStatEveryNthKillOfTheWave) {
   PlayerBody& player = Player();
   WeaponCard& card = Card(20700, {}, AttackType::SHOOT,
