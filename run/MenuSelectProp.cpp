@@ -17,6 +17,7 @@
 #include "framework/MenuTemplateParts.h"
 #include "framework/MenuTemplateReaders.h"
 #include "framework/TeachDialogType.h"
+#include "framework/UIMenuTeachDialog.h"
 #include "run/FirstPlayerController.h"
 #include "run/GameManager.h"
 
@@ -119,6 +120,7 @@ void MenuSelectProp::OpenChoices() {
 
 void MenuSelectProp::LoadAhead() {
   UIManagers* menus = UIManagers::Instance();
+  if (menus) LoadTutorialAhead(*menus);
   if (!menus || Instance() || loadPending_ || aheadPending_) return;
   aheadPending_ = true;
   openWhenLoaded_ = false;
@@ -188,10 +190,37 @@ void MenuSelectProp::Init() {
 void MenuSelectProp::ShowTutorialOnce() {
   if (SaveManager::TeachProp.Get()) return;
   SaveManager::TeachProp.Set(true);
-  if (UIManagers* menus = UIManagers::Instance())
-    menus->ShowTeach(TeachDialogType::Prop, 0, [] {
-      if (UIManagers* m = UIManagers::Instance()) m->AddOverlayMenu<MenuSelectProp>(MenuId::MenuSelectProp);
+  UIManagers* menus = UIManagers::Instance();
+  if (!menus) return;
+  if (teachAheadUnshown_ && teachAhead_ && menus->GetMenu<UIMenuTeachDialog>(MenuId::MenuDialog) == teachAhead_.get()) {
+    // The first showing of the dialog loaded ahead comes through the main-thread queue, when the
+    // load of its template would have shown it.
+    teachAheadUnshown_ = false;
+    engine::MainThreadQueue::Post([] {
+      if (UIManagers* m = UIManagers::Instance()) ShowTutorial(*m);
     });
+    return;
+  }
+  ShowTutorial(*menus);
+}
+
+void MenuSelectProp::ShowTutorial(UIManagers& menus) {
+  menus.ShowTeach(TeachDialogType::Prop, 0, [] {
+    if (UIManagers* m = UIManagers::Instance()) m->AddOverlayMenu<MenuSelectProp>(MenuId::MenuSelectProp);
+  });
+}
+
+void MenuSelectProp::LoadTutorialAhead(UIManagers& menus) {
+  if (SaveManager::TeachProp.Get() || teachAheadPending_ || teachAheadUnshown_) return;
+  // One already loaded shows at once, as it did.
+  if (menus.GetMenu<UIMenuTeachDialog>(MenuId::MenuDialog)) return;
+  teachAheadPending_ = true;
+  menus.GetMenu<UIMenuTeachDialog>(MenuId::MenuDialog, [](UIMenuTeachDialog* dialog) {
+    teachAheadPending_ = false;
+    teachAhead_ = dialog;
+    teachAheadUnshown_ = true;
+    engine::WarmUpTexts(dialog->gameObject());
+  });
 }
 
 void MenuSelectProp::Show(PropChoice::View view) {

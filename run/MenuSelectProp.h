@@ -23,6 +23,8 @@
 #include "run/MainService.h"
 #include "run/PropChoice.h"
 
+class UIMenuTeachDialog;
+
 class MenuSelectProp : public UIMenuBase {
  public:
   static void RegisterTemplateReaders();
@@ -37,7 +39,8 @@ class MenuSelectProp : public UIMenuBase {
   static void OpenChoices();
   // Loads the menu (hidden) and lays its texts out, before a wave's fight, so that the first level
   // gained in the fight opens a menu that is there. A choice asked for while it loads opens when
-  // it has loaded.
+  // it has loaded. While the device has not seen the tutorial of the first level-up, its dialog is
+  // loaded (hidden) and laid out too.
   static void LoadAhead();
 
   engine::Ref<engine::GameObject> BoxItem, LevelItem;
@@ -60,6 +63,8 @@ class MenuSelectProp : public UIMenuBase {
  private:
   void Show(PropChoice::View view);
   void ShowTutorialOnce();
+  static void ShowTutorial(UIManagers& menus);
+  static void LoadTutorialAhead(UIManagers& menus);
   // The model for the current run service, made anew when the service is another one.
   PropChoice* EnsureChoice();
 
@@ -71,4 +76,8 @@ class MenuSelectProp : public UIMenuBase {
   static inline bool aheadPending_ = false;
   static inline bool openWhenLoaded_ = false;
   static inline bool aheadUnshown_ = false;
+  // The tutorial dialog loaded ahead, until its first showing.
+  static inline engine::Ref<UIMenuTeachDialog> teachAhead_;
+  static inline bool teachAheadPending_ = false;
+  static inline bool teachAheadUnshown_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UIImage.h"
 
 namespace {
@@ -41,6 +42,8 @@ UIGameWeaponItem& UIGameWeaponItem::Create(engine::Transform& parent, int index)
   cooling.SetType(engine::UIImage::Type::Filled);
   cooling.SetFillMethod(engine::UIImage::FillMethod::Vertical);
   item.Cooling = &cooling;
+  // The slot's layout lists are made with it, not at the first layout pass that meets it in play.
+  engine::WarmUpTexts(slot.gameObject());
   return item;
 }
 

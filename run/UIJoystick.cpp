@@ -44,6 +44,9 @@ void UIJoystick::Start() {
   }
   if (containerRect) HomePosition = containerRect->anchoredPosition();
   if (engine::Store().GetInt(kFirstRunKey, 1) == 1) {
+    // Written now with the meaning it has (the hint still comes), so that the first touch, in
+    // play, changes the key's value rather than adding the key.
+    engine::Store().SetInt(kFirstRunKey, 1);
     RunEvents::MatchStateChanged += MatchEvent::DelegateType::Bind<&UIJoystick::ShowMoveTip>(this);
     subscribed_ = true;
   }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "combat/arena/ArenaHost.h"
 #include "combat/arena/EntitySpawnerManager.h"
@@ -396,6 +398,20 @@ void UIMatchInfor::PrefillSpawnerPools() {
   if (UIWarehouse* shop = UIWarehouse::Instance()) shop->WarmUpLabels();
   if (UIPlayerBank* bank = engine::FindObjectOfType<UIPlayerBank>()) bank->WarmUpLevelTexts();
   if (MenuGame* hud = MenuGame::Instance()) engine::WarmUpTexts(hud->gameObject());
+  // The countdown's seconds, in each colour it may show them in: the label's font size is first
+  // opened here rather than at the first second it shows in the fight.
+  if (CountDownTime) {
+    std::vector<std::string> seconds;
+    for (int r = RemainingSeconds; r >= 0; --r) {
+      for (const char* open : {static_cast<const char*>(nullptr), kRedCountdown, kBlueCountdown}) {
+        std::string shown;
+        CountdownText(shown, open, r);
+        seconds.push_back(std::move(shown));
+      }
+    }
+    const std::vector<std::string_view> texts(seconds.begin(), seconds.end());
+    engine::WarmUpText(*CountDownTime, texts);
+  }
 }
 
 void UIMatchInfor::CleaupRoom() {

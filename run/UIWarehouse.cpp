@@ -347,6 +347,10 @@ void UIWarehouse::WarmUpLabels() {
         if (card) texts.push_back(LocalizedName(card->ItemName));
   std::sort(texts.begin(), texts.end());
   texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  // Room for the longest slot label ("LV.n " and a name), which is composed in play too.
+  size_t longest = 0;
+  for (const std::string_view text : texts) longest = std::max(longest, text.size());
+  label_.reserve(levels.back().size() + 1 + longest);
   // The first slot shapes the words; the others then only make their own lists.
   for (const Slot& slot : slots_)
     if (slot.name) engine::WarmUpText(*slot.name, texts);

@@ -30,6 +30,10 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutCon
   float flexibleHeight() const override { return totalFlexible_.y; }
   int layoutPriority() const override { return 0; }
 
+  // Room for `count` children in the list that the layout pass collects (made before play, so
+  // that children added during play fill it without a heap call).
+  void ReserveChildren(size_t count) { rectChildren_.reserve(count); }
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

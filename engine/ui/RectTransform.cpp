@@ -8,6 +8,21 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
+namespace {
+
+// What a component is to the layout passes (its owner is left unset).
+LayoutParts::Entry LayoutEntryOf(Component& c) {
+  LayoutParts::Entry e;
+  e.element = dynamic_cast<ILayoutElement*>(&c);
+  e.controller = dynamic_cast<ILayoutController*>(&c);
+  e.selfController = dynamic_cast<ILayoutSelfController*>(&c) != nullptr;
+  e.ignorer = dynamic_cast<ILayoutIgnorer*>(&c);
+  return e;
+}
+
+bool IsLayoutPart(const LayoutParts::Entry& e) { return e.element || e.controller || e.ignorer; }
+
+}  // namespace
 
 RectTransform::RectTransform(const RectTransform& other)
     : Component(other),
@@ -18,7 +33,15 @@ RectTransform::RectTransform(const RectTransform& other)
       anchoredPosition_(other.anchoredPosition_),
       anchorRef_(other.anchorRef_),
       lastLocal_(other.lastLocal_),
-      rect_(other.rect_) {}
+      rect_(other.rect_) {
+  // A copy gets the parts of the original's object: its list of layout parts has room for them
+  // from the start, so the first layout pass that meets the copy (in play, for a cell added to a
+  // strip) fills the list without a heap call.
+  size_t parts = 0;
+  for (const auto& c : other.gameObject().components())
+    if (c->IsAlive() && IsLayoutPart(LayoutEntryOf(*c))) ++parts;
+  layoutCache_.entries.reserve(parts);
+}
 
 RectTransform& RectTransform::Of(GameObject& object) {
   if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
@@ -139,12 +162,8 @@ const LayoutParts& RectTransform::layoutComponents() {
   layoutCache_.componentCount = comps.size();
   for (const auto& c : comps) {
     if (!c->IsAlive()) continue;
-    LayoutParts::Entry e;
-    e.element = dynamic_cast<ILayoutElement*>(c.get());
-    e.controller = dynamic_cast<ILayoutController*>(c.get());
-    e.selfController = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
-    e.ignorer = dynamic_cast<ILayoutIgnorer*>(c.get());
-    if (!e.element && !e.controller && !e.ignorer) continue;
+    LayoutParts::Entry e = LayoutEntryOf(*c);
+    if (!IsLayoutPart(e)) continue;
     e.owner = c.get();
     layoutCache_.entries.push_back(std::move(e));
   }

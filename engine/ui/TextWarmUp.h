@@ -15,8 +15,9 @@ class Text;
 // present rectangle); the label keeps its own text.
 void WarmUpText(Text& label, std::span<const std::string_view> texts);
 void WarmUpText(Text& label, std::string_view text);
-// Lays out every text under `root`, shown or not, with its present text, and makes the lists of
-// layout parts of every rectangle under it.
+// Lays out every text under `root`, shown or not, with its present text, makes the lists of
+// layout parts of every rectangle under it, and gives each layout group under it room for more
+// children than it has.
 void WarmUpTexts(GameObject& root);
 
 }  // namespace engine

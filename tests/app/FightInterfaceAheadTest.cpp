@@ -1,7 +1,9 @@
 // What the fight's interface needs is made before the wave's fight, as the game wires it: the
 // level-up choice menu is loaded (hidden) when the wave is entered and is the one that opens on the
 // first level gained, with its choices; the level label's next values are laid out then, so a level
-// gained in the fight measures no text that was not measured before it.
+// gained in the fight measures no text that was not measured before it. On a device's first run the
+// tutorial dialog of the first level-up is loaded and laid out then too, and the countdown's seconds
+// are measured at the countdown's size before the fight.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -9,11 +11,14 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "combat/units/PlayerRunData.h"
 #include "data/SaveManager.h"
 #include "engine/ui/Text.h"
+#include "framework/MenuId.h"
 #include "framework/UIManagers.h"
+#include "framework/UIMenuTeachDialog.h"
 #include "run/MenuGame.h"
 #include "run/MenuSelectProp.h"
 #include "run/PropChoice.h"
@@ -46,6 +51,39 @@ class FightInterfaceAheadTest : public RunSceneTest {
   static void GainLevel(PlayerRunData& run) {
     run.AddExperience(static_cast<int>(run.NextLevelExperience - run.Experience) + 1);
   }
+  // Records every text run measured from here on into `seen`.
+  static void Record(std::set<MeasuredRun>& seen) {
+    if (!g_measure) {
+      g_measure = engine::Text::measure();
+      ASSERT_NE(g_measure, nullptr);
+      engine::Text::SetMeasure(&RecordingMeasure);
+    }
+    g_seen = &seen;
+  }
+  // The runs of `fight` measured at one of `sizes` that were not measured in `before`.
+  static std::vector<std::string> FirstMeasuredInTheFight(const std::set<MeasuredRun>& before,
+                                                          const std::set<MeasuredRun>& fight,
+                                                          const std::set<float>& sizes, int& atSizes) {
+    std::vector<std::string> first;
+    atSizes = 0;
+    for (const MeasuredRun& measured : fight) {
+      if (!sizes.contains(std::get<1>(measured))) continue;
+      ++atSizes;
+      if (!before.contains(measured)) first.push_back(fmt::format("\"{}\" at {}", std::get<0>(measured), std::get<1>(measured)));
+    }
+    return first;
+  }
+  // Each shown text under `root` laid out as its draw lays it out (a test has no renderer to draw it).
+  static void LayOutShownTexts(engine::GameObject& root, std::set<float>& sizes) {
+    std::vector<engine::Text*> texts;
+    root.GetComponentsInChildren<engine::Text>(texts, false);
+    for (engine::Text* text : texts) {
+      if (!text->isActiveAndEnabled() || text->text().empty()) continue;
+      sizes.insert(text->fontSize());
+      text->CalculateLayoutInputHorizontal();
+      (void)text->layout();
+    }
+  }
 };
 
 TEST_F(FightInterfaceAheadTest, TheLevelUpMenuLoadedAheadOpensOnTheFirstLevelWithItsChoices) {
@@ -75,11 +113,8 @@ TEST_F(FightInterfaceAheadTest, TheLevelUpMenuLoadedAheadOpensOnTheFirstLevelWit
 }
 
 TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeasuredBefore) {
-  g_measure = engine::Text::measure();
-  ASSERT_NE(g_measure, nullptr);
-  engine::Text::SetMeasure(&RecordingMeasure);
   std::set<MeasuredRun> before;
-  g_seen = &before;
+  ASSERT_NO_FATAL_FAILURE(Record(before));
   ASSERT_NO_FATAL_FAILURE(StartFirstWave());
   MenuGame* hud = MenuGame::Instance();
   ASSERT_TRUE(hud && hud->PlayerBank);
@@ -112,3 +147,51 @@ TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeas
 }
 
 }  // namespace
+
+TEST_F(FightInterfaceAheadTest, TheTutorialOfTheFirstLevelIsLoadedAheadAndShowsAPageMeasuredBefore) {
+  SaveManager::TeachProp.Set(false);  // a device's first run
+  std::set<MeasuredRun> before;
+  ASSERT_NO_FATAL_FAILURE(Record(before));
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  UIManagers* menus = UIManagers::Instance();
+  UIMenuTeachDialog* ahead = menus->GetMenu<UIMenuTeachDialog>(MenuId::MenuDialog);
+  ASSERT_NE(ahead, nullptr) << "the tutorial was not loaded before the fight";
+  EXPECT_FALSE(menus->IsOverlayMenu(ahead)) << "loaded ahead, not shown";
+  PlayerRunData* mine = PlayerRunData::Mine();
+  ASSERT_NE(mine, nullptr);
+
+  std::set<MeasuredRun> fight;
+  g_seen = &fight;
+  GainLevel(*mine);
+  ASSERT_TRUE(Settle([&] { return menus->IsOverlayMenu(MenuId::MenuDialog); })) << "the tutorial did not show";
+  EXPECT_EQ(menus->GetMenu<UIMenuTeachDialog>(MenuId::MenuDialog), ahead) << "the dialog loaded ahead is the one shown";
+  EXPECT_TRUE(SaveManager::TeachProp.Get());
+  std::set<float> sizes;
+  LayOutShownTexts(ahead->gameObject(), sizes);
+  g_seen = nullptr;
+  EXPECT_GE(sizes.size(), 2u) << "the page and its OK button are shown";
+  // Laid out ahead in its rectangle, a shown text may measure nothing more; what it does measure
+  // was measured before the fight.
+  int atSizes = 0;
+  EXPECT_EQ(FirstMeasuredInTheFight(before, fight, sizes, atSizes), std::vector<std::string>{});
+}
+
+TEST_F(FightInterfaceAheadTest, TheCountdownsSecondsInTheFightMeasureNothingNotMeasuredBefore) {
+  std::set<MeasuredRun> before;
+  ASSERT_NO_FATAL_FAILURE(Record(before));
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  UIMatchInfor* panel = UIMatchInfor::Instance();
+  ASSERT_TRUE(panel && panel->CountDownTime);
+  std::set<MeasuredRun> fight;
+  g_seen = &fight;
+  const int from = panel->RemainingSeconds;
+  ASSERT_TRUE(Settle([&] { return panel->RemainingSeconds <= from - 2; })) << "the countdown did not run";
+  std::set<float> sizes;
+  LayOutShownTexts(panel->CountDownTime->gameObject(), sizes);
+  g_seen = nullptr;
+  ASSERT_EQ(sizes, std::set<float>{panel->CountDownTime->fontSize()});
+  EXPECT_EQ(panel->CountDownTime->text(), fmt::format("{}", panel->RemainingSeconds));
+  int atSizes = 0;
+  EXPECT_EQ(FirstMeasuredInTheFight(before, fight, sizes, atSizes), std::vector<std::string>{});
+  EXPECT_GT(atSizes, 0) << "the countdown was not laid out in the fight";
+}

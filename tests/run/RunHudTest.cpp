@@ -223,6 +223,9 @@ TEST_F(RunHudTest, TheHintShowsInTheFirstRunOnlyAndGoesAtTheFirstTouch) {
     UIJoystick& joystick = *hud.UIMoveJoystick;
     FirstPlayerController& player = WavePlayer();
     EXPECT_FALSE(joystick.IsHintShown());
+    // The key is there before play, with the meaning a missing key has: the first touch in play
+    // then only changes its value.
+    EXPECT_EQ(engine::Store().GetInt(UIJoystick::kFirstRunKey, -1), 1);
     GameManager::SetMatchState(MatchState::Playing);
     EXPECT_TRUE(joystick.IsHintShown()) << "shown at the first state change";
     EXPECT_EQ(joystick.canvasGroup->alpha(), 1.f);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "UiFixture.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 
 using namespace engine;
@@ -341,4 +344,61 @@ TEST_F(UiTest, OnlyChangesALayoutCanSeeAskForALayoutPass) {
   rowRt.gameObject().SetActive(false);
   Frame();
   EXPECT_TRUE(UISystem::lastStats().relaidOut);
+}
+
+// A strip's cell copied from a template in play lists its own layout parts as a rectangle built
+// with those parts on the spot does, and the list has its room from the copy: it fills without
+// growing (three parts would leave room for four after growing one by one).
+TEST_F(UiTest, ACopiedRectangleListsItsOwnLayoutPartsAsOneBuiltOnTheSpot) {
+  struct Case {
+    const char* name;
+    void (*build)(GameObject&);
+  };
+  const Case cases[] = {
+      {"no layout part", [](GameObject&) {}},
+      {"an image", [](GameObject& o) { o.AddComponent<UIImage>(); }},
+      {"a text, a fitter and an ignorer",
+       [](GameObject& o) {
+         o.AddComponent<Text>().SetText("X2");
+         o.AddComponent<ContentSizeFitter>().SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+         o.AddComponent<LayoutElement>();
+       }},
+      {"a group, an image and a fitter",
+       [](GameObject& o) {
+         o.AddComponent<UIImage>();
+         o.AddComponent<HorizontalLayoutGroup>();
+         o.AddComponent<ContentSizeFitter>();
+       }},
+  };
+  Canvas& canvas = MakeCanvas();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& original = Child(canvas, "template", {0, 0}, {0, 0}, {50, 50}, {80, 40});
+    c.build(original.gameObject());
+    auto& spot = Child(canvas, "spot", {0, 0}, {0, 0}, {50, 50}, {80, 40});
+    c.build(spot.gameObject());
+    GameObject& copy = Instantiate(original.gameObject(), &canvas.transform());
+    auto* copied = copy.GetComponent<RectTransform>();
+    ASSERT_NE(copied, nullptr);
+
+    const LayoutParts& want = spot.layoutComponents();
+    const LayoutParts& got = copied->layoutComponents();
+    ASSERT_EQ(got.entries.size(), want.entries.size());
+    EXPECT_EQ(got.entries.capacity(), got.entries.size()) << "the list grew as it was filled";
+    for (size_t i = 0; i < got.entries.size(); ++i) {
+      SCOPED_TRACE(i);
+      const LayoutParts::Entry& g = got.entries[i];
+      const LayoutParts::Entry& w = want.entries[i];
+      ASSERT_TRUE(g.owner);
+      EXPECT_EQ(&g.owner->gameObject(), &copy) << "a part of the template is listed";
+      EXPECT_EQ(typeid(*g.owner.get()), typeid(*w.owner.get()));
+      EXPECT_EQ(g.element != nullptr, w.element != nullptr);
+      EXPECT_EQ(g.controller != nullptr, w.controller != nullptr);
+      EXPECT_EQ(g.selfController, w.selfController);
+      EXPECT_EQ(g.ignorer != nullptr, w.ignorer != nullptr);
+    }
+    Destroy(&original.gameObject());
+    Destroy(&spot.gameObject());
+    Destroy(&copy);
+  }
 }

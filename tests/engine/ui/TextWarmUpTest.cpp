@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/TextWarmUp.h"
 
 using namespace engine;
@@ -125,6 +126,45 @@ TEST_F(TextWarmUpTest, WarmingATreeLaysOutItsHiddenTextsToo) {
     EXPECT_FALSE(shownRuns.empty());
     for (const MeasuredRun& run : shownRuns) EXPECT_TRUE(warmed.contains(run)) << std::get<0>(run);
   }
+}
+
+// A strip whose group shows the cells it lists: the one passes look at, with the list's storage.
+class Strip : public GridLayoutGroup {
+ public:
+  const RectTransform* const* listed() const { return rectChildren().data(); }
+  size_t count() const { return rectChildren().size(); }
+};
+
+// Cells added to a warmed strip (an item taken between waves) are placed as in a strip never
+// warmed, and its layout pass collects them into the list it already had.
+TEST_F(TextWarmUpTest, AWarmedGroupListsTheChildrenAddedLaterWithoutGrowingItsList) {
+  Canvas& canvas = MakeCanvas();
+  struct Row {
+    RectTransform* rect;
+    Strip* strip;
+  };
+  auto makeRow = [&](const char* name) {
+    RectTransform& rect = Child(canvas, name, {0.f, 0.f}, {1.f, 0.f}, {}, {0.f, 400.f});
+    Strip& strip = rect.gameObject().AddComponent<Strip>();
+    strip.SetCellSize({30.f, 30.f});
+    for (int i = 0; i < 3; ++i) Child(rect, "cell", {0.f, 0.f}, {0.f, 0.f}, {}, {30.f, 30.f});
+    return Row{&rect, &strip};
+  };
+  const Row warmed = makeRow("warmed"), cold = makeRow("cold");
+  WarmUpTexts(warmed.rect->gameObject());
+  Frame();
+  const RectTransform* const* before = warmed.strip->listed();
+  ASSERT_EQ(warmed.strip->count(), 3u);
+  for (const Row& row : {warmed, cold})
+    for (int i = 0; i < 16; ++i) Child(*row.rect, "cell", {0.f, 0.f}, {0.f, 0.f}, {}, {30.f, 30.f});
+  Frame();
+  ASSERT_EQ(warmed.strip->count(), 19u);
+  EXPECT_EQ(warmed.strip->listed(), before) << "the list grew in the layout pass";
+  const auto& got = warmed.rect->transform().children();
+  const auto& want = cold.rect->transform().children();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    uitest::ExpectRect(RectTransform::Find(*got[i])->rect(), RectTransform::Find(*want[i])->rect());
 }
 
 }  // namespace
