@@ -9,8 +9,9 @@ namespace engine {
 
 class Body2D final : public Component {
  public:
-  Body2D() = default;
+  Body2D();
   Body2D(const Body2D& other);
+  ~Body2D() override;
 
   Vec2 velocity() const { return velocity_; }
   void SetVelocity(Vec2 velocity) { velocity_ = velocity; }

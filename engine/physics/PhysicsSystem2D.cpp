@@ -44,6 +44,8 @@ struct State {
   std::vector<Body2D*> bodies;      // by Body2D::systemSlot_
   std::vector<TriggerArea2D*> solids;  // rebuilt from the followers when `solidsStale`
   bool solidsStale = false;
+  size_t areasMade = 0;   // TriggerArea2D components that exist, enabled or not
+  size_t bodiesMade = 0;  // Body2D components that exist
 };
 
 // Never destroyed, so that components ending during static destruction still find the world.
@@ -123,6 +125,29 @@ void PhysicsSystem2D::Remove(Body2D& body) {
   s.bodies.pop_back();
   body.registered_ = false;
 }
+
+namespace {
+
+template <typename T>
+void KeepRoomFor(std::vector<T>& list, size_t& made, int change) {
+  made += static_cast<size_t>(static_cast<ptrdiff_t>(change));
+  if (list.capacity() < made) list.reserve(std::max(made, 2 * list.capacity()));
+}
+
+}  // namespace
+
+void PhysicsSystem2D::NoteAreas(int change) {
+  State& s = S();
+  KeepRoomFor(s.followers, s.areasMade, change);
+}
+
+void PhysicsSystem2D::NoteBodies(int change) {
+  State& s = S();
+  KeepRoomFor(s.bodies, s.bodiesMade, change);
+}
+
+size_t PhysicsSystem2D::areaRoom() { return S().followers.capacity(); }
+size_t PhysicsSystem2D::bodyRoom() { return S().bodies.capacity(); }
 
 void PhysicsSystem2D::FixedStep(float dt) {
   State& s = S();

@@ -28,6 +28,10 @@ class PhysicsSystem2D {
   // One step as described above; the hook calls it with the fixed step length.
   static void FixedStep(float dt);
 
+  // Room the step's lists keep: never less than the areas and bodies that exist, enabled or not.
+  static size_t areaRoom();
+  static size_t bodyRoom();
+
   // Drops the hook and the world with every area: for tests, after the scenes are gone.
   static void ResetForTests();
 
@@ -39,6 +43,10 @@ class PhysicsSystem2D {
   static void Add(Body2D& body);
   static void Remove(Body2D& body);
   static void SolidChanged(TriggerArea2D& area);
+  // Areas and bodies made or destroyed. The step's lists keep room for every one that exists, so
+  // waking one made ahead of a busy moment never grows them.
+  static void NoteAreas(int change);
+  static void NoteBodies(int change);
 };
 
 }  // namespace engine

@@ -16,7 +16,13 @@ TriggerArea2D::TriggerArea2D(const TriggerArea2D& other)
       points_(other.points_),
       offset_(other.offset_),
       solid_(other.solid_),
-      reportStay_(other.reportStay_) {}
+      reportStay_(other.reportStay_) {
+  PhysicsSystem2D::NoteAreas(1);
+}
+
+TriggerArea2D::TriggerArea2D() { PhysicsSystem2D::NoteAreas(1); }
+
+TriggerArea2D::~TriggerArea2D() { PhysicsSystem2D::NoteAreas(-1); }
 
 void TriggerArea2D::ContactEvent::Add(DelegateType d) {
   event_.Add(std::move(d));

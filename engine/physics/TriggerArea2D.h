@@ -48,9 +48,10 @@ class TriggerArea2D : public Component, private TriggerListener {
     Event<TriggerArea2D*> event_;
   };
 
-  TriggerArea2D() = default;
+  TriggerArea2D();
   // A copy has the settings, not the area or the listeners.
   TriggerArea2D(const TriggerArea2D& other);
+  ~TriggerArea2D() override;
 
   void SetCircle(float radius);
   void SetBox(Vec2 size);

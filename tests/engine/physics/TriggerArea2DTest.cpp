@@ -334,5 +334,53 @@ TEST_F(TriggerArea2DTest, AreasKeepFollowingTheirOwnObjectsThroughComingsAndGoin
   }
 }
 
+// Objects made switched off ahead of a busy moment must not grow the step's lists when they wake:
+// the lists keep room for every area and body that exists, and give it back to later ones.
+TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
+  struct Case {
+    int copies;
+    bool body;
+  };
+  for (const Case c : {Case{40, false}, Case{40, true}, Case{300, true}}) {
+    SCOPED_TRACE(testing::Message() << c.copies << " copies, body " << c.body);
+    TriggerArea2D& original = Area("held", {0, 0}, 10);
+    if (c.body) original.gameObject().AddComponent<Body2D>().SetVelocity({60, 0});
+    original.gameObject().SetActive(false);
+    std::vector<GameObject*> made;
+    for (int i = 0; i < c.copies; ++i) made.push_back(&Instantiate(original.gameObject()));
+    const size_t areaRoom = PhysicsSystem2D::areaRoom();
+    const size_t bodyRoom = PhysicsSystem2D::bodyRoom();
+    EXPECT_GE(areaRoom, static_cast<size_t>(c.copies));
+    if (c.body) {
+      EXPECT_GE(bodyRoom, static_cast<size_t>(c.copies));
+    }
+
+    Listen(*made.front()->GetComponent<TriggerArea2D>());
+    for (GameObject* o : made) o->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(PhysicsSystem2D::areaRoom(), areaRoom);
+    EXPECT_EQ(PhysicsSystem2D::bodyRoom(), bodyRoom);
+    EXPECT_EQ(Take().size(), static_cast<size_t>(c.copies - 1)) << "every woken copy is in the world";
+    if (c.body) {
+      EXPECT_GT(made.back()->transform().position().x, 0.f) << "and its body moves it";
+    }
+
+    // The room of destroyed ones serves the next ones made.
+    for (GameObject* o : made) Destroy(o);
+    Destroy(&original.gameObject());
+    Steps(2);
+    heard.clear();
+    for (int i = 0; i < c.copies; ++i) {
+      TriggerArea2D& again = Area("again", {0, 0}, 10);
+      if (c.body) again.gameObject().AddComponent<Body2D>();
+    }
+    Steps(1);
+    EXPECT_EQ(PhysicsSystem2D::areaRoom(), areaRoom);
+    EXPECT_EQ(PhysicsSystem2D::bodyRoom(), bodyRoom);
+    MainLoop::ResetForTests();
+    PhysicsSystem2D::ResetForTests();
+  }
+}
+
 }  // namespace
 }  // namespace engine
