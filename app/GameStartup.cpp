@@ -21,6 +21,7 @@
 #include "combat/units/EffectTextTables.h"
 #include "combat/units/PlayerRunData.h"
 #include "data/CurrentSettings.h"
+#include "data/ProgressData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
@@ -155,6 +156,8 @@ void BuildRunScene(engine::Scene& scene) {
   // The simulated players' body is built in code; the run controller finds it by the database's path.
   AIPlayerController::RegisterTemplate();
   RunScene::Build(scene);
+  // The enemies' wave scaling is read when the run's scene is made, not by the fight's first spawn.
+  ProgressData::Instance();
   if (MainService* service = MainService::Instance()) AIPlayerController::Connect(*service);
 }
 

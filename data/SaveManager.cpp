@@ -146,7 +146,10 @@ bool SaveManager::Save() {
     engine::log::Error("The profile is not saved: the stored one could not be read and is kept as it is");
     return false;
   }
-  if (!engine::Store().SetString(kProfileKey, Serialize(state))) {
+  // Written into the room of the last save's text: a save in the middle of a run (a stamina point
+  // gained) makes no new text.
+  engine::XmlTextWriter::Document(state, profileText_);
+  if (!engine::Store().SetString(kProfileKey, profileText_)) {
     engine::log::Error("Saving the profile failed; the previous save is kept");
     return false;
   }
@@ -158,9 +161,9 @@ bool SaveManager::SaveWith(const std::function<void(engine::KeyValueStore::Batch
     engine::log::Error("The profile is not saved: the stored one could not be read and is kept as it is");
     return false;
   }
-  const std::string text = Serialize(state);
+  engine::XmlTextWriter::Document(state, profileText_);
   const bool stored = engine::Store().Atomically([&](engine::KeyValueStore::Batch& batch) {
-    batch.SetString(kProfileKey, text);
+    batch.SetString(kProfileKey, profileText_);
     if (alsoWrite) alsoWrite(batch);
   });
   if (!stored) engine::log::Error("Saving the profile with its keys failed; the previous save is kept");

@@ -75,6 +75,8 @@ class SaveManager : public SingletonBehavior<SaveManager> {
   bool TakeProfileResetNotice();
   // The stored profile could not be read this session (storage fault), so it is never written.
   bool profileWritesHeld() const { return profileWritesHeld_; }
+  // The text the last profile save gave the store; the next save writes into its room.
+  const std::string& profileText() const { return profileText_; }
 
   // --- the run save ---
   void LoadGameData();
@@ -226,4 +228,6 @@ class SaveManager : public SingletonBehavior<SaveManager> {
 
   bool profileWritesHeld_ = false;
   bool profileResetNotice_ = false;
+  // The profile's text of the last save, kept for the room it has: the next save writes into it.
+  std::string profileText_;
 };

@@ -18,6 +18,10 @@ inline void PadToSize(std::vector<int32_t>& values, size_t size) {
 // list of plain records. Writing copies the entries out; reading makes new objects.
 template <typename A, typename T>
 void SharedListField(A& a, const char* name, std::vector<std::shared_ptr<T>>& list) {
+  if constexpr (std::is_same_v<A, engine::XmlTextWriter>) {
+    a.SharedList(name, list);  // written from the shared records themselves, not from copies
+    return;
+  }
   std::vector<T> values;
   values.reserve(list.size());
   for (const auto& entry : list) {

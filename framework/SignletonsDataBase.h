@@ -56,6 +56,8 @@ class SignletonsDataBase {
     return m_instance.get();
   }
   static void SetInstance(std::shared_ptr<T> value) { m_instance = std::move(value); }
+  // Whether the asset is loaded now; unlike Instance, never loads it.
+  static bool Loaded() { return m_instance != nullptr; }
   static bool IsCaching() { return isCaching; }
 
   // Loads the asset in the background, one frame at a time; ends at once when already loaded.

@@ -65,6 +65,10 @@ void VantisManager::Init() {
   login.kind = ReportKind::login;
   login.userId = uuidStr;
   report(login, true);
+  // The online-time record is sent again every interval: it takes the ids it would take at its
+  // first sending now, so a report in the middle of a run copies no text.
+  if (onlineTimeRecord_.appid.empty()) onlineTimeRecord_.appid = appId;
+  if (onlineTimeRecord_.userId.empty()) onlineTimeRecord_.userId = openid;
 }
 
 std::string VantisManager::generateUUID() {

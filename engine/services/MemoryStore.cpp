@@ -93,6 +93,13 @@ bool MemoryStore::SetFloat(std::string_view key, float value) {
 
 bool MemoryStore::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex_);
+  // A text written over a text takes its room (a profile saved again makes no new block).
+  if (auto it = values_.find(key); it != values_.end()) {
+    if (auto* held = std::get_if<std::string>(&it->second)) {
+      held->assign(value);
+      return true;
+    }
+  }
   Put(key, std::string(value));
   return true;
 }

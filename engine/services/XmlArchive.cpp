@@ -30,6 +30,62 @@ Status LoadDocument(pugi::xml_document& doc, std::string_view text, const char* 
 
 }  // namespace xml_detail
 
+void XmlTextWriter::EndOpenTag() {
+  if (!tagOpen_) return;
+  out_ += '>';
+  tagOpen_ = false;
+}
+
+void XmlTextWriter::NewLine() {
+  out_ += '\n';
+  out_.append(static_cast<size_t>(depth_) * 2, ' ');
+}
+
+void XmlTextWriter::Open(const char* name) {
+  EndOpenTag();
+  NewLine();
+  out_ += '<';
+  out_ += name;
+  tagOpen_ = true;
+  ++depth_;
+}
+
+void XmlTextWriter::Close(const char* name) {
+  --depth_;
+  if (tagOpen_) {
+    out_ += " />";
+    tagOpen_ = false;
+    return;
+  }
+  NewLine();
+  out_ += "</";
+  out_ += name;
+  out_ += '>';
+}
+
+void XmlTextWriter::Text(const char* name, std::string_view text) {
+  EndOpenTag();
+  NewLine();
+  out_ += '<';
+  out_ += name;
+  out_ += '>';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '&') out_ += "&amp;";
+    else if (c == '<') out_ += "&lt;";
+    else if (c == '>') out_ += "&gt;";
+    else if (u < 32 && c != '\t' && c != '\n' && c != '\r') {
+      const char code[] = {'&', '#', static_cast<char>('0' + u / 10), static_cast<char>('0' + u % 10), ';'};
+      out_.append(code, sizeof code);
+    } else {
+      out_ += c;
+    }
+  }
+  out_ += "</";
+  out_ += name;
+  out_ += '>';
+}
+
 std::string_view XmlReader::Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};

@@ -8,7 +8,10 @@
 // type, fails the whole read and nothing of it is kept.
 #include <pugixml.hpp>
 
+#include <charconv>
 #include <cstdint>
+#include <memory>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,6 +86,85 @@ class XmlWriter {
 
  private:
   pugi::xml_node node_;
+};
+
+// Writes the very text ToXml writes, straight into a string the caller keeps, with no document in
+// between: once the string has room from an earlier record, a record is written with no heap call.
+class XmlTextWriter {
+ public:
+  template <Record T>
+  static void Document(const T& record, std::string& out) {
+    out.assign("<?xml version=\"1.0\"?>");
+    XmlTextWriter writer(out);
+    writer.Element(T::kXmlName, record);
+    out += '\n';
+  }
+
+  template <typename T>
+  void Field(const char* name, const T& value) {
+    if constexpr (kIsOptional<T>) {
+      if (value) Field(name, *value);
+    } else {
+      Element(name, value);
+    }
+  }
+
+  // A list of shared records, written as the list of the records they point to (null ones left
+  // out), without copying them.
+  template <typename T>
+  void SharedList(const char* name, const std::vector<std::shared_ptr<T>>& list) {
+    Open(name);
+    for (const std::shared_ptr<T>& entry : list)
+      if (entry) Element(T::kXmlName, *entry);
+    Close(name);
+  }
+
+ private:
+  explicit XmlTextWriter(std::string& out) : out_(out) {}
+
+  template <typename T>
+  void Element(const char* name, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (value.empty()) {
+        Open(name);
+        Close(name);
+      } else {
+        // As in the document: the text ends at its first NUL.
+        Text(name, std::string_view(value.c_str()));
+      }
+    } else if constexpr (std::is_same_v<T, bool>) {
+      Text(name, value ? "true" : "false");
+    } else if constexpr (kIsNumber<T>) {
+      char buf[64];
+      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+      Text(name, ec == std::errc() ? std::string_view(buf, static_cast<size_t>(end - buf)) : std::string_view());
+    } else if constexpr (kIsVector<T>) {
+      using E = typename T::value_type;
+      const char* entry = xml_detail::EntryName<E>();
+      Open(name);
+      for (const E& e : value) Element(entry, e);
+      Close(name);
+    } else {
+      static_assert(Record<T>, "unsupported field type");
+      Open(name);
+      // Fields serves reading and writing alike; the writer only reads the members.
+      const_cast<T&>(value).Fields(*this);
+      Close(name);
+    }
+  }
+
+  // An element whose children are elements: its tag stays open until the first child or its end
+  // shows whether it is empty ("<name />").
+  void Open(const char* name);
+  void Close(const char* name);
+  // An element holding text, escaped as the document escapes it.
+  void Text(const char* name, std::string_view text);
+  void EndOpenTag();
+  void NewLine();
+
+  std::string& out_;
+  int depth_ = 0;
+  bool tagOpen_ = false;
 };
 
 class XmlReader {

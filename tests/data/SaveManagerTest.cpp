@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,47 @@ TEST_F(SaveTest, ProfileFixtureLoadsAndWritesBackTheSameText) {
   EXPECT_EQ(initialised, (std::vector<int32_t>{1, 4, 5}));
 
   EXPECT_EQ(SaveManager::Serialize(p), text);
+  ASSERT_TRUE(Saves().Save());
+  EXPECT_EQ(engine::Store().GetString(SaveManager::kProfileKey), text) << "a save writes the text it was read from";
   EXPECT_FALSE(Saves().TakeProfileResetNotice());
+}
+
+// Each save writes into the room of the last one's text, and stores what a text made afresh holds:
+// the shared pieces (a null one left out), a profile grown past the room, one shrunk, one saved
+// with its keys.
+TEST_F(SaveTest, ASaveWritesIntoTheLastSavesRoomTheTextAFreshOneWrites) {
+  engine::Store().SetString(SaveManager::kProfileKey, Fixture("profile_full.xml"));
+  SaveManager& saves = Saves();
+  PlayerSave& p = saves.state;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool withKeys;
+  } cases[] = {
+      {"as loaded", [] {}, false},
+      {"a point of stamina more", [&] { ++p.StrengthNumber; }, false},
+      {"a null piece among the shared ones", [&] { p.EquipDatas.insert(p.EquipDatas.begin() + 1, nullptr); }, false},
+      {"many more fragments", [&] { p.WeaponDebries.assign(300, WeaponDebris{"Axe & <Bow>", 9}); }, false},
+      {"the fragments gone", [&] { p.WeaponDebries.clear(); }, false},
+      {"saved with a key", [&] { p.GoldsNumber = 7; }, true},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    const bool saved = c.withKeys ? saves.SaveWith([](engine::KeyValueStore::Batch& b) { b.SetInt("Mark", 1); })
+                                  : saves.Save();
+    ASSERT_TRUE(saved) << c.what;
+    const std::string fresh = SaveManager::Serialize(p);
+    EXPECT_EQ(saves.profileText(), fresh) << c.what;
+    EXPECT_EQ(engine::Store().GetString(SaveManager::kProfileKey), fresh) << c.what;
+  }
+  EXPECT_EQ(engine::Store().GetInt("Mark", 0), 1);
+  EXPECT_EQ(StoredProfile().EquipDatas.size(), 2u) << "the null piece is not stored";
+
+  const char* room = saves.profileText().data();
+  ++p.StrengthNumber;
+  ASSERT_TRUE(saves.Save());
+  EXPECT_EQ(saves.profileText().data(), room) << "a save of the same size takes the last one's room";
+  EXPECT_EQ(StoredProfile().StrengthNumber, p.StrengthNumber);
 }
 
 TEST_F(SaveTest, MissingMembersKeepNewRecordValuesAndShortArraysArePadded) {

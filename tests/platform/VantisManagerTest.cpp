@@ -136,6 +136,9 @@ TEST_F(VantisManagerTest, EachReportIsStampedWhenSentAndTheOnlineTimeCountsFromS
   engine::Store().SetString(std::string(VantisManager::kUuidKeyPrefix) + kAppId, kStoredId);
   engine::Time::Reset();
   VantisManager& manager = Make();
+  // The ids the first report sends are in the record from creation, so a report copies none.
+  EXPECT_EQ(manager.onlineTimeRecord().appid, kAppId);
+  EXPECT_EQ(manager.onlineTimeRecord().userId, kStoredId);
   now += 10;
   // The first online-time report comes after 10 s of real time, whatever the game's speed.
   engine::Time::SetTimeScale(0.f);

@@ -73,6 +73,20 @@ TYPED_TEST(KeyValueStoreContract, ValuesReadBackOnlyAsTheirOwnType) {
   EXPECT_EQ(s.GetString("i"), "now text");
 }
 
+// A text written over a text (the profile saved again) reads back as the new text alone, longer,
+// shorter or empty, and as text only.
+TYPED_TEST(KeyValueStoreContract, ATextWrittenOverATextIsTheNewTextWhole) {
+  KeyValueStore& s = *this->store;
+  const std::string texts[] = {std::string(4000, 'a'), "short", "", std::string(9000, 'b'), "x"};
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(s.SetString("profile", text));
+    EXPECT_EQ(s.GetString("profile", "fb"), text) << text.size();
+    EXPECT_EQ(s.GetInt("profile", 7), 7);
+  }
+  ASSERT_TRUE(s.SetInt("profile", 3));
+  EXPECT_EQ(s.GetString("profile", "fb"), "fb");
+}
+
 TYPED_TEST(KeyValueStoreContract, ExtremeAndExactValuesSurvive) {
   KeyValueStore& s = *this->store;
   const int32_t ints[] = {0, 1, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};

@@ -123,6 +123,41 @@ TEST(XmlArchive, RoundTripKeepsEveryMemberExactly) {
   EXPECT_LT(xml.find("<WeaponLocks>"), xml.find("<PassLevel>"));
 }
 
+// The writer into a kept string writes what the document writes, byte for byte, whatever the
+// record holds; and a string with room from an earlier record takes the next one in that room.
+TEST(XmlArchive, TheKeptTextWriterWritesWhatTheDocumentWrites) {
+  Profile odd = FullProfile();
+  odd.Names = {std::string("\x01\x1f\ttab\r\nend", 12), std::string("\0after a NUL", 12), "&amp; <tag/> ]]>"};
+  odd.Nick = std::string("cut\0here", 8);
+  odd.Pieces = {Piece{{{"", 0}}, -1, false}};
+  Profile emptied;
+  emptied.WeaponLocks.clear();
+  emptied.Nick.clear();
+  emptied.LanguageCode = "";
+  const struct {
+    const char* what;
+    Profile profile;
+  } cases[] = {
+      {"every kind of member", FullProfile()},
+      {"a new record", Profile{}},
+      {"control characters, NULs and markup in texts", odd},
+      {"empty lists, texts and optional", emptied},
+  };
+  std::string kept;
+  for (const auto& c : cases) {
+    XmlTextWriter::Document(c.profile, kept);
+    EXPECT_EQ(kept, ToXml(c.profile)) << c.what;
+  }
+
+  XmlTextWriter::Document(FullProfile(), kept);
+  const char* room = kept.data();
+  const size_t capacity = kept.capacity();
+  XmlTextWriter::Document(Profile{}, kept);
+  EXPECT_EQ(kept, ToXml(Profile{}));
+  EXPECT_EQ(kept.data(), room) << "a shorter record is written in the room of the longer one";
+  EXPECT_EQ(kept.capacity(), capacity);
+}
+
 TEST(XmlArchive, FloatsRoundTripOverManyValues) {
   std::mt19937 rng(7);
   Profile p;
