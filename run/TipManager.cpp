@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int kTextOrder = 1000;  // above units and their effects
+// A floating text runs two tweens at once at most: its growth and its rise, then its shake and its
+// shrink.
+constexpr int kTweensPerTip = 2;
 constexpr float kShakeStrength = 5.f;
 constexpr float kLightShakeStrength = 4.f;
 constexpr float kShakeRandomness = 90.f;  // degrees a shake step may turn off the way back
@@ -115,6 +118,8 @@ void TipManager::MakeTextsAhead() {
   // Heals (regeneration, life steal) and dodges float far fewer at once.
   while (healthPool_.size() < static_cast<size_t>(kFewAhead)) healthPool_.push_back(MakeTip(TipType::Health));
   while (dodgePool_.size() < static_cast<size_t>(kFewAhead)) dodgePool_.push_back(MakeTip(TipType::Dodge));
+  // Room for the tweens of as many texts as may float at once.
+  engine::Tweens::Reserve(kTweensPerTip * (kMaxActive + 1));
 }
 
 size_t TipManager::poolSize(TipType type) const {

@@ -11,6 +11,7 @@
 
 #include "combat/arena/ArenaHost.h"
 #include "combat/arena/EntitySpawnerManager.h"
+#include "combat/arena/MonsterController.h"
 #include "combat/units/PlayerRunData.h"
 #include "combat/units/RunEvents.h"
 #include "combat/units/SpecialEffects.h"
@@ -383,6 +384,11 @@ void UIMatchInfor::EnterLevel(const WaveData& wave) {
     }
   }
   PrefillSpawnerPools();
+  // The round-over starts in the fight, once the wave is cleared: a frame for it is made now (the
+  // routine is not started) and the routine pool keeps it for then.
+  { engine::Routine ahead = OnWaveTimerEnd(); }
+  // The outline a monster boosted in the fight wears is made now too (once, on its first call).
+  if (const auto& outline = MonsterController::hooks().outlineMaterial) outline();
 }
 
 void UIMatchInfor::PrefillSpawnerPools() {

@@ -10,7 +10,85 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROUTINE_FRAME_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROUTINE_FRAME_ASAN 1
+#endif
+#endif
+#if defined(ROUTINE_FRAME_ASAN)
+#include <sanitizer/asan_interface.h>
+#define FRAME_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define FRAME_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define FRAME_POISON(p, n) ((void)(p), (void)(n))
+#define FRAME_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
+
+namespace {
+// Routine frames by size class (64-byte steps). A freed frame goes on its class's list and is
+// handed to the next routine of that class; frames are kept for the life of the program. Routines
+// run on the main thread only. Under AddressSanitizer a kept frame is poisoned (all but its link
+// to the next kept one) until reused.
+class FramePool {
+ public:
+  static constexpr size_t kStep = 64;
+  // Lists for frames up to 4 KB from the start; a bigger class adds its list on its first frame.
+  static constexpr size_t kClassesAhead = 64;
+
+  FramePool() : free_(kClassesAhead, nullptr) {}
+
+  void* Take(size_t size) {
+    const size_t index = ClassOf(size);
+    if (index < free_.size() && free_[index] != nullptr) {
+      Kept* frame = free_[index];
+      FRAME_UNPOISON(frame + 1, SizeOf(index) - sizeof(Kept));
+      free_[index] = frame->next;
+      ++inUse_;
+      return frame;
+    }
+    if (index >= free_.size()) free_.resize(index + 1, nullptr);  // before the frame: nothing to undo
+    void* frame = ::operator new(SizeOf(index));
+    ++made_;
+    ++inUse_;
+    return frame;
+  }
+
+  void Give(void* frame, size_t size) noexcept {
+    if (frame == nullptr) return;
+    const size_t index = ClassOf(size);  // Take sized the list for this class
+    auto* kept = static_cast<Kept*>(frame);
+    kept->next = free_[index];
+    free_[index] = kept;
+    --inUse_;
+    // The link stays readable: the leak checker follows it to the frames kept behind this one.
+    FRAME_POISON(kept + 1, SizeOf(index) - sizeof(Kept));
+  }
+
+  size_t made() const { return made_; }
+  size_t inUse() const { return inUse_; }
+
+ private:
+  struct Kept {
+    Kept* next;
+  };
+  static size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+  static size_t SizeOf(size_t index) { return (index + 1) * kStep; }
+
+  std::vector<Kept*> free_;
+  size_t made_ = 0;
+  size_t inUse_ = 0;
+};
+
+// Never destroyed: a routine ended during static destruction still finds its pool.
+FramePool& Frames() {
+  static FramePool* pool = new FramePool;
+  return *pool;
+}
+}  // namespace
 
 namespace detail {
 // From the block pools: a routine started in the middle of play (a wave's closing delay) takes a
@@ -98,6 +176,10 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
 
 void Routine::promise_type::unhandled_exception() {
   log::Error("routine ended by an exception");
@@ -201,6 +283,9 @@ size_t Routines::RunningCount() {
   for (auto& t : g_tasks) n += (!t->done && !t->stopRequested) ? 1 : 0;
   return n;
 }
+
+size_t Routines::FramesMade() { return Frames().made(); }
+size_t Routines::FramesInUse() { return Frames().inUse(); }
 
 void Routines::ResumeFrame() { ResumeWhere(false); }
 void Routines::ResumeFixedStep() { ResumeWhere(true); }

@@ -5,6 +5,7 @@
 // it to its end first. A routine started on a component stops when that component is disabled or
 // destroyed; its frame (and every local in it) is released at once.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,11 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Frames come from a pool that keeps every frame it made, by size class: a routine started
+    // again in the middle of play takes a freed frame, not the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Routine() = default;
@@ -113,6 +119,9 @@ class Routines {
   static void StopAllOf(const void* ownerKey);
   static bool IsRunning(RoutineId id);
   static size_t RunningCount();
+  // The frame pool (for tests and leak checks): frames taken from the heap so far, and in use now.
+  static size_t FramesMade();
+  static size_t FramesInUse();
 
   // Called by the main loop.
   static void ResumeFrame();      // after Update

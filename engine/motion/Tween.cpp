@@ -102,20 +102,23 @@ Record* Get(uint32_t index, uint32_t generation) {
   return r.used && r.generation == generation ? &r : nullptr;
 }
 
+// A block of new records, free; the lowest of them is taken first.
+void GrowBlock(Pool& p) {
+  const auto first = static_cast<uint32_t>(p.records.size());
+  for (uint32_t k = 0; k < kRecordBlock; ++k) p.records.emplace_back();
+  p.freeList.reserve(p.records.size());
+  for (uint32_t k = kRecordBlock; k-- > 0;) p.freeList.push_back(first + k);
+  if (p.active.capacity() < p.records.size()) p.active.reserve(p.records.size());
+}
+
 bool TargetAlive(const Record& r) { return !r.life || (r.life->alive && !r.life->destroying); }
 
 uint32_t Create(Kind kind, const void* target, const Object* owner, float duration) {
   EnsureHook();
   Pool& p = P();
-  if (p.freeList.empty()) {
-    // The pool grows a block of records at a time, so a fight that goes past its busiest moment
-    // so far makes a new record once in a block, not with each tween.
-    const auto first = static_cast<uint32_t>(p.records.size());
-    for (uint32_t k = 0; k < kRecordBlock; ++k) p.records.emplace_back();
-    p.freeList.reserve(p.records.size());
-    for (uint32_t k = kRecordBlock; k-- > 0;) p.freeList.push_back(first + k);
-    if (p.active.capacity() < p.records.size()) p.active.reserve(p.records.size());
-  }
+  // The pool grows a block of records at a time, so a fight that goes past its busiest moment so
+  // far makes a new record once in a block, not with each tween.
+  if (p.freeList.empty()) GrowBlock(p);
   const uint32_t index = p.freeList.back();
   p.freeList.pop_back();
   Record& r = p.records[index];
@@ -799,6 +802,11 @@ int Tweens::ActiveCount() {
 }
 
 int Tweens::PoolSize() { return static_cast<int>(P().records.size()); }
+
+void Tweens::Reserve(int count) {
+  Pool& p = P();
+  while (p.freeList.size() < static_cast<size_t>(std::max(0, count))) GrowBlock(p);
+}
 
 void Tweens::Step(float gameSeconds, float realSeconds) {
   Pool& p = P();

@@ -126,6 +126,9 @@ class Tweens {
   static int ActiveCount();
   // Records in the pool, in use or free.
   static int PoolSize();
+  // Grows the pool until at least `count` records are free, so that many more tweens can start
+  // without a heap call (for work made ahead of a busy moment).
+  static void Reserve(int count);
 
   // Advances every tween: game-time ones by `gameSeconds`, real-time ones by `realSeconds`.
   // The main loop does this each frame; tests may call it directly.

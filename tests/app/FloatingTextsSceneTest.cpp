@@ -1,5 +1,6 @@
 // Floating texts in a run as the game wires it: a hit on a monster of the wave shows its number
-// over it, a hit on the local player a red minus, and a screenshot of the wave shows the numbers.
+// over it, a hit on the local player a red minus, a crowd of them floats on tweens made before the
+// fight, and a screenshot of the wave shows the numbers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "combat/arena/EntitySpawnerManager.h"
 #include "combat/units/Unit.h"
+#include "engine/motion/Tween.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenTarget.h"
@@ -95,6 +97,19 @@ TEST_F(FloatingTextsSceneTest, AHitOnAMonsterShowsItsNumberAndOneOnThePlayerARed
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(tips->texts(TipType::Dodge).empty()) << "a hit that took nothing shows the dodge text";
   }
+}
+
+TEST_F(FloatingTextsSceneTest, AsManyTextsAsMayFloatAtOnceTakeTweensMadeBeforeTheFight) {
+  Unit& monster = *Living().front();
+  const int pool = engine::Tweens::PoolSize();
+  // More hits in one frame than texts may float: those past the limit show nothing.
+  for (int i = 0; i < TipManager::kMaxActive + 20; ++i)
+    tips->OnUnitTookDamage(&monster, 5 + i, {}, 0.f, false, false, false, false, 0.f, DamageRewardKind{});
+  EXPECT_EQ(tips->activeTips(), TipManager::kMaxActive + 1);
+  const double floating = TipManager::kGrowTime + TipManager::kShakeTime + TipManager::kShrinkTime;
+  Frames(static_cast<int>(floating / kFrame) + 10, kFrame);
+  EXPECT_EQ(tips->activeTips(), 0) << "every text has risen, shaken and shrunk away";
+  EXPECT_EQ(engine::Tweens::PoolSize(), pool) << "their tweens took records made before the fight";
 }
 
 TEST_F(FloatingTextsSceneTest, AScreenshotOfAWaveShowsTheDamageNumbersOverTheMonsters) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "CoreFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -128,4 +131,50 @@ TEST_F(CoreTest, RoutineThatDisablesItsOwnerEndsSafely) {
   Frames(4);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(Routines::RunningCount(), 0u);
+}
+
+namespace {
+// A routine whose frame is far bigger than the others (over 4 KB): a size class of its own.
+Routine WideFrame(int& sum) {
+  std::array<int, 1500> cells{};
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int>(i);
+  co_await NextFrame{};
+  for (int c : cells) sum += c;
+}
+Routine AwaitForever(int& n) { co_await CountFrames(n); }
+}  // namespace
+
+// Routines that run out, are stopped, or are dropped with their owner while inside a routine they
+// await: a round played again takes the frames the first one gave back, and every frame is given
+// back by the end of the round.
+TEST_F(CoreTest, RoutinesStartedAgainTakeTheFramesOfEndedOnes) {
+  const size_t inUse = Routines::FramesInUse();
+  const auto round = [&] {
+    auto& keep = GameObject::Create("keep").AddComponent<Host>();
+    auto& doomed = GameObject::Create("doomed");
+    auto& doomedHost = doomed.AddComponent<Host>();
+    std::vector<int> ranOut;
+    int counted = 0, sum = 0, dropped = 0;
+    keep.StartRoutine(Parent(ranOut));
+    const RoutineId stopped = keep.StartRoutine(CountFrames(counted));
+    keep.StartRoutine(WideFrame(sum));
+    doomedHost.StartRoutine(AwaitForever(dropped));
+    EXPECT_EQ(Routines::FramesInUse(), inUse + 6) << "each of the two awaiting routines holds its child's frame";
+    keep.StopRoutine(stopped);
+    Destroy(&doomed);
+    Frames(3);
+    EXPECT_EQ(ranOut, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_LE(dropped, 2) << "dropped inside its child with its owner";
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(sum, 1499 * 1500 / 2) << "a routine on a frame taken again runs as on a new one";
+    EXPECT_EQ(Routines::FramesInUse(), inUse);
+    Destroy(&keep.gameObject());
+    Frames(1);
+  };
+  round();
+  const size_t made = Routines::FramesMade();
+  round();
+  round();
+  EXPECT_EQ(Routines::FramesMade(), made) << "the second and third rounds made no frame";
+  EXPECT_EQ(Routines::FramesInUse(), inUse);
 }

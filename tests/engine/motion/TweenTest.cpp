@@ -1,3 +1,5 @@
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,48 @@ TEST_F(TweenTest, RecordsAreReusedSoThePoolStopsGrowing) {
   EXPECT_FALSE(old.IsActive());
   old.Kill();
   EXPECT_TRUE(fresh.IsActive());
+}
+
+// Room made ahead of a busy moment: as many tweens as it was made for start at once without the
+// pool growing, and each kind runs on a record made ahead as on one made for it on the spot.
+TEST_F(TweenTest, RoomMadeAheadTakesABusyMomentWithoutGrowing) {
+  struct Kind {
+    const char* name;
+    Tween (*start)(Transform&, float&);
+    bool (*ended)(const Transform&, float);
+  };
+  const Kind kinds[] = {
+      {"move", [](Transform& t, float&) { return Tweens::Move(t, {3.f, 4.f}, 0.2f); },
+       [](const Transform& t, float) { return Vec2::Distance(t.position(), {3.f, 4.f}) < 1e-4f; }},
+      {"scale", [](Transform& t, float&) { return Tweens::Scale(t, 2.f, 0.2f); },
+       [](const Transform& t, float) { return Vec2::Distance(t.localScale(), {2.f, 2.f}) < 1e-4f; }},
+      {"value", [](Transform&, float& v) { return Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 5.f, 0.2f); },
+       [](const Transform&, float v) { return std::abs(v - 5.f) < 1e-4f; }},
+      {"delayed move", [](Transform& t, float&) { return Tweens::Move(t, {-1.f, 2.f}, 0.1f).SetDelay(0.1f); },
+       [](const Transform& t, float) { return Vec2::Distance(t.position(), {-1.f, 2.f}) < 1e-4f; }},
+  };
+  const int busy = Tweens::PoolSize() + 150;  // more than the pool holds: it must grow for them
+  Tweens::Reserve(busy);
+  const int pool = Tweens::PoolSize();
+  EXPECT_GE(pool, busy);
+  Tweens::Reserve(busy);
+  EXPECT_EQ(Tweens::PoolSize(), pool) << "the room is there already";
+
+  std::vector<Transform*> targets;
+  std::vector<float> values(static_cast<size_t>(busy), 0.f);
+  int completed = 0;
+  for (int i = 0; i < busy; ++i) {
+    targets.push_back(&NewTransform());
+    kinds[i % std::size(kinds)].start(*targets.back(), values[static_cast<size_t>(i)]).OnComplete([&] { ++completed; });
+  }
+  EXPECT_EQ(Tweens::PoolSize(), pool) << "every tween took a record made ahead";
+  Frames(20);
+  EXPECT_EQ(completed, busy);
+  for (int i = 0; i < busy; ++i) {
+    const Kind& kind = kinds[i % std::size(kinds)];
+    EXPECT_TRUE(kind.ended(*targets[static_cast<size_t>(i)], values[static_cast<size_t>(i)])) << kind.name << " " << i;
+  }
+  EXPECT_EQ(Tweens::PoolSize(), pool);
 }
 
 TEST_F(TweenTest, PathPassesThroughItsPointsAndEndsOnTheLast) {
