@@ -159,24 +159,16 @@ void MenuTeachDialog::Init() {
   CanClick = false;
   closing_ = false;
   StopTimers();
-  if (Group) {
-    engine::Ref<engine::CanvasGroup> group = Group;
-    Group->SetAlpha(0.f);
-    engine::Tweens::To([group] { return group ? group->alpha() : 1.f; },
-                       [group](float a) {
-                         if (group) group->SetAlpha(a);
-                       },
-                       1.f, kFadeSeconds, Group.get())
+  // The fade and the timer die with the object they name, so they hold plain pointers: a closure
+  // of one pointer is kept inside its std::function, with no heap call at each page.
+  if (engine::CanvasGroup* group = Group.get()) {
+    group->SetAlpha(0.f);
+    engine::Tweens::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.f, kFadeSeconds,
+                       group)
         .SetUpdate(true);
   }
   PlayOpenAnimation();
-  engine::Ref<MenuTeachDialog> self(this);
-  enableOk_ = engine::Timers::Register(
-      kPopSeconds,
-      [self] {
-        if (self) self->CanClick = true;
-      },
-      nullptr, false, true, this);
+  enableOk_ = engine::Timers::Register(kPopSeconds, [this] { CanClick = true; }, nullptr, false, true, this);
 }
 
 void MenuTeachDialog::ShowUI(TeachDialogType kind, int page, int icon, std::function<void()> onFinished) {

@@ -78,8 +78,10 @@ void Buffer::StartUp() {
   MonsterController::StartUp();
   if (!OnTriggerEvent) OnTriggerEvent = gameObject().GetComponentInChildren<::OnTriggerEvent>(true);
   if (!OnTriggerEvent) return;
-  // Room for a crowd in the aura, made now: monsters walk in and out of it all fight long.
-  InAura.reserve(kAuraRoom);
+  // Room for a crowd in the aura, made now: monsters walk in and out of it all fight long, and at
+  // most the wave's live monsters are in it at once.
+  const int cap = PlayerRunData::LiveEnemyCap();
+  InAura.reserve(cap > 0 && static_cast<size_t>(cap) < kAuraMost ? std::max(kAuraRoom, static_cast<size_t>(cap)) : kAuraRoom);
   OnTriggerEvent->AddTriggerEnterListener(this, [this](engine::TriggerArea2D* other) { OnAuraEntered(other); });
   OnTriggerEvent->AddTriggerExitListener([this](engine::TriggerArea2D* other) { OnAuraLeft(other); });
 }
@@ -94,7 +96,11 @@ void Buffer::OnAuraEntered(engine::TriggerArea2D* other) {
   MonsterController* monster = MonsterOf(other);
   if (!monster || monster->IsDead) return;
   const engine::Ref<MonsterController> ref(monster);
-  if (std::find(InAura.begin(), InAura.end(), ref) == InAura.end()) InAura.push_back(ref);
+  if (std::find(InAura.begin(), InAura.end(), ref) != InAura.end()) return;
+  // Monsters that died in the aura are dropped before the list grows: the boost drops them too,
+  // keeping the order of the living, before it picks.
+  if (InAura.size() == InAura.capacity()) std::erase_if(InAura, [](const engine::Ref<MonsterController>& m) { return !m; });
+  InAura.push_back(ref);
 }
 
 void Buffer::OnAuraLeft(engine::TriggerArea2D* other) {

@@ -54,6 +54,7 @@ class Buffer : public MonsterController {
   float SpeedBoost = 0.5f;
   std::vector<engine::Ref<MonsterController>> InAura;
   static constexpr size_t kAuraRoom = 32;
+  static constexpr size_t kAuraMost = 1024;  // a cap above this is taken as none
   float BoostTimer = 0.f;
   float UnusedBoostSpread = 0.f;
 

@@ -98,6 +98,12 @@ const T& Defaults() {
   return defaults;
 }
 
+// The stand-in explosion as a list of one, the same for every death.
+const std::vector<const Effect*>& StandInExplosions() {
+  static const std::vector<const Effect*> one{&Defaults<ExplodingEffect>()};
+  return one;
+}
+
 }  // namespace
 
 WeaponStatsCalculator::Hooks& WeaponStatsCalculator::hooks() {
@@ -567,6 +573,8 @@ void WeaponStatsCalculator::ArrangeWeapons(std::span<WeaponBase* const> weapons)
 // --- links into the units layer ---
 
 void WeaponStatsCalculator::InstallUnitHooks() {
+  // The stand-in explosion of the damage hooks below is made now, not at the fight's first death.
+  (void)StandInExplosions();
   Effect::Hooks& e = Effect::hooks();
   e.scalingStatText = [](StatKey stat, float scale) { return GetScalingStatText(stat, scale); };
   e.scalingStatsText = [](const nlohmann::json& block) {
@@ -587,8 +595,7 @@ void WeaponStatsCalculator::InstallUnitHooks() {
                                nullptr);
       return s->damage;
     }
-    const ExplodingEffect fresh;
-    const EffectPtrs one{explosion ? explosion : &fresh};
+    const EffectPtrs one{explosion ? explosion : &Defaults<ExplodingEffect>()};
     const auto asset = WeaponStatsAssetOf(block, WeaponStats::Kind::Plain);
     const std::shared_ptr<WeaponStats> s = WeaponStatsRecords::Take(WeaponStats::Kind::Plain, asset.get());
     CalculateWeaponStatsInto(*s, run, asset.get(), -1, nullptr, &one, false, nullptr);
@@ -610,9 +617,7 @@ void WeaponStatsCalculator::InstallUnitHooks() {
   PlayerRunData::hooks().spawnItemExplosion = [](PlayerRunData& data, const EffectList<ItemExplodingEffect>& list,
                                                  engine::Vec2 position) {
     if (list.empty()) return;
-    // The stand-in effect and its list are the same for every death: made once.
-    static const ExplodingEffect fresh;
-    static const EffectPtrs one{&fresh};
+    const EffectPtrs& one = StandInExplosions();
     int total = 0;
     std::shared_ptr<WeaponStats> first;  // pooled records, free again once the explosion is made
     for (const EffectRef<ItemExplodingEffect>& ref : list) {

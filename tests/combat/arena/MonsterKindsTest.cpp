@@ -105,6 +105,30 @@ TEST_F(KindsTest, TheAuraListsMonstersByTheirAreasAndNoOtherUnit) {
   EXPECT_EQ(buffer.InAura.front().get(), &a);
 }
 
+// The aura keeps room, from the buffer's making, for as many monsters as the wave may have alive.
+TEST_F(KindsTest, TheAuraHoldsTheWholeLiveCapWithoutGrowing) {
+  struct Case {
+    int cap;
+    size_t room;
+  };
+  const int kept = PlayerRunData::CurMaxEnemies;
+  for (const Case c : {Case{-1, ENEMY::Buffer::kAuraRoom}, Case{10, ENEMY::Buffer::kAuraRoom}, Case{80, 80}}) {
+    SCOPED_TRACE(testing::Message() << "cap " << c.cap);
+    PlayerRunData::CurMaxEnemies = c.cap;
+    ENEMY::Buffer& buffer = Make<ENEMY::Buffer>({0.f, 0.f}, Aura);
+    const size_t room = buffer.InAura.capacity();
+    if (c.cap != -1) {
+      EXPECT_GE(room, c.room);
+    }
+    const int crowd = c.cap > 0 ? c.cap : static_cast<int>(ENEMY::Buffer::kAuraRoom);
+    for (int i = 0; i < crowd; ++i)
+      buffer.OnTriggerEvent->OnTriggerEnter(HurtAreaOf(Make<MonsterController>({10.f + static_cast<float>(i), 0.f})));
+    EXPECT_EQ(buffer.InAura.size(), static_cast<size_t>(crowd));
+    EXPECT_EQ(buffer.InAura.capacity(), room);
+  }
+  PlayerRunData::CurMaxEnemies = kept;
+}
+
 TEST_F(KindsTest, HealerHealsAnEnteringMonsterUpToItsMaximum) {
   PlayerRunData::WaveIndex = 2;
   HealerEnemy& healer = Make<HealerEnemy>({0.f, 0.f}, Aura);
