@@ -33,14 +33,19 @@ class RingQueue {
     --count_;
     return value;
   }
+  // Room for `room` elements at once, the queue's order kept.
+  void reserve(size_t room) {
+    if (room > items_.size()) Resize(room);
+  }
   void clear() {
     while (!empty()) pop();
     head_ = 0;
   }
 
  private:
-  void Grow() {
-    std::vector<T> bigger(items_.empty() ? 4 : items_.size() * 2);
+  void Grow() { Resize(items_.empty() ? 4 : items_.size() * 2); }
+  void Resize(size_t room) {
+    std::vector<T> bigger(room);
     for (size_t i = 0; i < count_; ++i) bigger[i] = std::move(at(i));
     items_ = std::move(bigger);
     head_ = 0;

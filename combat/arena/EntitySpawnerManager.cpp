@@ -100,15 +100,6 @@ constexpr size_t kLookAhead = 4;
   Ask(a->area);
 }
 
-// Room in the queue for `room` entries at once, its entries kept in order.
-template <typename T>
-void MakeRoom(RingQueue<T>& queue, size_t room) {
-  if (queue.capacity() >= room) return;
-  RingQueue<T> bigger(room);
-  while (!queue.empty()) bigger.push(queue.pop());
-  queue = std::move(bigger);
-}
-
 UnitStepLines StepLinesOf(const Unit& unit) {
   UnitStepLines a;
   a.unit = &unit;
@@ -468,12 +459,12 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   size_t firings = 0;  // units of one firing of every group at once
   for (const Demand& d : demands) firings += static_cast<size_t>(d.firing);
   const size_t requests = std::max(markersAhead_, requestsPeak_) + firings;
-  MakeRoom(freeRequests_, requests);
+  freeRequests_.reserve(requests);
   while (requestStore_.size() < requests) {
     requestStore_.push_back(std::make_unique<SpawnRequest>());
     freeRequests_.push(requestStore_.back().get());
   }
-  MakeRoom(pending_, requestStore_.size());
+  pending_.reserve(requestStore_.size());
   // The first unit to come in reads the health scaling, whose data may load on its first use.
   if (Unit::hooks().enemyHealthScaling) Unit::hooks().enemyHealthScaling();
   for (const Demand& d : demands) {
@@ -514,7 +505,7 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     size_t all = list.units.size();
     for (auto& [prefab, pool] : *PoolsOf(kind)) {
       all += pool.size();
-      MakeRoom(pool.returned, pool.size() + list.units.size());
+      pool.returned.reserve(pool.size() + list.units.size());
     }
     // Enemies past those made ahead are made in the fight up to the wave's cap: room for them too.
     if (kind == UnitType::ENEMY && PlayerRunData::Difficulty) {
@@ -540,7 +531,7 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   // Every marker there is can be shown at once, and back among the free ones at once.
   const size_t markers = freeBirths_.size() + activeBirths_.size() + heldBirths_.size();
   activeBirths_.reserve(markers);
-  MakeRoom(freeBirths_, markers);
+  freeBirths_.reserve(markers);
   return made;
 }
 

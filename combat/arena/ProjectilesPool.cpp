@@ -219,7 +219,7 @@ void ProjectilesPool::Prefill() {
     }
   }
   ExpectWeaponShots();
-  PrefillHeldProjectiles();
+  HoldProjectiles();
   PrefillExplosions();
   MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
 }
@@ -297,6 +297,11 @@ void ProjectilesPool::ExpectShotsOf(const engine::GameObject& monster, int gunne
 }
 
 void ProjectilesPool::PrefillHeldProjectiles() {
+  HoldProjectiles();
+  MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
+}
+
+void ProjectilesPool::HoldProjectiles() {
   // Past the wave's own idle shots: more held back unwoken, taken only once those are all out.
   for (const auto& [prefab, peak] : lastPeaks_) {
     int& most = mostInPlay_[prefab];
@@ -337,11 +342,7 @@ void ProjectilesPool::PrefillHeldProjectiles() {
     }
     // Room in the wave's queue for all of them back at once.
     const size_t room = static_cast<size_t>(made) + held.size();
-    if (idle.capacity() < room) {
-      RingQueue<engine::Ref<Projectile>> bigger(room);
-      while (!idle.empty()) bigger.push(idle.pop());
-      idle = std::move(bigger);
-    }
+    idle.reserve(room);
     all += room;
   };
   for (const auto& entry : lastPeaks_) hold(entry.first);
@@ -350,7 +351,6 @@ void ProjectilesPool::PrefillHeldProjectiles() {
   if (suspended) engine::SceneManager::Resume();
   // The active list and its arrays, for every one of them in play at once.
   ReserveActive(all);
-  MakeRoomForHeld(LiveCacheScene(), heldProjectiles_, heldExplosions_);
 }
 
 int ProjectilesPool::HeldProjectileCount(const engine::Prefab* prefab) const {

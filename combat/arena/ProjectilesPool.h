@@ -137,6 +137,8 @@ class ProjectilesPool : public BehaviourBase {
 
   void Prefill();
   void PrefillExplosions();
+  // PrefillHeldProjectiles without the room in the cache scene, which the caller makes once.
+  void HoldProjectiles();
 
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Projectile>>> projectiles_;
   // Per template: made in this wave's cache, and the most in play at once.
