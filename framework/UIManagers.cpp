@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "engine/core/Event.h"
@@ -391,20 +392,29 @@ engine::Routine UIManagers::ShowGoldObtainedToast(int offer) {
 // --- the tutorial dialog ---
 
 void UIManagers::ShowTeach(TeachDialogType kind, int icon, Action finished) {
-  OpenDialogStep(kind, 0, icon, std::move(finished));
+  teach_ = {kind, 0, icon, std::move(finished)};
+  OpenTeachPage();
 }
 
-void UIManagers::OpenDialogStep(TeachDialogType kind, int page, int icon, Action finished) {
-  engine::Ref<UIManagers> self(this);
-  AddOverlayMenu<UIMenuTeachDialog>(MenuId::MenuDialog, [self, kind, page, icon, finished](UIMenuTeachDialog* dialog) {
-    engine::Ref<UIMenuTeachDialog> shown(dialog);
-    dialog->ShowUI(kind, page, ((icon % 2) + 2) % 2, [self, shown, kind, page, icon, finished] {
-      const int pages = shown ? shown->GetPageCount(kind) : 0;
-      if (page < pages - 1) {
-        if (self) self->OpenDialogStep(kind, page + 1, icon + 1, finished);
-      } else if (finished) {
-        finished();
-      }
+// The pages' closures hold no more than the manager, so that a page opened in the fight makes no
+// heap call; the chain's state is the manager's.
+void UIManagers::OpenTeachPage() {
+  AddOverlayMenu<UIMenuTeachDialog>(MenuId::MenuDialog, [this](UIMenuTeachDialog* dialog) {
+    dialog->ShowUI(teach_.kind, teach_.page, ((teach_.icon % 2) + 2) % 2, [] {
+      if (UIManagers* menus = Instance()) menus->TeachPageClosed();
     });
   });
+}
+
+void UIManagers::TeachPageClosed() {
+  const UIMenuTeachDialog* dialog = GetMenu<UIMenuTeachDialog>(MenuId::MenuDialog);
+  const int pages = dialog ? dialog->GetPageCount(teach_.kind) : 0;
+  if (teach_.page < pages - 1) {
+    ++teach_.page;
+    ++teach_.icon;
+    OpenTeachPage();
+  } else if (teach_.finished) {
+    const Action finished = std::exchange(teach_.finished, nullptr);
+    finished();
+  }
 }

@@ -212,7 +212,8 @@ class UIManagers : public SingletonUI<UIManagers> {
   void Show(UIMenuBase& menu, bool shown) const;
   void LogWrongClass(const UIMenuBase* menu);
   void OnBannerChangeEvent(const MetaEventArg& argument);
-  void OpenDialogStep(TeachDialogType kind, int page, int icon, Action finished);
+  void OpenTeachPage();
+  void TeachPageClosed();
   static void GoldOfferAccepted(bool raiseLevel, int offer, const Action& ok);
   engine::Routine ShowGoldObtainedToast(int offer);
 
@@ -224,4 +225,13 @@ class UIManagers : public SingletonUI<UIManagers> {
   bool subscribed_ = false;
   float autoAdTimer_ = 0.f;
   uint64_t escapeFrame_ = 0;  // the frame whose Escape closed a menu; 0: none
+  // The tutorial dialog's chain of pages. The dialog holds one closing callback, so one chain shows
+  // at a time: a new ShowTeach takes over from one still showing.
+  struct TeachPages {
+    TeachDialogType kind{};
+    int page = 0;
+    int icon = 0;
+    Action finished;
+  };
+  TeachPages teach_;
 };

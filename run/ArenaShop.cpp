@@ -40,7 +40,10 @@ void ArenaShop::EnterWave() {
   // The panel first: the wave's goods are rolled (or taken back) whether or not the NPC can come.
   // Its displays show them once rolled.
   const auto setUp = [restoreFromSave](UIWarehouse* panel) {
-    if (panel) panel->SetData(restoreFromSave);
+    if (!panel) return;
+    panel->SetData(restoreFromSave);
+    // Its labels are laid out before the player can meet the NPC in the fight.
+    panel->WarmUpLabels();
   };
   if (UIWarehouse* panel = UIWarehouse::Instance()) {
     setUp(panel);

@@ -128,6 +128,7 @@ std::vector<int32_t> MainService::BoxItemsToSave() {
 void MainService::Start() {
   if (started_) return;
   started_ = true;
+  UpgradesToProcess.reserve(kLevelsQueuedAhead);
   if (!SpawnerManager) {
     SpawnerManager = ArenaHost::Current().Spawner();
   }

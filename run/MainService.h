@@ -112,7 +112,9 @@ class MainService : public BehaviourBase {
   FirstPlayerController* Player = nullptr;
   // Props won from boxes and not yet chosen.
   std::vector<PropCard*> BoxItems;
-  // Player levels reached and not yet turned into a level-up choice.
+  // Player levels reached and not yet turned into a level-up choice; room for this many is made when
+  // the service starts, so that levels gained in the fight queue without growing it.
+  static constexpr size_t kLevelsQueuedAhead = 32;
   std::vector<int> UpgradesToProcess;
   // The fruit in the arena and the picked fruit kept for reuse.
   LootPools Loot;

@@ -156,6 +156,7 @@ void PlayerController::StartUp() {
     smoke.transform().SetLocalPosition({0.f, -35.f});
     RunSmoke = &smoke.AddComponent<engine::ParticleSystem>();
   }
+  RunSmoke->MakePool();  // it plays at the first step the body takes
 }
 
 void PlayerController::SetupArmature() {

@@ -408,13 +408,16 @@ void UIMatchInfor::PrefillSpawnerPools() {
   // opened here rather than at the first second it shows in the fight.
   if (CountDownTime) {
     std::vector<std::string> seconds;
+    size_t longest = 0;
     for (int r = RemainingSeconds; r >= 0; --r) {
       for (const char* open : {static_cast<const char*>(nullptr), kRedCountdown, kBlueCountdown}) {
         std::string shown;
         CountdownText(shown, open, r);
+        longest = std::max(longest, shown.size());
         seconds.push_back(std::move(shown));
       }
     }
+    countdownText_.reserve(longest);
     const std::vector<std::string_view> texts(seconds.begin(), seconds.end());
     engine::WarmUpText(*CountDownTime, texts);
   }

@@ -347,10 +347,16 @@ void UIWarehouse::WarmUpLabels() {
         if (card) texts.push_back(LocalizedName(card->ItemName));
   std::sort(texts.begin(), texts.end());
   texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-  // Room for the longest slot label ("LV.n " and a name), which is composed in play too.
-  size_t longest = 0;
-  for (const std::string_view text : texts) longest = std::max(longest, text.size());
-  label_.reserve(levels.back().size() + 1 + longest);
+  // Room for the longest slot label ("LV.n " and a name), which is composed in play too: in the
+  // label being composed and in each slot's text.
+  std::string_view longestName;
+  for (const std::string_view text : texts)
+    if (text.size() > longestName.size()) longestName = text;
+  std::string longest = levels.back();
+  longest += ' ';
+  longest += longestName;
+  label_.reserve(longest.size());
+  texts.push_back(longest);
   // The first slot shapes the words; the others then only make their own lists.
   for (const Slot& slot : slots_)
     if (slot.name) engine::WarmUpText(*slot.name, texts);

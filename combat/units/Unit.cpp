@@ -42,6 +42,8 @@ class ScratchCopy {
     end_ = Stack().size();
   }
   ~ScratchCopy() { Stack().resize(begin_); }
+  // Room for `n` items, made before the fight.
+  static void Reserve(size_t n) { Stack().reserve(n); }
   ScratchCopy(const ScratchCopy&) = delete;
   ScratchCopy& operator=(const ScratchCopy&) = delete;
   size_t size() const { return end_ - begin_; }
@@ -115,6 +117,10 @@ Unit* Unit::OwnerOf(engine::TriggerArea2D& area) {
 
 void Unit::StartUp() {
   Entity::StartUp();
+  // The copies a death or a hit takes of its listeners and effects (handlers may nest a few deep).
+  constexpr size_t kScratchRoom = 64;
+  ScratchCopy<UnitDeadListener>::Reserve(kScratchRoom);
+  ScratchCopy<const Effect*>::Reserve(kScratchRoom);
   engine::GameObject& object = gameObject();
 
   std::vector<engine::Body2D*> bodies;

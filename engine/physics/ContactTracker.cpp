@@ -88,7 +88,9 @@ void ContactTracker::SortByKey(Event* events, size_t n) {
 
 void ContactTracker::Reserve(size_t contacts) {
   // The table is left as the contacts held size it: a larger one than they need spreads every look-up
-  // over more memory (it starts with room for several hundred and doubles).
+  // over more memory (it starts with room for several hundred and doubles). Only its room is made
+  // here, so that a step that doubles it finds the memory there.
+  slots_.reserve(TableSlotsFor(contacts));
   Grow(pairs_, contacts);
   Grow(told_, contacts);
   free_.reserve(contacts);
@@ -105,7 +107,7 @@ void ContactTracker::Update(std::span<const uint64_t> found, std::span<const uin
   ++stamp_;
   const size_t most = count_ + found.size();
   // At most two thirds full even if every pair found were new.
-  if (slots_.size() < most + most / 2) Rehash(std::bit_ceil(std::max<size_t>(1024, most + most / 2)));
+  if (slots_.size() < most + most / 2) Rehash(TableSlotsFor(most));
   // Each held contact ends at most once; each found pair is entered or stays at most once.
   Grow(pairs_, used_ + found.size());
   Grow(told_, used_ + found.size());

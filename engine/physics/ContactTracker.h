@@ -8,6 +8,8 @@
 // The contacts are kept in a hash table by pair key, so that a step costs one look-up for each
 // pair found and a pass over the contacts for those no longer found; nothing is sorted but the
 // step's events, each group by pair key.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,6 +43,8 @@ class ContactTracker {
   // The sides of a contact that were told of its enter (kToldLow, kToldHigh).
   uint8_t& told(uint32_t pair) { return told_[pair]; }
   size_t pairCount() const { return count_; }
+  // Room of the table's memory, in slots.
+  size_t tableRoom() const { return slots_.capacity(); }
 
  private:
   static constexpr uint64_t kNone = ~uint64_t{0};  // no pair has it: the lower slot would be the higher
@@ -56,6 +60,8 @@ class ContactTracker {
     uint32_t pair = 0;
   };
 
+  // A table for `contacts` keys: at most two thirds full.
+  static size_t TableSlotsFor(size_t contacts) { return std::bit_ceil(std::max<size_t>(1024, contacts + contacts / 2)); }
   uint32_t Home(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   void Rehash(size_t slots);
   void Erase(uint32_t slot);

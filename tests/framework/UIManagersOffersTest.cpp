@@ -168,4 +168,32 @@ TEST_F(UIManagersOffersTest, TheTutorialDialogShowsItsPagesWithAlternatingIconsT
   }
 }
 
+// The dialog holds one closing callback: a tutorial asked for while another shows takes over, and
+// only its own completion runs.
+TEST_F(UIManagersOffersTest, ATutorialAskedForMidwayTakesOverTheDialog) {
+  engine::UITemplates::Register("MenuDialog.prefab", [](engine::GameObject& o) {
+    engine::RectTransform::Of(o);
+    o.AddComponent<FakeDialog>().MenuID = MenuId::MenuDialog;
+  });
+  FakeDialog::shown.clear();
+  int first = 0, second = 0;
+  manager->ShowTeach(TeachDialogType::Start, 0, [&first] { ++first; });
+  ASSERT_TRUE(RunUntil([] { return FakeDialog::shown.size() == 1; }));
+  FakeDialog* dialog = manager->GetMenu<FakeDialog>(MenuId::MenuDialog);
+  ASSERT_NE(dialog, nullptr);
+  auto finish = std::move(dialog->finish);
+  finish();  // the second page of the first
+  ASSERT_TRUE(RunUntil([] { return FakeDialog::shown.size() == 2; }));
+  manager->ShowTeach(TeachDialogType::Fail, 1, [&second] { ++second; });
+  ASSERT_TRUE(RunUntil([] { return FakeDialog::shown.size() == 3; }));
+  EXPECT_EQ(FakeDialog::shown[2].kind, TeachDialogType::Fail);
+  EXPECT_EQ(FakeDialog::shown[2].page, 0);
+  finish = std::move(dialog->finish);
+  finish();
+  RunFor(0.1);
+  EXPECT_EQ(FakeDialog::shown.size(), 3u);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+}
+
 }  // namespace

@@ -117,3 +117,28 @@ TEST(ContactTracker, EventsMatchTheSetDifferenceOfEverySteps) {
 }
 
 }  // namespace
+
+// Room made ahead for a number of contacts holds the table however far it doubles on the way there:
+// the table keeps its memory while the contacts held and found in a step stay within the room.
+TEST(ContactTracker, RoomMadeAheadHoldsTheTableAsItDoubles) {
+  for (const size_t room : {size_t{100}, size_t{2000}, size_t{10000}}) {
+    SCOPED_TRACE(testing::Message() << "room " << room);
+    ContactTracker tracker;
+    tracker.Reserve(room);
+    const size_t tableRoom = tracker.tableRoom();
+    std::vector<uint64_t> found;
+    std::vector<uint32_t> epochs(2 * room + 2, 0);
+    std::vector<uint8_t> wantsStay(epochs.size(), 0);
+    // Pairs are added a step at a time up to half the room, each step finding all held so far.
+    for (size_t held = 0; held < room / 2;) {
+      const size_t next = std::min(room / 2, held + std::max<size_t>(1, room / 16));
+      for (size_t i = held; i < next; ++i)
+        found.push_back(PairKey(static_cast<uint32_t>(2 * i), static_cast<uint32_t>(2 * i + 1)));
+      tracker.Update(found, epochs, wantsStay);
+      ASSERT_EQ(tracker.enters().size(), next - held);
+      held = next;
+      ASSERT_EQ(tracker.pairCount(), held);
+      EXPECT_EQ(tracker.tableRoom(), tableRoom);
+    }
+  }
+}
