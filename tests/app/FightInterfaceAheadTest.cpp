@@ -2,8 +2,9 @@
 // level-up choice menu is loaded (hidden) when the wave is entered and is the one that opens on the
 // first level gained, with its choices; the level label's next values are laid out then, so a level
 // gained in the fight measures no text that was not measured before it. On a device's first run the
-// tutorial dialog of the first level-up is loaded and laid out then too, and the countdown's seconds
-// are measured at the countdown's size before the fight.
+// tutorial dialog of the first level-up is loaded and laid out then too, the countdown's seconds
+// are measured at the countdown's size before the fight, and the shopkeeper's slot labels have
+// their room before the player meets it.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "run/MenuSelectProp.h"
 #include "run/PropChoice.h"
 #include "run/UIPlayerBank.h"
+#include "run/UIWarehouse.h"
 #include "tests/app/RunSceneFixture.h"
 
 namespace {
@@ -174,6 +176,26 @@ TEST_F(FightInterfaceAheadTest, TheTutorialOfTheFirstLevelIsLoadedAheadAndShowsA
   // was measured before the fight.
   int atSizes = 0;
   EXPECT_EQ(FirstMeasuredInTheFight(before, fight, sizes, atSizes), std::vector<std::string>{});
+}
+
+// The shopkeeper's panel is loaded when the wave is entered and its slots' labels are laid out
+// then: meeting the shopkeeper in the fight composes each slot's "LV.n name" in room made before.
+TEST_F(FightInterfaceAheadTest, MeetingTheShopkeeperInTheFightComposesTheLabelsInRoomMadeBefore) {
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  UIWarehouse* panel = UIWarehouse::Instance();
+  ASSERT_NE(panel, nullptr) << "the panel was not loaded before the fight";
+  std::vector<engine::Text*> texts;
+  panel->gameObject().GetComponentsInChildren<engine::Text>(texts, true);
+  std::vector<const char*> rooms;
+  for (const engine::Text* text : texts) rooms.push_back(text->text().data());
+  panel->ShowItems(NPCType::ShopNPC);
+  int composed = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!texts[i]->text().starts_with("LV.")) continue;
+    ++composed;
+    EXPECT_EQ(texts[i]->text().data(), rooms[i]) << "\"" << texts[i]->text() << "\" took new room";
+  }
+  EXPECT_GT(composed, 0) << "the panel showed no goods";
 }
 
 TEST_F(FightInterfaceAheadTest, TheCountdownsSecondsInTheFightMeasureNothingNotMeasuredBefore) {

@@ -349,10 +349,18 @@ TEST_F(MainServiceWavesTest, TheRunSaveQueuesComeBackInTheirOrder) {
   PlayerRunData::LoadedFromSave = false;
 }
 
-TEST_F(MainServiceWavesTest, LevelUpsQueueTheReachedLevel) {
-  local->AddExperience(local->GetNextLevelExperience());
-  ASSERT_EQ(local->Level, 1);
-  EXPECT_EQ(run->UpgradesToProcess, std::vector<int>{1});
+// Levels gained in the fight queue in room made when the service started.
+TEST_F(MainServiceWavesTest, LevelUpsQueueTheReachedLevelsInRoomMadeAtTheStart) {
+  const int* room = run->UpgradesToProcess.data();
+  ASSERT_NE(room, nullptr) << "no room was made when the service started";
+  std::vector<int> reached;
+  for (int level = 1; level <= 6; ++level) {
+    local->AddExperience(local->GetNextLevelExperience());
+    ASSERT_EQ(local->Level, level);
+    reached.push_back(level);
+  }
+  EXPECT_EQ(run->UpgradesToProcess, reached);
+  EXPECT_EQ(run->UpgradesToProcess.data(), room);
 }
 
 TEST_F(MainServiceWavesTest, MapSelectorNamesTheSixMaps) {

@@ -287,6 +287,20 @@ TEST_F(PlayerControllerTest, ThePickupRadiusFollowsTheRangeStatWithAFloor) {
 
 // --- moving and standing still ---
 
+// The dust behind the player is made with the body: its first step plays it in that room.
+TEST_F(PlayerControllerTest, TheFirstStepPlaysTheDustInRoomMadeWithTheBody) {
+  FirstPlayerController& player = WavePlayer();
+  ASSERT_TRUE(player.RunSmoke);
+  const auto* room = player.RunSmoke->particles();
+  EXPECT_NE(room, nullptr) << "no particles were made with the body";
+  player.Move({});
+  player.Move({1.f, 0.f});
+  EXPECT_TRUE(player.RunSmoke->isPlaying());
+  EXPECT_EQ(player.RunSmoke->particles(), room);
+  player.Move({});
+  EXPECT_FALSE(player.RunSmoke->isEmitting());
+}
+
 TEST_F(PlayerControllerTest, StandingStillAppliesItsBonusesOnceAndTheFirstStepRemovesThem) {
   GiveTemp("temp_stats_while_not_moving", "stat_armor", 5);
   GiveTemp("temp_stats_while_moving", "stat_speed", 20);
