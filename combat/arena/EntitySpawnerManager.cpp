@@ -665,6 +665,9 @@ void EntitySpawnerManager::PrefillStructures(float seconds, size_t unitsAtOnce) 
       if (s) ahead.push(std::move(s));
     }
   }
+  // Without a wave scene to go with, those never taken would outlive the wave: none are made.
+  engine::Scene* scene = LoadedOrNull(EntitiesSceneHandle);
+  if (!scene) return;
   const PlayerRunData* mine = PlayerRunData::Mine();
   const auto* effects = mine ? mine->GetList<EffectList<StructureEffect>>(RunStats::Structures) : nullptr;
   const auto* reduction = mine ? mine->GetList<EffectList<Effect>>(arena_stats::StructuresCooldownReduction) : nullptr;
@@ -716,7 +719,6 @@ void EntitySpawnerManager::PrefillStructures(float seconds, size_t unitsAtOnce) 
   for (const engine::Prefab* prefab : order)
     if (std::none_of(idle.begin(), idle.end(), [&](const auto& e) { return e.first == prefab; }))
       idle.emplace_back(prefab, static_cast<size_t>(PooledCount(UnitType::STRUCTURE, prefab)));
-  engine::Scene* scene = LoadedOrNull(EntitiesSceneHandle);
   engine::SceneManager::Suspend();
   for (const engine::Prefab* prefab : order) {
     auto have = std::find_if(idle.begin(), idle.end(), [&](const auto& e) { return e.first == prefab; });
@@ -733,7 +735,7 @@ void EntitySpawnerManager::PrefillStructures(float seconds, size_t unitsAtOnce) 
       have->second = std::numeric_limits<size_t>::max();  // none more of it
       continue;
     }
-    if (scene) engine::SceneManager::MoveGameObjectToScene(object, *scene);
+    engine::SceneManager::MoveGameObjectToScene(object, *scene);
     structure->MakeReady(unitsAtOnce);
     structuresAhead_[prefab].push(engine::Ref<Structure>(structure));
   }

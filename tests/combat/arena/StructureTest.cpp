@@ -210,6 +210,19 @@ TEST_F(StructuresAheadTest, TheWavesStructuresAreMadeSwitchedOffInTheOrderTheTim
     EXPECT_EQ(InWaveScene().size(), made.size());
     db->AllProp.resize(props);
   }
+
+  // Without the wave's structure scene none is made: they would outlive the wave.
+  NextWave();
+  Own(Def(StructureTemplates::kTurret, 1, -1));
+  engine::SceneManager::UnloadScene(spawner->EntitiesSceneHandle);
+  std::vector<engine::GameObject*> all;
+  engine::SceneManager::GetActiveScene()->GetRootGameObjects(all);
+  const size_t before = all.size();
+  spawner->PrefillPools({}, 20.f);
+  all.clear();
+  engine::SceneManager::GetActiveScene()->GetRootGameObjects(all);
+  EXPECT_EQ(all.size(), before);
+  EXPECT_EQ(spawner->PooledCount(UnitType::STRUCTURE, UnitTemplates::Find(StructureTemplates::kTurret)), 0);
 }
 
 TEST_F(StructuresAheadTest, AStructureTakenInTheFightIsOneMadeAheadAndActsAsOneMadeOnTheSpot) {
