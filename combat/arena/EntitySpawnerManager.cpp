@@ -20,6 +20,8 @@
 #include "combat/units/SpecialEffects.h"
 #include "combat/units/UnitMovementSource.h"
 #include "data/DifficultyCard.h"
+#include "data/GameData.h"
+#include "data/PropCard.h"
 #include "data/MonsterSettings.h"
 #include "data/UnitStats.h"
 #include "engine/core/GameObject.h"
@@ -212,6 +214,7 @@ void EntitySpawnerManager::ClearCache() {
   bossPools_.clear();
   neutralPools_.clear();
   structurePools_.clear();
+  structuresAhead_.clear();
   freeBirths_.clear();
   // Pooled units go with their scene; their records are given up.
   for (uint32_t slot = 0; slot < records_.size(); ++slot)
@@ -281,8 +284,10 @@ EntitySpawnerManager::UnitPools* EntitySpawnerManager::PoolsOf(UnitType kind) {
 
 int EntitySpawnerManager::PooledCount(UnitType kind, const engine::Prefab* prefab) const {
   if (kind == UnitType::STRUCTURE) {
-    const auto it = structurePools_.find(prefab);
-    return it == structurePools_.end() ? 0 : static_cast<int>(it->second.size());
+    size_t n = 0;
+    for (const auto* pools : {&structurePools_, &structuresAhead_})
+      if (const auto it = pools->find(prefab); it != pools->end()) n += it->second.size();
+    return static_cast<int>(n);
   }
   const UnitPools* pools = PoolsOf(kind);
   if (!pools) return 0;
@@ -516,6 +521,7 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
     list.slots.reserve(all);
     list.ahead.reserve(all);
   }
+  PrefillStructures(waveSeconds, enemies_.units.capacity() + bosses_.units.capacity() + neutrals_.units.capacity());
   // The list of every live enemy and boss handed to the run's per-frame checks.
   allEnemiesBuffer_.reserve(enemies_.units.capacity() + bosses_.units.capacity());
   // The caps' picks: every unit of the biggest list, or every structure and the one over the cap.
@@ -593,6 +599,16 @@ Structure* EntitySpawnerManager::TakeOrCreateStructure(const engine::Prefab& pre
     structures_.push_back(s);
     return s.get();
   }
+  // One made ahead wakes where it waits, in the wave's scene, as one made now would.
+  if (const auto ahead = structuresAhead_.find(&prefab); ahead != structuresAhead_.end()) {
+    while (!ahead->second.empty()) {
+      Structure* s = ahead->second.pop().get();
+      if (!s) continue;
+      s->gameObject().SetActive(true);
+      structures_.emplace_back(s);
+      return s;
+    }
+  }
   engine::GameObject& object = Make(prefab, EntitiesSceneHandle);
   Structure* structure = object.GetComponent<Structure>();
   if (!structure) {
@@ -602,6 +618,135 @@ Structure* EntitySpawnerManager::TakeOrCreateStructure(const engine::Prefab& pre
   }
   structures_.emplace_back(structure);
   return structure;
+}
+
+namespace {
+
+// What the structure timer asks for of one structure effect: `count` of its template at its first
+// tick, and again every `period` seconds (0: never again).
+struct StructureAsk {
+  const engine::Prefab* prefab = nullptr;
+  size_t count = 0;
+  int period = 0;
+};
+
+StructureAsk AskOf(const StructureEffect& effect, const EffectList<Effect>* reduction) {
+  StructureAsk ask;
+  ask.prefab = UnitTemplates::Find(effect.PrefabPath);
+  ask.count = static_cast<size_t>(std::max(effect.value, 0));
+  if (effect.SpawnCooldown != -1) {
+    ask.period = effect.SpawnCooldown;
+    if (reduction && !reduction->empty())
+      ask.period = EntitySpawnerManager::ReduceCooldown(static_cast<float>(effect.SpawnCooldown), *reduction);
+  }
+  ask.period = std::max(ask.period, 0);
+  return ask;
+}
+
+// Every structure effect of the items a run can be given in the fight.
+template <typename F>
+void ForEachItemStructure(F&& f) {
+  const GameData* db = GameData::Loaded() ? GameData::Instance() : nullptr;
+  if (!db) return;
+  for (const PropCard* card : db->AllProp) {
+    if (!card) continue;
+    for (const EffectDef& def : card->Effects)
+      if (const Effect* e = Effect::Of(def); e && e->IsA(EffectKind::StructureEffect))
+        f(static_cast<const StructureEffect&>(*e));
+  }
+}
+
+}  // namespace
+
+void EntitySpawnerManager::PrefillStructures(float seconds, size_t unitsAtOnce) {
+  for (auto& [prefab, ahead] : structuresAhead_) {  // less any that went with their scene
+    for (size_t n = ahead.size(); n-- > 0;) {
+      engine::Ref<Structure> s = ahead.pop();
+      if (s) ahead.push(std::move(s));
+    }
+  }
+  // Without a wave scene to go with, those never taken would outlive the wave: none are made.
+  engine::Scene* scene = LoadedOrNull(EntitiesSceneHandle);
+  if (!scene) return;
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  const auto* effects = mine ? mine->GetList<EffectList<StructureEffect>>(RunStats::Structures) : nullptr;
+  const auto* reduction = mine ? mine->GetList<EffectList<Effect>>(arena_stats::StructuresCooldownReduction) : nullptr;
+  const int last = engine::math::CeilToInt(seconds);
+
+  // The local player's structures: the timer's first tick asks for every effect's, each later
+  // second for those of the effects due on it.
+  std::vector<StructureAsk> asks;
+  if (effects)
+    for (const EffectRef<StructureEffect>& ref : *effects)
+      if (const StructureEffect* effect = ref.get())
+        if (StructureAsk ask = AskOf(*effect, reduction); ask.prefab && ask.count > 0) asks.push_back(ask);
+  // An item given in the fight (a level's choice, a box, the arena's shop) brings its structures
+  // from the timer's next tick on: of every template a card names, as many as the card that asks for
+  // the most of it asks for in a whole wave, after the player's own.
+  std::vector<std::pair<const engine::Prefab*, size_t>> given;
+  size_t mostGivenAtOnce = 0;
+  ForEachItemStructure([&](const StructureEffect& effect) {
+    const StructureAsk ask = AskOf(effect, reduction);
+    if (!ask.prefab || ask.count == 0) return;
+    const size_t times = 1 + (ask.period > 0 ? static_cast<size_t>(last / ask.period) : 0);
+    auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == ask.prefab; });
+    if (it == given.end()) it = given.insert(given.end(), {ask.prefab, 0});
+    it->second = std::max(it->second, ask.count * times);
+    mostGivenAtOnce = std::max(mostGivenAtOnce, ask.count);
+  });
+  if (asks.empty() && given.empty()) return;
+
+  // The cap keeps MaxStructures standing and one over it at each birth: no more of a template stand
+  // at once than that and one tick's asks on their way in.
+  size_t firstTick = mostGivenAtOnce;
+  for (const StructureAsk& ask : asks) firstTick += ask.count;
+  const size_t most = static_cast<size_t>(MaxStructures) + 1 + firstTick;
+  std::vector<const engine::Prefab*> order;
+  const auto countOf = [&](const engine::Prefab* prefab) {
+    return static_cast<size_t>(std::count(order.begin(), order.end(), prefab));
+  };
+  for (int t = 0; t <= last && order.size() < most; ++t)
+    for (const StructureAsk& ask : asks)
+      if (t == 0 || (ask.period > 0 && t % ask.period == 0))
+        for (size_t k = 0; k < ask.count && order.size() < most; ++k) order.push_back(ask.prefab);
+  for (const auto& [prefab, count] : given) {
+    const size_t room = most - std::min(most, countOf(prefab));
+    order.insert(order.end(), std::min(count, room), prefab);
+  }
+
+  // Those idle already stand for the first asks of their template.
+  std::vector<std::pair<const engine::Prefab*, size_t>> idle;
+  for (const engine::Prefab* prefab : order)
+    if (std::none_of(idle.begin(), idle.end(), [&](const auto& e) { return e.first == prefab; }))
+      idle.emplace_back(prefab, static_cast<size_t>(PooledCount(UnitType::STRUCTURE, prefab)));
+  engine::SceneManager::Suspend();
+  for (const engine::Prefab* prefab : order) {
+    auto have = std::find_if(idle.begin(), idle.end(), [&](const auto& e) { return e.first == prefab; });
+    if (have->second > 0) {
+      --have->second;
+      continue;
+    }
+    engine::GameObject& object = engine::Instantiate(*prefab);
+    object.SetActive(false);
+    Structure* structure = object.GetComponent<Structure>();
+    if (!structure) {
+      engine::log::Error("structure template '{}' has no structure", prefab->name());
+      engine::Destroy(&object);
+      have->second = std::numeric_limits<size_t>::max();  // none more of it
+      continue;
+    }
+    engine::SceneManager::MoveGameObjectToScene(object, *scene);
+    structure->MakeReady(unitsAtOnce);
+    structuresAhead_[prefab].push(engine::Ref<Structure>(structure));
+  }
+  engine::SceneManager::Resume();
+  // Room for every structure standing at once, and for each back in its template's queue at once.
+  size_t all = structures_.size();
+  for (const auto& entry : idle) all += static_cast<size_t>(PooledCount(UnitType::STRUCTURE, entry.first));
+  structures_.reserve(std::max(all, most));
+  for (const auto& entry : idle)
+    structurePools_[entry.first].reserve(static_cast<size_t>(PooledCount(UnitType::STRUCTURE, entry.first)) +
+                                         structures_.capacity());
 }
 
 void EntitySpawnerManager::OnStructureDied(Entity* entity) {

@@ -107,7 +107,7 @@ class EntitySpawnerManager : public BehaviourBase {
   std::vector<engine::Ref<Structure>>& StructuresList() { return structures_; }
   const std::vector<engine::Ref<EntityBirth>>& ActiveBirths() const { return activeBirths_; }
   size_t PendingCount() const { return pending_.size(); }
-  // Idle objects of a template (units of that kind; structures for STRUCTURE).
+  // Idle objects of a template (units of that kind; structures for STRUCTURE, made ahead or back).
   int PooledCount(UnitType kind, const engine::Prefab* prefab) const;
   int FreeBirthCount() const { return static_cast<int>(freeBirths_.size()); }
   // Spawn requests made so far (in use or free) and how many of them are free.
@@ -124,7 +124,8 @@ class EntitySpawnerManager : public BehaviourBase {
   // repeat within `waveSeconds`, but enemies no more than the live-enemy cap and one firing of
   // their groups besides; as many idle markers as were ever shown at once; spawn requests for the
   // most ever in use at once and one firing of every group besides; and room in the lists and
-  // queues the fight fills, for all of them at once. Making them does
+  // queues the fight fills, for all of them at once; and the structures the local player's
+  // structure timer would make in the wave (PrefillStructures). Making them does
   // not draw from the run's random source (a unit draws the values of its making when it first
   // comes in). Returns how many units were made.
   int PrefillPools(const std::vector<const WaveGroupData*>& groups, float waveSeconds);
@@ -208,6 +209,10 @@ class EntitySpawnerManager : public BehaviourBase {
   // A new unit of the template with its record; -1 when the template has no unit.
   int64_t MakeUnit(UnitType kind, const engine::Prefab& prefab);
   Structure* TakeOrCreateStructure(const engine::Prefab& prefab);
+  // Makes, in the wave's scene, switched off and unwoken, the structures the timer can ask for in a
+  // wave of `seconds`, in the order it asks for them (so that their parts run in the order of ones
+  // made on the spot), less the idle ones there are; each made with room for `unitsAtOnce` units.
+  void PrefillStructures(float seconds, size_t unitsAtOnce);
   engine::GameObject& Make(const engine::Prefab& prefab, engine::Scene* scene) const;
   EntityBirth* MakeMarker();
   EntityBirth* TakeHeldMarker();
@@ -228,6 +233,8 @@ class EntitySpawnerManager : public BehaviourBase {
   UnitPools enemyPools_, bossPools_, neutralPools_;
   std::vector<engine::Ref<Structure>> structures_;
   std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Structure>>> structurePools_;
+  // Made before the wave's fight and never yet taken, oldest first: taken after the returned ones.
+  std::unordered_map<const engine::Prefab*, RingQueue<engine::Ref<Structure>>> structuresAhead_;
   std::vector<UnitRecord> records_;
   std::vector<uint32_t> freeRecords_;
   std::vector<engine::Ref<EntityBirth>> activeBirths_;

@@ -24,18 +24,23 @@ using AreaDelegate = engine::Delegate<engine::TriggerArea2D*>;
 constexpr std::string_view kShoot = "Shoot";
 constexpr std::string_view kIdle = "idle";
 constexpr float kRadToDeg = 57.29578f;
+
+// The first circle trigger area of the object and then of its children, depth first, switched
+// on or off.
+engine::TriggerArea2D* FirstCircleArea(const engine::GameObject& object) {
+  for (const auto& c : object.components())
+    if (c->IsAlive())
+      if (auto* area = dynamic_cast<engine::TriggerArea2D*>(c.get()); area && area->shape() == engine::AreaShape::Circle)
+        return area;
+  for (const engine::Transform* child : object.transform().children())
+    if (engine::TriggerArea2D* area = FirstCircleArea(child->gameObject())) return area;
+  return nullptr;
+}
 }  // namespace
 
 void Turret::StartUp() {
   Structure::StartUp();
-  std::vector<engine::TriggerArea2D*> areas;
-  gameObject().GetComponentsInChildren(areas, true);
-  for (engine::TriggerArea2D* area : areas) {
-    if (area->shape() == engine::AreaShape::Circle) {
-      RangeArea = area;
-      break;
-    }
-  }
+  RangeArea = FirstCircleArea(gameObject());
   if (RangeArea) {
     RangeArea->onTriggerEnter += AreaDelegate::Bind<&Turret::OnRangeAreaEntered>(this);
     RangeArea->onTriggerExit += AreaDelegate::Bind<&Turret::OnRangeAreaExited>(this);
@@ -77,6 +82,8 @@ void Turret::SetData(const StructureEffect& effect) {
       mine ? mine->GetList<EffectList<::Effect>>(arena_stats::StructuresCooldownReduction) : nullptr;
   if (reduction && !reduction->empty()) Cooldown = static_cast<float>(EntitySpawnerManager::ReduceCooldown(Cooldown, *reduction));
 }
+
+void Turret::MakeReady(size_t unitsAtOnce) { TargetsInRange.reserve(std::max<size_t>(unitsAtOnce, 32)); }
 
 // --- range ---
 

@@ -41,6 +41,8 @@ class Turret : public Structure {
   void OnFixUpdate() override;
   void OnAnimationFinished(std::string_view stateName) override;
   void SetData(const StructureEffect& effect) override;
+  // Room in its range's list for every unit at once.
+  void MakeReady(size_t unitsAtOnce) override;
   void OnAnimatorEvent(std::string_view name) override;
   // The volley of the firing frame.
   virtual void Shoot();
