@@ -11,6 +11,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextWarmUp.h"
 #include "engine/ui/UIImage.h"
 #include "run/UIArea.h"
 
@@ -176,7 +177,12 @@ void UICardList::OnCardChanged(CardBase* card, bool added) {
         const int count = ++PropCounts[card->CardNumber];
         UIItemBase& cell = *it->second;
         cell.ItemSetData(card, OnItemClick);
-        if (cell.CountText) cell.CountText->SetText("X" + std::to_string(count));
+        if (cell.CountText) {
+          cell.CountText->SetText("X" + std::to_string(count));
+          // Laid out now, where the copy is taken (a choice or the shop), not in the next wave's
+          // first frame: a new count's width is shaped once, here.
+          engine::WarmUpText(*cell.CountText, cell.CountText->text());
+        }
         return;
       }
       if (UIItemBase* cell = NewCell(*PropItemParent, card)) {

@@ -25,7 +25,11 @@ engine::Transform& EntityBirth::CachedTransform() {
   return *cachedTransform_;
 }
 
-void EntityBirth::Awake() {
+void EntityBirth::Awake() { Listen(); }
+
+void EntityBirth::Listen() {
+  if (listening_) return;
+  listening_ = true;
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
   area_ = GetComponent<engine::TriggerArea2D>();
   if (area_) {

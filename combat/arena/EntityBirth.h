@@ -57,6 +57,9 @@ class EntityBirth : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  // Finds its sprite and area and listens to the area, once: Awake does it, and the spawner does it
+  // for a marker made ahead and held unwoken, so that waking it later adds no listener.
+  void Listen();
 
  private:
   void SetAlpha(float a);
@@ -65,5 +68,6 @@ class EntityBirth : public engine::Component {
 
   engine::Transform* cachedTransform_ = nullptr;
   engine::TriggerArea2D* area_ = nullptr;
+  bool listening_ = false;
   float alpha_ = 1.f;
 };

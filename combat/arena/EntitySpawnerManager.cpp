@@ -30,6 +30,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TransformPrefetch.h"
 #include "engine/physics/Body2D.h"
+#include "engine/physics/PhysicsSystem2D.h"
 #include "engine/render/Camera.h"
 #include "framework/MatchSettings.h"
 #include "combat/arena/PlayerBody.h"
@@ -541,7 +542,11 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
   return made;
 }
 
-size_t EntitySpawnerManager::HeldMarkersAhead(size_t mostShown) { return mostShown / 4 + 4; }
+size_t EntitySpawnerManager::HeldMarkersAhead(size_t mostShown, size_t requests) {
+  // Each marker shown holds a request: with as many markers as requests, a wave that makes no
+  // request makes no marker either.
+  return std::max(mostShown / 4 + 4, requests > mostShown ? requests - mostShown : 0);
+}
 
 void EntitySpawnerManager::PrefillHeldMarkers() {
   // Past the most shown at once so far: more held back unwoken, in the scene that makes them (the
@@ -550,7 +555,7 @@ void EntitySpawnerManager::PrefillHeldMarkers() {
     engine::Ref<EntityBirth> held = heldBirths_.pop();
     if (held) heldBirths_.push(std::move(held));
   }
-  const size_t want = HeldMarkersAhead(markersAhead_);
+  const size_t want = HeldMarkersAhead(markersAhead_, requestStore_.size());
   if (heldBirths_.size() < want) {
     const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
     engine::SceneManager::Suspend();
@@ -563,12 +568,15 @@ void EntitySpawnerManager::PrefillHeldMarkers() {
         engine::Destroy(&object);
         break;
       }
+      marker->Listen();
       heldBirths_.push(engine::Ref<EntityBirth>(marker));
     }
     engine::SceneManager::Resume();
   }
   // The wave's marker scene gets room for every held one taken into it: all go in, then back out
   // to where they wait, in the same order.
+  // Each held marker takes a physics area when it wakes: the world has room for them now.
+  engine::PhysicsSystem2D::MakeWorldRoomForEveryArea();
   engine::Scene* birthes = LoadedOrNull(BirthesSceneHandle);
   if (!birthes) return;
   std::vector<engine::Scene*> homes(heldBirths_.size());

@@ -113,9 +113,11 @@ class EntitySpawnerManager : public BehaviourBase {
   // Spawn requests made so far (in use or free) and how many of them are free.
   size_t RequestCount() const { return requestStore_.size(); }
   size_t FreeRequestCount() const { return freeRequests_.size(); }
-  // Markers made ahead and never yet taken, and how many are held by the most shown at once so far.
+  // Markers made ahead and never yet taken, and how many are held beside the most shown at once so
+  // far: a quarter of those and four, and at least enough that every spawn request made ahead can
+  // show its marker at once.
   int HeldBirthCount() const { return static_cast<int>(heldBirths_.size()); }
-  static size_t HeldMarkersAhead(size_t mostShown);
+  static size_t HeldMarkersAhead(size_t mostShown, size_t requests = 0);
 
   // --- called from outside ---
   void EnterWave(const WaveData& wave);

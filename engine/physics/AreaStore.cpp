@@ -61,6 +61,20 @@ uint32_t AreaStore::Allocate() {
   return index;
 }
 
+void AreaStore::ReserveSlots(size_t slots) {
+  if (slots <= records.capacity()) return;
+  const size_t more = slots - records.size();
+  records.reserve(slots);
+  spots.reserve(slots);
+  epochs.reserve(slots);
+  placedFrom.reserve(slots);
+  wantsStay.reserve(slots);
+  audience.reserve(slots);
+  heard.reserve(slots);
+  localPieces.reserve(localPieces.size() + more);
+  worldPieces.reserve(worldPieces.size() + more);
+}
+
 void AreaStore::Release(uint32_t index) {
   AreaRecord& r = records[index];
   r.alive = false;

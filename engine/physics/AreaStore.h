@@ -89,6 +89,9 @@ class AreaStore {
   uint32_t Allocate();
   // Makes the slot reusable and its handles stale.
   void Release(uint32_t index);
+  // Room for `slots` slots, each with a box's shape, so that slots up to that many are made without
+  // growing a list. Slots are handed out as before: the room changes no slot number.
+  void ReserveSlots(size_t slots);
   bool IsCurrent(AreaId id) const {
     return id.index < records.size() && records[id.index].generation == id.generation && records[id.index].alive;
   }

@@ -146,6 +146,15 @@ void PhysicsSystem2D::NoteBodies(int change) {
   KeepRoomFor(s.bodies, s.bodiesMade, change);
 }
 
+void PhysicsSystem2D::MakeWorldRoomForEveryArea() {
+  // An area given up in a step keeps its slot until the step ends, so a step that puts some away
+  // and wakes others holds both: room for a quarter more than exist.
+  State& s = S();
+  if (!s.world) return;
+  const size_t made = s.areasMade;
+  s.world->ReserveAreas(made + made / 4);
+}
+
 size_t PhysicsSystem2D::areaRoom() { return S().followers.capacity(); }
 size_t PhysicsSystem2D::bodyRoom() { return S().bodies.capacity(); }
 

@@ -65,6 +65,10 @@ class PhysicsWorld2D {
   bool DestroyArea(AreaId id);
   bool IsValid(AreaId id) const { return store_.IsCurrent(id); }
   size_t AreaCount() const { return liveCount_; }
+  // Room for `areas` areas at once, made now: the store and the step's lists then hold that many
+  // without growing. Room changes no slot number or order.
+  void ReserveAreas(size_t areas);
+  size_t areaSlotRoom() const { return store_.records.capacity(); }
 
   bool SetPosition(AreaId id, Vec2 position);
   bool SetRotation(AreaId id, float degrees);

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "combat/units/PlayerRunData.h"
+#include "data/CardBase.h"
+#include "data/GameData.h"
+#include "data/UIItemBase.h"
 #include "data/SaveManager.h"
 #include "engine/ui/Text.h"
 #include "framework/MenuId.h"
@@ -23,6 +26,7 @@
 #include "run/MenuGame.h"
 #include "run/MenuSelectProp.h"
 #include "run/PropChoice.h"
+#include "run/UICardList.h"
 #include "run/UIPlayerBank.h"
 #include "run/UIWarehouse.h"
 #include "tests/app/RunSceneFixture.h"
@@ -146,6 +150,49 @@ TEST_F(FightInterfaceAheadTest, ALevelGainedInTheFightMeasuresNoLevelTextNotMeas
                                         << " was first measured in the fight";
   }
   EXPECT_GT(levelRuns, 0) << "the level label was not laid out again";
+}
+
+// A copy of a prop taken before the fight (at a choice or in the shop, between frames) shows its
+// count in the wave panel's strip: the count is measured where the copy is taken, so the fight's
+// first layout pass measures nothing new for it.
+TEST_F(FightInterfaceAheadTest, APropsCountTakenBeforeTheFightIsMeasuredWhereItIsTaken) {
+  std::set<MeasuredRun> before;
+  ASSERT_NO_FATAL_FAILURE(Record(before));
+  ASSERT_NO_FATAL_FAILURE(StartFirstWave());
+  UIMatchInfor* panel = UIMatchInfor::Instance();
+  ASSERT_TRUE(panel && panel->PropItems);
+  PlayerRunData* mine = PlayerRunData::Mine();
+  ASSERT_NE(mine, nullptr);
+  CardBase* prop = nullptr;
+  for (CardBase* card : GameData::Instance()->AllProp) {
+    if (card->kind() != CardKind::Prop || panel->PropItems->PropItems.contains(card->CardNumber)) continue;
+    prop = card;
+    break;
+  }
+  ASSERT_NE(prop, nullptr);
+  mine->AddItem(prop);
+  Frames(2);
+  const auto cell = panel->PropItems->PropItems.find(prop->CardNumber);
+  ASSERT_NE(cell, panel->PropItems->PropItems.end());
+  ASSERT_TRUE(cell->second && cell->second->CountText);
+  engine::Text& count = *cell->second->CountText;
+
+  for (const char* shown : {"X2", "X3"}) {
+    SCOPED_TRACE(shown);
+    mine->AddItem(prop);  // between frames, as a choice or the shop takes it
+    ASSERT_EQ(count.text(), shown);
+    std::set<MeasuredRun> fight;
+    g_seen = &fight;
+    Frames(2);
+    std::set<float> sizes;
+    LayOutShownTexts(count.gameObject(), sizes);
+    g_seen = &before;
+    ASSERT_EQ(sizes, std::set<float>{count.fontSize()}) << "the count is not shown";
+    EXPECT_TRUE(before.contains(MeasuredRun{shown, count.fontSize(), count.bold()})) << "not measured where it was taken";
+    int atSizes = 0;
+    EXPECT_EQ(FirstMeasuredInTheFight(before, fight, sizes, atSizes), std::vector<std::string>{});
+  }
+  g_seen = nullptr;
 }
 
 }  // namespace

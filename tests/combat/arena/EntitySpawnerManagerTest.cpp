@@ -13,6 +13,8 @@
 #include "combat/arena/Structure.h"
 #include "combat/units/SpecialEffects.h"
 #include "data/MonsterSettings.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/TriggerArea2D.h"
 #include "framework/UpdateManager.h"
 #include "tests/combat/arena/MonsterFixture.h"
 
@@ -401,6 +403,70 @@ TEST_F(SpawnerTest, MarkersMadeAheadPastTheMostShownWaitOffAndBringTheirMonsterI
     })) << "where the held marker was shown";
     x += 1000.f;
   }
+}
+
+// Each marker shown holds a spawn request, so the markers made before a wave (its free ones and those
+// held) are at least as many as the requests made before it: a burst that shows every request's
+// marker at once makes none. A held marker listens to its area while it waits unwoken, and waking
+// it adds no second listener.
+TEST_F(SpawnerTest, MarkersMadeAheadCoverEveryRequestShownAtOnceAndHeldOnesListenBeforeTheyWake) {
+  MonsterSettings& a = Monster("Prefabs/Monsters/A");
+  const auto listeners = [](const EntityBirth& marker) {
+    const auto* area = marker.GetComponent<engine::TriggerArea2D>();
+    return area ? area->onTriggerEnter.Count() + area->onTriggerExit.Count() : size_t{0};
+  };
+  struct Case {
+    int shown;   // at once in the wave before
+    int firing;  // units of one firing of the wave's group, far more than a quarter of those shown
+  };
+  size_t placed = 0;
+  const auto watch = engine::Event<Unit*, UnitType>::DelegateType::Lambda(this, &placed,
+                                                                           [&placed](Unit*, UnitType) { ++placed; });
+  spawner->OnUnitPlaced += watch;
+  float x = 0.f;
+  for (const Case& c : {Case{0, 30}, Case{8, 60}}) {
+    SCOPED_TRACE(c.firing);
+    for (int i = 0; i < c.shown; ++i) RunEvents::RaiseSpawnEnemy(&a.Settings, {x, 0.f});
+    spawner->CleanUpRoom();
+    spawner->ClearCache();
+    spawner->EnterWave(WaveData{});
+    WaveGroupData group;
+    group.repeating = 0;
+    group.wave_units_data = {Entry(UnitType::ENEMY, a, c.firing)};
+    spawner->PrefillPools({&group}, 20.f);
+    const size_t requests = spawner->RequestCount();
+    const size_t markers = static_cast<size_t>(spawner->FreeBirthCount() + spawner->HeldBirthCount());
+    ASSERT_GE(requests, static_cast<size_t>(c.firing));
+    EXPECT_GE(markers, requests);
+
+    std::vector<EntityBirth*> all;
+    engine::SceneManager::FindObjectsOfType(all, true);
+    int waiting = 0;
+    for (const EntityBirth* marker : all) {
+      if (marker->gameObject().activeSelf()) continue;
+      ++waiting;
+      EXPECT_EQ(listeners(*marker), 2u) << "a marker waits unwoken without listening to its area";
+    }
+    EXPECT_GE(waiting, spawner->HeldBirthCount());
+
+    // Every request shown at once.
+    placed = 0;
+    for (size_t i = 0; i < requests; ++i) RunEvents::RaiseSpawnEnemy(&a.Settings, {x + static_cast<float>(i), 0.f});
+    ASSERT_EQ(spawner->ActiveBirths().size(), requests);
+    EXPECT_EQ(spawner->ActiveBirths().size() + static_cast<size_t>(spawner->FreeBirthCount() + spawner->HeldBirthCount()),
+              markers)
+        << "the burst made a marker";
+    EXPECT_EQ(spawner->RequestCount(), requests);
+    for (const auto& marker : spawner->ActiveBirths()) {
+      ASSERT_TRUE(marker);
+      EXPECT_TRUE(marker->gameObject().activeInHierarchy());
+      EXPECT_EQ(listeners(*marker), 2u) << "waking it added a listener";
+    }
+    for (int frame = 0; frame < 61; ++frame) spawner->OnUpdate();
+    EXPECT_EQ(placed, requests) << "every marker brought its monster in";
+    x += 1000.f;
+  }
+  spawner->OnUnitPlaced.Remove(watch);
 }
 
 // Spawn requests are made before a wave for the most in use at once so far and one firing of every

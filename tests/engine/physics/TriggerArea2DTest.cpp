@@ -382,5 +382,43 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
   }
 }
 
+// The world's own store of areas grows when more are awake at once than ever before. Room made for
+// every area that exists lets those made ahead and held switched off wake later without growing
+// it, and hands out the same slots as a world given no room (the slot order is what contacts are
+// sorted by).
+TEST_F(TriggerArea2DTest, WorldRoomForEveryAreaMadeAheadHoldsThemAllAwakeInTheSameSlots) {
+  for (const int copies : {40, 300}) {
+    SCOPED_TRACE(copies);
+    std::vector<uint32_t> slots[2];
+    for (const bool room : {false, true}) {
+      TriggerArea2D& original = Area("held", {0, 0}, 10);
+      original.gameObject().SetActive(false);
+      std::vector<GameObject*> made;
+      for (int i = 0; i < copies; ++i) made.push_back(&Instantiate(original.gameObject()));
+      // One awake before: the store has begun to grow.
+      TriggerArea2D& awake = Area("awake", {500, 0}, 10);
+      Steps(1);
+      if (room) PhysicsSystem2D::MakeWorldRoomForEveryArea();
+      const size_t before = PhysicsSystem2D::world().areaSlotRoom();
+      if (room) {
+        EXPECT_GE(before, static_cast<size_t>(copies + 2));
+      }
+      for (GameObject* o : made) o->SetActive(true);
+      Steps(1);
+      if (room) {
+        EXPECT_EQ(PhysicsSystem2D::world().areaSlotRoom(), before) << "the store grew as they woke";
+      }
+      for (GameObject* o : made) slots[room].push_back(o->GetComponent<TriggerArea2D>()->area().index);
+      for (GameObject* o : made) Destroy(o);
+      Destroy(&original.gameObject());
+      Destroy(&awake.gameObject());
+      Steps(1);
+      MainLoop::ResetForTests();
+      PhysicsSystem2D::ResetForTests();
+    }
+    EXPECT_EQ(slots[1], slots[0]) << "room moved a slot";
+  }
+}
+
 }  // namespace
 }  // namespace engine
