@@ -496,6 +496,7 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
       const UnitRecord& r = records_[any.front().slot];
       if (const Unit* unit = r.unit.get()) shots->ExpectShotsOf(unit->gameObject(), static_cast<int>(pool.size()));
     }
+    shots->ExpectStructureShots(waveSeconds);
     shots->PrefillHeldProjectiles();
   }
   // Room in the live lists for every unit made so far in play at once, and in each template's
