@@ -28,6 +28,17 @@ void Reserve(std::vector<T>& pool, uint32_t& first, uint32_t& capacity, uint64_t
 
 }  // namespace
 
+void AreaStore::ReserveSlots(size_t slots) {
+  records.reserve(slots);
+  spots.reserve(slots);
+  epochs.reserve(slots);
+  placedFrom.reserve(slots);
+  wantsStay.reserve(slots);
+  audience.reserve(slots);
+  heard.reserve(slots);
+  free_.reserve(slots);
+}
+
 uint32_t AreaStore::Allocate() {
   uint32_t index;
   if (!free_.empty()) {

@@ -87,6 +87,8 @@ class AreaStore {
  public:
   // A fresh or reused slot, alive, with its generation set.
   uint32_t Allocate();
+  // Room in every per-slot list for `slots` slots, so that allocating up to that many grows none.
+  void ReserveSlots(size_t slots);
   // Makes the slot reusable and its handles stale.
   void Release(uint32_t index);
   bool IsCurrent(AreaId id) const {

@@ -54,11 +54,17 @@ State& S() {
   return *s;
 }
 
+// The world, with room in its store for every area that exists.
+void MakeWorld(State& s, const PhysicsWorld2D::Options& options) {
+  s.world = std::make_unique<PhysicsWorld2D>(options);
+  s.world->ReserveAreas(s.followers.capacity());
+}
+
 }  // namespace
 
 void PhysicsSystem2D::Install(const PhysicsWorld2D::Options& options) {
   State& s = S();
-  if (!s.world) s.world = std::make_unique<PhysicsWorld2D>(options);
+  if (!s.world) MakeWorld(s, options);
   if (s.installed) return;
   s.hook = MainLoop::AddHook(LoopPhase::FixedStep, [] { FixedStep(Time::fixedDeltaTime()); });
   s.installed = true;
@@ -75,7 +81,7 @@ bool PhysicsSystem2D::installed() { return S().installed; }
 
 PhysicsWorld2D& PhysicsSystem2D::world() {
   State& s = S();
-  if (!s.world) s.world = std::make_unique<PhysicsWorld2D>();
+  if (!s.world) MakeWorld(s, {});
   return *s.world;
 }
 
@@ -139,6 +145,8 @@ void KeepRoomFor(std::vector<T>& list, size_t& made, int change) {
 void PhysicsSystem2D::NoteAreas(int change) {
   State& s = S();
   KeepRoomFor(s.followers, s.areasMade, change);
+  // The world's store too: an area made ahead takes its slot there only when it wakes.
+  if (s.world) s.world->ReserveAreas(s.followers.capacity());
 }
 
 void PhysicsSystem2D::NoteBodies(int change) {

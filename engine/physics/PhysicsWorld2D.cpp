@@ -93,6 +93,12 @@ void PhysicsWorld2D::SizeForSlots() {
   tracker_.Reserve(slots / kAreasPerContact);
 }
 
+void PhysicsWorld2D::ReserveAreas(size_t areas) {
+  if (areas <= store_.records.capacity()) return;
+  store_.ReserveSlots(areas);
+  SizeForSlots();
+}
+
 AreaId PhysicsWorld2D::CreateArea(const AreaDesc& desc) {
   const uint32_t i = store_.Allocate();
   // The store doubles its room when it grows: the lists follow it then, not step by step.
