@@ -334,8 +334,9 @@ TEST_F(TriggerArea2DTest, AreasKeepFollowingTheirOwnObjectsThroughComingsAndGoin
   }
 }
 
-// Objects made switched off ahead of a busy moment must not grow the step's lists when they wake:
-// the lists keep room for every area and body that exists, and give it back to later ones.
+// Objects made switched off ahead of a busy moment must not grow the step's lists or the world's
+// store when they wake: both keep room for every area and body that exists, and give it back to
+// later ones.
 TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
   struct Case {
     int copies;
@@ -350,7 +351,9 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
     for (int i = 0; i < c.copies; ++i) made.push_back(&Instantiate(original.gameObject()));
     const size_t areaRoom = PhysicsSystem2D::areaRoom();
     const size_t bodyRoom = PhysicsSystem2D::bodyRoom();
+    const size_t storeRoom = PhysicsSystem2D::world().AreaRoom();
     EXPECT_GE(areaRoom, static_cast<size_t>(c.copies));
+    EXPECT_GE(storeRoom, static_cast<size_t>(c.copies)) << "before any of them took a slot";
     if (c.body) {
       EXPECT_GE(bodyRoom, static_cast<size_t>(c.copies));
     }
@@ -360,6 +363,7 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
     Steps(1);
     EXPECT_EQ(PhysicsSystem2D::areaRoom(), areaRoom);
     EXPECT_EQ(PhysicsSystem2D::bodyRoom(), bodyRoom);
+    EXPECT_EQ(PhysicsSystem2D::world().AreaRoom(), storeRoom);
     EXPECT_EQ(Take().size(), static_cast<size_t>(c.copies - 1)) << "every woken copy is in the world";
     if (c.body) {
       EXPECT_GT(made.back()->transform().position().x, 0.f) << "and its body moves it";
@@ -377,6 +381,7 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
     Steps(1);
     EXPECT_EQ(PhysicsSystem2D::areaRoom(), areaRoom);
     EXPECT_EQ(PhysicsSystem2D::bodyRoom(), bodyRoom);
+    EXPECT_EQ(PhysicsSystem2D::world().AreaRoom(), storeRoom);
     MainLoop::ResetForTests();
     PhysicsSystem2D::ResetForTests();
   }
