@@ -342,7 +342,7 @@ void ProjectilesPool::ExpectStructureShots(float waveSeconds) {
     if (period > 0 && reduction && !reduction->empty())
       period = EntitySpawnerManager::ReduceCooldown(static_cast<float>(period), *reduction);
     const int placings = period > 0 ? 1 + static_cast<int>(std::max(waveSeconds, 0.f) / static_cast<float>(period)) : 1;
-    const int gunners = effect->value * placings;
+    const int gunners = std::min(effect->value * placings, EntitySpawnerManager::MaxStructures + 1);
     // Its stats asset is made now, not at its first placing in the fight.
     const auto asset = WeaponStatsAssetOf(effect->Stats, WeaponStats::Kind::Ranged);
     const auto* stats = static_cast<const RangedWeaponStats*>(asset.get());

@@ -605,13 +605,14 @@ TEST_F(ProjectilePool, AStructuresShotsAndTheShotsOfItsHitsAreMadeBeforeItsFirst
     const std::unique_ptr<RangedWeaponStats> fresh = WeaponStatsCalculator::CalculateRangedStats(
         local, static_cast<const RangedWeaponStats*>(sparkAsset.get()), -1, nullptr, nullptr, false, nullptr);
     Unit& target = MakeUnit("Target", 1000, {-9000.f, 0.f});
+    PlayerBody& owner = Player();  // a structure fires for the local player
     std::vector<Projectile*> all;
     engine::SceneManager::FindObjectsOfType(all, true);
     const size_t made = all.size();
     const size_t records = WeaponStatsRecords::Made();
     for (int shot = 0; shot < 3; ++shot) {
       PlayerProjectile* p = WeaponStatsCalculator::SpawnProjectile(0.f, live, {-9000.f, 0.f}, {-1.f, 0.f},
-                                                                   &structure.Effects, nullptr, true, nullptr);
+                                                                   &structure.Effects, &owner, true, nullptr);
       ASSERT_NE(p, nullptr);
       ASSERT_TRUE(p->GetHitBox()->ProjectilesOnHit);
       const ProjectileSpawnData onHit = *p->GetHitBox()->ProjectilesOnHit;
