@@ -75,6 +75,8 @@ namespace {
 // The character figure every player body shows (one body display per character).
 constexpr std::string_view kCharacterFigure = "Character_001";
 constexpr int kCharacterFigureScale = 25;
+// The scaling stats an item's explosion may name, kept room for in its stats record.
+constexpr size_t kExplosionScalingRoom = 4;
 
 int StoredInt(const PlayerRunData* data, StatKey key) {
   if (!data) return 0;
@@ -227,6 +229,10 @@ void PlayerController::Init() {
   IsHitProtected = false;
   if (LifeBar) LifeBar->SetShowState(true);
   ComputeRegen();
+  if (!ExplodeOnHitStats && !ExplodeOnHitRoom) {
+    ExplodeOnHitRoom = std::make_unique<WeaponStats>();
+    ExplodeOnHitRoom->ScalingStats.reserve(kExplosionScalingRoom);
+  }
   const PlayerRunData* data = RunData();
   const int lose = data ? data->GetInt(Keys::LoseHpPerSecond) : 0;
   LoseHpTimer.Cancel();
@@ -267,10 +273,9 @@ void PlayerController::InitExplodeOnHit() {
   PlayerRunData* data = RunData();
   const auto* list = ListOf<ItemExplodingEffect>(data, Keys::ExplodeOnHit);
   if (!list || list->empty() || !list->front().effect) return;
-  const ExplodingEffect fresh;
-  const WeaponStatsCalculator::EffectPtrs one{&fresh};
-  const std::unique_ptr<WeaponStats> asset = WeaponStats::FromJson(list->front()->WeaponStats, WeaponStats::Kind::Plain);
-  ExplodeOnHitStats = WeaponStatsCalculator::CalculateWeaponStats(data, asset.get(), -1, nullptr, &one, false, nullptr);
+  // Computed again into the same record at every reload of the stats, which may come in the fight.
+  if (!ExplodeOnHitStats) ExplodeOnHitStats = ExplodeOnHitRoom ? std::move(ExplodeOnHitRoom) : std::make_unique<WeaponStats>();
+  WeaponStatsCalculator::CalculateItemExplosionInto(*ExplodeOnHitStats, data, list->front()->WeaponStats);
 }
 
 // --- regeneration ---

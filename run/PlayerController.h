@@ -77,6 +77,9 @@ class PlayerController : public PlayerBody {
   // --- state ---
   // The stats of the explosion fired when the player is hurt; null until prepared.
   std::unique_ptr<WeaponStats> ExplodeOnHitStats;
+  // The record ExplodeOnHitStats is first prepared in, made when the player is set up for a wave:
+  // an item that explodes on hits gained in the fight computes into it.
+  std::unique_ptr<WeaponStats> ExplodeOnHitRoom;
   // One renderer per body position, made on first use.
   std::unordered_map<std::string, engine::SpriteRenderer*> AppearanceRenderers;
   // Loot kept for later: consumables the local player touched at full health, or the pickups a

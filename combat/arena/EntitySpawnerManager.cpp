@@ -502,6 +502,7 @@ int EntitySpawnerManager::PrefillPools(const std::vector<const WaveGroupData*>& 
       const UnitRecord& r = records_[any.front().slot];
       if (const Unit* unit = r.unit.get()) shots->ExpectShotsOf(unit->gameObject(), static_cast<int>(pool.size()));
     }
+    shots->ExpectStructureShots(waveSeconds);
     shots->PrefillHeldProjectiles();
   }
   // Room in the live lists for every unit made so far in play at once, and in each template's
@@ -575,8 +576,6 @@ void EntitySpawnerManager::PrefillHeldMarkers() {
   }
   // The wave's marker scene gets room for every held one taken into it: all go in, then back out
   // to where they wait, in the same order.
-  // Each held marker takes a physics area when it wakes: the world has room for them now.
-  engine::PhysicsSystem2D::MakeWorldRoomForEveryArea();
   engine::Scene* birthes = LoadedOrNull(BirthesSceneHandle);
   if (!birthes) return;
   std::vector<engine::Scene*> homes(heldBirths_.size());

@@ -5,6 +5,7 @@
 
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/WeaponBase.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/Effect.h"
 #include "combat/units/HitBox.h"
 #include "combat/units/PlayerRunData.h"
@@ -91,9 +92,11 @@ void PlayerProjectile::SetEffect(PlayerRunData* runData, const WeaponStatsCalcul
     hit->ProjectilesOnHit = computedBy->ProjectilesOnHitData();
     return;
   }
+  // Computed for this shot into a kept record: the shots fired from the units it hits carry it.
   const auto asset = WeaponStatsAssetOf(onHit->weaponStats, WeaponStats::Kind::Ranged);
-  std::shared_ptr<const RangedWeaponStats> stats = WeaponStatsCalculator::CalculateRangedStats(
-      runData, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, nullptr, false, nullptr);
+  std::shared_ptr<RangedWeaponStats> stats = WeaponStatsRecords::TakeRanged(asset.get());
+  WeaponStatsCalculator::CalculateRangedStatsInto(*stats, runData, static_cast<const RangedWeaponStats*>(asset.get()), -1,
+                                                  nullptr, nullptr, false, nullptr);
   hit->ProjectilesOnHit = ProjectileSpawnData{onHit->value, std::move(stats), onHit->AutoTargetEnemy};
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "combat/arena/ArenaRandom.h"
+#include "combat/arena/ArenaStats.h"
+#include "combat/arena/EntitySpawnerManager.h"
 #include "combat/arena/PlayerExplosion.h"
 #include "combat/arena/PlayerProjectile.h"
 #include "combat/arena/ProjectileTemplates.h"
@@ -12,10 +14,13 @@
 #include "combat/arena/ShootingAttackBehavior.h"
 #include "combat/arena/WeaponStats.h"
 #include "combat/arena/WeaponStatsCalculator.h"
+#include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/BagShape.h"
 #include "combat/units/HitBox.h"
 #include "combat/units/PlayerEntry.h"
 #include "combat/units/PlayerRunData.h"
+#include "combat/units/RunEvents.h"
+#include "combat/units/RunStatCatalog.h"
 #include "combat/units/SpecialEffects.h"
 #include "data/WeaponCard.h"
 #include "engine/core/GameObject.h"
@@ -110,12 +115,26 @@ size_t BlastsByTheCap(bool seenAny) {
   return cap > 0 && cap < std::numeric_limits<int>::max() ? static_cast<size_t>(cap) : 0;
 }
 
+// The units one shot may hit: the first, then each pierce and bounce.
+int HitsPerShot(const RangedWeaponStats& stats) {
+  return 1 + std::max(stats.Piercing, 0) + std::max(stats.Bounce, 0);
+}
+
 // Cooldowns shorter than a frame fire once a frame.
 constexpr float kShortestCooldown = 1.f / 60.f;
 // A player's shot retires this far past its weapon's range.
 constexpr float kRangeMargin = 100.f;
 // The longest way from a monster to the screen's edge.
 constexpr float kAcrossTheScreen = 2000.f;
+
+// A player's shot flies out to its range and past it by the margin (a returning kind comes back as
+// far); a bounce sends it on without a range, across the screen and on until its time off screen
+// runs out.
+float FlightSeconds(const RangedWeaponStats& stats) {
+  const float speed = static_cast<float>(std::max(stats.ProjectileSpeed, 1));
+  return 2.f * (static_cast<float>(std::max(stats.maxRange, 0)) + kRangeMargin) / speed +
+         static_cast<float>(std::max(stats.Bounce, 0)) * (kAcrossTheScreen / speed + ShotFlight::kOffScreenTime);
+}
 
 // Room in the wave's cache scene for every object held for it to join it: each moves in and straight
 // back to its own scene, so that its first move in the fight finds the cache's list grown.
@@ -169,12 +188,14 @@ ProjectilesPool::~ProjectilesPool() { ReleaseActive(); }
 
 void ProjectilesPool::Awake() {
   BehaviourBase::Awake();
+  RunEvents::StatChanged += RunEvents::StatChangedEvent::DelegateType::Bind<&ProjectilesPool::OnRunStatChanged>(this);
   WeaponStatsCalculator::InstallUnitHooks();
   ReserveActive(256);
   liveExplosions_.reserve(32);
 }
 
 void ProjectilesPool::OnDestroy() {
+  RunEvents::StatChanged -= RunEvents::StatChangedEvent::DelegateType::Bind<&ProjectilesPool::OnRunStatChanged>(this);
   if (instance_.get() == this) instance_.reset();
   ReleaseActive();
   BehaviourBase::OnDestroy();
@@ -267,21 +288,84 @@ void ProjectilesPool::ExpectWeaponShots(const PlayerRunData& data) {
   armed.insert(armed.end(), shaped.begin(), shaped.end());
   WeaponStatsCalculator::EffectPtrs effects;
   for (const WeaponCard* card : armed) {
-    if (!card->IsRangedWeapon()) continue;
+    effects.clear();
+    WeaponStatsCalculator::CardEffects(*card, effects);
+    if (!card->IsRangedWeapon()) {
+      const auto melee = WeaponStatsAssetOf(card->Stats, WeaponStats::Kind::Melee);
+      if (melee) ExpectShotsFromHits(effects, 1, static_cast<float>(melee->coolDown) / 60.f, 1);
+      continue;
+    }
     const auto asset = WeaponStatsAssetOf(card->Stats, WeaponStats::Kind::Ranged);
     const auto* stats = static_cast<const RangedWeaponStats*>(asset.get());
     if (!stats) continue;
-    // Out to its range and past it by the margin (a returning kind comes back as far); a bounce
-    // sends it on without a range, across the screen and on until its time off screen runs out.
-    const float speed = static_cast<float>(std::max(stats->ProjectileSpeed, 1));
-    const float flight = 2.f * (static_cast<float>(std::max(stats->maxRange, 0)) + kRangeMargin) / speed +
-                         static_cast<float>(std::max(stats->Bounce, 0)) * (kAcrossTheScreen / speed + ShotFlight::kOffScreenTime);
-    ExpectShots(stats->ProjectileScene(),
-                ShotsInFlight(stats->NbProjectiles, static_cast<float>(stats->coolDown) / 60.f, flight));
-    effects.clear();
-    WeaponStatsCalculator::CardEffects(*card, effects);
+    const float cooldown = static_cast<float>(stats->coolDown) / 60.f;
+    ExpectShots(stats->ProjectileScene(), ShotsInFlight(stats->NbProjectiles, cooldown, FlightSeconds(*stats)));
+    ExpectShotsFromHits(effects, stats->NbProjectiles * HitsPerShot(*stats), cooldown, 1);
     for (const Effect* effect : effects)
       if (effect && effect->IsA(EffectKind::ExplodingEffect)) weaponBlasts_ = true;
+  }
+}
+
+void ProjectilesPool::ExpectShotsFromHits(const std::vector<const Effect*>& effects, int hits, float cooldownSeconds,
+                                          int gunners) {
+  if (gunners <= 0) return;
+  for (const Effect* e : effects) {
+    if (!e || !e->IsA(EffectKind::ProjectilesOnHitEffect)) continue;
+    const auto* onHit = static_cast<const ProjectilesOnHitEffect*>(e);
+    const auto asset = WeaponStatsAssetOf(onHit->weaponStats, WeaponStats::Kind::Ranged);
+    const auto* stats = static_cast<const RangedWeaponStats*>(asset.get());
+    if (!stats) continue;
+    ExpectShots(stats->ProjectileScene(), gunners * ShotsInFlight(hits * onHit->value, cooldownSeconds, FlightSeconds(*stats)));
+  }
+}
+
+void ProjectilesPool::OnRunStatChanged(PlayerRunData& data, StatKey, int) {
+  if (!structuresHeld_ || &data != PlayerRunData::Mine()) return;
+  const auto* structures = data.GetList<EffectList<StructureEffect>>(RunStats::Structures);
+  if (!structures || structures->size() <= *structuresHeld_) return;
+  ExpectStructureShots(structureWaveSeconds_);
+  PrefillHeldProjectiles();
+}
+
+void ProjectilesPool::ExpectStructureShots(float waveSeconds) {
+  PlayerRunData* mine = PlayerRunData::Mine();
+  const auto* structures = mine ? mine->GetList<EffectList<StructureEffect>>(RunStats::Structures) : nullptr;
+  structureWaveSeconds_ = waveSeconds;
+  structuresHeld_ = structures ? structures->size() : 0;
+  if (!structures) return;
+  const auto* reduction = mine->GetList<EffectList<Effect>>(arena_stats::StructuresCooldownReduction);
+  for (const EffectRef<StructureEffect>& ref : *structures) {
+    const StructureEffect* effect = ref.get();
+    if (!effect || effect->value <= 0) continue;
+    // Placed at the wave's first structure time and again at each of its periods.
+    int period = effect->SpawnCooldown;
+    if (period > 0 && reduction && !reduction->empty())
+      period = EntitySpawnerManager::ReduceCooldown(static_cast<float>(period), *reduction);
+    const int placings = period > 0 ? 1 + static_cast<int>(std::max(waveSeconds, 0.f) / static_cast<float>(period)) : 1;
+    const int gunners = std::min(effect->value * placings, EntitySpawnerManager::MaxStructures + 1);
+    // Its stats asset is made now, not at its first placing in the fight.
+    const auto asset = WeaponStatsAssetOf(effect->Stats, WeaponStats::Kind::Ranged);
+    const auto* stats = static_cast<const RangedWeaponStats*>(asset.get());
+    if (!stats) continue;
+    const float cooldown = static_cast<float>(stats->coolDown) / 60.f;
+    const int volley = std::max(stats->NbProjectiles, 1);
+    const int shots = gunners * ShotsInFlight(volley, cooldown, FlightSeconds(*stats));
+    ExpectShots(stats->ProjectileScene(), shots);
+    ExpectShotsFromHits(effect->Effects, volley * HitsPerShot(*stats), cooldown, gunners);
+    // Each shot of a structure computes the stats of its projectiles-on-hit effects into a record
+    // of its own, which stays with the shot until it is fired again and goes on with the shots
+    // fired from the units it hits: records for all of its shots, held or in flight.
+    for (const Effect* e : effect->Effects) {
+      if (!e || !e->IsA(EffectKind::ProjectilesOnHitEffect)) continue;
+      const auto* onHit = static_cast<const ProjectilesOnHitEffect*>(e);
+      const auto onHitAsset = WeaponStatsAssetOf(onHit->weaponStats, WeaponStats::Kind::Ranged);
+      const auto* onHitStats = static_cast<const RangedWeaponStats*>(onHitAsset.get());
+      const std::unique_ptr<RangedWeaponStats> like =
+          WeaponStatsCalculator::CalculateRangedStats(mine, onHitStats, -1, nullptr, nullptr, false, nullptr);
+      const size_t most = std::max(WeaponStatsRecords::MostHeld(onHitStats),
+                                   static_cast<size_t>(2 * shots + HeldAhead(shots)));
+      WeaponStatsRecords::KeepFreeLike(*like, onHitStats, most + 1);
+    }
   }
 }
 
@@ -403,6 +487,7 @@ void ProjectilesPool::ClearCache() {
   std::sort(lastPeaks_.begin(), lastPeaks_.end(), [](const auto& a, const auto& b) { return a.first->name() < b.first->name(); });
   inPlay_.clear();
   expected_.clear();
+  structuresHeld_.reset();
   weaponBlasts_ = false;
   explosionsAhead_ = std::max(explosionsAhead_, explosionPeak_);
   explosionPeak_ = 0;

@@ -19,6 +19,7 @@
 // when it also joins the wave's cache scene, as one made then would.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,9 +33,11 @@ class Prefab;
 class Scene;
 class Transform;
 }  // namespace engine
+class Effect;
 class PlayerExplosion;
 class PlayerRunData;
 class Projectile;
+class StatKey;
 
 class ProjectilesPool : public BehaviourBase {
   DECLARE_BEHAVIOUR(ProjectilesPool)
@@ -63,6 +66,11 @@ class ProjectilesPool : public BehaviourBase {
   // weapons that explode on hits.
   void ExpectWeaponShots();
   void ExpectWeaponShots(const PlayerRunData& data);
+  // The shots of the local player's structures that shoot, as many as a wave of `waveSeconds` may
+  // place, and of the units their shots hit; the stats records those shots carry are kept free.
+  // A structure the player gains later in the wave (an item chosen in the fight) has its shots
+  // held when it is gained, before it is first placed.
+  void ExpectStructureShots(float waveSeconds);
   // The shots of a monster's shooting parts, with `gunners` of its kind in play at once.
   void ExpectShotsOf(const engine::GameObject& monster, int gunners);
   // Shots in the air at once from one gunner that fires `volley` every `cooldownSeconds`, each
@@ -136,6 +144,11 @@ class ProjectilesPool : public BehaviourBase {
   void ReleaseActive();
 
   void Prefill();
+  // After a change to the local player's stats: a structure gained since the wave's prefill.
+  void OnRunStatChanged(PlayerRunData& data, StatKey key, int amount);
+  // The shots fired from the units that `gunners` hit with `effects`, each gunner hitting `hits`
+  // units every `cooldownSeconds`.
+  void ExpectShotsFromHits(const std::vector<const Effect*>& effects, int hits, float cooldownSeconds, int gunners);
   void PrefillExplosions();
   // PrefillHeldProjectiles without the room in the cache scene, which the caller makes once.
   void HoldProjectiles();
@@ -180,6 +193,10 @@ class ProjectilesPool : public BehaviourBase {
   std::vector<std::pair<const engine::Prefab*, int>> expected_;
   // A player's weapon in this wave explodes on hits.
   bool weaponBlasts_ = false;
+  // The local player's structures when their shots were last held in this wave (none outside a
+  // wave), and the wave's length.
+  std::optional<size_t> structuresHeld_;
+  float structureWaveSeconds_ = 0.f;
   // The most counting down at once in this wave.
   int explosionPeak_ = 0;
   // The most counting down at once in any wave so far: made ahead at each wave's start.

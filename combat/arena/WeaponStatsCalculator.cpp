@@ -360,6 +360,11 @@ void WeaponStatsCalculator::CalculateMeleeStatsInto(MeleeWeaponStats& out, Playe
   out.maxRange = TruncToInt(std::max(25.f, static_cast<float>(out.maxRange) - 0.5f * Stat(runData, keys::Range)));
 }
 
+void WeaponStatsCalculator::CalculateItemExplosionInto(WeaponStats& out, PlayerRunData* runData, const nlohmann::json& block) {
+  const auto asset = WeaponStatsAssetOf(block, WeaponStats::Kind::Plain);
+  CalculateWeaponStatsInto(out, runData, asset.get(), -1, nullptr, &StandInExplosions(), false, nullptr);
+}
+
 std::unique_ptr<WeaponStats> WeaponStatsCalculator::CalculateCardStats(PlayerRunData* runData, const WeaponCard& card,
                                                                        bool skipPlayerStats, const WeaponBase* weapon) {
   EffectPtrs effects;
@@ -617,13 +622,12 @@ void WeaponStatsCalculator::InstallUnitHooks() {
   PlayerRunData::hooks().spawnItemExplosion = [](PlayerRunData& data, const EffectList<ItemExplodingEffect>& list,
                                                  engine::Vec2 position) {
     if (list.empty()) return;
-    const EffectPtrs& one = StandInExplosions();
     int total = 0;
     std::shared_ptr<WeaponStats> first;  // pooled records, free again once the explosion is made
     for (const EffectRef<ItemExplodingEffect>& ref : list) {
       const auto asset = WeaponStatsAssetOf(ref->WeaponStats, WeaponStats::Kind::Plain);
       std::shared_ptr<WeaponStats> s = WeaponStatsRecords::Take(WeaponStats::Kind::Plain, asset.get());
-      CalculateWeaponStatsInto(*s, &data, asset.get(), -1, nullptr, &one, false, nullptr);
+      CalculateItemExplosionInto(*s, &data, ref->WeaponStats);
       total += s->damage;
       if (!first) first = std::move(s);
     }

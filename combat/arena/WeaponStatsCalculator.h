@@ -6,6 +6,8 @@
 // unit, explosions), the placing of a player's weapons, and the scaling-stat texts.
 //
 // Arithmetic is single precision; "rounded" means halves to even. Stats are read by interned key.
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +84,9 @@ class WeaponStatsCalculator {
   static void CalculateMeleeStatsInto(MeleeWeaponStats& out, PlayerRunData* runData, const MeleeWeaponStats* baseStats,
                                       int weaponId, const std::vector<CardType>* weaponClasses, const EffectPtrs* effects,
                                       bool skipPlayerStats, const WeaponBase* weapon);
+  // An item's explosion: the item's stat block computed for the run with a stand-in explosion, into
+  // a plain record the caller reuses.
+  static void CalculateItemExplosionInto(WeaponStats& out, PlayerRunData* runData, const nlohmann::json& block);
   // The card's stats asset computed for the run: ranged or melee by the card's attack kind.
   static std::unique_ptr<WeaponStats> CalculateCardStats(PlayerRunData* runData, const WeaponCard& card,
                                                          bool skipPlayerStats, const WeaponBase* weapon);

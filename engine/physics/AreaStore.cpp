@@ -71,6 +71,7 @@ void AreaStore::ReserveSlots(size_t slots) {
   wantsStay.reserve(slots);
   audience.reserve(slots);
   heard.reserve(slots);
+  free_.reserve(slots);
   localPieces.reserve(localPieces.size() + more);
   worldPieces.reserve(worldPieces.size() + more);
 }

@@ -54,11 +54,24 @@ State& S() {
   return *s;
 }
 
+// The world's store keeps room for every area that exists, awake or not, and a quarter more: an
+// area given up in a step keeps its slot until the step ends, so a step that puts some away and
+// wakes others made ahead holds both.
+void KeepWorldRoom(State& s) {
+  const size_t room = s.followers.capacity();
+  s.world->ReserveAreas(room + room / 4);
+}
+
+void MakeWorld(State& s, const PhysicsWorld2D::Options& options) {
+  s.world = std::make_unique<PhysicsWorld2D>(options);
+  KeepWorldRoom(s);
+}
+
 }  // namespace
 
 void PhysicsSystem2D::Install(const PhysicsWorld2D::Options& options) {
   State& s = S();
-  if (!s.world) s.world = std::make_unique<PhysicsWorld2D>(options);
+  if (!s.world) MakeWorld(s, options);
   if (s.installed) return;
   s.hook = MainLoop::AddHook(LoopPhase::FixedStep, [] { FixedStep(Time::fixedDeltaTime()); });
   s.installed = true;
@@ -75,7 +88,7 @@ bool PhysicsSystem2D::installed() { return S().installed; }
 
 PhysicsWorld2D& PhysicsSystem2D::world() {
   State& s = S();
-  if (!s.world) s.world = std::make_unique<PhysicsWorld2D>();
+  if (!s.world) MakeWorld(s, {});
   return *s.world;
 }
 
@@ -139,20 +152,13 @@ void KeepRoomFor(std::vector<T>& list, size_t& made, int change) {
 void PhysicsSystem2D::NoteAreas(int change) {
   State& s = S();
   KeepRoomFor(s.followers, s.areasMade, change);
+  // The world's store too: an area made ahead takes its slot there only when it wakes.
+  if (s.world) KeepWorldRoom(s);
 }
 
 void PhysicsSystem2D::NoteBodies(int change) {
   State& s = S();
   KeepRoomFor(s.bodies, s.bodiesMade, change);
-}
-
-void PhysicsSystem2D::MakeWorldRoomForEveryArea() {
-  // An area given up in a step keeps its slot until the step ends, so a step that puts some away
-  // and wakes others holds both: room for a quarter more than exist.
-  State& s = S();
-  if (!s.world) return;
-  const size_t made = s.areasMade;
-  s.world->ReserveAreas(made + made / 4);
 }
 
 size_t PhysicsSystem2D::areaRoom() { return S().followers.capacity(); }

@@ -31,10 +31,6 @@ class PhysicsSystem2D {
   // Room the step's lists keep: never less than the areas and bodies that exist, enabled or not.
   static size_t areaRoom();
   static size_t bodyRoom();
-  // The world makes room now for every area that exists, enabled or not, and for those a step
-  // gives up while others wake: objects made ahead and held switched off then wake in the action
-  // without growing the world's store. Call it before the action, once they are made.
-  static void MakeWorldRoomForEveryArea();
 
   // Drops the hook and the world with every area: for tests, after the scenes are gone.
   static void ResetForTests();

@@ -94,6 +94,7 @@ void PhysicsWorld2D::SizeForSlots() {
 }
 
 void PhysicsWorld2D::ReserveAreas(size_t areas) {
+  if (areas <= store_.records.capacity()) return;
   store_.ReserveSlots(areas);
   SizeForSlots();
 }

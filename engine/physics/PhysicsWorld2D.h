@@ -65,10 +65,10 @@ class PhysicsWorld2D {
   bool DestroyArea(AreaId id);
   bool IsValid(AreaId id) const { return store_.IsCurrent(id); }
   size_t AreaCount() const { return liveCount_; }
-  // Room for `areas` areas at once, made now: the store and the step's lists then hold that many
-  // without growing. Room changes no slot number or order.
+  // Slots the store has room for, and room made ahead for `areas` of them with the lists, the
+  // backend and the contact arrays that follow the store's room (as its growth would size them).
+  size_t AreaRoom() const { return store_.records.capacity(); }
   void ReserveAreas(size_t areas);
-  size_t areaSlotRoom() const { return store_.records.capacity(); }
 
   bool SetPosition(AreaId id, Vec2 position);
   bool SetRotation(AreaId id, float degrees);

@@ -21,7 +21,11 @@
 #include "combat/arena/ProjectilesPool.h"
 #include "combat/arena/WeaponStats.h"
 #include "combat/arena/WeaponStatsRecords.h"
+#include "combat/units/PlayerRunData.h"
+#include "combat/units/RunEvents.h"
 #include "combat/units/Unit.h"
+#include "data/GameData.h"
+#include "data/PropCard.h"
 #include "data/WeaponCard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -115,6 +119,7 @@ class FightShotTest : public RunSceneTest {
   }
 
   static constexpr int32_t kPistol = 20005;
+  static constexpr int32_t kTeslaCoil = 100107;
   const WeaponCard* shotBy = nullptr;  // the weapon placed
   ProjectilesPool* pool = nullptr;
   const engine::Camera* camera = nullptr;
@@ -214,6 +219,39 @@ TEST_F(FightShotTest, TheFirstWavesShotsAndReloadsAreMadeBeforeTheFight) {
   EXPECT_LE(pool->HeldProjectileCount(own), held - 2) << "the weapon fired from the held shots";
   EXPECT_EQ(owned(), before) << "and made none in the fight";
   EXPECT_EQ(WeaponStatsRecords::Made(), records) << "its reloads made no record";
+}
+
+// A turret gained while the wave plays (an item chosen in the fight) has its shots and the sparks its
+// hits fire held when it is gained, with the stats records the sparks carry: placed and firing, it
+// makes no shot of either kind.
+TEST_F(FightShotTest, ATurretGainedInTheFightFiresFromShotsHeldWhenItWasGained) {
+  const engine::Prefab* bolt = ProjectileTemplates::Find("Prefabs/Projectiles/Bolt");
+  const engine::Prefab* spark = ProjectileTemplates::Find("Prefabs/Projectiles/Spark");
+  ASSERT_NE(bolt, nullptr);
+  ASSERT_NE(spark, nullptr);
+  PropCard* coil = nullptr;
+  for (PropCard* prop : GameData::Instance()->AllProp)
+    if (prop && prop->CardNumber == kTeslaCoil) coil = prop;
+  ASSERT_NE(coil, nullptr);
+  EXPECT_EQ(pool->HeldProjectileCount(bolt), 0) << "nothing of the wave fires it";
+  PlayerRunData& mine = *PlayerRunData::Mine();
+  mine.AddItem(coil);
+  RunEvents::RaiseStatChanged(mine, StatKey(), 0);  // as a choice taken ends
+  const int held = pool->HeldProjectileCount(bolt);
+  EXPECT_GT(held, 0);
+  EXPECT_GT(pool->HeldProjectileCount(spark), 0);
+  const auto owned = [&](const engine::Prefab* prefab) {
+    int n = pool->IdleCount(prefab) + pool->HeldProjectileCount(prefab);
+    for (const auto& p : pool->ActiveProjectiles())
+      if (p && p->Prefab() == prefab) ++n;
+    return n;
+  };
+  const int bolts = owned(bolt), sparks = owned(spark);
+  for (int i = 0; i < 1500 && pool->PeakInPlay(spark) < 1; ++i) Frames(1, kFrame);
+  EXPECT_GE(pool->PeakInPlay(bolt), 1) << "the turret was placed and fired";
+  EXPECT_GE(pool->PeakInPlay(spark), 1) << "and its shot hit";
+  EXPECT_EQ(owned(bolt), bolts) << "from the shots held";
+  EXPECT_EQ(owned(spark), sparks);
 }
 
 TEST_F(FightShotTest, TheNumberOfAHitOnTheCharacterFloatsOverItsFigure) {

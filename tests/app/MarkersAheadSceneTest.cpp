@@ -37,7 +37,7 @@ TEST_F(MarkersAheadSceneTest, TheFirstWavesMonstersComeInUnderMarkersMadeBeforeI
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->onTriggerEnter.Count(), 1u);
   }
-  const size_t worldRoom = engine::PhysicsSystem2D::world().areaSlotRoom();
+  const size_t worldRoom = engine::PhysicsSystem2D::world().AreaRoom();
   const WaveSchedule& schedule = UIMatchInfor::Instance()->Schedule;
   const size_t repeatRoom = schedule.Repeats().capacity();
   const auto shown = [spawner] { return static_cast<int>(spawner->ActiveBirths().size()); };
@@ -51,7 +51,7 @@ TEST_F(MarkersAheadSceneTest, TheFirstWavesMonstersComeInUnderMarkersMadeBeforeI
   }
   ASSERT_TRUE(Settle([spawner] { return !spawner->GetllAllEnemies().empty(); })) << "no monster came in";
   EXPECT_EQ(spawner->RequestCount(), requests) << "the fight made a spawn request";
-  EXPECT_EQ(engine::PhysicsSystem2D::world().areaSlotRoom(), worldRoom) << "the world's store grew as they woke";
+  EXPECT_EQ(engine::PhysicsSystem2D::world().AreaRoom(), worldRoom) << "the world's store grew as they woke";
   EXPECT_EQ(schedule.Repeats().capacity(), repeatRoom) << "the fight made room for a repeat";
 }
 

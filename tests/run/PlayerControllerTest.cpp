@@ -213,6 +213,40 @@ TEST_F(PlayerControllerTest, ProtectionTimeGrowsWithTheShareOfHealthLost) {
   }
 }
 
+// An item that explodes on hits gained in the fight has its explosion computed into the record
+// made when the player was set up for the wave (with room for its scaling stats), and every reload
+// of the stats computes into that record again, as a fresh computation would.
+TEST_F(PlayerControllerTest, TheExplosionOnHitIsComputedIntoTheRecordMadeForTheWave) {
+  FirstPlayerController& player = WavePlayer();
+  EXPECT_EQ(player.ExplodeOnHitStats, nullptr) << "no item explodes on hits yet";
+  ASSERT_NE(player.ExplodeOnHitRoom, nullptr);
+  const WeaponStats* room = player.ExplodeOnHitRoom.get();
+  EXPECT_GE(room->ScalingStats.capacity(), 1u);
+  const nlohmann::json block = {{"damage", 10}, {"Remarks", "a remark longer than a short text"},
+                                {"ScalingStats", {{{"StatName", "stat_armor"}, {"StatScale", 2.0}}}}};
+  Give(EffectKind::ItemExplodingEffect, "explode_on_hit", 0, {{"Chance", 0.25}, {"WeaponStats", block}});
+  const ExplodingEffect bare;
+  const WeaponStatsCalculator::EffectPtrs one{&bare};
+  const std::unique_ptr<WeaponStats> asset = WeaponStats::FromJson(block, WeaponStats::Kind::Plain);
+  for (const int armor : {0, 7, 3}) {
+    SCOPED_TRACE(armor);
+    local->SetStat("stat_armor", armor);
+    player.UpdatePlayerStats();  // as the fight's reload of the stats
+    ASSERT_EQ(player.ExplodeOnHitStats.get(), room);
+    const std::unique_ptr<WeaponStats> fresh =
+        WeaponStatsCalculator::CalculateWeaponStats(local, asset.get(), -1, nullptr, &one, false, nullptr);
+    EXPECT_EQ(room->damage, fresh->damage);
+    EXPECT_FLOAT_EQ(room->accuracy, fresh->accuracy);
+    EXPECT_FLOAT_EQ(room->critChance, fresh->critChance);
+    EXPECT_FLOAT_EQ(room->critDamage, fresh->critDamage);
+    EXPECT_EQ(room->Remarks, fresh->Remarks);
+    ASSERT_EQ(room->ScalingStats.size(), 1u);
+    EXPECT_FLOAT_EQ(room->ScalingStats[0].StatScale, fresh->ScalingStats[0].StatScale);
+    EXPECT_FLOAT_EQ(room->BurningData.Damage, fresh->BurningData.Damage);
+  }
+  EXPECT_GT(room->damage, 10) << "the armour scales it";
+}
+
 TEST_F(PlayerControllerTest, ArmourReducesAttacksByItsFactorRoundedHalfToEven) {
   FirstPlayerController& player = WavePlayer();
   struct Case {

@@ -1,5 +1,7 @@
 // The projectile pool and the projectile base: queues by template, the active list, retiring,
 // leaving the screen, explosions counted down, and the monsters' projectile kinds.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -21,6 +23,9 @@
 #include "combat/arena/ProjectileTemplates.h"
 #include "combat/arena/RunLayers.h"
 #include "combat/arena/WeaponStats.h"
+#include "combat/arena/WeaponStatsRecords.h"
+#include "combat/units/RunEvents.h"
+#include "combat/units/RunStatCatalog.h"
 #include "engine/physics/PhysicsSystem2D.h"
 
 namespace weapons {
@@ -540,6 +545,94 @@ TEST_F(ProjectilePool, ShotsAWaveIsKnownToFireAreHeldBeforeItsFirstShot) {
     all.clear();
     engine::SceneManager::FindObjectsOfType(all, true);
     EXPECT_EQ(all.size(), made) << "every shot of the fight was one held";
+  }
+  ProjectileTemplates::Clear();
+}
+
+// A structure that shoots has its shots, the shots fired from the units they hit and the stats
+// records those carry made before its first shot: at the wave's prefill for one the player has, and
+// when it is gained for one gained in the wave's fight. Its shots then make no shot and no record,
+// and the stats they carry for the units they hit compute as new ones.
+TEST_F(ProjectilePool, AStructuresShotsAndTheShotsOfItsHitsAreMadeBeforeItsFirstShot) {
+  RunLayers::Install();
+  struct Case {
+    const char* name;
+    bool gainedInTheFight;
+  };
+  int n = 0;
+  for (const Case& c : {Case{"had before the wave", false}, Case{"gained in the wave's fight", true}}) {
+    SCOPED_TRACE(c.name);
+    // Templates and stat blocks of the case's own: nothing is left from the other case.
+    const std::string boltPath = fmt::format("Shots/TurretBolt{}", n), sparkPath = fmt::format("Shots/Spark{}", n);
+    const engine::Prefab* bolt = RegisterShot(boltPath.c_str(), "TurretBolt");
+    const engine::Prefab* spark = RegisterShot(sparkPath.c_str(), "Spark");
+    // A shot every half second, out 400 and back at 1000 a second: three in the air.
+    EffectDef def = rundata::Def(EffectKind::StructureEffect, "structures", 1,
+                                 {{"SpawnCooldown", -1},
+                                  {"Stats", {{"ProjectilePrefabPath", boltPath}, {"coolDown", 30}, {"maxRange", 400},
+                                             {"ProjectileSpeed", 1000}, {"damage", 20 + n}}}});
+    // Two sparks from each unit hit, out 300 and back: six in the air.
+    const nlohmann::json sparkStats = {{"ProjectilePrefabPath", sparkPath}, {"maxRange", 300}, {"ProjectileSpeed", 1000},
+                                       {"damage", 4 + n}, {"Remarks", "sparks that leap from the unit hit"},
+                                       {"ScalingStats", {{{"StatName", "stat_range"}, {"StatScale", 0.5}}}}};
+    def.Effects.push_back(rundata::Def(EffectKind::ProjectilesOnHitEffect, "projectiles_on_hit", 2, {{"weaponStats", sparkStats}}));
+    ++n;
+    const auto& structure = static_cast<const StructureEffect&>(*Live(std::move(def)));
+    const auto gain = [&] {
+      structure.Apply(*local, {local->NewEffectOwner(), 0});
+      RunEvents::RaiseStatChanged(*local, StatKey(), 0);
+    };
+
+    pool->ClearCache();
+    engine::SceneManager::UnloadScene(pool->CacheScene());
+    Frames(1);
+    if (!c.gainedInTheFight) gain();
+    pool->CreateCache();
+    pool->ExpectStructureShots(60.f);
+    pool->PrefillHeldProjectiles();
+    if (c.gainedInTheFight) {
+      EXPECT_EQ(pool->HeldProjectileCount(bolt), 0);
+      gain();
+    }
+    EXPECT_GE(pool->HeldProjectileCount(bolt), 3);
+    EXPECT_GE(pool->HeldProjectileCount(spark), 6);
+
+    local->SetStat("stat_range", 40);  // the sparks' stats follow the run when they are fired
+    const auto asset = WeaponStatsAssetOf(structure.Stats, WeaponStats::Kind::Ranged);
+    const std::shared_ptr<const RangedWeaponStats> live = WeaponStatsCalculator::CalculateRangedStats(
+        local, static_cast<const RangedWeaponStats*>(asset.get()), -1, nullptr, &structure.Effects, true, nullptr);
+    const auto sparkAsset = WeaponStatsAssetOf(sparkStats, WeaponStats::Kind::Ranged);
+    const std::unique_ptr<RangedWeaponStats> fresh = WeaponStatsCalculator::CalculateRangedStats(
+        local, static_cast<const RangedWeaponStats*>(sparkAsset.get()), -1, nullptr, nullptr, false, nullptr);
+    Unit& target = MakeUnit("Target", 1000, {-9000.f, 0.f});
+    PlayerBody& owner = Player();  // a structure fires for the local player
+    std::vector<Projectile*> all;
+    engine::SceneManager::FindObjectsOfType(all, true);
+    const size_t made = all.size();
+    const size_t records = WeaponStatsRecords::Made();
+    for (int shot = 0; shot < 3; ++shot) {
+      PlayerProjectile* p = WeaponStatsCalculator::SpawnProjectile(0.f, live, {-9000.f, 0.f}, {-1.f, 0.f},
+                                                                   &structure.Effects, &owner, true, nullptr);
+      ASSERT_NE(p, nullptr);
+      ASSERT_TRUE(p->GetHitBox()->ProjectilesOnHit);
+      const ProjectileSpawnData onHit = *p->GetHitBox()->ProjectilesOnHit;
+      EXPECT_EQ(onHit.Count, 2);
+      const RangedWeaponStats& carried = *onHit.Stats;
+      EXPECT_EQ(carried.damage, fresh->damage);
+      EXPECT_EQ(carried.maxRange, fresh->maxRange);
+      EXPECT_EQ(carried.ProjectileSpeed, fresh->ProjectileSpeed);
+      EXPECT_EQ(carried.Remarks, fresh->Remarks);
+      EXPECT_EQ(carried.ProjectileScene(), spark);
+      ASSERT_EQ(carried.ScalingStats.size(), 1u);
+      EXPECT_FLOAT_EQ(carried.ScalingStats[0].StatScale, fresh->ScalingStats[0].StatScale);
+      // The hit's sparks, as the units layer fires them.
+      for (int i = 0; i < onHit.Count; ++i) Unit::hooks().spawnProjectileFromUnit(nullptr, target, onHit);
+    }
+    all.clear();
+    engine::SceneManager::FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), made) << "every shot of the fight was one held";
+    EXPECT_EQ(WeaponStatsRecords::Made(), records) << "every record they carry was one kept";
+    EXPECT_EQ(pool->PeakInPlay(spark), 6);
   }
   ProjectileTemplates::Clear();
 }

@@ -334,8 +334,9 @@ TEST_F(TriggerArea2DTest, AreasKeepFollowingTheirOwnObjectsThroughComingsAndGoin
   }
 }
 
-// Objects made switched off ahead of a busy moment must not grow the step's lists when they wake:
-// the lists keep room for every area and body that exists, and give it back to later ones.
+// Objects made switched off ahead of a busy moment must not grow the step's lists or the world's
+// store when they wake: both keep room for every area and body that exists, and give it back to
+// later ones.
 TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
   struct Case {
     int copies;
@@ -350,7 +351,9 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
     for (int i = 0; i < c.copies; ++i) made.push_back(&Instantiate(original.gameObject()));
     const size_t areaRoom = PhysicsSystem2D::areaRoom();
     const size_t bodyRoom = PhysicsSystem2D::bodyRoom();
+    const size_t storeRoom = PhysicsSystem2D::world().AreaRoom();
     EXPECT_GE(areaRoom, static_cast<size_t>(c.copies));
+    EXPECT_GE(storeRoom, static_cast<size_t>(c.copies)) << "before any of them took a slot";
     if (c.body) {
       EXPECT_GE(bodyRoom, static_cast<size_t>(c.copies));
     }
@@ -360,6 +363,7 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
     Steps(1);
     EXPECT_EQ(PhysicsSystem2D::areaRoom(), areaRoom);
     EXPECT_EQ(PhysicsSystem2D::bodyRoom(), bodyRoom);
+    EXPECT_EQ(PhysicsSystem2D::world().AreaRoom(), storeRoom);
     EXPECT_EQ(Take().size(), static_cast<size_t>(c.copies - 1)) << "every woken copy is in the world";
     if (c.body) {
       EXPECT_GT(made.back()->transform().position().x, 0.f) << "and its body moves it";
@@ -377,46 +381,38 @@ TEST_F(TriggerArea2DTest, WakingAreasAndBodiesMadeAheadGrowsNoList) {
     Steps(1);
     EXPECT_EQ(PhysicsSystem2D::areaRoom(), areaRoom);
     EXPECT_EQ(PhysicsSystem2D::bodyRoom(), bodyRoom);
+    EXPECT_EQ(PhysicsSystem2D::world().AreaRoom(), storeRoom);
     MainLoop::ResetForTests();
     PhysicsSystem2D::ResetForTests();
   }
 }
 
-// The world's own store of areas grows when more are awake at once than ever before. Room made for
-// every area that exists lets those made ahead and held switched off wake later without growing
-// it, and hands out the same slots as a world given no room (the slot order is what contacts are
+// An area given up in a step keeps its slot until the step ends: a step that puts some away and
+// wakes as many made ahead holds both, within the room the store keeps for every area that exists,
+// and hands out the slots a store without that room would (the slot order is what contacts are
 // sorted by).
-TEST_F(TriggerArea2DTest, WorldRoomForEveryAreaMadeAheadHoldsThemAllAwakeInTheSameSlots) {
+TEST_F(TriggerArea2DTest, AStepThatPutsAreasAwayAndWakesOthersMadeAheadStaysInTheStoresRoom) {
   for (const int copies : {40, 300}) {
     SCOPED_TRACE(copies);
-    std::vector<uint32_t> slots[2];
-    for (const bool room : {false, true}) {
-      TriggerArea2D& original = Area("held", {0, 0}, 10);
-      original.gameObject().SetActive(false);
-      std::vector<GameObject*> made;
-      for (int i = 0; i < copies; ++i) made.push_back(&Instantiate(original.gameObject()));
-      // One awake before: the store has begun to grow.
-      TriggerArea2D& awake = Area("awake", {500, 0}, 10);
-      Steps(1);
-      if (room) PhysicsSystem2D::MakeWorldRoomForEveryArea();
-      const size_t before = PhysicsSystem2D::world().areaSlotRoom();
-      if (room) {
-        EXPECT_GE(before, static_cast<size_t>(copies + 2));
-      }
-      for (GameObject* o : made) o->SetActive(true);
-      Steps(1);
-      if (room) {
-        EXPECT_EQ(PhysicsSystem2D::world().areaSlotRoom(), before) << "the store grew as they woke";
-      }
-      for (GameObject* o : made) slots[room].push_back(o->GetComponent<TriggerArea2D>()->area().index);
-      for (GameObject* o : made) Destroy(o);
-      Destroy(&original.gameObject());
-      Destroy(&awake.gameObject());
-      Steps(1);
-      MainLoop::ResetForTests();
-      PhysicsSystem2D::ResetForTests();
+    TriggerArea2D& original = Area("held", {0, 0}, 10);
+    original.gameObject().SetActive(false);
+    std::vector<GameObject*> awake, held;
+    for (int i = 0; i < copies; ++i) awake.push_back(&Instantiate(original.gameObject()));
+    for (int i = 0; i < copies / 4; ++i) held.push_back(&Instantiate(original.gameObject()));
+    for (GameObject* o : awake) o->SetActive(true);
+    Steps(1);
+    const size_t room = PhysicsSystem2D::world().AreaRoom();
+    for (size_t i = 0; i < held.size(); ++i) {
+      Destroy(awake[i]);
+      held[i]->SetActive(true);
     }
-    EXPECT_EQ(slots[1], slots[0]) << "room moved a slot";
+    Steps(1);
+    EXPECT_EQ(PhysicsSystem2D::world().AreaRoom(), room) << "the store grew as they woke";
+    // Fresh slots past the awake ones, in the order they woke: none was reused before the step ended.
+    for (size_t i = 0; i < held.size(); ++i)
+      EXPECT_EQ(held[i]->GetComponent<TriggerArea2D>()->area().index, static_cast<uint32_t>(copies + i));
+    MainLoop::ResetForTests();
+    PhysicsSystem2D::ResetForTests();
   }
 }
 
