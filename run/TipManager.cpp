@@ -18,9 +18,10 @@
 namespace {
 
 constexpr int kTextOrder = 1000;  // above units and their effects
-// A floating text runs two tweens at once at most: its growth and its rise, then its shake and its
-// shrink.
-constexpr int kTweensPerTip = 2;
+// A floating text runs two tweens at once (its growth and its rise, then its shake and its shrink),
+// and holds a third for a moment: the shake starts in the rise's completion, before the rise's
+// record is given back.
+constexpr int kTweensPerTip = 3;
 constexpr float kShakeStrength = 5.f;
 constexpr float kLightShakeStrength = 4.f;
 constexpr float kShakeRandomness = 90.f;  // degrees a shake step may turn off the way back
