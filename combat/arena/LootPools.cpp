@@ -102,10 +102,11 @@ void LootPools::HoldAhead(size_t count) {
 
 void LootPools::MakeRoomInCache() {
   // Every held drop is moved into the cache scene and then back to its own, in the order held,
-  // which leaves the cache's list the room for all of them at once.
+  // which leaves the cache's list the room for all of them at once. The list of moves is kept
+  // between calls: a call that holds no more drops than before makes no heap call.
   if (!CacheScene || !CacheScene->isLoaded()) return;
-  std::vector<std::pair<engine::GameObject*, engine::Scene*>> moved;
-  moved.reserve(held_.size());
+  static std::vector<std::pair<engine::GameObject*, engine::Scene*>> moved;
+  moved.clear();
   for (size_t i = 0; i < held_.size(); ++i) {
     PickupLoot* loot = held_.at(i).get();
     if (!loot) continue;
