@@ -12,12 +12,14 @@
 #include "combat/arena/PickupLoot.h"
 #include "combat/arena/PlayerBody.h"
 #include "combat/arena/SpawnZone.h"
+#include "combat/arena/StructureTemplates.h"
 #include "combat/arena/Structure.h"
 #include "combat/arena/WeaponBase.h"
 #include "combat/arena/WeaponStats.h"
 #include "combat/arena/WeaponStatsRecords.h"
 #include "combat/units/PlayerEntry.h"
 #include "combat/units/RunEvents.h"
+#include "combat/units/RunStatCatalog.h"
 #include "combat/units/SpecialEffects.h"
 #include "combat/units/StatEffects.h"
 #include "data/ClientStaticConfig.h"
@@ -39,6 +41,7 @@
 #include "platform/AnalyticsLog.h"
 #include "run/GameManager.h"
 #include "run/MenuGame.h"
+#include "run/PlayerController.h"
 #include "run/UIMatchInfor.h"
 
 namespace {
@@ -156,6 +159,7 @@ void MainService::Hook(bool on) {
   const auto materials = RunEvents::IntEvent::DelegateType::Bind<&MainService::OnMaterialsChanged>(this);
   const auto stat = RunEvents::StatChangedEvent::DelegateType::Bind<&MainService::OnStatChanged>(this);
   const auto rebirth = RunEvents::RebirthOfferEvent::DelegateType::Bind<&MainService::OnRebirthOffer>(this);
+  const auto card = RunEvents::CardChangedEvent::DelegateType::Bind<&MainService::OnCardChanged>(this);
   if (on) {
     RunEvents::LevelUp += levelUp;
     RunEvents::WaveClosed += waveClosed;
@@ -163,6 +167,7 @@ void MainService::Hook(bool on) {
     RunEvents::BonusStatChanged += stat;
     RunEvents::StatChanged += stat;
     RunEvents::RebirthOffer += rebirth;
+    RunEvents::CardChanged += card;
   } else {
     RunEvents::LevelUp.Remove(levelUp);
     RunEvents::WaveClosed.Remove(waveClosed);
@@ -170,6 +175,7 @@ void MainService::Hook(bool on) {
     RunEvents::BonusStatChanged.Remove(stat);
     RunEvents::StatChanged.Remove(stat);
     RunEvents::RebirthOffer.Remove(rebirth);
+    RunEvents::CardChanged.Remove(card);
   }
 }
 
@@ -683,6 +689,49 @@ void MainService::PickConsumable(PickupLoot& loot) {
     }
   }
   if (!WaveEnded) mine->TriggerExplodingEffects(RunStats::ExplodeOnConsumable, loot.transform().position());
+}
+
+void MainService::MakeLootAhead(float waveSeconds) {
+  const PlayerRunData* mine = PlayerRunData::Mine();
+  Loot.HoldAhead(static_cast<size_t>(mine ? FruitsAWaveCanGrow(*mine, waveSeconds) : 0));
+  const size_t room = Loot.Active().capacity();
+  for (const auto& entry : PlayerRoster::players)
+    if (auto* body = entry ? dynamic_cast<PlayerController*>(entry->Controller) : nullptr)
+      body->PendingConsumables.reserve(room);
+}
+
+void MainService::OnCardChanged(CardBase*, bool added) {
+  if (!added) return;
+  const MatchState state = GameManager::GetMatchState();
+  if (state != MatchState::Playing && state != MatchState::Pause) return;
+  if (const UIMatchInfor* timer = UIMatchInfor::Instance()) MakeLootAhead(timer->WaveDuration);
+}
+
+int MainService::FruitsAWaveCanGrow(const PlayerRunData& data, float waveSeconds) {
+  const auto* structures = data.GetList<EffectList<StructureEffect>>(RunStats::Structures);
+  if (!structures || waveSeconds <= 0.f) return 0;
+  const auto* reduction = data.GetList<EffectList<Effect>>(arena_stats::StructuresCooldownReduction);
+  const bool reduced = reduction && !reduction->empty();
+  int64_t fruits = 0;
+  for (const EffectRef<StructureEffect>& ref : *structures) {
+    const StructureEffect* effect = ref.get();
+    if (!effect || effect->value <= 0 || effect->PrefabPath != StructureTemplates::kGarden) continue;
+    const auto asset = WeaponStatsAssetOf(effect->Stats, WeaponStats::Kind::Ranged);
+    const auto* stats = dynamic_cast<const RangedWeaponStats*>(asset.get());
+    if (!stats) continue;
+    // The garden's cooldown as it takes it (ticks, never under 2), and the shortest draw of it.
+    float cooldown = static_cast<float>(std::max(2, stats->coolDown));
+    if (reduced) cooldown = static_cast<float>(EntitySpawnerManager::ReduceCooldown(cooldown, *reduction));
+    const int64_t perGarden = 1 + static_cast<int64_t>(waveSeconds * 60.f / std::max(1.f, 0.7f * cooldown));
+    int64_t placings = 1;
+    if (effect->SpawnCooldown > 0) {
+      const int period = reduced ? EntitySpawnerManager::ReduceCooldown(static_cast<float>(effect->SpawnCooldown), *reduction)
+                                 : effect->SpawnCooldown;
+      if (period > 0) placings += static_cast<int64_t>(waveSeconds) / period;
+    }
+    fruits += effect->value * placings * perGarden;
+  }
+  return static_cast<int>(std::min<int64_t>(fruits, INT32_MAX));
 }
 
 // --- revive ---

@@ -29,6 +29,7 @@
 #include "framework/BehaviourBase.h"
 
 class ADBuyUI;
+class CardBase;
 class EntitySpawnerManager;
 class FirstPlayerController;
 class PlayerBody;
@@ -207,6 +208,14 @@ class MainService : public BehaviourBase {
   void GrantKillExperience(Unit* unit, UnitType kind);
   void OnLootPicked(PickupLoot& loot);
   void PickConsumable(PickupLoot& loot);
+  // Before a wave's fight of `waveSeconds`: the fruit the local player's gardens can grow in it is
+  // made and held by the loot pools, and every player's list of consumables waiting for a hurt
+  // gets room for all the drops the pools can list at once.
+  void MakeLootAhead(float waveSeconds);
+  // The most fruit the gardens among `data`'s structures can grow in a wave of `waveSeconds`: a
+  // garden's first fruit at once, each next at least 0.7 of its (shortened) cooldown later; a kind
+  // placed again every period counts its gardens once more for each placing.
+  static int FruitsAWaveCanGrow(const PlayerRunData& data, float waveSeconds);
 
   // --- revive ---
   void ShowPlayerRebirthPage(const std::function<void()>& continuation);
@@ -223,6 +232,9 @@ class MainService : public BehaviourBase {
   void OnLevelUp();
   void OnMaterialsChanged(int total);
   void OnStatChanged(PlayerRunData& data, StatKey key, int amount);
+  // A card the local player took while a wave is on (a level's choice, a box, the keeper's goods):
+  // the fruit of a garden it brings is made now, not at the garden's first fruit.
+  void OnCardChanged(CardBase* card, bool added);
   void OnRebirthOffer(const std::function<void()>& continuation);
   void OnLocalPlayerDead(Unit* unit, Unit* killer);
   void RefreshOtherPlayer(PlayerRunData& data);

@@ -43,6 +43,7 @@
 #include "run/GameManager.h"
 #include "run/ItemStatsPanel.h"
 #include "run/PlayerManager.h"
+#include "run/MainService.h"
 #include "run/MenuGame.h"
 #include "run/MenuSelectProp.h"
 #include "run/TipManager.h"
@@ -392,6 +393,7 @@ void UIMatchInfor::EnterLevel(const WaveData& wave) {
 }
 
 void UIMatchInfor::PrefillSpawnerPools() {
+  if (MainService* run = MainService::Instance()) run->MakeLootAhead(WaveDuration);
   if (!Spawner) Spawner = ArenaHost::Current().Spawner();
   if (!Spawner) return;
   std::vector<const WaveGroupData*> groups;

@@ -1,6 +1,9 @@
 #include "combat/arena/LootPools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "combat/arena/ArenaRandom.h"
 #include "combat/arena/PickupLoot.h"
@@ -28,6 +31,8 @@ PickupLoot* LootPools::Take(bool gold) {
     engine::Ref<PickupLoot> loot = queue.pop();
     if (loot) return loot.get();
   }
+  if (!gold)
+    if (PickupLoot* held = TakeHeld()) return held;
   const engine::Prefab& prefab = Template ? *Template : PickupLoot::DefaultTemplate();
   engine::GameObject& object = engine::Instantiate(prefab);
   if (CacheScene) engine::SceneManager::MoveGameObjectToScene(object, *CacheScene);
@@ -37,10 +42,81 @@ PickupLoot* LootPools::Take(bool gold) {
     engine::Destroy(&object);
     return nullptr;
   }
-  loot->OnPickup += engine::Delegate<PickupLoot*>::Lambda(this, &kPickedKey, [self = std::weak_ptr<LootPools*>(self_)](PickupLoot* l) {
+  Connect(*loot);
+  return loot;
+}
+
+PickupLoot* LootPools::TakeHeld() {
+  while (!held_.empty()) {
+    PickupLoot* loot = held_.pop().get();
+    if (!loot) continue;  // went with its scene
+    engine::GameObject& object = loot->gameObject();
+    if (CacheScene) engine::SceneManager::MoveGameObjectToScene(object, *CacheScene);
+    object.SetActive(true);
+    return loot;
+  }
+  return nullptr;
+}
+
+void LootPools::Connect(PickupLoot& loot) {
+  loot.OnPickup += engine::Delegate<PickupLoot*>::Lambda(this, &kPickedKey, [self = std::weak_ptr<LootPools*>(self_)](PickupLoot* l) {
     if (const auto pools = self.lock()) (*pools)->OnPicked(l);
   });
-  return loot;
+}
+
+PickupLoot* LootPools::NextHeld() {
+  while (!held_.empty() && !held_.front()) held_.pop();
+  return held_.empty() ? nullptr : held_.front().get();
+}
+
+void LootPools::HoldAhead(size_t count) {
+  const size_t want = std::max(count, mostListed_);
+  for (size_t n = held_.size(); n-- > 0;) {  // less any that went with their scene
+    engine::Ref<PickupLoot> loot = held_.pop();
+    if (loot) held_.push(std::move(loot));
+  }
+  if (held_.size() < want) {
+    const engine::Prefab& prefab = Template ? *Template : PickupLoot::DefaultTemplate();
+    // Switched off before the hooks run: no part wakes until the drop is taken.
+    engine::SceneManager::Suspend();
+    while (held_.size() < want) {
+      engine::GameObject& object = engine::Instantiate(prefab);
+      object.SetActive(false);
+      PickupLoot* loot = object.GetComponent<PickupLoot>();
+      if (!loot) {
+        engine::log::Error("loot template '{}' has no PickupLoot", prefab.name());
+        engine::Destroy(&object);
+        break;
+      }
+      Connect(*loot);
+      held_.push(engine::Ref<PickupLoot>(loot));
+    }
+    engine::SceneManager::Resume();
+  }
+  const size_t room = active_.size() + free_.size() + held_.size();
+  active_.reserve(room);
+  activeLines_.reserve(room);
+  free_.reserve(room);
+  MakeRoomInCache();
+}
+
+void LootPools::MakeRoomInCache() {
+  // Every held drop is moved into the cache scene and then back to its own, in the order held,
+  // which leaves the cache's list the room for all of them at once. The list of moves is kept
+  // between calls: a call that holds no more drops than before makes no heap call.
+  if (!CacheScene || !CacheScene->isLoaded()) return;
+  static std::vector<std::pair<engine::GameObject*, engine::Scene*>> moved;
+  moved.clear();
+  for (size_t i = 0; i < held_.size(); ++i) {
+    PickupLoot* loot = held_.at(i).get();
+    if (!loot) continue;
+    engine::GameObject& object = loot->gameObject();
+    engine::Scene* home = object.scene();
+    if (!home || home == CacheScene) continue;
+    moved.emplace_back(&object, home);
+    engine::SceneManager::MoveGameObjectToScene(object, *CacheScene);
+  }
+  for (const auto& [object, home] : moved) engine::SceneManager::MoveGameObjectToScene(*object, *home);
 }
 
 PickupLoot* LootPools::Spawn(PickupType type, std::shared_ptr<const engine::Sprite> sprite, engine::Vec2 source,
@@ -58,6 +134,7 @@ PickupLoot* LootPools::Spawn(PickupType type, std::shared_ptr<const engine::Spri
   t.SetLocalRotation(type == PickupType::Diamond ? static_cast<float>(ArenaRandom::Range(-180, 180)) : 0.f);
   loot->InitData();
   Add(gold ? GoldList() : ActiveList(), loot);
+  if (!gold) mostListed_ = std::max(mostListed_, active_.size());
   return loot;
 }
 

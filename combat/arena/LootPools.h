@@ -6,6 +6,12 @@
 // during its own step makes no other skip its step); a picked drop leaves its list for its queue
 // before its gain is booked, in constant time: the last listed drop takes its slot. Queues keep
 // their storage, so the steady state allocates nothing.
+//
+// Drops of the main list can be made before the fight (HoldAhead): made switched off, before any
+// of their parts wakes (no physics area, no draw), connected, and held outside the wave's cache
+// scene, in the scene that made them. A drop is taken from the free queue first, then from those
+// held, and only then made on the spot; a held one joins the cache scene and wakes there, where
+// one made then would. Held drops outlive the wave's cache scene: ClearCache keeps them.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,8 +53,18 @@ class LootPools {
   // End of a wave: gold flies to the materials counter and picks itself there; outside Live mode
   // every other drop flies to the local player.
   void AttractAtWaveEnd(engine::Vec2 materialsCounter, engine::Transform* localPlayer, bool liveMode);
-  // Forgets every drop (before the loot cache scene is unloaded).
+  // Forgets every drop but the held ones (before the loot cache scene is unloaded).
   void ClearCache();
+
+  // Holds drops of the main list ahead, up to `count` or the most listed at once in any wave so
+  // far if that is more, and makes room for all of them listed and free at once, in the lists, the
+  // free queue and the cache scene (when set). Draws nothing from the random source.
+  void HoldAhead(size_t count);
+  size_t HeldCount() const { return held_.size(); }
+  // The held drop the next take wakes (null: none held).
+  PickupLoot* NextHeld();
+  // The most drops of the main list listed at once, in any wave so far.
+  size_t MostListed() const { return mostListed_; }
 
   const std::vector<engine::Ref<PickupLoot>>& Active() const { return active_; }
   const std::vector<engine::Ref<PickupLoot>>& ActiveGold() const { return gold_; }
@@ -69,6 +85,9 @@ class LootPools {
   };
 
   PickupLoot* Take(bool gold);
+  PickupLoot* TakeHeld();
+  void Connect(PickupLoot& loot);
+  void MakeRoomInCache();
   void OnPicked(PickupLoot* loot);
   List ActiveList() { return {active_, activeLines_}; }
   List GoldList() { return {gold_, goldLines_}; }
@@ -79,6 +98,8 @@ class LootPools {
   std::vector<engine::Ref<PickupLoot>> active_, gold_;
   std::vector<StepLines> activeLines_, goldLines_;
   RingQueue<engine::Ref<PickupLoot>> free_, freeGold_;
+  RingQueue<engine::Ref<PickupLoot>> held_;
+  size_t mostListed_ = 0;
   // Drops outlive nothing of the pools: their pickup handler holds this weakly.
   std::shared_ptr<LootPools*> self_ = std::make_shared<LootPools*>(this);
   static inline const char kPickedKey = 0;

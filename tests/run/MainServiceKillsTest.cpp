@@ -4,6 +4,7 @@
 
 #include "combat/arena/PickupLoot.h"
 #include "combat/arena/PlayerExplosion.h"
+#include "combat/arena/StructureTemplates.h"
 #include "combat/units/Effect.h"
 #include "combat/units/SpecialEffects.h"
 #include "combat/units/StatEffects.h"
@@ -233,6 +234,51 @@ TEST_F(MainServiceKillsTest, AGardenFruitIsReusedAfterItsPickupAndFeedsTheStatsA
   run->Loot.Active().front()->Pickup();
   Frame();
   EXPECT_EQ(local->GetInt(StatKey("stat_armor")), 2) << "not below full health";
+}
+
+// The fruit a wave can grow, counted before it: a garden's first fruit at once, each next at least
+// 0.7 of its cooldown later, over the wave's seconds; gardens placed again count again.
+TEST_F(MainServiceKillsTest, TheFruitAWaveCanGrowCountsEveryGardenAtItsShortestCooldown) {
+  EntitySpawnerManager::hooks().applyCooldownReduction = [](float cooldown, const EffectList<Effect>& effects) {
+    return static_cast<int>(MainService::ApplyCooldownReduction(cooldown, effects));
+  };
+  local->SetStat("stat_engineering", 100);  // the reduction below halves a cooldown
+  const auto structure = [](std::string_view path, int count, int cooldown, int placedEvery) {
+    return Def(EffectKind::StructureEffect, "structures", count,
+               {{"PrefabPath", std::string(path)}, {"Stats", {{"coolDown", cooldown}}}, {"SpawnCooldown", placedEvery}});
+  };
+  EffectDef reduction = Def(EffectKind::Effect, "stat_engineering", 100);
+  reduction.CustomKey = engine::Name("structures_cooldown_reduction");
+  const EffectDef garden = structure(StructureTemplates::kGarden, 1, 720, -1);
+  const EffectDef turret = structure(StructureTemplates::kTurret, 3, 60, -1);
+  struct Case {
+    const char* what;
+    std::vector<EffectDef> effects;
+    float seconds;
+    int fruits;
+  };
+  const std::vector<Case> cases = {
+      {"no structure", {}, 60.f, 0},
+      {"a garden of 12 s in a minute: at once, then every 8.4 s at the soonest", {garden}, 60.f, 8},
+      {"two gardens of one card", {structure(StructureTemplates::kGarden, 2, 720, -1)}, 60.f, 16},
+      {"a turret grows none", {turret}, 60.f, 0},
+      {"a garden beside a turret", {turret, garden}, 60.f, 8},
+      {"a garden placed again every 20 s is placed four times", {structure(StructureTemplates::kGarden, 1, 720, 20)}, 60.f, 32},
+      {"a cooldown under 2 ticks counts as 2", {structure(StructureTemplates::kGarden, 1, 0, -1)}, 1.f, 43},
+      {"the structures' reduction halves the cooldown", {garden, reduction}, 60.f, 15},
+      {"a wave of no time", {garden}, 0.f, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<const Effect*, EffectInstanceKey>> applied;
+    for (const EffectDef& def : c.effects) {
+      defs.push_back(std::make_unique<EffectDef>(def));
+      applied.emplace_back(Effect::Of(*defs.back()), EffectInstanceKey{local->NewEffectOwner(), 0});
+      applied.back().first->Apply(*local, applied.back().second);
+    }
+    EXPECT_EQ(MainService::FruitsAWaveCanGrow(*local, c.seconds), c.fruits) << c.what;
+    for (const auto& [effect, key] : applied) effect->Unapply(*local, key);
+  }
+  EntitySpawnerManager::hooks().applyCooldownReduction = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "LootTestSupport.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsSystem2D.h"
 
 namespace arena_test {
 namespace {
@@ -136,6 +138,106 @@ TEST_F(LootPoolsTest, TheSteadyStateMakesNoNewDrop) {
     loot->Pickup();
   }
   EXPECT_EQ(seen.size(), 2u);
+}
+
+// A drop held before the fight is the one the next take hands out once the free queue is empty; it
+// waits switched off outside the wave's cache scene, with no physics area and no part awake, and
+// once taken it lands, settles, flies, heals and goes back to the free queue as one made then.
+TEST_F(LootPoolsTest, ADropHeldAheadIsTheOneTakenAndActsAsOneMadeOnTheSpot) {
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "held ahead" : "made on the spot");
+    LootPools loot;
+    loot.OnBooked = [this](PickupLoot& l) { booked.push_back(&l); };
+    booked.clear();
+    heals.clear();
+    engine::Scene& cache = *engine::SceneManager::CreateScene(ahead ? "Cache ahead" : "Cache on the spot");
+    loot.CacheScene = &cache;
+    const size_t areas = engine::PhysicsSystem2D::world().AreaCount();
+    PickupLoot* held = nullptr;
+    if (ahead) {
+      loot.HoldAhead(2);
+      ASSERT_EQ(loot.HeldCount(), 2u);
+      held = loot.NextHeld();
+      ASSERT_NE(held, nullptr);
+      EXPECT_FALSE(held->gameObject().activeSelf());
+      EXPECT_NE(held->gameObject().scene(), &cache) << "it waits outside the wave's cache";
+      EXPECT_EQ(cache.objectCount(), 0u);
+      EXPECT_EQ(held->TriggerArea, nullptr) << "no part of it woke";
+      EXPECT_EQ(engine::PhysicsSystem2D::world().AreaCount(), areas) << "holding takes no physics area";
+      EXPECT_GE(loot.Active().capacity(), 2u);
+    }
+
+    random.values = {1.f, 0.f, 0.4f};  // lands on its source; bobs for 0.4 s
+    PickupLoot* food = loot.Spawn(PickupType::Food, nullptr, {200, 0}, 50, 120, false);
+    ASSERT_NE(food, nullptr);
+    if (ahead) {
+      EXPECT_EQ(food, held);
+      EXPECT_EQ(loot.HeldCount(), 1u);
+    }
+    EXPECT_EQ(food->gameObject().scene(), &cache);
+    EXPECT_TRUE(food->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine::PhysicsSystem2D::world().AreaCount(), areas + 1);
+    ASSERT_NE(food->TriggerArea, nullptr);
+    EXPECT_NE(food->Sprite, nullptr);
+    EXPECT_EQ(food->transform().position(), (engine::Vec2{200, 0}));
+    EXPECT_FALSE(food->TriggerArea->enabled()) << "shut until it settles";
+    Settle(*food, kTick);
+    EXPECT_TRUE(food->TriggerArea->enabled());
+    EXPECT_TRUE(food->IsBobbing());
+
+    engine::Transform& player = Collector({300, 0});
+    food->SetConsumablesAttractedBy(&player);
+    for (int i = 0; i < 600 && !food->IsPicked(); ++i) {
+      loot.Drive();
+      if ((food->transform().position() - player.position()).SqrMagnitude() < 100.f) food->Pickup();
+    }
+    EXPECT_EQ(booked, std::vector<PickupLoot*>{food});
+    EXPECT_EQ(heals, std::vector<int>{3});
+    EXPECT_TRUE(loot.Active().empty());
+    EXPECT_EQ(loot.FreeCount(), 1u);
+    EXPECT_EQ(loot.Spawn(PickupType::Food, nullptr, {}, 50, 120, false), food) << "the picked one serves first";
+    EXPECT_EQ(loot.HeldCount(), ahead ? 1u : 0u);
+  }
+}
+
+// How many are held: what the caller asks, or the most listed at once in any wave so far if more;
+// held ones outlive the wave's cache scene, and one that went with its scene is made again.
+TEST_F(LootPoolsTest, DropsHeldAheadFollowTheMostListedAndOutliveTheWave) {
+  engine::Scene* cache = engine::SceneManager::CreateScene("Wave cache");
+  pools.CacheScene = cache;
+  pools.HoldAhead(0);
+  EXPECT_EQ(pools.HeldCount(), 0u) << "nothing asked, nothing seen";
+  for (int i = 0; i < 3; ++i) pools.Spawn(PickupType::Food, nullptr, {}, 50, 120, false);
+  pools.Spawn(PickupType::Gold, nullptr, {}, 50, 120, false);
+  EXPECT_EQ(pools.MostListed(), 3u) << "gold has a list of its own";
+
+  pools.ClearCache();
+  engine::SceneManager::UnloadScene(cache);
+  cache = engine::SceneManager::CreateScene("Next wave cache");
+  pools.CacheScene = cache;
+  struct Case {
+    size_t asked, held;
+  };
+  for (const Case& c : {Case{1, 3}, Case{5, 5}, Case{2, 5}}) {
+    pools.HoldAhead(c.asked);
+    EXPECT_EQ(pools.HeldCount(), c.held) << "asked " << c.asked;
+  }
+  EXPECT_GE(pools.Active().capacity(), 5u);
+
+  PickupLoot* first = pools.NextHeld();
+  ASSERT_NE(first, nullptr);
+  pools.ClearCache();
+  engine::SceneManager::UnloadScene(cache);
+  EXPECT_EQ(pools.HeldCount(), 5u);
+  EXPECT_EQ(pools.NextHeld(), first) << "the wave's cache took none of them";
+
+  engine::Destroy(&first->gameObject());
+  engine::SceneManager::EndOfFrame();
+  EXPECT_NE(pools.NextHeld(), nullptr);
+  EXPECT_EQ(pools.HeldCount(), 4u);
+  pools.CacheScene = engine::SceneManager::CreateScene("Third wave cache");
+  pools.HoldAhead(5);
+  EXPECT_EQ(pools.HeldCount(), 5u);
 }
 
 }  // namespace
