@@ -43,6 +43,10 @@ void Structure::Init() {
   if (animator_) animator_->Play(kIdle);
 }
 
+// Made ahead, it tells the spawner of its death from the start: its first set-up in the fight then
+// adds no listener.
+void Structure::MakeReady(size_t) { ConnectToSpawner(); }
+
 void Structure::ConnectToSpawner() {
   if (spawner_) return;
   EntitySpawnerManager* spawner = ArenaHost::Current().Spawner();

@@ -51,9 +51,9 @@ class Structure : public Entity {
   // Own slots.
   virtual void SetData(const StructureEffect& effect);
   virtual void ReloadData();
-  // Makes the room its lists take in a fight with up to `unitsAtOnce` units, while it is made
-  // ahead of the fight, switched off and unwoken.
-  virtual void MakeReady(size_t unitsAtOnce) { (void)unitsAtOnce; }
+  // Makes the room its lists take in a fight with up to `unitsAtOnce` units, and tells the spawner
+  // of its death, while it is made ahead of the fight, switched off and unwoken.
+  virtual void MakeReady(size_t unitsAtOnce);
 
   // Animator events: the firing frame "Shoot" and the end of "Death".
   virtual void OnAnimatorEvent(std::string_view name);

@@ -83,7 +83,10 @@ void Turret::SetData(const StructureEffect& effect) {
   if (reduction && !reduction->empty()) Cooldown = static_cast<float>(EntitySpawnerManager::ReduceCooldown(Cooldown, *reduction));
 }
 
-void Turret::MakeReady(size_t unitsAtOnce) { TargetsInRange.reserve(std::max<size_t>(unitsAtOnce, 32)); }
+void Turret::MakeReady(size_t unitsAtOnce) {
+  Structure::MakeReady(unitsAtOnce);
+  TargetsInRange.reserve(std::max<size_t>(unitsAtOnce, 32));
+}
 
 // --- range ---
 

@@ -525,6 +525,8 @@ void Unit::SetSlotsMaterial(const std::shared_ptr<engine::Material>& material) {
   const engine::Material& source = material ? *material : kFlash;
   if (!slotsMaterial_) slotsMaterial_ = std::make_shared<engine::Material>(source);
   else if (slotsMaterial_.get() != &source) *slotsMaterial_ = source;
+  // The flash then changes a value the copy holds rather than adding one in the fight.
+  slotsMaterial_->SetFloat(kHintRange, hintRange_);
   if (Armature) Armature->SetMaterial(slotsMaterial_);
 }
 
