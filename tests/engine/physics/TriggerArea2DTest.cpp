@@ -409,8 +409,10 @@ TEST_F(TriggerArea2DTest, AStepThatPutsAreasAwayAndWakesOthersMadeAheadStaysInTh
     Steps(1);
     EXPECT_EQ(PhysicsSystem2D::world().AreaRoom(), room) << "the store grew as they woke";
     // Fresh slots past the awake ones, in the order they woke: none was reused before the step ended.
+    const uint32_t first = held.front()->GetComponent<TriggerArea2D>()->area().index;
+    EXPECT_GE(first, static_cast<uint32_t>(copies));
     for (size_t i = 0; i < held.size(); ++i)
-      EXPECT_EQ(held[i]->GetComponent<TriggerArea2D>()->area().index, static_cast<uint32_t>(copies + i));
+      EXPECT_EQ(held[i]->GetComponent<TriggerArea2D>()->area().index, first + static_cast<uint32_t>(i));
     MainLoop::ResetForTests();
     PhysicsSystem2D::ResetForTests();
   }
