@@ -33,6 +33,14 @@ class RingQueue {
     --count_;
     return value;
   }
+  // Removes the elements `gone` holds for, the others kept in their order (no heap call).
+  template <typename Pred>
+  void erase_if(Pred gone) {
+    for (size_t n = count_; n-- > 0;) {
+      T value = pop();
+      if (!gone(value)) push(std::move(value));
+    }
+  }
   // Room for `room` elements at once, the queue's order kept.
   void reserve(size_t room) {
     if (room > items_.size()) Resize(room);

@@ -723,12 +723,8 @@ int MainService::FruitsAWaveCanGrow(const PlayerRunData& data, float waveSeconds
     float cooldown = static_cast<float>(std::max(2, stats->coolDown));
     if (reduced) cooldown = static_cast<float>(EntitySpawnerManager::ReduceCooldown(cooldown, *reduction));
     const int64_t perGarden = 1 + static_cast<int64_t>(waveSeconds * 60.f / std::max(1.f, 0.7f * cooldown));
-    int64_t placings = 1;
-    if (effect->SpawnCooldown > 0) {
-      const int period = reduced ? EntitySpawnerManager::ReduceCooldown(static_cast<float>(effect->SpawnCooldown), *reduction)
-                                 : effect->SpawnCooldown;
-      if (period > 0) placings += static_cast<int64_t>(waveSeconds) / period;
-    }
+    const int64_t placings =
+        EntitySpawnerManager::StructurePlacings(EntitySpawnerManager::StructurePeriod(*effect, reduction), waveSeconds);
     fruits += effect->value * placings * perGarden;
   }
   return static_cast<int>(std::min<int64_t>(fruits, INT32_MAX));

@@ -134,6 +134,16 @@ int EntitySpawnerManager::ReduceCooldown(float cooldown, const EffectList<Effect
   return engine::math::TruncToInt(cooldown);
 }
 
+int EntitySpawnerManager::StructurePeriod(const StructureEffect& effect, const EffectList<Effect>* reduction) {
+  if (effect.SpawnCooldown == -1) return 0;
+  if (reduction && !reduction->empty()) return ReduceCooldown(static_cast<float>(effect.SpawnCooldown), *reduction);
+  return effect.SpawnCooldown;
+}
+
+int EntitySpawnerManager::StructurePlacings(int period, float seconds) {
+  return period > 0 ? 1 + static_cast<int>(std::max(seconds, 0.f) / static_cast<float>(period)) : 1;
+}
+
 // --- life cycle ---
 
 void EntitySpawnerManager::Start() {
@@ -552,10 +562,7 @@ size_t EntitySpawnerManager::HeldMarkersAhead(size_t mostShown, size_t requests)
 void EntitySpawnerManager::PrefillHeldMarkers() {
   // Past the most shown at once so far: more held back unwoken, in the scene that makes them (the
   // run's), taken only once the wave's own are all out.
-  for (size_t n = heldBirths_.size(); n-- > 0;) {  // less any that went with their scene
-    engine::Ref<EntityBirth> held = heldBirths_.pop();
-    if (held) heldBirths_.push(std::move(held));
-  }
+  heldBirths_.erase_if([](const engine::Ref<EntityBirth>& held) { return !held; });  // less any that went with their scene
   const size_t want = HeldMarkersAhead(markersAhead_, requestStore_.size());
   if (heldBirths_.size() < want) {
     const engine::Prefab& prefab = EntityBirthPrefabe ? *EntityBirthPrefabe : EntityBirth::DefaultTemplate();
@@ -641,12 +648,7 @@ StructureAsk AskOf(const StructureEffect& effect, const EffectList<Effect>* redu
   StructureAsk ask;
   ask.prefab = UnitTemplates::Find(effect.PrefabPath);
   ask.count = static_cast<size_t>(std::max(effect.value, 0));
-  if (effect.SpawnCooldown != -1) {
-    ask.period = effect.SpawnCooldown;
-    if (reduction && !reduction->empty())
-      ask.period = EntitySpawnerManager::ReduceCooldown(static_cast<float>(effect.SpawnCooldown), *reduction);
-  }
-  ask.period = std::max(ask.period, 0);
+  ask.period = std::max(EntitySpawnerManager::StructurePeriod(effect, reduction), 0);
   return ask;
 }
 
@@ -666,12 +668,8 @@ void ForEachItemStructure(F&& f) {
 }  // namespace
 
 void EntitySpawnerManager::PrefillStructures(float seconds, size_t unitsAtOnce) {
-  for (auto& [prefab, ahead] : structuresAhead_) {  // less any that went with their scene
-    for (size_t n = ahead.size(); n-- > 0;) {
-      engine::Ref<Structure> s = ahead.pop();
-      if (s) ahead.push(std::move(s));
-    }
-  }
+  for (auto& [prefab, ahead] : structuresAhead_)  // less any that went with their scene
+    ahead.erase_if([](const engine::Ref<Structure>& s) { return !s; });
   // Without a wave scene to go with, those never taken would outlive the wave: none are made.
   engine::Scene* scene = LoadedOrNull(EntitiesSceneHandle);
   if (!scene) return;
@@ -695,7 +693,7 @@ void EntitySpawnerManager::PrefillStructures(float seconds, size_t unitsAtOnce) 
   ForEachItemStructure([&](const StructureEffect& effect) {
     const StructureAsk ask = AskOf(effect, reduction);
     if (!ask.prefab || ask.count == 0) return;
-    const size_t times = 1 + (ask.period > 0 ? static_cast<size_t>(last / ask.period) : 0);
+    const auto times = static_cast<size_t>(StructurePlacings(ask.period, static_cast<float>(last)));
     auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == ask.prefab; });
     if (it == given.end()) it = given.insert(given.end(), {ask.prefab, 0});
     it->second = std::max(it->second, ask.count * times);
@@ -1049,14 +1047,8 @@ void EntitySpawnerManager::OnStructureTimer() {
   for (const EffectRef<StructureEffect>& ref : *effects) {
     const StructureEffect* effect = ref.get();
     if (!effect) continue;
-    bool due = false;
-    if (effect->SpawnCooldown != -1) {
-      int period = effect->SpawnCooldown;
-      if (reduction && !reduction->empty()) {
-        period = ReduceCooldown(static_cast<float>(effect->SpawnCooldown), *reduction);
-      }
-      due = period > 0 && t % period == 0;
-    }
+    const int period = StructurePeriod(*effect, reduction);
+    const bool due = period > 0 && t % period == 0;
     if (!due && !first) continue;
     for (int k = 0; k < effect->value; ++k) {
       Vec2 position;

@@ -76,6 +76,12 @@ class EntitySpawnerManager : public BehaviourBase {
   // The cooldown shortened through applyCooldownReduction (unset: truncated). Structures and the
   // structure timer use it.
   static int ReduceCooldown(float cooldown, const EffectList<Effect>& effects);
+  // The seconds between the structure timer's placings of an effect's structures, its cooldown
+  // shortened by `reduction` (null or empty: as it is); 0 or less: placed at the wave's first tick
+  // only.
+  static int StructurePeriod(const StructureEffect& effect, const EffectList<Effect>* reduction);
+  // How often the timer places them in a wave of `seconds`: at its first tick and at each period.
+  static int StructurePlacings(int period, float seconds);
 
   EntitySpawnerManager() = default;
   // One per run scene: it owns its records and queues, so it is not copied.
@@ -127,7 +133,8 @@ class EntitySpawnerManager : public BehaviourBase {
   // their groups besides; as many idle markers as were ever shown at once; spawn requests for the
   // most ever in use at once and one firing of every group besides; and room in the lists and
   // queues the fight fills, for all of them at once; and the structures the local player's
-  // structure timer would make in the wave (PrefillStructures). Making them does
+  // structure timer would make in the wave, and those an item given in the fight may bring
+  // (PrefillStructures). Making them does
   // not draw from the run's random source (a unit draws the values of its making when it first
   // comes in). Returns how many units were made.
   int PrefillPools(const std::vector<const WaveGroupData*>& groups, float waveSeconds);

@@ -71,10 +71,7 @@ PickupLoot* LootPools::NextHeld() {
 
 void LootPools::HoldAhead(size_t count) {
   const size_t want = std::max(count, mostListed_);
-  for (size_t n = held_.size(); n-- > 0;) {  // less any that went with their scene
-    engine::Ref<PickupLoot> loot = held_.pop();
-    if (loot) held_.push(std::move(loot));
-  }
+  held_.erase_if([](const engine::Ref<PickupLoot>& loot) { return !loot; });  // less any that went with their scene
   if (held_.size() < want) {
     const engine::Prefab& prefab = Template ? *Template : PickupLoot::DefaultTemplate();
     // Switched off before the hooks run: no part wakes until the drop is taken.

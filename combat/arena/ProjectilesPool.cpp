@@ -337,11 +337,8 @@ void ProjectilesPool::ExpectStructureShots(float waveSeconds) {
   for (const EffectRef<StructureEffect>& ref : *structures) {
     const StructureEffect* effect = ref.get();
     if (!effect || effect->value <= 0) continue;
-    // Placed at the wave's first structure time and again at each of its periods.
-    int period = effect->SpawnCooldown;
-    if (period > 0 && reduction && !reduction->empty())
-      period = EntitySpawnerManager::ReduceCooldown(static_cast<float>(period), *reduction);
-    const int placings = period > 0 ? 1 + static_cast<int>(std::max(waveSeconds, 0.f) / static_cast<float>(period)) : 1;
+    const int placings =
+        EntitySpawnerManager::StructurePlacings(EntitySpawnerManager::StructurePeriod(*effect, reduction), waveSeconds);
     const int gunners = std::min(effect->value * placings, EntitySpawnerManager::MaxStructures + 1);
     // Its stats asset is made now, not at its first placing in the fight.
     const auto asset = WeaponStatsAssetOf(effect->Stats, WeaponStats::Kind::Ranged);
@@ -395,10 +392,7 @@ void ProjectilesPool::HoldProjectiles() {
   size_t all = active_.size();
   const auto hold = [&](const engine::Prefab* prefab) {
     RingQueue<engine::Ref<Projectile>>& held = heldProjectiles_[prefab];
-    for (size_t n = held.size(); n-- > 0;) {  // less any that went with their scene
-      engine::Ref<Projectile> p = held.pop();
-      if (p) held.push(std::move(p));
-    }
+    held.erase_if([](const engine::Ref<Projectile>& p) { return !p; });  // less any that went with their scene
     const auto most = mostInPlay_.find(prefab);
     const int expected = ExpectedShots(prefab);
     // Its entries in this wave's tables are made now, not at its first shot.
@@ -446,10 +440,7 @@ void ProjectilesPool::PrefillExplosions() {
   const size_t want = std::max(explosionsAhead_ > 0 ? static_cast<size_t>(MadeAhead(explosionsAhead_)) : size_t{0},
                                BlastsByTheCap(explosionsAhead_ > 0 || weaponBlasts_));
   // Those held from earlier waves, less any that went with their scene.
-  for (size_t n = heldExplosions_.size(); n-- > 0;) {
-    engine::Ref<PlayerExplosion> held = heldExplosions_.pop();
-    if (held) heldExplosions_.push(std::move(held));
-  }
+  heldExplosions_.erase_if([](const engine::Ref<PlayerExplosion>& held) { return !held; });
   // Room for all of them back in this wave's queue and counting down at once.
   liveExplosions_.reserve(std::max(want, liveExplosions_.capacity()));
   if (explosions_.capacity() < want) explosions_ = RingQueue<engine::Ref<PlayerExplosion>>(want);

@@ -63,6 +63,18 @@ class SpawnerTest : public MonsterTest {
     return e;
   }
   void SetStat(std::string_view key, int value) { local->SetStat(StatKey(key), value); }
+  // `raised` monsters' own spawns of `m` at `at` in the wave before, then the next wave entered and
+  // made ready for `group`, set to fire `firing` of `m`.
+  void NextWaveAfterSpawns(const MonsterSettings& m, int raised, Vec2 at, int firing, WaveGroupData& group) {
+    for (int i = 0; i < raised; ++i) RunEvents::RaiseSpawnEnemy(&m.Settings, at);
+    spawner->CleanUpRoom();
+    spawner->ClearCache();
+    spawner->EnterWave(WaveData{});
+    group = WaveGroupData{};
+    group.repeating = 0;
+    group.wave_units_data = {Entry(UnitType::ENEMY, m, firing)};
+    spawner->PrefillPools({&group}, 20.f);
+  }
 
   std::vector<Unit*> made;
   std::vector<std::unique_ptr<MonsterSettings>> settings;
@@ -426,14 +438,8 @@ TEST_F(SpawnerTest, MarkersMadeAheadCoverEveryRequestShownAtOnceAndHeldOnesListe
   float x = 0.f;
   for (const Case& c : {Case{0, 30}, Case{8, 60}}) {
     SCOPED_TRACE(c.firing);
-    for (int i = 0; i < c.shown; ++i) RunEvents::RaiseSpawnEnemy(&a.Settings, {x, 0.f});
-    spawner->CleanUpRoom();
-    spawner->ClearCache();
-    spawner->EnterWave(WaveData{});
     WaveGroupData group;
-    group.repeating = 0;
-    group.wave_units_data = {Entry(UnitType::ENEMY, a, c.firing)};
-    spawner->PrefillPools({&group}, 20.f);
+    NextWaveAfterSpawns(a, c.shown, {x, 0.f}, c.firing, group);
     const size_t requests = spawner->RequestCount();
     const size_t markers = static_cast<size_t>(spawner->FreeBirthCount() + spawner->HeldBirthCount());
     ASSERT_GE(requests, static_cast<size_t>(c.firing));
@@ -485,14 +491,8 @@ TEST_F(SpawnerTest, RequestsMadeAheadCoverTheMostInUseAndBringTheirMonstersInAsN
   };
   for (const Case& c : {Case{0, 3}, Case{5, 2}, Case{30, 4}}) {
     SCOPED_TRACE(c.inUse);
-    for (int i = 0; i < c.inUse; ++i) RunEvents::RaiseSpawnEnemy(&a.Settings, {0.f, 0.f});
-    spawner->CleanUpRoom();
-    spawner->ClearCache();
-    spawner->EnterWave(WaveData{});
     WaveGroupData group;
-    group.repeating = 0;
-    group.wave_units_data = {Entry(UnitType::ENEMY, a, c.firing)};
-    spawner->PrefillPools({&group}, 20.f);
+    NextWaveAfterSpawns(a, c.inUse, {0.f, 0.f}, c.firing, group);
     const size_t ahead = spawner->RequestCount();
     EXPECT_GE(ahead, static_cast<size_t>(c.inUse + c.firing));
     EXPECT_EQ(spawner->FreeRequestCount(), ahead) << "all wait free";
